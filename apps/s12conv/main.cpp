@@ -1,0 +1,17 @@
+// s12conv: converts S12 charging files from the command line.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "shell/s12conv_cli.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const int status = s12conv::Main(arguments, std::cout, std::cerr);
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "s12conv: standard output: write error\n";
+        return s12conv::kExitFailure;
+    }
+    return status;
+}

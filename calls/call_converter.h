@@ -1,0 +1,33 @@
+// The call-record converter as the conversion run drives it: 2048-byte blocks of 8 bytes
+// that are never looked at and 34 call records of 60 bytes.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/block_converter.h"
+
+namespace calls {
+
+inline constexpr std::size_t kBlockSize = 2048;
+inline constexpr std::size_t kBlockHeader = 8;
+inline constexpr std::size_t kRecordsPerBlock = 34;
+
+class CallConverter final : public BlockConverter {
+public:
+    std::size_t BlockSize() const override { return kBlockSize; }
+    bool OpeningLinesAfterBlockCount() const override { return false; }
+    void WriteOpeningLines(LineWriter& out, RunHost& host) override;
+    void ConvertBlock(std::uint8_t* block, LineWriter& out) override;
+    std::string_view ClosingLine() const override;
+
+    // Filler records converted since the converter was made.
+    std::uint64_t FillerRecords() const { return filler_records_; }
+
+private:
+    std::uint64_t filler_records_ = 0;
+};
+
+// The start-up step of the call-record converter: the table, then the frame lines.
+void InitCallConverter();
+
+}  // namespace calls

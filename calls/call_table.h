@@ -1,0 +1,30 @@
+// The boxed call-record table: its six prebuilt frame lines and the row of one call record.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace calls {
+
+inline constexpr std::size_t kMaxRowLength = 81;
+
+extern std::string TopBorder;
+extern std::string HeadingLine1;
+extern std::string HeadingLine2;
+extern std::string SeparatorLine;
+extern std::string BottomBorder;
+extern std::string FillerRow;
+
+// Builds the six frame lines, 80 characters each; called once at start.
+void BuildCallFrameLines();
+
+// Holds the data row of one decoded, non-filler call record: 76 to 81 characters.
+struct CallRow {
+    char chars[kMaxRowLength];
+    std::uint8_t length;
+    std::string_view View() const { return {chars, length}; }
+};
+CallRow CallRowText(const std::uint8_t* record);
+
+}  // namespace calls

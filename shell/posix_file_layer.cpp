@@ -1,0 +1,166 @@
+#include "shell/posix_file_layer.h"
+
+#if !defined(_WIN32)
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "common/line_buffer.h"
+#include "shell/file_names.h"
+
+namespace {
+
+// Retries a system call that was interrupted by a signal.
+template <class Call>
+auto Retry(Call call) {
+    decltype(call()) result;
+    do {
+        result = call();
+    } while (result == -1 && errno == EINTR);
+    return result;
+}
+
+class PosixBlockFile final : public BlockFile {
+public:
+    PosixBlockFile(int fd, std::string name, std::size_t block_size)
+        : fd_(fd), name_(std::move(name)), block_size_(block_size) {}
+    ~PosixBlockFile() override {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    std::uint64_t BlockCount() override {
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0) throw IoError(errno, "get the size of", name_);
+        return static_cast<std::uint64_t>(info.st_size) / block_size_;
+    }
+
+    void ReadBlock(std::uint8_t* buffer) override {
+        std::size_t done = 0;
+        while (done < block_size_) {
+            ssize_t got = Retry([&] { return ::read(fd_, buffer + done, block_size_ - done); });
+            if (got < 0) throw IoError(errno, "read", name_);
+            if (got == 0) throw IoError(EIO, "read", name_, "the file ended inside a block");
+            done += static_cast<std::size_t>(got);
+        }
+    }
+
+    void Close() override {
+        int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) throw IoError(errno, "close", name_);
+    }
+
+    int Descriptor() const { return fd_; }
+
+private:
+    int fd_;
+    std::string name_;
+    std::size_t block_size_;
+};
+
+class PosixTextFile final : public TextFile, private ByteSink {
+public:
+    PosixTextFile(int fd, std::string name) : fd_(fd), name_(std::move(name)), buffer_(*this) {}
+    // Released without Close: what is buffered is still written out, as far as it can be.
+    ~PosixTextFile() override {
+        if (fd_ < 0) return;
+        try {
+            buffer_.Flush();
+        } catch (const IoError&) {
+        }
+        ::close(fd_);
+    }
+
+    void WriteLine(std::string_view text) override { buffer_.Line(text); }
+    void WriteText(std::string_view text) override { buffer_.Text(text); }
+
+    void Close() override {
+        try {
+            buffer_.Flush();
+        } catch (...) {
+            ::close(fd_);
+            fd_ = -1;
+            throw;
+        }
+        int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) throw IoError(errno, "close", name_);
+    }
+
+private:
+    void WriteOut(const char* data, std::size_t size) override {
+        while (size > 0) {
+            ssize_t done = Retry([&] { return ::write(fd_, data, size); });
+            if (done < 0) throw IoError(errno, "write", name_);
+            data += done;
+            size -= static_cast<std::size_t>(done);
+        }
+    }
+
+    int fd_;
+    std::string name_;
+    LineBuffer buffer_;
+};
+
+}  // namespace
+
+bool PosixFileLayer::FileExists(const std::string& name) {
+    struct stat info {};
+    return !name.empty() && ::stat(name.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool PosixFileLayer::DirectoryExists(const std::string& name) {
+    struct stat info {};
+    return !name.empty() && ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string PosixFileLayer::FolderPart(const std::string& name) {
+    return ::FolderPart(name, PathSyntax::kPosix);
+}
+
+std::string PosixFileLayer::FullPath(const std::string& name) {
+    if (!name.empty() && name.front() == '/') return AbsoluteName(name, "/", PathSyntax::kPosix);
+    std::vector<char> dir(4096);
+    while (::getcwd(dir.data(), dir.size()) == nullptr) {
+        if (errno != ERANGE) throw IoError(errno, "find the current folder for", name);
+        dir.resize(dir.size() * 2);
+    }
+    return AbsoluteName(name, dir.data(), PathSyntax::kPosix);
+}
+
+std::unique_ptr<BlockFile> PosixFileLayer::OpenBlockFile(const std::string& name,
+                                                         std::size_t block_size) {
+    int fd = Retry([&] { return ::open(name.c_str(), O_RDONLY | O_CLOEXEC); });
+    if (fd < 0) throw IoError(errno, "open", name);
+    return std::make_unique<PosixBlockFile>(fd, name, block_size);
+}
+
+std::unique_ptr<TextFile> PosixFileLayer::CreateTextFile(const std::string& name,
+                                                         const BlockFile& source) {
+    // Opened without cutting, so that the source can be recognised before anything is lost.
+    int fd = Retry([&] { return ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666); });
+    if (fd < 0) throw IoError(errno, "create", name);
+    auto file = std::make_unique<PosixTextFile>(fd, name);
+    struct stat dest {}, src {};
+    const auto* posix_source = dynamic_cast<const PosixBlockFile*>(&source);
+    if (::fstat(fd, &dest) != 0) throw IoError(errno, "create", name);
+    if (posix_source != nullptr && ::fstat(posix_source->Descriptor(), &src) == 0 &&
+        src.st_dev == dest.st_dev && src.st_ino == dest.st_ino) {
+        throw IoError(EINVAL, "create", name, "it is the source file itself");
+    }
+    if (S_ISREG(dest.st_mode) && Retry([&] { return ::ftruncate(fd, 0); }) != 0) {
+        throw IoError(errno, "create", name);
+    }
+    return file;
+}
+
+FileLayer& HostFileLayer() {
+    static PosixFileLayer layer;
+    return layer;
+}
+
+#endif  // !_WIN32

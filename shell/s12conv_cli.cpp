@@ -1,0 +1,121 @@
+#include "shell/s12conv_cli.h"
+
+#include <memory>
+
+#include "calls/call_converter.h"
+#include "shell/command_line.h"
+#include "shell/console_host.h"
+#include "shell/conversion_run.h"
+#include "shell/file_layer.h"
+
+namespace s12conv {
+
+namespace {
+
+constexpr const char* kKnownTypes = "800";
+
+constexpr const char* kUsage =
+    "Usage: s12conv [--quiet] 800 SOURCE [DEST]\n"
+    "Converts an S12 call-record file (type 800) into a boxed text table.\n"
+    "DEST defaults to SOURCE with its extension replaced by \".txt\".\n"
+    "\n"
+    "  -q, --quiet   print nothing after a successful run\n"
+    "  --help        show this help and exit\n"
+    "  --version     show the version and exit\n"
+    "\n"
+    "Exit status: 0 when the file was converted, 1 when the run failed, 2 for a usage error.\n";
+
+std::unique_ptr<BlockConverter> MakeConverter(const std::string& type) {
+    if (type == "800") {
+        calls::InitCallConverter();
+        return std::make_unique<calls::CallConverter>();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool ParseArguments(const std::vector<std::string>& arguments, Options& options,
+                    std::string& error) {
+    std::vector<std::string> positional;
+    bool options_end = false;
+    for (const std::string& argument : arguments) {
+        if (!options_end && argument.size() > 1 && argument[0] == '-') {
+            if (argument == "--") {
+                options_end = true;
+            } else if (argument == "--help" || argument == "-h") {
+                options.help = true;
+            } else if (argument == "--version") {
+                options.version = true;
+            } else if (argument == "--quiet" || argument == "-q") {
+                options.quiet = true;
+            } else if (argument == "--table") {
+                options.table = true;
+            } else {
+                error = "unknown option '" + argument + "'";
+                return false;
+            }
+        } else {
+            positional.push_back(argument);
+        }
+    }
+    if (options.help || options.version) return true;
+    if (positional.empty()) {
+        error = "missing file type (known types: " + std::string(kKnownTypes) + ")";
+        return false;
+    }
+    options.type = positional[0];
+    if (options.type != "800") {
+        error = "unknown file type '" + options.type + "' (known types: " + kKnownTypes + ")";
+        return false;
+    }
+    if (options.table) {
+        error = "--table is an option of type 803 only";
+        return false;
+    }
+    if (positional.size() < 2) {
+        error = "missing SOURCE";
+        return false;
+    }
+    if (positional.size() > 3) {
+        error = "too many arguments";
+        return false;
+    }
+    options.source = positional[1];
+    options.dest_given = positional.size() == 3;
+    if (options.dest_given) options.dest = positional[2];
+    return true;
+}
+
+int Main(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    Options options;
+    std::string error;
+    if (!ParseArguments(arguments, options, error)) {
+        err << "s12conv: " << error << "\nTry 's12conv --help' for more information.\n";
+        return kExitUsage;
+    }
+    if (options.help) {
+        out << kUsage;
+        return kExitSuccess;
+    }
+    if (options.version) {
+        out << "s12conv " << ORVANE_VERSION << '\n';
+        return kExitSuccess;
+    }
+
+    FileLayer& files = HostFileLayer();
+    std::unique_ptr<BlockConverter> converter = MakeConverter(options.type);
+    try {
+        // A relative destination is taken from the current folder before the run checks it.
+        const std::string dest = options.dest_given ? files.FullPath(options.dest)
+                                                    : DerivedDestination(files, options.source);
+        ConsoleHost host(options.source, dest, options.table, options.quiet, err);
+        const RunOutcome outcome = Button1Click(host, *converter, files);
+        return outcome == RunOutcome::kSucceeded ? kExitSuccess : kExitFailure;
+    } catch (const std::exception& escaped) {  // the source could not be opened
+        PrintErrorDetail(err, escaped);
+        return kExitFailure;
+    }
+}
+
+}  // namespace s12conv
