@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "calls/call_converter.h"
+#include "meters/meter_converter.h"
 #include "shell/command_line.h"
 #include "shell/console_host.h"
 #include "shell/conversion_run.h"
@@ -12,14 +13,17 @@ namespace s12conv {
 
 namespace {
 
-constexpr const char* kKnownTypes = "800";
+constexpr const char* kKnownTypes = "800, 803";
 
 constexpr const char* kUsage =
     "Usage: s12conv [--quiet] 800 SOURCE [DEST]\n"
-    "Converts an S12 call-record file (type 800) into a boxed text table.\n"
+    "       s12conv [--quiet] 803 [--table] SOURCE [DEST]\n"
+    "Converts an S12 call-record file (type 800) into a boxed text table, or an S12 meter\n"
+    "file (type 803) into a meter listing: one entry a line, or with --table one block a line.\n"
     "DEST defaults to SOURCE with its extension replaced by \".txt\".\n"
     "\n"
     "  -q, --quiet   print nothing after a successful run\n"
+    "  --table       type 803: the table layout (100 entries side by side)\n"
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n"
     "\n"
@@ -29,6 +33,10 @@ std::unique_ptr<BlockConverter> MakeConverter(const std::string& type) {
     if (type == "800") {
         calls::InitCallConverter();
         return std::make_unique<calls::CallConverter>();
+    }
+    if (type == "803") {
+        meters::InitMeterConverter();
+        return std::make_unique<meters::MeterConverter>();
     }
     return nullptr;
 }
@@ -65,11 +73,11 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options,
         return false;
     }
     options.type = positional[0];
-    if (options.type != "800") {
+    if (options.type != "800" && options.type != "803") {
         error = "unknown file type '" + options.type + "' (known types: " + kKnownTypes + ")";
         return false;
     }
-    if (options.table) {
+    if (options.table && options.type != "803") {
         error = "--table is an option of type 803 only";
         return false;
     }

@@ -1,0 +1,31 @@
+#include "meters/char_table.h"
+
+#include "common/box_chars.h"
+
+namespace meters {
+
+std::array<char, 256> CharTable{};
+
+void InitCharTable() {
+    CharTable.fill('\0');
+    for (int digit = 0; digit <= 9; ++digit) {
+        CharTable[0xF0 + digit] = static_cast<char>('0' + digit);
+    }
+    CharTable[0xC1] = 'A';
+    CharTable[0xC4] = 'D';
+    CharTable[0xC5] = 'E';
+    CharTable[0xC6] = 'F';
+    CharTable[0xD6] = 'O';
+    CharTable[0xD9] = 'R';
+    CharTable[0xE3] = 'T';
+    CharTable[0xEA] = box::kVertical;
+}
+
+MeterEntry MeterEntryText(const std::uint8_t* block, int k) {
+    MeterEntry text;
+    const std::uint8_t* entry = block + kEntrySize * static_cast<std::size_t>(k);
+    for (std::size_t j = 0; j < kEntrySize; ++j) text.chars[j] = CharTable[entry[j]];
+    return text;
+}
+
+}  // namespace meters

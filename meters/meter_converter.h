@@ -1,0 +1,34 @@
+// The meter converter as the conversion run drives it: 1600-byte blocks of 100 meter entries,
+// written in the layout that the host reports when the opening lines are written.
+#pragma once
+
+#include <cstdint>
+
+#include "meters/char_table.h"
+#include "meters/meter_listing.h"
+#include "shell/block_converter.h"
+
+namespace meters {
+
+inline constexpr std::size_t kBlockSize = 1600;
+static_assert(kBlockSize == kEntriesPerBlock * kEntrySize);
+
+class MeterConverter final : public BlockConverter {
+  public:
+    std::size_t BlockSize() const override { return kBlockSize; }
+    bool OpeningLinesAfterBlockCount() const override { return true; }
+    // Reads the layout from the host once; it holds for the rest of the run.
+    void WriteOpeningLines(LineWriter& out, RunHost& host) override;
+    void ConvertBlock(std::uint8_t* block, LineWriter& out) override;
+    std::string_view ClosingLine() const override;
+
+    MeterLayout Layout() const { return layout_; }
+
+  private:
+    MeterLayout layout_ = MeterLayout::kColumn;
+};
+
+// The start-up step of the meter converter: fills CharTable.
+void InitMeterConverter();
+
+}  // namespace meters

@@ -1,0 +1,78 @@
+#include "meters/meter_listing.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "common/box_chars.h"
+#include "meters/char_table.h"
+
+namespace meters {
+
+std::string TopBorder;
+std::string HeadingLine;
+std::string SeparatorLine;
+std::string BottomBorder;
+
+namespace {
+
+// One column pair of a rule: 7 × ─ over the number, the junction over the separator,
+// 8 × ─ over the counter, and the pair's closing character.
+void AppendRulePair(std::string& line, char junction, char closing) {
+    line.append(7, box::kHorizontal);
+    line.push_back(junction);
+    line.append(8, box::kHorizontal);
+    line.push_back(closing);
+}
+
+void AppendHeadingPair(std::string& line) {
+    line.append("Number ");
+    line.push_back(box::kVertical);
+    line.append("Counter ");
+    line.push_back(box::kVertical);
+}
+
+}  // namespace
+
+void BuildFrameLines(std::uint8_t count) {
+    const std::size_t length = kPairWidth * count + kColumnLineLength;
+    TopBorder.assign(1, box::kTopLeft);
+    HeadingLine.assign(1, box::kVertical);
+    SeparatorLine.assign(1, box::kLeftTee);
+    BottomBorder.assign(1, box::kBottomLeft);
+    for (std::string* line : {&TopBorder, &HeadingLine, &SeparatorLine, &BottomBorder}) {
+        line->reserve(length);
+    }
+    for (unsigned n = 0; n < count; ++n) {
+        AppendRulePair(TopBorder, box::kTopTee, box::kTopTee);
+        AppendRulePair(BottomBorder, box::kBottomTee, box::kBottomTee);
+        AppendHeadingPair(HeadingLine);
+        AppendRulePair(SeparatorLine, box::kCross, box::kCross);
+    }
+    AppendRulePair(TopBorder, box::kTopTee, box::kTopRight);
+    AppendRulePair(BottomBorder, box::kBottomTee, box::kBottomRight);
+    AppendHeadingPair(HeadingLine);
+    AppendRulePair(SeparatorLine, box::kCross, box::kRightTee);
+}
+
+void WriteMeterBlock(const std::uint8_t* block, MeterLayout layout, LineWriter& out) {
+    if (layout == MeterLayout::kTable) {
+        char line[kTableLineLength];
+        line[0] = box::kVertical;
+        char* pair = line + 1;
+        for (int k = 0; k < kEntriesPerBlock; ++k, pair += kPairWidth) {
+            std::memcpy(pair, MeterEntryText(block, k).chars, kEntrySize);
+            pair[kEntrySize] = box::kVertical;
+        }
+        out.WriteLine(std::string_view(line, kTableLineLength));
+        return;
+    }
+    char line[kColumnLineLength];
+    line[0] = box::kVertical;
+    line[kColumnLineLength - 1] = box::kVertical;
+    for (int k = 0; k < kEntriesPerBlock; ++k) {
+        std::memcpy(line + 1, MeterEntryText(block, k).chars, kEntrySize);
+        out.WriteLine(std::string_view(line, kColumnLineLength));
+    }
+}
+
+}  // namespace meters
