@@ -1,0 +1,126 @@
+#include "meters/meter_converter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "core/oem_text.h"
+#include "core/test_support.h"
+#include "shell/conversion_run.h"
+#include "shell/file_layer.h"
+
+namespace meters {
+namespace {
+
+using testing_support::Bytes;
+using testing_support::Oem;
+using testing_support::ReadFile;
+using testing_support::RecordingHost;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+// 1234567│00012805
+const std::string kExampleEntry = Bytes({0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xEA, 0xF0, 0xF0,
+                                         0xF0, 0xF1, 0xF2, 0xF8, 0xF0, 0xF5});
+
+std::string Repeat(const std::string& text, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+std::size_t LineEnds(const std::string& text) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) ++count;
+    return count;
+}
+
+class MeterConverterTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { InitMeterConverter(); }
+
+    // Converts `source_bytes` with one run and returns the destination's bytes.
+    std::string Convert(const std::string& source_bytes, bool table) {
+        WriteFile(dir_ / "meters.s12", source_bytes);
+        host_.source = dir_ / "meters.s12";
+        host_.dest = dir_ / "meters.txt";
+        host_.table_layout = table;
+        host_.events.clear();
+        EXPECT_EQ(Button1Click(host_, converter_, HostFileLayer()), RunOutcome::kSucceeded);
+        return ReadFile(host_.dest);
+    }
+
+    TempDir dir_;
+    RecordingHost host_;
+    MeterConverter converter_;
+};
+
+TEST_F(MeterConverterTest, WorkedExampleFileInBothLayouts) {
+    const std::string source = Repeat(kExampleEntry, 100);
+
+    const std::string column = Convert(source, false);
+    EXPECT_EQ(column.size(), 2078u);
+    EXPECT_EQ(column, Oem("┌───────┬────────┐\r\n"
+                          "│Number │Counter │\r\n"
+                          "├───────┼────────┤\r\n" +
+                          Repeat("│1234567│00012805│\r\n", 100) + "└───────┴────────┘"));
+
+    const std::string table = Convert(source, true);
+    EXPECT_EQ(table.size(), 8513u);
+    EXPECT_EQ(table, Oem("┌" + Repeat("───────┬────────┬", 99) + "───────┬────────┐\r\n" + "│" +
+                         Repeat("Number │Counter │", 100) + "\r\n" + "├" +
+                         Repeat("───────┼────────┼", 99) + "───────┼────────┤\r\n" + "│" +
+                         Repeat("1234567│00012805│", 100) + "\r\n" + "└" +
+                         Repeat("───────┴────────┴", 99) + "───────┴────────┘"));
+}
+
+// B whole blocks and some bytes more: 78 + 2000·B bytes and 3 + 100·B line ends in the column
+// layout, 6810 + 1703·B bytes and 3 + B line ends in the table layout; never a final line end.
+TEST_F(MeterConverterTest, SizesAndLineEndsFollowTheBlockCount) {
+    struct Case {
+        std::size_t blocks;
+        std::size_t extra;
+    };
+    for (const Case c : {Case{0, 0}, Case{0, 1599}, Case{1, 0}, Case{2, 1}, Case{5, 800}}) {
+        const std::string source =
+            Repeat(kExampleEntry, 100 * c.blocks) + std::string(c.extra, '\xF1');
+        const std::string column = Convert(source, false);
+        EXPECT_EQ(column.size(), 78 + 2000 * c.blocks) << c.blocks << " blocks + " << c.extra;
+        EXPECT_EQ(LineEnds(column), 3 + 100 * c.blocks) << c.blocks << " blocks + " << c.extra;
+        EXPECT_EQ(column.back(), '\xD9');
+
+        const std::string table = Convert(source, true);
+        EXPECT_EQ(table.size(), 6810 + 1703 * c.blocks) << c.blocks << " blocks + " << c.extra;
+        EXPECT_EQ(LineEnds(table), 3 + c.blocks) << c.blocks << " blocks + " << c.extra;
+        EXPECT_EQ(table.back(), '\xD9');
+    }
+}
+
+TEST_F(MeterConverterTest, ATableRunThenAColumnRunGivesEighteenCharacterFrameLines) {
+    const std::string source = Repeat(kExampleEntry, 200);
+    ASSERT_EQ(Convert(source, true).size(), 6810u + 2 * 1703);
+    const std::string column = Convert(source, false);
+    EXPECT_EQ(column.size(), 78u + 2 * 2000);
+    EXPECT_EQ(column.substr(0, 60), Oem("┌───────┬────────┐\r\n"
+                                        "│Number │Counter │\r\n"
+                                        "├───────┼────────┤\r\n"));
+    EXPECT_EQ(column.substr(column.size() - 18), Oem("└───────┴────────┘"));
+}
+
+// The layout is read once, after the gauge maximum and before the first block, and a change
+// of the choice during the run does not reach that run.
+TEST_F(MeterConverterTest, TheLayoutIsReadOnceAfterTheBlockCount) {
+    host_.on_gauge_position = [this](std::uint64_t) { host_.table_layout = false; };
+    const std::string table = Convert(Repeat(kExampleEntry, 300), true);
+    EXPECT_EQ(table.size(), 6810u + 3 * 1703);
+    EXPECT_EQ(std::count(host_.events.begin(), host_.events.end(), "layout read"), 1);
+    const auto read = std::find(host_.events.begin(), host_.events.end(), "layout read");
+    const auto max = std::find(host_.events.begin(), host_.events.end(), "gauge max 3");
+    const auto first = std::find(host_.events.begin(), host_.events.end(), "gauge position 1");
+    EXPECT_LT(max, read);
+    EXPECT_LT(read, first);
+}
+
+}  // namespace
+}  // namespace meters
