@@ -22,8 +22,6 @@ class MeterConverter final : public BlockConverter {
     void ConvertBlock(std::uint8_t* block, LineWriter& out) override;
     std::string_view ClosingLine() const override;
 
-    MeterLayout Layout() const { return layout_; }
-
   private:
     MeterLayout layout_ = MeterLayout::kColumn;
 };
