@@ -1,0 +1,378 @@
+// Every file operation of a conversion run failed in turn: for each converter and sources of
+// 0, 1 and 3 blocks, operation N fails (alone, or with every later one) for N = 1, 2, ... until
+// a run completes, and each outcome is checked against the run's failure table. The same for
+// an error thrown by the converter at each of its calls.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "calls/call_converter.h"
+#include "common/string_line_writer.h"
+#include "core/faulty_file_layer.h"
+#include "core/test_support.h"
+#include "meters/meter_converter.h"
+#include "shell/conversion_run.h"
+
+namespace {
+
+using testing_support::FaultyFileLayer;
+using testing_support::ReadFile;
+using testing_support::RecordingHost;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+const std::string kFolderWrong = std::string("message error ") + run_text::kDestFolderWrong;
+const std::string kDestWrong = std::string("message error ") + run_text::kDestNameWrong;
+const std::string kFailed = std::string("message error ") + run_text::kFailed;
+const std::string kDone = std::string("message information ") + run_text::kDone;
+const std::string kPreviousDest = "what the destination held before the run";
+
+// Injected faults checked by this process, for the report at its end.
+std::uint64_t faults_checked = 0;
+
+class FaultCountReport : public ::testing::Environment {
+  public:
+    void TearDown() override {
+        std::cout << "[fault injection] injected faults checked in this process: " << faults_checked
+                  << std::endl;
+    }
+};
+[[maybe_unused]] const auto* const kReport =
+    ::testing::AddGlobalTestEnvironment(new FaultCountReport);
+
+enum class Kind { kCalls, kMeterColumn, kMeterTable };
+
+const char* Name(Kind kind) {
+    switch (kind) {
+        case Kind::kCalls:
+            return "800";
+        case Kind::kMeterColumn:
+            return "803 column";
+        case Kind::kMeterTable:
+            return "803 table";
+    }
+    return "?";
+}
+
+std::unique_ptr<BlockConverter> MakeConverter(Kind kind) {
+    if (kind == Kind::kCalls) return std::make_unique<calls::CallConverter>();
+    return std::make_unique<meters::MeterConverter>();
+}
+
+// Files opened by this process, as the system counts them; -1 where it cannot be counted.
+int OpenDescriptors() {
+    DIR* dir = ::opendir("/proc/self/fd");
+    if (dir == nullptr) return -1;
+    int count = 0;
+    while (::readdir(dir) != nullptr) ++count;
+    ::closedir(dir);
+    return count;
+}
+
+// A source of whole blocks and 7 bytes more: EBCDIC digits and letters, filler records,
+// 0xEA separators, zero bytes and random bytes, from a fixed seed.
+std::string SourceBytes(std::size_t block_size, int blocks) {
+    std::uint64_t state = 12345;
+    const std::uint8_t kChoices[] = {0xF0, 0xF3, 0xF9, 0xC6, 0xEA, 0xFF, 0x00, 0x40, 0x5C, 0x7B};
+    std::string bytes(block_size * static_cast<std::size_t>(blocks) + 7, '\0');
+    for (char& byte : bytes) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const unsigned pick = static_cast<unsigned>(state >> 33);
+        byte = static_cast<char>(pick % 4 == 0 ? pick >> 8 : kChoices[(pick >> 4) % 10]);
+    }
+    return bytes;
+}
+
+// The output a successful run writes, made by driving a fresh converter without the run.
+std::string CorrectOutput(Kind kind, const std::string& source) {
+    auto converter = MakeConverter(kind);
+    RecordingHost host;
+    host.table_layout = kind == Kind::kMeterTable;
+    StringLineWriter out;
+    converter->WriteOpeningLines(out, host);
+    const std::size_t size = converter->BlockSize();
+    std::vector<std::uint8_t> block(size);
+    for (std::size_t at = 0; at + size <= source.size(); at += size) {
+        block.assign(source.begin() + static_cast<std::ptrdiff_t>(at),
+                     source.begin() + static_cast<std::ptrdiff_t>(at + size));
+        converter->ConvertBlock(block.data(), out);
+    }
+    out.WriteText(converter->ClosingLine());
+    return out.Text();
+}
+
+// Also keeps the error code of the cause behind each error message.
+class CauseRecordingHost : public RecordingHost {
+  public:
+    std::vector<int> cause_codes;  // -1 for a message without an IoError behind it
+    void ShowMessage(MessageKind kind, const std::string& text,
+                     const std::exception* cause) override {
+        const auto* io = dynamic_cast<const IoError*>(cause);
+        if (kind == MessageKind::kError) cause_codes.push_back(io != nullptr ? io->Code() : -1);
+        RecordingHost::ShowMessage(kind, text, cause);
+    }
+};
+
+// Wraps a converter and throws at its `throw_at`-th call (opening lines or a block).
+class ThrowingConverter : public BlockConverter {
+  public:
+    ThrowingConverter(std::unique_ptr<BlockConverter> inner, int throw_at, bool standard_error)
+        : inner_(std::move(inner)), throw_at_(throw_at), standard_error_(standard_error) {}
+
+    std::size_t BlockSize() const override { return inner_->BlockSize(); }
+    bool OpeningLinesAfterBlockCount() const override {
+        return inner_->OpeningLinesAfterBlockCount();
+    }
+    void WriteOpeningLines(LineWriter& out, RunHost& host) override {
+        MaybeThrow();
+        inner_->WriteOpeningLines(out, host);
+    }
+    void ConvertBlock(std::uint8_t* block, LineWriter& out) override {
+        MaybeThrow();
+        inner_->ConvertBlock(block, out);
+    }
+    std::string_view ClosingLine() const override { return inner_->ClosingLine(); }
+
+    bool Threw() const { return threw_; }
+
+  private:
+    void MaybeThrow() {
+        if (++calls_ != throw_at_) return;
+        threw_ = true;
+        if (standard_error_) throw std::runtime_error("converter broke");
+        throw 42;  // not even a std::exception
+    }
+
+    std::unique_ptr<BlockConverter> inner_;
+    int throw_at_;
+    bool standard_error_;
+    int calls_ = 0;
+    bool threw_ = false;
+};
+
+using Param = std::tuple<Kind, int>;
+
+class FaultInjectionTest : public ::testing::TestWithParam<Param> {
+  protected:
+    static void SetUpTestSuite() {
+        calls::InitCallConverter();
+        meters::InitMeterConverter();
+    }
+
+    void SetUp() override {
+        std::tie(kind_, blocks_) = GetParam();
+        source_ = SourceBytes(MakeConverter(kind_)->BlockSize(), blocks_);
+        correct_ = CorrectOutput(kind_, source_);
+        WriteFile(source_name_, source_);
+        ASSERT_EQ(::chmod(source_name_.c_str(), 0640), 0);
+    }
+
+    void PrepareHost() {
+        host_ = CauseRecordingHost();
+        host_.source = source_name_;
+        host_.dest = dest_name_;
+        host_.argument_count = 1;
+        host_.table_layout = kind_ == Kind::kMeterTable;
+        WriteFile(dest_name_, kPreviousDest);
+    }
+
+    // What holds after every run, whatever failed.
+    void CheckAlways(const std::string& where, int descriptors_before) {
+        EXPECT_EQ(layer_.OpenFiles(), 0) << where;
+        EXPECT_EQ(OpenDescriptors(), descriptors_before) << where;
+        EXPECT_EQ(ReadFile(source_name_), source_) << where;
+        struct stat info {};
+        ASSERT_EQ(::stat(source_name_.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0640u) << where;
+        EXPECT_EQ(host_.dest, dest_name_) << where;  // EditDest unchanged
+        ASSERT_FALSE(host_.events.empty());
+        EXPECT_EQ(host_.events.front(), "pending cleared") << where;
+    }
+
+    // A failure in the main phase: "Ошибка !!!", the batch close, the gauge where the run
+    // stopped, and a destination holding exactly what was written before the failure.
+    void CheckMainPhaseFailure(const std::string& where, int cause_code) {
+        EXPECT_EQ(host_.Messages(), std::vector<std::string>{kFailed}) << where;
+        EXPECT_EQ(host_.cause_codes, std::vector<int>{cause_code}) << where;
+        EXPECT_EQ(host_.events.back(), "close") << where;
+        bool counted = false;
+        for (const std::string& operation : layer_.Log()) counted |= operation == "BlockCount";
+        if (cause_code != -1 && layer_.Log().back() == "BlockCount") counted = false;
+        EXPECT_EQ(host_.gauge_max, counted ? static_cast<std::uint64_t>(blocks_) : 100u) << where;
+        EXPECT_EQ(host_.gauge_position, layer_.BlockReads()) << where;
+        const std::string dest = ReadFile(dest_name_);
+        EXPECT_EQ(dest.size(), layer_.BytesPassedOn()) << where;
+        ASSERT_LE(dest.size(), correct_.size()) << where;
+        EXPECT_TRUE(dest == correct_.substr(0, dest.size())) << where << ": not a prefix";
+    }
+
+    void CheckSuccess(const std::string& where) {
+        EXPECT_EQ(host_.Messages(), std::vector<std::string>{kDone}) << where;
+        EXPECT_EQ(host_.events.back(), "close") << where;
+        EXPECT_EQ(host_.gauge_max, 0u) << where;
+        EXPECT_EQ(host_.gauge_position, 0u) << where;
+        EXPECT_TRUE(ReadFile(dest_name_) == correct_) << where;
+    }
+
+    TempDir dir_;
+    const std::string source_name_ = dir_ / "source.s12";
+    const std::string dest_name_ = dir_ / "dest.txt";
+    Kind kind_{};
+    int blocks_ = 0;
+    std::string source_;
+    std::string correct_;
+    FaultyFileLayer layer_{HostFileLayer()};
+    CauseRecordingHost host_;
+};
+
+TEST_P(FaultInjectionTest, EveryFileOperationFailsInTurn) {
+    std::uint64_t checked = 0;
+    using Mode = FaultyFileLayer::Mode;
+    struct Fault {
+        Mode mode;
+        int code;
+    };
+    for (const Fault fault : {Fault{Mode::kOnlyNth, EIO}, Fault{Mode::kOnlyNth, ENOSPC},
+                              Fault{Mode::kOnlyNth, EACCES}, Fault{Mode::kFromNth, EIO},
+                              Fault{Mode::kFromNth, ENOSPC}, Fault{Mode::kFromNth, EACCES}}) {
+        const int code = fault.code;
+        std::uint64_t n = 1;
+        for (;; ++n) {
+            const std::string where = std::string(Name(kind_)) + ", " + std::to_string(blocks_) +
+                                      " blocks, " +
+                                      (fault.mode == Mode::kOnlyNth ? "only" : "from") + " N " +
+                                      std::to_string(n) + ", errno " + std::to_string(code);
+            PrepareHost();
+            auto converter = MakeConverter(kind_);
+            const int descriptors = OpenDescriptors();
+            layer_.Arm(fault.mode, n, code);
+            RunOutcome outcome = RunOutcome::kSucceeded;
+            int escaped = 0;
+            try {
+                outcome = Button1Click(host_, *converter, layer_);
+            } catch (const IoError& error) {
+                escaped = error.Code();
+            }
+            CheckAlways(where, descriptors);
+            if (layer_.Injected() == 0) {
+                EXPECT_EQ(outcome, RunOutcome::kSucceeded) << where;
+                EXPECT_EQ(escaped, 0) << where;
+                CheckSuccess(where);
+                break;
+            }
+            ++checked;
+            // The run stops at the operation that failed and tries nothing after it.
+            ASSERT_EQ(layer_.Operations(), n) << where;
+            EXPECT_EQ(layer_.Injected(), 1u) << where;
+            const std::string& failed = layer_.Log().back();
+            if (failed == "OpenBlockFile") {  // escapes the run; the event loop reports it
+                EXPECT_EQ(escaped, code) << where;
+                EXPECT_TRUE(host_.Messages().empty()) << where;
+            } else if (failed == "CreateTextFile") {
+                EXPECT_EQ(outcome, RunOutcome::kDestNotCreated) << where;
+                EXPECT_EQ(host_.Messages(), std::vector<std::string>{kDestWrong}) << where;
+                EXPECT_EQ(host_.cause_codes, std::vector<int>{code}) << where;
+            } else {
+                EXPECT_EQ(outcome, RunOutcome::kMainPhaseFailed) << where << " " << failed;
+                EXPECT_EQ(escaped, 0) << where;
+                CheckMainPhaseFailure(where + " " + failed, code);
+                continue;
+            }
+            // Runs that end before the main phase: no batch close, gauge and destination
+            // untouched.
+            EXPECT_NE(host_.events.back(), "close") << where;
+            EXPECT_EQ(host_.gauge_max, 100u) << where;
+            EXPECT_EQ(host_.gauge_position, 0u) << where;
+            EXPECT_EQ(ReadFile(dest_name_), kPreviousDest) << where;
+        }
+        // Every operation of a whole run was made to fail once.
+        EXPECT_EQ(n, layer_.Operations() + 1);
+    }
+    faults_checked += checked;
+    RecordProperty("injected_faults", static_cast<int>(checked));
+    std::cout << "[fault injection] " << Name(kind_) << ", " << blocks_ << " blocks: " << checked
+              << " injected faults checked" << std::endl;
+}
+
+TEST_P(FaultInjectionTest, ConverterErrorAtEachCall) {
+    std::uint64_t checked = 0;
+    for (bool standard_error : {true, false}) {
+        for (int m = 1;; ++m) {
+            const std::string where = std::string(Name(kind_)) + ", " + std::to_string(blocks_) +
+                                      " blocks, converter call " + std::to_string(m);
+            PrepareHost();
+            ThrowingConverter converter(MakeConverter(kind_), m, standard_error);
+            const int descriptors = OpenDescriptors();
+            layer_.Arm(FaultyFileLayer::Mode::kNone);
+            const RunOutcome outcome = Button1Click(host_, converter, layer_);
+            CheckAlways(where, descriptors);
+            if (!converter.Threw()) {
+                CheckSuccess(where);
+                break;
+            }
+            ++checked;
+            EXPECT_EQ(outcome, RunOutcome::kMainPhaseFailed) << where;
+            CheckMainPhaseFailure(where, -1);
+        }
+    }
+    faults_checked += checked;
+    RecordProperty("injected_faults", static_cast<int>(checked));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllConverters, FaultInjectionTest,
+                         ::testing::Combine(::testing::Values(Kind::kCalls, Kind::kMeterColumn,
+                                                              Kind::kMeterTable),
+                                            ::testing::Values(0, 1, 3)),
+                         [](const ::testing::TestParamInfo<Param>& info) {
+                             const Kind kind = std::get<0>(info.param);
+                             return std::string(kind == Kind::kCalls         ? "Calls"
+                                                : kind == Kind::kMeterColumn ? "MeterColumn"
+                                                                             : "MeterTable") +
+                                    "_" + std::to_string(std::get<1>(info.param)) + "Blocks";
+                         });
+
+// A destination without a folder part sends the run to the derived destination, which needs
+// the full path of the source: when that fails, the error escapes after the message.
+TEST(FaultInjectionFullPath, FailedFullPathOfTheDerivedDestination) {
+    TempDir dir;
+    const std::string source = dir / "in.s12";
+    WriteFile(source, std::string(2048, '\xFF'));
+    FaultyFileLayer layer(HostFileLayer());
+    calls::InitCallConverter();
+    for (std::uint64_t n = 1;; ++n) {
+        RecordingHost host;
+        host.source = source;
+        host.dest = "bare.txt";
+        host.argument_count = 1;
+        calls::CallConverter converter;
+        layer.Arm(FaultyFileLayer::Mode::kOnlyNth, n, EIO);
+        int escaped = 0;
+        try {
+            EXPECT_EQ(Button1Click(host, converter, layer), RunOutcome::kDestFolderWrong);
+        } catch (const IoError& error) {
+            escaped = error.Code();
+        }
+        EXPECT_EQ(host.Messages(), std::vector<std::string>{kFolderWrong}) << n;
+        EXPECT_EQ(layer.OpenFiles(), 0);
+        EXPECT_NE(host.events.back(), "close");
+        if (layer.Injected() == 0) {
+            EXPECT_EQ(host.dest, dir / "in.txt");
+            break;
+        }
+        ++faults_checked;
+        EXPECT_EQ(layer.Log(), std::vector<std::string>{"FullPath"});
+        EXPECT_EQ(escaped, EIO);
+        EXPECT_EQ(host.dest, "bare.txt");  // EditDest keeps the name that was wrong
+    }
+}
+
+}  // namespace
