@@ -1,0 +1,154 @@
+// Any bytes as a call-record file: the converter writes the opening lines, 34 lines of 76 to
+// 81 characters for every whole block and the closing line without line end, exactly as a
+// plain second decoding written here does.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "calls/call_converter.h"
+#include "common/string_line_writer.h"
+#include "fuzz_support.h"
+
+namespace {
+
+using fuzz_support::Require;
+
+// --- The second decoding: plain code, straight from the description of the table. ---
+
+const char kV = '\xB3';  // │
+
+// The text of one byte: EBCDIC digits, F, * and # as one character, the rest as two hex digits.
+std::string ByteText(std::uint8_t v) {
+    if (v >= 0xF0 && v <= 0xF9) return std::string(1, static_cast<char>('0' + (v - 0xF0)));
+    if (v == 0xC6) return "F";
+    if (v == 0x5C) return "*";
+    if (v == 0x7B) return "#";
+    const char* hex = "0123456789ABCDEF";
+    return {hex[v >> 4], hex[v & 15]};
+}
+
+std::string Pair(std::uint8_t a, std::uint8_t b) {
+    std::string text = ByteText(a) + ByteText(b);
+    return text == "0000" ? "    " : text;
+}
+
+const int kWidths[15] = {1, 3, 8, 15, 4, 6, 6, 6, 2, 2, 1, 1, 4, 4, 1};
+
+// A frame line: left character, each column's content, junctions and the right character.
+std::string Frame(char left, char junction, char right, const std::vector<std::string>& cells) {
+    std::string line(1, left);
+    for (int c = 0; c < 15; ++c) {
+        line += cells[static_cast<std::size_t>(c)];
+        line += c == 14 ? right : junction;
+    }
+    return line;
+}
+
+std::vector<std::string> Rules() {
+    std::vector<std::string> cells;
+    for (int width : kWidths) cells.emplace_back(static_cast<std::size_t>(width), '\xC4');
+    return cells;
+}
+
+std::string ReferenceRow(const std::uint8_t* record) {
+    std::string decoded;
+    for (int i = 0; i < 55; ++i) decoded += ByteText(record[i])[0];
+    if (decoded[0] == 'F') {
+        std::vector<std::string> cells;
+        for (int c = 0; c < 15; ++c) {
+            const bool blank = c == 12 || c == 13;
+            cells.emplace_back(static_cast<std::size_t>(kWidths[c]), blank ? ' ' : 'F');
+        }
+        return Frame(kV, kV, kV, cells);
+    }
+    std::string row(1, kV);
+    std::size_t at = 0;
+    for (int c = 0; c < 12; ++c) {
+        row += decoded.substr(at, static_cast<std::size_t>(kWidths[c]));
+        row += kV;
+        at += static_cast<std::size_t>(kWidths[c]);
+    }
+    row += Pair(record[55], record[56]) + kV;
+    row += Pair(record[57], record[58]) + kV;
+    row += ByteText(record[59]) + kV;
+    return row;
+}
+
+std::string ReferenceOutput(const std::uint8_t* data, std::size_t size) {
+    const std::vector<std::string> heading1 = {"T",    "CAT",    "A-NUMBER", "   B-NUMBER    ",
+                                               "DATE", " TIME ", "DURAT.",   "PULSES",
+                                               "TC",   "RC",     "R",        "M",
+                                               "INC ", "OUTG",   "B"};
+    const std::vector<std::string> heading2 = {" ",    "   ",    "        ", std::string(15, ' '),
+                                               "mmdd", "hhmmss", "hhmmss",   "      ",
+                                               "  ",   "  ",     "I",        "I",
+                                               "TKG ", "TKG ",   "S"};
+    std::string out;
+    out += Frame('\xDA', '\xC2', '\xBF', Rules()) + "\r\n";
+    out += Frame(kV, kV, kV, heading1) + "\r\n";
+    out += Frame(kV, kV, kV, heading2) + "\r\n";
+    out += Frame('\xC3', '\xC5', '\xB4', Rules()) + "\r\n";
+    for (std::size_t block = 0; block + 2048 <= size; block += 2048) {
+        for (std::size_t n = 0; n < 34; ++n)
+            out += ReferenceRow(data + block + 8 + 60 * n) + "\r\n";
+    }
+    out += Frame('\xC0', '\xC1', '\xD9', Rules());
+    return out;
+}
+
+// --- The invariants of any call-record table. ---
+
+bool RowCharacter(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || c == '*' || c == '#' || c == ' ' ||
+           c == kV;
+}
+
+void CheckShape(const std::string& out, std::size_t blocks) {
+    const auto lines = fuzz_support::SplitLines(out);
+    Require(lines.size() == 4 + 34 * blocks + 1, "4 opening lines, 34 a block, 1 closing line");
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t length = lines[i].size();
+        const bool frame = i < 4 || i + 1 == lines.size();
+        if (frame) {
+            Require(length == 80, "frame lines have 80 characters");
+        } else {
+            Require(length >= 76 && length <= 81, "data rows have 76 to 81 characters");
+            for (char c : lines[i]) Require(RowCharacter(c), "a data row holds row characters");
+            Require(lines[i].front() == kV && lines[i].back() == kV, "a row is framed by │");
+        }
+        bytes += length + (i + 1 == lines.size() ? 0 : 2);
+    }
+    Require(bytes == out.size(), "nothing but lines and line ends");
+    Require(out.size() >= 408 + 78 * 34 * blocks && out.size() <= 408 + 83 * 34 * blocks,
+            "length between 408 + 78·34·B and 408 + 83·34·B bytes");
+    Require(out.back() == '\xD9', "the file ends with ┘, no line end");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    calls::InitCallConverter();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    calls::CallConverter converter;
+    fuzz_support::LayoutHost host(false);
+    StringLineWriter out;
+    converter.WriteOpeningLines(out, host);
+    // As the run does: each whole block is copied into one buffer that the converter may change.
+    std::vector<std::uint8_t> block(calls::kBlockSize);
+    const std::size_t blocks = size / calls::kBlockSize;
+    for (std::size_t k = 0; k < blocks; ++k) {
+        std::memcpy(block.data(), data + k * calls::kBlockSize, calls::kBlockSize);
+        converter.ConvertBlock(block.data(), out);
+    }
+    out.WriteText(converter.ClosingLine());
+
+    CheckShape(out.Text(), blocks);
+    Require(out.Text() == ReferenceOutput(data, size), "the same output as the plain decoding");
+    return 0;
+}
