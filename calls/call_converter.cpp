@@ -30,6 +30,8 @@ void CallConverter::ConvertBlock(std::uint8_t* block, LineWriter& out) {
     }
 }
 
-std::string_view CallConverter::ClosingLine() const { return BottomBorder; }
+std::string_view CallConverter::ClosingLine() const {
+    return BottomBorder;
+}
 
 }  // namespace calls

@@ -50,10 +50,18 @@ std::string FrameLine(char left, char junction, char right, Content content) {
     for (std::size_t c = 0; c < kColumns.size(); ++c) {
         const Column& column = kColumns[c];
         switch (content) {
-            case Content::kRule: line.append(column.width, box::kHorizontal); break;
-            case Content::kHeading1: line.append(column.heading1); break;
-            case Content::kHeading2: line.append(column.heading2); break;
-            case Content::kFiller: line.append(column.filler); break;
+            case Content::kRule:
+                line.append(column.width, box::kHorizontal);
+                break;
+            case Content::kHeading1:
+                line.append(column.heading1);
+                break;
+            case Content::kHeading2:
+                line.append(column.heading2);
+                break;
+            case Content::kFiller:
+                line.append(column.filler);
+                break;
         }
         line.push_back(c + 1 < kColumns.size() ? junction : right);
     }
@@ -84,8 +92,8 @@ CallRow CallRowText(const std::uint8_t* record) {
         decoded += width;
         *out++ = box::kVertical;
     }
-    for (const PairTextBuffer& pair : {PairText(record[55], record[56]),
-                                       PairText(record[57], record[58])}) {
+    for (const PairTextBuffer& pair :
+         {PairText(record[55], record[56]), PairText(record[57], record[58])}) {
         std::memcpy(out, pair.chars, pair.length);
         out += pair.length;
         *out++ = box::kVertical;

@@ -27,7 +27,9 @@ void InitDigitTable();
 void DecodeCallRecord(std::uint8_t* record);
 
 // True for a decoded record whose first character is "F".
-inline bool IsFillerRecord(const std::uint8_t* record) { return record[0] == 'F'; }
+inline bool IsFillerRecord(const std::uint8_t* record) {
+    return record[0] == 'F';
+}
 
 // The text of two bytes: both DigitTable entries, or four blanks for 0x00 0x00.
 struct PairTextBuffer {

@@ -14,7 +14,7 @@ inline constexpr std::size_t kBlockSize = 1600;
 static_assert(kBlockSize == kEntriesPerBlock * kEntrySize);
 
 class MeterConverter final : public BlockConverter {
-  public:
+public:
     std::size_t BlockSize() const override { return kBlockSize; }
     bool OpeningLinesAfterBlockCount() const override { return true; }
     // Reads the layout from the host once; it holds for the rest of the run.
@@ -22,7 +22,7 @@ class MeterConverter final : public BlockConverter {
     void ConvertBlock(std::uint8_t* block, LineWriter& out) override;
     std::string_view ClosingLine() const override;
 
-  private:
+private:
     MeterLayout layout_ = MeterLayout::kColumn;
 };
 

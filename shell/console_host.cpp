@@ -16,8 +16,7 @@ ConsoleHost::ConsoleHost(std::string source, std::string dest, bool table_layout
 
 void PrintErrorDetail(std::ostream& err, const std::exception& error) {
     if (const auto* io = dynamic_cast<const IoError*>(&error)) {
-        err << "s12conv: " << io->File() << ": " << io->Operation() << ": " << io->Reason()
-            << '\n';
+        err << "s12conv: " << io->File() << ": " << io->Operation() << ": " << io->Reason() << '\n';
     } else {
         err << "s12conv: " << error.what() << '\n';
     }
@@ -43,4 +42,6 @@ void ConsoleHost::SetGaugeMax(std::uint64_t max) {
     if (gauge_position_ > max) gauge_position_ = max;
 }
 
-void ConsoleHost::SetGaugePosition(std::uint64_t position) { gauge_position_ = position; }
+void ConsoleHost::SetGaugePosition(std::uint64_t position) {
+    gauge_position_ = position;
+}

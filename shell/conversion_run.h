@@ -8,10 +8,10 @@
 
 enum class RunOutcome {
     kSucceeded,
-    kSourceNameWrong,     // no existing file by that name
-    kDestFolderWrong,     // the destination's folder does not exist
-    kDestNotCreated,      // the destination could not be created
-    kMainPhaseFailed,     // something failed while converting
+    kSourceNameWrong,  // no existing file by that name
+    kDestFolderWrong,  // the destination's folder does not exist
+    kDestNotCreated,   // the destination could not be created
+    kMainPhaseFailed,  // something failed while converting
 };
 
 namespace run_text {

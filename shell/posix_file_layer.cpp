@@ -145,7 +145,8 @@ std::unique_ptr<TextFile> PosixFileLayer::CreateTextFile(const std::string& name
     int fd = Retry([&] { return ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666); });
     if (fd < 0) throw IoError(errno, "create", name);
     auto file = std::make_unique<PosixTextFile>(fd, name);
-    struct stat dest {}, src {};
+    struct stat dest {
+    }, src{};
     const auto* posix_source = dynamic_cast<const PosixBlockFile*>(&source);
     if (::fstat(fd, &dest) != 0) throw IoError(errno, "create", name);
     if (posix_source != nullptr && ::fstat(posix_source->Descriptor(), &src) == 0 &&

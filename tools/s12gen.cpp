@@ -25,7 +25,9 @@ struct Random {
     unsigned Below(unsigned n) { return static_cast<unsigned>(Next() % n); }
 };
 
-std::uint8_t Digit(unsigned d) { return static_cast<std::uint8_t>(0xF0 + d % 10); }
+std::uint8_t Digit(unsigned d) {
+    return static_cast<std::uint8_t>(0xF0 + d % 10);
+}
 
 void Digits(std::uint8_t* out, std::size_t count, Random& random) {
     for (std::size_t i = 0; i < count; ++i) out[i] = Digit(random.Below(10));
@@ -54,25 +56,25 @@ void CallRecord(std::uint8_t* r, Random& random) {
         if (r[0] == 0xC6 || r[0] >= 0xFA) r[0] = 0xF1;
         return;
     }
-    r[0] = Digit(1 + random.Below(4));                // T
-    Number(r + 1, 3, random.Below(20));               // CAT
-    Digits(r + 4, 8, random);                         // A-NUMBER
-    Digits(r + 12, 15, random);                       // B-NUMBER
+    r[0] = Digit(1 + random.Below(4));                       // T
+    Number(r + 1, 3, random.Below(20));                      // CAT
+    Digits(r + 4, 8, random);                                // A-NUMBER
+    Digits(r + 12, 15, random);                              // B-NUMBER
     if (random.Below(4) == 0) std::memset(r + 19, 0x40, 8);  // a short B-number, blank-padded
-    if (random.Below(50) == 0) r[12] = 0x5C;          // "*" or "#" in a service code
+    if (random.Below(50) == 0) r[12] = 0x5C;                 // "*" or "#" in a service code
     if (random.Below(50) == 0) r[13] = 0x7B;
-    Number(r + 27, 2, 1 + random.Below(12));          // DATE mm
-    Number(r + 29, 2, 1 + random.Below(28));          //      dd
-    Number(r + 31, 2, random.Below(24));              // TIME hh
-    Number(r + 33, 2, random.Below(60));              //      mm
-    Number(r + 35, 2, random.Below(60));              //      ss
-    Number(r + 37, 6, random.Below(3000));            // DURAT.
-    Number(r + 43, 6, random.Below(500));             // PULSES
-    Number(r + 49, 2, random.Below(16));              // TC
-    Number(r + 51, 2, random.Below(16));              // RC
-    r[53] = Digit(random.Below(2));                   // R
-    r[54] = Digit(random.Below(2));                   // M
-    for (int i = 55; i < 59; ++i) {                   // INC, OUTG: binary trunk groups
+    Number(r + 27, 2, 1 + random.Below(12));  // DATE mm
+    Number(r + 29, 2, 1 + random.Below(28));  //      dd
+    Number(r + 31, 2, random.Below(24));      // TIME hh
+    Number(r + 33, 2, random.Below(60));      //      mm
+    Number(r + 35, 2, random.Below(60));      //      ss
+    Number(r + 37, 6, random.Below(3000));    // DURAT.
+    Number(r + 43, 6, random.Below(500));     // PULSES
+    Number(r + 49, 2, random.Below(16));      // TC
+    Number(r + 51, 2, random.Below(16));      // RC
+    r[53] = Digit(random.Below(2));           // R
+    r[54] = Digit(random.Below(2));           // M
+    for (int i = 55; i < 59; ++i) {           // INC, OUTG: binary trunk groups
         r[i] = random.Below(3) == 0 ? 0x00 : static_cast<std::uint8_t>(random.Below(0x40));
     }
     r[59] = random.Below(2) ? static_cast<std::uint8_t>(random.Below(4)) : Digit(random.Below(4));
@@ -153,7 +155,8 @@ int main(int argc, char** argv) {
         }
         if (std::fwrite(block.data(), 1, block_size, file) != block_size) break;
     }
-    for (unsigned long long i = 0; i < extra; ++i) std::fputc(static_cast<int>(random.Next()), file);
+    for (unsigned long long i = 0; i < extra; ++i)
+        std::fputc(static_cast<int>(random.Next()), file);
     const bool failed = std::ferror(file) != 0;
     if (std::fclose(file) != 0 || failed) {
         std::perror(argv[2]);

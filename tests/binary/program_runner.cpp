@@ -18,7 +18,8 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     const std::string out_name = capture / "out", err_name = capture / "err";
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
     const pid_t child = ::fork();

@@ -17,11 +17,11 @@ using testing_support::RunProgram;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 
-const std::string kExampleCall = Bytes({
-    0xF2, 0xF0, 0xF0, 0xF1, 0xF3, 0xF7, 0xF0, 0xF0, 0xF4, 0xF8, 0xF1, 0xF5, 0xF8, 0xF1, 0xF0,
-    0xF4, 0xF9, 0xF5, 0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9, 0xF0, 0xF3, 0xF1,
-    0xF5, 0xF1, 0xF4, 0xF0, 0xF7, 0xF3, 0xF9, 0xF0, 0xF0, 0xF0, 0xF2, 0xF1, 0xF7, 0xF0, 0xF0,
-    0xF0, 0xF0, 0xF1, 0xF2, 0xF0, 0xF3, 0xF1, 0xF1, 0xF0, 0xF1, 0x01, 0x23, 0x00, 0x00, 0x02});
+const std::string kExampleCall = Bytes(
+    {0xF2, 0xF0, 0xF0, 0xF1, 0xF3, 0xF7, 0xF0, 0xF0, 0xF4, 0xF8, 0xF1, 0xF5, 0xF8, 0xF1, 0xF0,
+     0xF4, 0xF9, 0xF5, 0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9, 0xF0, 0xF3, 0xF1,
+     0xF5, 0xF1, 0xF4, 0xF0, 0xF7, 0xF3, 0xF9, 0xF0, 0xF0, 0xF0, 0xF2, 0xF1, 0xF7, 0xF0, 0xF0,
+     0xF0, 0xF0, 0xF1, 0xF2, 0xF0, 0xF3, 0xF1, 0xF1, 0xF0, 0xF1, 0x01, 0x23, 0x00, 0x00, 0x02});
 
 // One block: the example call, then 33 records of 60 bytes 0xFF.
 std::string ExampleBlock() {
@@ -77,16 +77,26 @@ TEST(S12conv800, ExitStatusesAndMessages) {
         {"unknown option", {"--fast", "800", "in.s12"}, 2, "unknown option '--fast'"},
         {"no source", {"800"}, 2, "missing SOURCE"},
         {"too many", {"800", "a", "b", "c"}, 2, "too many arguments"},
-        {"missing source", {"800", "none.s12", "out.txt"}, 1,
+        {"missing source",
+         {"800", "none.s12", "out.txt"},
+         1,
          "s12conv: Имя файла источника указано неправильно\ns12conv: none.s12: no such file"},
         {"source is a folder", {"800", "folder", "out.txt"}, 1, "источника"},
-        {"destination folder missing", {"800", "in.s12", "missing/out.txt"}, 1,
+        {"destination folder missing",
+         {"800", "in.s12", "missing/out.txt"},
+         1,
          "Директория файла назначения указана неправильно"},
-        {"destination is a folder", {"800", "in.s12", "folder"}, 1,
+        {"destination is a folder",
+         {"800", "in.s12", "folder"},
+         1,
          "Имя файла назначения указано неправильно\ns12conv: "},
-        {"destination is the source", {"800", "in.s12", "./in.s12"}, 1,
+        {"destination is the source",
+         {"800", "in.s12", "./in.s12"},
+         1,
          "it is the source file itself"},
-        {"destination cannot be written", {"800", "in.s12", "/dev/full"}, 1,
+        {"destination cannot be written",
+         {"800", "in.s12", "/dev/full"},
+         1,
          "s12conv: Ошибка !!!\ns12conv: /dev/full: write: No space left on device"},
     };
     for (const Case& c : cases) {
@@ -119,8 +129,9 @@ TEST(S12conv800, GeneratedSampleConverts) {
         ++line_ends;
     }
     EXPECT_EQ(line_ends, 4u + 5 * 34);
-    EXPECT_EQ(out.substr(out.size() - 80),
-              Oem("└─┴───┴────────┴───────────────┴────┴──────┴──────┴──────┴──┴──┴─┴─┴────┴────┴─┘"));
+    EXPECT_EQ(
+        out.substr(out.size() - 80),
+        Oem("└─┴───┴────────┴───────────────┴────┴──────┴──────┴──────┴──┴──┴─┴─┴────┴────┴─┘"));
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ const std::string kFailed = std::string("message error ") + run_text::kFailed;
 const std::string kDone = std::string("message information ") + run_text::kDone;
 
 std::string Opening() {
-    return calls::TopBorder + "\r\n" + calls::HeadingLine1 + "\r\n" + calls::HeadingLine2 +
-           "\r\n" + calls::SeparatorLine + "\r\n";
+    return calls::TopBorder + "\r\n" + calls::HeadingLine1 + "\r\n" + calls::HeadingLine2 + "\r\n" +
+           calls::SeparatorLine + "\r\n";
 }
 
 class ConversionRunTest : public ::testing::Test {
@@ -105,8 +105,7 @@ TEST_F(ConversionRunTest, EarlyFailuresLeaveTheWindowOpenAndTheGaugeAlone) {
          kSourceWrong, dir / "out.txt"},
         {"bare destination name", source, "out.txt", RunOutcome::kDestFolderWrong, kFolderWrong,
          derived},
-        {"empty destination name", source, "", RunOutcome::kDestFolderWrong, kFolderWrong,
-         derived},
+        {"empty destination name", source, "", RunOutcome::kDestFolderWrong, kFolderWrong, derived},
         {"destination in a missing folder", source, dir / "missing/out.txt",
          RunOutcome::kDestFolderWrong, kFolderWrong, derived},
         {"destination is a directory", source, dir / "folder", RunOutcome::kDestNotCreated,

@@ -7,8 +7,17 @@ namespace testing_support {
 
 std::string Oem(std::string_view utf8) {
     static const std::array<std::pair<std::string_view, char>, 11> kGlyphs{{
-        {"│", '\xB3'}, {"─", '\xC4'}, {"┌", '\xDA'}, {"┐", '\xBF'}, {"└", '\xC0'}, {"┘", '\xD9'},
-        {"├", '\xC3'}, {"┤", '\xB4'}, {"┬", '\xC2'}, {"┴", '\xC1'}, {"┼", '\xC5'},
+        {"│", '\xB3'},
+        {"─", '\xC4'},
+        {"┌", '\xDA'},
+        {"┐", '\xBF'},
+        {"└", '\xC0'},
+        {"┘", '\xD9'},
+        {"├", '\xC3'},
+        {"┤", '\xB4'},
+        {"┬", '\xC2'},
+        {"┴", '\xC1'},
+        {"┼", '\xC5'},
     }};
     std::string out;
     for (std::size_t i = 0; i < utf8.size();) {

@@ -68,9 +68,8 @@ TEST(PosixFileLayer, ErrorsCarryTheCodeTheOperationAndTheFile) {
     const Case cases[] = {
         {"open a missing file", [&] { files.OpenBlockFile(dir / "none", 2048); }, ENOENT, "open",
          dir / "none"},
-        {"create in a missing folder",
-         [&] { files.CreateTextFile(dir / "none/out.txt", *source); }, ENOENT, "create",
-         dir / "none/out.txt"},
+        {"create in a missing folder", [&] { files.CreateTextFile(dir / "none/out.txt", *source); },
+         ENOENT, "create", dir / "none/out.txt"},
         {"create a folder", [&] { files.CreateTextFile(dir.Path(), *source); }, EISDIR, "create",
          dir.Path()},
         {"write to a full device",
