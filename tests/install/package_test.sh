@@ -47,7 +47,9 @@ for name in $names; do
     echo >>"$admin/status"
     touch "$admin/info/$(dpkg-query -W -f='${binary:Package}' "$name").list"
 done
-if ! dpkg --root="$root" --log=/dev/null -i "$deb" >"$work/dpkg.log" 2>&1; then
+dpkg_options=(--root="$root" --log=/dev/null)
+[[ $(id -u) -eq 0 ]] || dpkg_options+=(--force-not-root)  # the scratch root is the user's
+if ! dpkg "${dpkg_options[@]}" -i "$deb" >"$work/dpkg.log" 2>&1; then
     cat "$work/dpkg.log" >&2
     fail "dpkg -i into the scratch root failed"
 fi
