@@ -1,0 +1,20 @@
+// What makes the window program orvane800: call-record files into the call-record table.
+#pragma once
+
+#include "calls/call_converter.h"
+#include "shell/window_program.h"
+
+inline WindowProgram Orvane800Program() {
+    return WindowProgram{
+        .title = QStringLiteral("Orvane 800.S12"),
+        .product_name = QStringLiteral("Orvane 800.S12"),
+        .client_width = 292,
+        .field_width = 273,
+        .button_left = 96,
+        .default_dest_name = "800.TXT",
+        .open_dialog_folder = QStringLiteral("C:\\REDURA12\\CHARGING"),
+        .has_format_menu = false,
+        .init_converter = calls::InitCallConverter,
+        .picture = QStringLiteral(":/orvane800.png"),
+    };
+}

@@ -1,0 +1,40 @@
+// TGauge: a horizontal bar gauge from 0 to MaxValue that shows its percentage in the middle,
+// blue on white inside a single border. Unlike QProgressBar, a maximum of 0 shows 0 % and a
+// change of the maximum keeps the position unless it lies above the new maximum.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+
+class TGauge : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TGauge(QWidget* parent = nullptr);
+
+    std::uint64_t MinValue() const { return 0; }
+    std::uint64_t MaxValue() const { return max_value_; }
+    std::uint64_t Progress() const { return progress_; }
+    // The whole percentage of Progress in 0..MaxValue; 0 when MaxValue is 0.
+    int PercentDone() const;
+
+    // A maximum below the position brings the position down to it.
+    void SetMaxValue(std::uint64_t max_value);
+    // A position above the maximum is taken as the maximum.
+    void SetProgress(std::uint64_t progress);
+
+signals:
+    // After every change of MaxValue or Progress.
+    void Changed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Repaints at once when the percentage shown has changed: the conversion run holds the
+    // event thread, so a scheduled update would wait until the run ends.
+    void Update(int percent_before);
+
+    std::uint64_t max_value_ = 100;
+    std::uint64_t progress_ = 0;
+};

@@ -1,0 +1,33 @@
+#include "shell/window_main.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+
+#include "shell/about_box.h"
+#include "shell/dialogs.h"
+#include "shell/file_layer.h"
+#include "shell/main_window.h"
+
+int RunWindowProgram(int argc, char** argv, const WindowProgram& program,
+                     BlockConverter& converter) {
+    ProcessStart process;
+    for (int i = 1; i < argc; ++i) process.arguments.emplace_back(argv[i]);
+
+    // Qt sees the program's name alone, so that it takes no argument away.
+    char fallback_name[] = "orvane";
+    int qt_argc = 1;
+    char* qt_argv[] = {argc > 0 ? argv[0] : fallback_name, nullptr};
+    QApplication application(qt_argc, qt_argv);
+    QApplication::setApplicationDisplayName(program.title);
+    QApplication::setWindowIcon(QIcon(program.picture));
+    process.program_file = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+
+    QtDialogs dialogs;
+    TForm1 Form1(program, converter, HostFileLayer(), dialogs, std::move(process));
+    TAboutBox AboutBox(program.product_name, program.picture);
+    Form1.SetAboutBox(&AboutBox);
+    Form1.show();
+    const int loop_status = QApplication::exec();
+    return loop_status != 0 ? loop_status : Form1.ExitStatus();
+}

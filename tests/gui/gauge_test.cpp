@@ -1,0 +1,97 @@
+// The gauge: its values after a sequence of changes, and its repaint at once.
+#include "shell/gauge.h"
+
+#include <QTest>
+#include <cstdint>
+
+namespace {
+
+// Counts its paints.
+class CountingGauge : public TGauge {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        ++paints;
+        TGauge::paintEvent(event);
+    }
+};
+
+}  // namespace
+
+class GaugeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void Values_data() {
+        QTest::addColumn<QString>("changes");  // "max N" and "pos N", comma-separated
+        QTest::addColumn<quint64>("max");
+        QTest::addColumn<quint64>("progress");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("at start") << "" << 100ull << 0ull << 0;
+        QTest::newRow("position") << "pos 50" << 100ull << 50ull << 50;
+        QTest::newRow("position above the maximum") << "pos 150" << 100ull << 100ull << 100;
+        QTest::newRow("maximum below the position") << "pos 50, max 20" << 20ull << 20ull << 100;
+        QTest::newRow("maximum above the position") << "pos 5, max 20" << 20ull << 5ull << 25;
+        QTest::newRow("maximum 0 shows 0 %") << "max 0" << 0ull << 0ull << 0;
+        QTest::newRow("maximum 0 after a full gauge") << "max 3, pos 3, max 0" << 0ull << 0ull << 0;
+        QTest::newRow("position with maximum 0") << "max 0, pos 7" << 0ull << 0ull << 0;
+        QTest::newRow("percent rounds down") << "max 3, pos 2" << 3ull << 2ull << 66;
+        QTest::newRow("last block") << "max 7, pos 7" << 7ull << 7ull << 100;
+        QTest::newRow("a new maximum keeps a lower position")
+            << "max 3, pos 2, max 9" << 9ull << 2ull << 22;
+        QTest::newRow("huge values") << "max 18446744073709551615, pos 18446744073709551615"
+                                     << 18446744073709551615ull << 18446744073709551615ull << 100;
+    }
+    void Values() {
+        QFETCH(QString, changes);
+        TGauge gauge;
+        for (const QString& change : changes.split(',', Qt::SkipEmptyParts)) {
+            const QStringList words = change.trimmed().split(' ');
+            const std::uint64_t value = words[1].toULongLong();
+            if (words[0] == "max") gauge.SetMaxValue(value);
+            if (words[0] == "pos") gauge.SetProgress(value);
+        }
+        QCOMPARE(gauge.MinValue(), 0u);
+        QTEST(static_cast<quint64>(gauge.MaxValue()), "max");
+        QTEST(static_cast<quint64>(gauge.Progress()), "progress");
+        QTEST(gauge.PercentDone(), "percent");
+    }
+
+    // The run holds the event thread: a change of the percentage must paint before the
+    // setter returns, without the event loop; a change that keeps it paints nothing.
+    void RepaintsAtOnceWhenThePercentageChanges() {
+        CountingGauge gauge;
+        gauge.resize(273, 17);
+        gauge.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&gauge));
+        QCoreApplication::processEvents();
+
+        gauge.SetMaxValue(1000);
+        gauge.paints = 0;
+        gauge.SetProgress(5);  // still 0 %
+        QCOMPARE(gauge.paints, 0);
+        gauge.SetProgress(500);
+        QCOMPARE(gauge.paints, 1);
+        gauge.SetMaxValue(500);  // 100 %
+        QCOMPARE(gauge.paints, 2);
+        gauge.SetMaxValue(0);  // 0 %
+        QCOMPARE(gauge.paints, 3);
+    }
+
+    void DrawsThePercentageBlueOnWhite() {
+        TGauge gauge;
+        gauge.resize(200, 17);
+        gauge.SetProgress(50);
+        const QImage image = gauge.grab().toImage();
+        QCOMPARE(image.pixelColor(0, 8), QColor(Qt::black));        // the border
+        QCOMPARE(image.pixelColor(3, 3), QColor(0, 0, 255));        // the bar
+        QCOMPARE(image.pixelColor(196, 3), QColor(255, 255, 255));  // the rest
+        gauge.SetMaxValue(0);
+        QCOMPARE(gauge.grab().toImage().pixelColor(3, 3), QColor(255, 255, 255));
+    }
+};
+
+QTEST_MAIN(GaugeTest)
+#include "gauge_test.moc"

@@ -1,0 +1,154 @@
+#include "gui_support.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <QWindow>
+#include <cerrno>
+#include <stdexcept>
+
+#include "apps/orvane800/orvane800_program.h"
+#include "apps/orvane803/orvane803_program.h"
+#include "calls/call_converter.h"
+#include "core/test_support.h"
+#include "meters/meter_converter.h"
+#include "shell/conversion_run.h"
+#include "shell/gauge.h"
+
+// The pictures are in this static library, which nothing else would pull them from.
+static void InitPictures() {
+    Q_INIT_RESOURCE(orvane800);
+    Q_INIT_RESOURCE(orvane803);
+}
+
+namespace gui_testing {
+
+void ScriptedDialogs::Message(QWidget* parent, MessageKind kind, const QString& title,
+                              const QString& text) {
+    messages.push_back({kind, title, text, parent});
+    if (on_message) on_message(messages.back());
+}
+
+QStringList ScriptedDialogs::ChooseFiles(QWidget*, const FileDialogSetup& setup) {
+    file_dialogs.push_back(setup);
+    if (answers.empty()) return {};
+    QStringList answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+QStringList ScriptedDialogs::Texts() const {
+    QStringList texts;
+    for (const ShownMessage& message : messages) texts.push_back(message.text);
+    return texts;
+}
+
+namespace {
+
+class FaultyBlockFile final : public BlockFile {
+public:
+    FaultyBlockFile(std::unique_ptr<BlockFile> inner, std::uint64_t fail_read_of_block)
+        : inner_(std::move(inner)), fail_read_of_block_(fail_read_of_block) {}
+    std::uint64_t BlockCount() override { return inner_->BlockCount(); }
+    void ReadBlock(std::uint8_t* buffer) override {
+        if (++reads_ == fail_read_of_block_) throw IoError(EIO, "read", "source");
+        inner_->ReadBlock(buffer);
+    }
+    void Close() override { inner_->Close(); }
+    const BlockFile& Inner() const { return *inner_; }
+
+private:
+    std::unique_ptr<BlockFile> inner_;
+    std::uint64_t fail_read_of_block_;
+    std::uint64_t reads_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<BlockFile> FaultyLayer::OpenBlockFile(const std::string& name,
+                                                      std::size_t block_size) {
+    if (fail_open) throw IoError(EACCES, "open", name);
+    return std::make_unique<FaultyBlockFile>(inner_.OpenBlockFile(name, block_size),
+                                             fail_read_of_block);
+}
+
+std::unique_ptr<TextFile> FaultyLayer::CreateTextFile(const std::string& name,
+                                                      const BlockFile& source) {
+    return inner_.CreateTextFile(name, static_cast<const FaultyBlockFile&>(source).Inner());
+}
+
+WindowProgram ProgramData(Program program) {
+    return program == Program::k800 ? Orvane800Program() : Orvane803Program();
+}
+
+Window::Window(Program program, std::vector<std::string> arguments, std::string program_file,
+               std::optional<WindowProgram> data)
+    : files(HostFileLayer()), data_(data ? *data : ProgramData(program)) {
+    if (program == Program::k800) {
+        converter_ = std::make_unique<calls::CallConverter>();
+    } else {
+        converter_ = std::make_unique<meters::MeterConverter>();
+    }
+    QApplication::setApplicationDisplayName(data_.title);
+    form_ = std::make_unique<TForm1>(data_, *converter_, files, dialogs,
+                                     ProcessStart{std::move(arguments), std::move(program_file)});
+    QObject::connect(form_->ProgressBar1, &TGauge::Changed, form_.get(), [this] {
+        if (gauge_positions.empty() || gauge_positions.back() != form_->ProgressBar1->Progress()) {
+            gauge_positions.push_back(form_->ProgressBar1->Progress());
+        }
+    });
+}
+
+Window::~Window() = default;
+
+void Window::ShowAndSettle() {
+    form_->show();
+    if (!QTest::qWaitForWindowExposed(form_.get())) throw std::runtime_error("never exposed");
+    // The first size notification is a queued call made while the exposure was handled.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+void MakeSample(Program program, const std::string& name, int blocks, int extra) {
+    const QStringList arguments = {program == Program::k800 ? "800" : "803",
+                                   QString::fromStdString(name),
+                                   "--blocks",
+                                   QString::number(blocks),
+                                   "--extra",
+                                   QString::number(extra)};
+    if (QProcess::execute(QStringLiteral(S12GEN_PATH), arguments) != 0) {
+        throw std::runtime_error("s12gen failed");
+    }
+}
+
+std::string CoreOutput(Program program, const std::string& source, const std::string& dest,
+                       bool table_layout) {
+    testing_support::RecordingHost host;
+    host.source = source;
+    host.dest = dest;
+    host.table_layout = table_layout;
+    std::unique_ptr<BlockConverter> converter;
+    if (program == Program::k800) {
+        calls::InitCallConverter();
+        converter = std::make_unique<calls::CallConverter>();
+    } else {
+        meters::InitMeterConverter();
+        converter = std::make_unique<meters::MeterConverter>();
+    }
+    if (Button1Click(host, *converter, HostFileLayer()) != RunOutcome::kSucceeded) {
+        throw std::runtime_error("the core run failed");
+    }
+    return testing_support::ReadFile(dest);
+}
+
+void PrepareApplication() {
+    InitPictures();
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+QString FromFileName(const std::string& name) {
+    return QFile::decodeName(QByteArray::fromStdString(name));
+}
+
+}  // namespace gui_testing

@@ -1,0 +1,112 @@
+// Helpers of the window tests: dialogs answered in advance, a file layer that fails where a
+// test asks it to, a window made for either program, and sample files from s12gen.
+#pragma once
+
+#include <QStringList>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/block_converter.h"
+#include "shell/dialogs.h"
+#include "shell/file_layer.h"
+#include "shell/main_window.h"
+#include "shell/window_program.h"
+
+namespace gui_testing {
+
+struct ShownMessage {
+    MessageKind kind;
+    QString title;
+    QString text;
+    QWidget* parent;
+};
+
+// Records every box instead of showing it; file dialogs take the answers queued in advance
+// and cancel when none is left.
+class ScriptedDialogs final : public Dialogs {
+public:
+    std::vector<ShownMessage> messages;
+    std::vector<FileDialogSetup> file_dialogs;
+    std::deque<QStringList> answers;  // an empty list cancels
+    std::vector<QDialog*> modal_dialogs;
+    // Called while a message is "shown", as the user would see the window behind it.
+    std::function<void(const ShownMessage&)> on_message;
+
+    void Message(QWidget* parent, MessageKind kind, const QString& title,
+                 const QString& text) override;
+    QStringList ChooseFiles(QWidget* parent, const FileDialogSetup& setup) override;
+    void ShowModal(QDialog& dialog) override { modal_dialogs.push_back(&dialog); }
+
+    QStringList Texts() const;
+};
+
+// A file layer over the real one that can refuse to open the source, or fail the read of a
+// chosen block.
+class FaultyLayer final : public FileLayer {
+public:
+    explicit FaultyLayer(FileLayer& inner) : inner_(inner) {}
+
+    bool fail_open = false;
+    std::uint64_t fail_read_of_block = 0;  // 0: no read fails
+
+    bool FileExists(const std::string& name) override { return inner_.FileExists(name); }
+    bool DirectoryExists(const std::string& name) override { return inner_.DirectoryExists(name); }
+    std::string FolderPart(const std::string& name) override { return inner_.FolderPart(name); }
+    std::string FullPath(const std::string& name) override { return inner_.FullPath(name); }
+    std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,
+                                             std::size_t block_size) override;
+    std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
+                                             const BlockFile& source) override;
+
+private:
+    FileLayer& inner_;
+};
+
+enum class Program { k800, k803 };
+
+// One main window of either program with its converter, dialogs and file layer.
+class Window {
+public:
+    // `data` replaces the program's own data when given. The application title is set as the
+    // program sets it.
+    Window(Program program, std::vector<std::string> arguments,
+           std::string program_file = "/opt/orvane/bin/orvane",
+           std::optional<WindowProgram> data = std::nullopt);
+    ~Window();
+
+    TForm1& form() { return *form_; }
+    TForm1* operator->() { return form_.get(); }
+    ScriptedDialogs dialogs;
+    FaultyLayer files;
+    std::vector<std::uint64_t> gauge_positions;  // every position the gauge was set to
+
+    // Shows the window and lets the event loop run until its first exposure has been handled,
+    // with the unattended run, if there is one.
+    void ShowAndSettle();
+
+private:
+    WindowProgram data_;
+    std::unique_ptr<BlockConverter> converter_;
+    std::unique_ptr<TForm1> form_;
+};
+
+WindowProgram ProgramData(Program program);
+
+// Writes a sample file of `blocks` whole blocks and `extra` bytes more with s12gen.
+void MakeSample(Program program, const std::string& name, int blocks, int extra = 0);
+
+// The output of the core's run, with no window, for the same source and layout.
+std::string CoreOutput(Program program, const std::string& source, const std::string& dest,
+                       bool table_layout = false);
+
+// Keeps the test process running when a window closes.
+void PrepareApplication();
+
+QString FromFileName(const std::string& name);
+
+}  // namespace gui_testing
