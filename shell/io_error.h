@@ -1,5 +1,5 @@
-// The one kind of error that the file layer reports: the system's error code, the operation
-// that failed and the file it failed on.
+// The one kind of error that the file layer reports: the system's error code (errno on POSIX,
+// GetLastError on Windows), the operation that failed and the file it failed on.
 #pragma once
 
 #include <stdexcept>
@@ -22,5 +22,6 @@ private:
     std::string reason_;
 };
 
-// The system's description of an error code (strerror on POSIX).
+// The system's description of an error code: strerror's on POSIX, FormatMessage's for a
+// GetLastError code on Windows.
 std::string SystemErrorText(int code);

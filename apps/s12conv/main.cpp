@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "shell/s12conv_cli.h"
+#include "shell/utf8_process.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    const Utf8Console console;
     const int status = s12conv::Main(arguments, std::cout, std::cerr);
     std::cout.flush();
     if (!std::cout) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -86,7 +87,7 @@ TEST_F(ConversionRunTest, OutputLengthFollowsTheWholeBlocks) {
 TEST_F(ConversionRunTest, EarlyFailuresLeaveTheWindowOpenAndTheGaugeAlone) {
     const std::string source = dir / "in.s12";
     WriteFile(source, std::string(2048, '\xFF'));
-    ::mkdir((dir / "folder").c_str(), 0755);
+    std::filesystem::create_directory(dir / "folder");
     const std::string derived = dir / "in.txt";
     struct Case {
         const char* name;
@@ -128,6 +129,7 @@ TEST_F(ConversionRunTest, EarlyFailuresLeaveTheWindowOpenAndTheGaugeAlone) {
     EXPECT_EQ(ReadFile(source), std::string(2048, '\xFF'));
 }
 
+#if !defined(_WIN32)  // POSIX links and modes; the Windows file layer's tests have their own
 TEST_F(ConversionRunTest, DestinationThatIsTheSourceUnderAnotherNameIsRefused) {
     const std::string source = dir / "in.s12";
     const std::string content(2048, '\xF1');
@@ -145,6 +147,8 @@ TEST_F(ConversionRunTest, DestinationThatIsTheSourceUnderAnotherNameIsRefused) {
         EXPECT_EQ(ReadFile(source), content) << dest;
     }
 }
+
+#endif
 
 TEST_F(ConversionRunTest, ReadOnlySourceIsConvertedAndStaysReadOnly) {
     const std::string source = dir / "in.s12";
@@ -167,6 +171,7 @@ TEST_F(ConversionRunTest, ExistingDestinationIsOverwritten) {
     EXPECT_EQ(ReadFile(host.dest), Opening() + calls::BottomBorder);
 }
 
+#if !defined(_WIN32)
 TEST_F(ConversionRunTest, SourceThatCannotBeOpenedEscapesTheRun) {
     if (::geteuid() == 0) GTEST_SKIP() << "root may read every file";
     host.source = dir / "in.s12";
@@ -177,6 +182,8 @@ TEST_F(ConversionRunTest, SourceThatCannotBeOpenedEscapesTheRun) {
     EXPECT_EQ(host.Messages(), std::vector<std::string>{});
     EXPECT_FALSE(HostFileLayer().FileExists(host.dest));
 }
+
+#endif
 
 TEST_F(ConversionRunTest, ShortBlockIsAFailureAfterWhichTheGaugeStays) {
     host.source = dir / "in.s12";

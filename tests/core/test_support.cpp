@@ -4,14 +4,38 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace testing_support {
 
+namespace {
+
+#if defined(_WIN32)
+constexpr bool kReadOnlyFilesStay = true;  // Windows removes no read-only file
+#else
+constexpr bool kReadOnlyFilesStay = false;
+#endif
+
+}  // namespace
+
 TempDir::TempDir() {
+#if defined(_WIN32)
+    // No mkdtemp: random names until one is new.
+    std::random_device random;
+    for (;;) {
+        const std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("orvane-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(path)) {
+            path_ = path.string();
+            break;
+        }
+    }
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "orvane-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
+#endif
 }
 
 TempDir::~TempDir() {
@@ -19,7 +43,7 @@ TempDir::~TempDir() {
     // Give back write rights that a test took away, so that everything can be removed.
     for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+        if ((kReadOnlyFilesStay || it->is_directory(ignored)) && !it->is_symlink(ignored)) {
             std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
                                          std::filesystem::perm_options::add, ignored);
         }
@@ -27,6 +51,18 @@ TempDir::~TempDir() {
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempDir::operator/(const std::string& name) const {
+#if defined(_WIN32)
+    std::string joined = path_ + "\\" + name;
+    for (std::size_t i = path_.size(); i < joined.size(); ++i) {
+        if (joined[i] == '/') joined[i] = '\\';
+    }
+    return joined;
+#else
+    return path_ + "/" + name;
+#endif
 }
 
 void WriteFile(const std::string& name, const std::string& bytes) {

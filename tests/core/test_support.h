@@ -20,7 +20,9 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::string& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    // Joined with the host's separator, which the file-name rules look for; on Windows every
+    // "/" in `name` becomes "\\" too.
+    std::string operator/(const std::string& name) const;
 
 private:
     std::string path_;

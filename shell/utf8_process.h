@@ -1,0 +1,23 @@
+// A command-line program's text in UTF-8: its arguments, and on Windows its console.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The program's arguments, its own name not included. On POSIX the bytes of argv as they are;
+// on Windows the wide command line (GetCommandLineW, CommandLineToArgvW) converted to UTF-8,
+// so that every name survives whatever the console's code page.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+// While it lives, a Windows console shows the program's UTF-8 output as such; the console's
+// code page is given back afterwards. Does nothing on POSIX.
+class Utf8Console {
+public:
+    Utf8Console();
+    ~Utf8Console();
+    Utf8Console(const Utf8Console&) = delete;
+    Utf8Console& operator=(const Utf8Console&) = delete;
+
+private:
+    unsigned previous_code_page_ = 0;  // 0: nothing to give back
+};

@@ -1,0 +1,280 @@
+// The Windows file layer, run on Windows or under Wine.
+#if defined(_WIN32)
+
+#include "shell/win32_file_layer.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/test_support.h"
+#include "shell/file_names.h"
+#include "shell/win32_text.h"
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+std::wstring Wide(const std::string& name) {
+    std::wstring wide;
+    EXPECT_TRUE(WideFromUtf8(name, wide)) << name;
+    return wide;
+}
+
+// Another program's open of the file; INVALID_HANDLE_VALUE with the error when refused.
+struct OtherOpen {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    DWORD error = 0;
+    OtherOpen(const std::string& name, DWORD access, DWORD share) {
+        handle = ::CreateFileW(Wide(name).c_str(), access, share, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) error = ::GetLastError();
+    }
+    ~OtherOpen() {
+        if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
+    }
+    bool Opened() const { return handle != INVALID_HANDLE_VALUE; }
+};
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+// The IoError that `call` throws; a test failure when it throws none.
+template <class Call>
+IoError ErrorOf(Call call) {
+    try {
+        call();
+    } catch (const IoError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "no IoError";
+    return IoError(0, "", "", "none");
+}
+
+class Win32FileLayerTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    Win32FileLayer files;
+};
+
+TEST_F(Win32FileLayerTest, SourceIsSharedForReadingAndWriting) {
+    const std::string name = dir / "in.s12";
+    WriteFile(name, std::string(2048, '\xF1'));
+    {
+        auto source = files.OpenBlockFile(name, 2048);
+        OtherOpen writer(name, GENERIC_READ | GENERIC_WRITE, kShareAll);
+        EXPECT_TRUE(writer.Opened()) << writer.error;
+    }
+    // The layer only reads: a program that shares no writing does not keep it out either.
+    OtherOpen keeps_writing(name, GENERIC_WRITE, FILE_SHARE_READ);
+    ASSERT_TRUE(keeps_writing.Opened());
+    EXPECT_NO_THROW(files.OpenBlockFile(name, 2048));
+}
+
+TEST_F(Win32FileLayerTest, SourceThatSharesNoReadingCannotBeOpened) {
+    const std::string name = dir / "in.s12";
+    WriteFile(name, std::string(2048, '\xF1'));
+    OtherOpen holder(name, GENERIC_READ, 0);
+    ASSERT_TRUE(holder.Opened());
+    const IoError error = ErrorOf([&] { files.OpenBlockFile(name, 2048); });
+    EXPECT_EQ(error.Code(), ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(error.Operation(), "open");
+    EXPECT_EQ(error.File(), name);
+    EXPECT_EQ(error.Reason(), SystemErrorText(ERROR_SHARING_VIOLATION));
+}
+
+TEST_F(Win32FileLayerTest, DestinationIsSharedForReadingOnly) {
+    WriteFile(dir / "in.s12", "");
+    auto source = files.OpenBlockFile(dir / "in.s12", 2048);
+    const std::string name = dir / "out.txt";
+    auto dest = files.CreateTextFile(name, *source);
+    OtherOpen reader(name, GENERIC_READ, kShareAll);
+    EXPECT_TRUE(reader.Opened()) << reader.error;
+    OtherOpen writer(name, GENERIC_WRITE, kShareAll);
+    EXPECT_FALSE(writer.Opened());
+    EXPECT_EQ(writer.error, ERROR_SHARING_VIOLATION);
+}
+
+TEST_F(Win32FileLayerTest, DestinationThatIsTheSourceUnderAnyNameIsRefusedBeforeItIsCut) {
+    const std::string name = dir / "in.s12";
+    const std::string content(2048, '\xF1');
+    WriteFile(name, content);
+    std::filesystem::create_directory(dir / "sub");
+    ASSERT_TRUE(::CreateHardLinkW(Wide(dir / "hard.s12").c_str(), Wide(name).c_str(), nullptr));
+    auto source = files.OpenBlockFile(name, 2048);
+    for (const std::string& dest :
+         {name, dir / "IN.S12", dir / "hard.s12", dir / "sub\\..\\in.s12", dir / ".\\in.s12"}) {
+        const IoError error = ErrorOf([&] { files.CreateTextFile(dest, *source); });
+        EXPECT_EQ(error.Code(), ERROR_SHARING_VIOLATION) << dest;
+        EXPECT_EQ(error.Operation(), "create") << dest;
+        EXPECT_EQ(ReadFile(name), content) << dest;
+    }
+    // Another file beside it is created as usual.
+    EXPECT_NO_THROW(files.CreateTextFile(dir / "out.txt", *source)->Close());
+    EXPECT_EQ(ReadFile(dir / "out.txt"), "");
+}
+
+TEST_F(Win32FileLayerTest, DestinationsThatCannotBeCreated) {
+    WriteFile(dir / "in.s12", "");
+    auto source = files.OpenBlockFile(dir / "in.s12", 2048);
+    std::filesystem::create_directory(dir / "folder");
+    const std::string read_only = dir / "read-only.txt";
+    WriteFile(read_only, "kept");
+    ASSERT_TRUE(::SetFileAttributesW(Wide(read_only).c_str(), FILE_ATTRIBUTE_READONLY));
+    struct Case {
+        std::string name;
+        DWORD code;
+    };
+    std::vector<Case> cases = {
+        {dir / "folder", ERROR_ACCESS_DENIED},
+        {dir / "missing\\out.txt", ERROR_PATH_NOT_FOUND},
+        {dir / "bad?name.txt", ERROR_INVALID_NAME},
+    };
+    // Wine run by root lets root write a read-only file, as the file system beneath it does.
+    if (!OtherOpen(read_only, GENERIC_WRITE, kShareAll).Opened()) {
+        cases.push_back({read_only, ERROR_ACCESS_DENIED});
+    }
+    for (const Case& c : cases) {
+        const IoError error = ErrorOf([&] { files.CreateTextFile(c.name, *source); });
+        EXPECT_EQ(error.Code(), static_cast<int>(c.code)) << c.name;
+        EXPECT_EQ(error.Reason(), SystemErrorText(static_cast<int>(c.code))) << c.name;
+    }
+    EXPECT_EQ(ReadFile(read_only), "kept");
+}
+
+TEST_F(Win32FileLayerTest, ExistingDestinationIsCutAndLinesAreWrittenOnClose) {
+    WriteFile(dir / "in.s12", "");
+    auto source = files.OpenBlockFile(dir / "in.s12", 2048);
+    const std::string name = dir / "out.txt";
+    WriteFile(name, std::string(100000, 'x'));
+    auto dest = files.CreateTextFile(name, *source);
+    EXPECT_EQ(ReadFile(name), "");
+    dest->WriteLine("\xDA\xC4\xBF");
+    dest->WriteText("\xC0\xC4\xD9");
+    EXPECT_EQ(ReadFile(name), "");  // still buffered
+    dest->Close();
+    EXPECT_EQ(ReadFile(name), "\xDA\xC4\xBF\r\n\xC0\xC4\xD9");
+
+    // Released without Close: what was buffered is written out all the same.
+    auto released = files.CreateTextFile(name, *source);
+    released->WriteLine("kept");
+    released.reset();
+    EXPECT_EQ(ReadFile(name), "kept\r\n");
+}
+
+TEST_F(Win32FileLayerTest, BlocksAreCountedAndReadWholeOrNotAtAll) {
+    const std::string name = dir / "in.s12";
+    std::string content(2 * 1600 + 100, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i % 251);
+    WriteFile(name, content);
+    auto source = files.OpenBlockFile(name, 1600);
+    EXPECT_EQ(source->BlockCount(), 2u);
+    std::vector<std::uint8_t> block(1600);
+    for (std::size_t k = 0; k < 2; ++k) {
+        source->ReadBlock(block.data());
+        EXPECT_EQ(std::string(block.begin(), block.end()), content.substr(k * 1600, 1600));
+    }
+    const IoError error = ErrorOf([&] { source->ReadBlock(block.data()); });
+    EXPECT_EQ(error.Code(), ERROR_HANDLE_EOF);
+    EXPECT_EQ(error.Operation(), "read");
+    source->Close();
+}
+
+TEST_F(Win32FileLayerTest, NamesAreUtf8AndReachTheWideFunctions) {
+    const std::string source_name = dir / "звонки №1 日本.s12";
+    const std::string dest_name = dir / "выход.txt";
+    const std::wstring wide_source = Wide(dir.Path()) +
+                                     L"\\\x0437\x0432\x043E\x043D\x043A\x0438"
+                                     L" \x2116"
+                                     L"1 \x65E5\x672C.s12";
+    HANDLE handle = ::CreateFileW(wide_source.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ASSERT_TRUE(::WriteFile(handle, std::string(2048, '\xF1').data(), 2048, &written, nullptr));
+    ::CloseHandle(handle);
+
+    EXPECT_TRUE(files.FileExists(source_name));
+    auto source = files.OpenBlockFile(source_name, 2048);
+    EXPECT_EQ(source->BlockCount(), 1u);
+    files.CreateTextFile(dest_name, *source)->Close();
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(Wide(dest_name))));
+    EXPECT_EQ(files.FullPath(source_name), source_name);
+}
+
+TEST_F(Win32FileLayerTest, NameThatIsNotUtf8IsNoFile) {
+    const std::string bad = dir / "\xFF\xFE.s12";
+    EXPECT_FALSE(files.FileExists(bad));
+    EXPECT_FALSE(files.DirectoryExists(bad));
+    EXPECT_EQ(ErrorOf([&] { files.OpenBlockFile(bad, 2048); }).Code(),
+              ERROR_NO_UNICODE_TRANSLATION);
+}
+
+TEST_F(Win32FileLayerTest, ExistenceOfFilesAndDirectories) {
+    WriteFile(dir / "in.s12", "");
+    std::filesystem::create_directory(dir / "folder");
+    struct Case {
+        std::string name;
+        bool file;
+        bool directory;
+    };
+    const Case cases[] = {
+        {dir / "in.s12", true, false},
+        {dir / "folder", false, true},
+        {dir / "folder\\", false, true},
+        {dir / "none", false, false},
+        {files.FolderPart(dir / "in.s12"), false, true},
+        {"", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(files.FileExists(c.name), c.file) << c.name;
+        EXPECT_EQ(files.DirectoryExists(c.name), c.directory) << c.name;
+    }
+}
+
+// The system's full-path rules and the text rules of AbsoluteName agree on every form of name.
+TEST_F(Win32FileLayerTest, FullPathIsTheSystemsAndAgreesWithAbsoluteName) {
+    wchar_t current[MAX_PATH];
+    ASSERT_GT(::GetCurrentDirectoryW(MAX_PATH, current), 0u);
+    const std::string cwd = Utf8FromWide(current);
+    const std::string drive = cwd.substr(0, 2);  // "C:"
+    const std::string other_drive = drive[0] == 'Y' ? "X:" : "Y:";
+    const std::string names[] = {
+        "A0001.s12",
+        ".\\IN\\A0001.s12",
+        "..\\IN.V2\\A0001",
+        "..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\A.s12",
+        "\\IN\\A.s12",
+        drive + "A.s12",
+        other_drive + "\\IN\\.\\X\\..\\A.s12",
+        other_drive + "/IN/A.s12",
+        "\\\\SRV\\SHARE\\IN\\..\\A.s12",
+        "\\\\SRV\\SHARE\\..\\..\\A.s12",
+        "..",
+    };
+    for (const std::string& name : names) {
+        EXPECT_EQ(files.FullPath(name), AbsoluteName(name, cwd, PathSyntax::kWindows)) << name;
+    }
+    EXPECT_EQ(files.FullPath(""), "");
+}
+
+TEST(Win32ErrorTextTest, SystemTextWithoutItsLineEnd) {
+    const std::string text = SystemErrorText(ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(text.empty());
+    EXPECT_NE(text, "error 2");
+    EXPECT_NE(text.back(), '\n');
+    EXPECT_NE(text.back(), '.');
+    EXPECT_EQ(SystemErrorText(0x1234567), "error 19088743");
+    const IoError error(ERROR_ACCESS_DENIED, "create", "C:\\OUT.TXT");
+    EXPECT_EQ(error.Code(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(std::string(error.what()),
+              "cannot create \"C:\\OUT.TXT\": " + SystemErrorText(ERROR_ACCESS_DENIED));
+}
+
+}  // namespace
+
+#endif  // _WIN32
