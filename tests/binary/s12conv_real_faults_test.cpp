@@ -1,0 +1,196 @@
+// Real faults through the real s12conv: a full device, folders and files without permission
+// (run as a user without root rights), a destination that is a folder, and a destination that
+// is the source under another name.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "binary/program_runner.h"
+#include "core/test_support.h"
+
+namespace {
+
+using testing_support::ProgramResult;
+using testing_support::ReadFile;
+using testing_support::RunProgram;
+using testing_support::TempDir;
+
+const std::string kFailed = "s12conv: Ошибка !!!";
+const std::string kDestWrong = "s12conv: Имя файла назначения указано неправильно";
+const std::string kDone = "Ура Переконвертировали !!!";
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+void Generate(const std::string& type, const std::string& name, int blocks) {
+    const ProgramResult made =
+        RunProgram(S12GEN_PATH, {type, name, "--blocks", std::to_string(blocks), "--extra", "9"});
+    ASSERT_EQ(made.exit_status, 0) << made.err;
+}
+
+mode_t Mode(const std::string& name) {
+    struct stat info {};
+    return ::lstat(name.c_str(), &info) == 0 ? info.st_mode : 0;
+}
+
+// Runs `program` as a user without root rights: directly when the tests have none, otherwise
+// in a child that becomes "nobody" (uid and gid 65534) before it starts the program. Empty when
+// the rights cannot be given up.
+std::optional<ProgramResult> RunUnprivileged(const std::string& program,
+                                             const std::vector<std::string>& arguments) {
+    if (::geteuid() != 0) return RunProgram(program, arguments);
+    TempDir capture;
+    const std::string out_name = capture / "out", err_name = capture / "err";
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    constexpr int kCannotDrop = 125;
+    const pid_t child = ::fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) {
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int out = ::open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(err_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0) ::_exit(126);
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0 ||
+            ::geteuid() == 0 || ::access(program.c_str(), X_OK) != 0) {
+            ::_exit(kCannotDrop);
+        }
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotDrop) return std::nullopt;
+    ProgramResult result;
+    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = ReadFile(out_name);
+    result.err = ReadFile(err_name);
+    return result;
+}
+
+TEST(S12convRealFaults, FullDeviceIsAWriteErrorWithExitStatus1) {
+    if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "this system has no /dev/full";
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> type;
+        int blocks;  // 1: the error comes when the destination is closed; 200: in mid-run
+    };
+    const Case cases[] = {{{"800"}, 1},   {{"800"}, 200},          {{"803"}, 1},
+                          {{"803"}, 200}, {{"803", "--table"}, 1}, {{"803", "--table"}, 200}};
+    for (const Case& c : cases) {
+        const std::string source = dir / (c.type[0] + "-" + std::to_string(c.blocks) + ".s12");
+        Generate(c.type[0], source, c.blocks);
+        const std::string before = ReadFile(source);
+        std::vector<std::string> arguments = c.type;
+        arguments.push_back(source);
+        arguments.push_back("/dev/full");
+        const ProgramResult result = RunProgram(S12CONV_PATH, arguments);
+        const std::string where = arguments[0] + " " + arguments[1] + ", " +
+                                  std::to_string(c.blocks) + " blocks: " + result.err;
+        EXPECT_EQ(result.exit_status, 1) << where;
+        EXPECT_TRUE(Contains(result.err, kFailed)) << where;
+        EXPECT_TRUE(Contains(result.err, "No space left on device")) << where;
+        EXPECT_FALSE(Contains(result.err, kDone)) << where;
+        EXPECT_EQ(ReadFile(source), before) << where;
+    }
+}
+
+TEST(S12convRealFaults, PermissionFaultsAsAUserWithoutRootRights) {
+    TempDir dir;
+    // The program and its files must be reachable by the user the test becomes.
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    const std::string program = dir / "s12conv";
+    std::filesystem::copy_file(S12CONV_PATH, program);
+    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    const std::string source = dir / "in.s12";
+    Generate("800", source, 2);
+    ASSERT_EQ(::chmod(source.c_str(), 0644), 0);
+    const std::string content = ReadFile(source);
+    ASSERT_EQ(::mkdir((dir / "closed").c_str(), 0555), 0);
+    testing_support::WriteFile(dir / "readonly.txt", "kept");
+    ASSERT_EQ(::chmod((dir / "readonly.txt").c_str(), 0444), 0);
+    const std::string unreadable = dir / "unreadable.s12";
+    Generate("800", unreadable, 1);
+    ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
+
+    struct Case {
+        const char* name;
+        std::string source;
+        std::string dest;
+        std::string message;  // a part of what is printed on standard error
+        bool run_message;     // false: the run shows none of its own messages
+    };
+    const Case cases[] = {
+        {"destination in a folder without write permission", source, dir / "closed/out.txt",
+         kDestWrong + "\n", true},
+        {"destination a read-only file", source, dir / "readonly.txt", kDestWrong + "\n", true},
+        {"unreadable source", unreadable, dir / "out.txt", "open: Permission denied", false},
+    };
+    for (const Case& c : cases) {
+        const auto result = RunUnprivileged(program, {"800", c.source, c.dest});
+        if (!result) GTEST_SKIP() << "running as root and cannot become the user nobody";
+        EXPECT_EQ(result->exit_status, 1) << c.name << ": " << result->err;
+        EXPECT_TRUE(Contains(result->err, c.message)) << c.name << ": " << result->err;
+        EXPECT_TRUE(Contains(result->err, "Permission denied")) << c.name << ": " << result->err;
+        EXPECT_FALSE(Contains(result->err, kDone)) << c.name;
+        if (!c.run_message) {
+            EXPECT_FALSE(Contains(result->err, "Ошибка")) << c.name;
+            EXPECT_FALSE(Contains(result->err, "неправильно")) << c.name;
+        }
+    }
+    EXPECT_EQ(ReadFile(source), content);
+    EXPECT_EQ(Mode(source) & 07777, 0644u);
+    EXPECT_EQ(Mode(unreadable) & 07777, 0u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "closed/out.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.txt"));
+    EXPECT_EQ(ReadFile(dir / "readonly.txt"), "kept");
+}
+
+TEST(S12convRealFaults, DestinationThatIsAFolderOrTheSourceIsRefused) {
+    TempDir dir;
+    const std::string source = dir / "in.s12";
+    Generate("803", source, 2);
+    const std::string content = ReadFile(source);
+    ASSERT_EQ(::chmod(source.c_str(), 0640), 0);
+    ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
+    ASSERT_EQ(::link(source.c_str(), (dir / "hard.s12").c_str()), 0);
+    ASSERT_EQ(::symlink("in.s12", (dir / "soft.s12").c_str()), 0);
+    ASSERT_EQ(::symlink(source.c_str(), (dir / "folder/far.s12").c_str()), 0);
+
+    for (const std::string& dest :
+         {dir / "folder", dir / "folder/", source, dir / "folder/../in.s12", dir / "hard.s12",
+          dir / "soft.s12", dir / "folder/far.s12"}) {
+        for (const std::vector<std::string>& type :
+             {std::vector<std::string>{"803"}, std::vector<std::string>{"803", "--table"}}) {
+            std::vector<std::string> arguments = type;
+            arguments.push_back(source);
+            arguments.push_back(dest);
+            const ProgramResult result = RunProgram(S12CONV_PATH, arguments);
+            EXPECT_EQ(result.exit_status, 1) << dest << ": " << result.err;
+            EXPECT_TRUE(Contains(result.err, kDestWrong + "\n")) << dest << ": " << result.err;
+            EXPECT_FALSE(Contains(result.err, kDone)) << dest;
+        }
+    }
+    EXPECT_EQ(ReadFile(source), content);
+    EXPECT_EQ(Mode(source) & 07777, 0640u);
+    EXPECT_TRUE(S_ISLNK(Mode(dir / "soft.s12")));
+    EXPECT_TRUE(S_ISLNK(Mode(dir / "folder/far.s12")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
+}
+
+}  // namespace
