@@ -15,16 +15,18 @@
 #include <tuple>
 #include <vector>
 
-#include "calls/call_converter.h"
-#include "common/string_line_writer.h"
+#include "core/converter_cases.h"
 #include "core/faulty_file_layer.h"
 #include "core/test_support.h"
-#include "meters/meter_converter.h"
 #include "shell/conversion_run.h"
 
 namespace {
 
+using testing_support::ConverterKind;
+using testing_support::CorrectOutput;
 using testing_support::FaultyFileLayer;
+using testing_support::KindName;
+using testing_support::MakeConverter;
 using testing_support::ReadFile;
 using testing_support::RecordingHost;
 using testing_support::TempDir;
@@ -40,7 +42,7 @@ const std::string kPreviousDest = "what the destination held before the run";
 std::uint64_t faults_checked = 0;
 
 class FaultCountReport : public ::testing::Environment {
-  public:
+public:
     void TearDown() override {
         std::cout << "[fault injection] injected faults checked in this process: " << faults_checked
                   << std::endl;
@@ -48,25 +50,6 @@ class FaultCountReport : public ::testing::Environment {
 };
 [[maybe_unused]] const auto* const kReport =
     ::testing::AddGlobalTestEnvironment(new FaultCountReport);
-
-enum class Kind { kCalls, kMeterColumn, kMeterTable };
-
-const char* Name(Kind kind) {
-    switch (kind) {
-        case Kind::kCalls:
-            return "800";
-        case Kind::kMeterColumn:
-            return "803 column";
-        case Kind::kMeterTable:
-            return "803 table";
-    }
-    return "?";
-}
-
-std::unique_ptr<BlockConverter> MakeConverter(Kind kind) {
-    if (kind == Kind::kCalls) return std::make_unique<calls::CallConverter>();
-    return std::make_unique<meters::MeterConverter>();
-}
 
 // Files opened by this process, as the system counts them; -1 where it cannot be counted.
 int OpenDescriptors() {
@@ -78,41 +61,9 @@ int OpenDescriptors() {
     return count;
 }
 
-// A source of whole blocks and 7 bytes more: EBCDIC digits and letters, filler records,
-// 0xEA separators, zero bytes and random bytes, from a fixed seed.
-std::string SourceBytes(std::size_t block_size, int blocks) {
-    std::uint64_t state = 12345;
-    const std::uint8_t kChoices[] = {0xF0, 0xF3, 0xF9, 0xC6, 0xEA, 0xFF, 0x00, 0x40, 0x5C, 0x7B};
-    std::string bytes(block_size * static_cast<std::size_t>(blocks) + 7, '\0');
-    for (char& byte : bytes) {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        const unsigned pick = static_cast<unsigned>(state >> 33);
-        byte = static_cast<char>(pick % 4 == 0 ? pick >> 8 : kChoices[(pick >> 4) % 10]);
-    }
-    return bytes;
-}
-
-// The output a successful run writes, made by driving a fresh converter without the run.
-std::string CorrectOutput(Kind kind, const std::string& source) {
-    auto converter = MakeConverter(kind);
-    RecordingHost host;
-    host.table_layout = kind == Kind::kMeterTable;
-    StringLineWriter out;
-    converter->WriteOpeningLines(out, host);
-    const std::size_t size = converter->BlockSize();
-    std::vector<std::uint8_t> block(size);
-    for (std::size_t at = 0; at + size <= source.size(); at += size) {
-        block.assign(source.begin() + static_cast<std::ptrdiff_t>(at),
-                     source.begin() + static_cast<std::ptrdiff_t>(at + size));
-        converter->ConvertBlock(block.data(), out);
-    }
-    out.WriteText(converter->ClosingLine());
-    return out.Text();
-}
-
 // Also keeps the error code of the cause behind each error message.
 class CauseRecordingHost : public RecordingHost {
-  public:
+public:
     std::vector<int> cause_codes;  // -1 for a message without an IoError behind it
     void ShowMessage(MessageKind kind, const std::string& text,
                      const std::exception* cause) override {
@@ -124,7 +75,7 @@ class CauseRecordingHost : public RecordingHost {
 
 // Wraps a converter and throws at its `throw_at`-th call (opening lines or a block).
 class ThrowingConverter : public BlockConverter {
-  public:
+public:
     ThrowingConverter(std::unique_ptr<BlockConverter> inner, int throw_at, bool standard_error)
         : inner_(std::move(inner)), throw_at_(throw_at), standard_error_(standard_error) {}
 
@@ -144,7 +95,7 @@ class ThrowingConverter : public BlockConverter {
 
     bool Threw() const { return threw_; }
 
-  private:
+private:
     void MaybeThrow() {
         if (++calls_ != throw_at_) return;
         threw_ = true;
@@ -159,18 +110,15 @@ class ThrowingConverter : public BlockConverter {
     bool threw_ = false;
 };
 
-using Param = std::tuple<Kind, int>;
+using Param = std::tuple<ConverterKind, int>;
 
 class FaultInjectionTest : public ::testing::TestWithParam<Param> {
-  protected:
-    static void SetUpTestSuite() {
-        calls::InitCallConverter();
-        meters::InitMeterConverter();
-    }
+protected:
+    static void SetUpTestSuite() { testing_support::InitConverters(); }
 
     void SetUp() override {
         std::tie(kind_, blocks_) = GetParam();
-        source_ = SourceBytes(MakeConverter(kind_)->BlockSize(), blocks_);
+        source_ = testing_support::SampleSource(kind_, blocks_);
         correct_ = CorrectOutput(kind_, source_);
         WriteFile(source_name_, source_);
         ASSERT_EQ(::chmod(source_name_.c_str(), 0640), 0);
@@ -181,7 +129,7 @@ class FaultInjectionTest : public ::testing::TestWithParam<Param> {
         host_.source = source_name_;
         host_.dest = dest_name_;
         host_.argument_count = 1;
-        host_.table_layout = kind_ == Kind::kMeterTable;
+        host_.table_layout = kind_ == ConverterKind::kMeterTable;
         WriteFile(dest_name_, kPreviousDest);
     }
 
@@ -226,7 +174,7 @@ class FaultInjectionTest : public ::testing::TestWithParam<Param> {
     TempDir dir_;
     const std::string source_name_ = dir_ / "source.s12";
     const std::string dest_name_ = dir_ / "dest.txt";
-    Kind kind_{};
+    ConverterKind kind_{};
     int blocks_ = 0;
     std::string source_;
     std::string correct_;
@@ -247,8 +195,8 @@ TEST_P(FaultInjectionTest, EveryFileOperationFailsInTurn) {
         const int code = fault.code;
         std::uint64_t n = 1;
         for (;; ++n) {
-            const std::string where = std::string(Name(kind_)) + ", " + std::to_string(blocks_) +
-                                      " blocks, " +
+            const std::string where = std::string(KindName(kind_)) + ", " +
+                                      std::to_string(blocks_) + " blocks, " +
                                       (fault.mode == Mode::kOnlyNth ? "only" : "from") + " N " +
                                       std::to_string(n) + ", errno " + std::to_string(code);
             PrepareHost();
@@ -299,16 +247,17 @@ TEST_P(FaultInjectionTest, EveryFileOperationFailsInTurn) {
     }
     faults_checked += checked;
     RecordProperty("injected_faults", static_cast<int>(checked));
-    std::cout << "[fault injection] " << Name(kind_) << ", " << blocks_ << " blocks: " << checked
-              << " injected faults checked" << std::endl;
+    std::cout << "[fault injection] " << KindName(kind_) << ", " << blocks_
+              << " blocks: " << checked << " injected faults checked" << std::endl;
 }
 
 TEST_P(FaultInjectionTest, ConverterErrorAtEachCall) {
     std::uint64_t checked = 0;
     for (bool standard_error : {true, false}) {
         for (int m = 1;; ++m) {
-            const std::string where = std::string(Name(kind_)) + ", " + std::to_string(blocks_) +
-                                      " blocks, converter call " + std::to_string(m);
+            const std::string where = std::string(KindName(kind_)) + ", " +
+                                      std::to_string(blocks_) + " blocks, converter call " +
+                                      std::to_string(m);
             PrepareHost();
             ThrowingConverter converter(MakeConverter(kind_), m, standard_error);
             const int descriptors = OpenDescriptors();
@@ -329,14 +278,16 @@ TEST_P(FaultInjectionTest, ConverterErrorAtEachCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllConverters, FaultInjectionTest,
-                         ::testing::Combine(::testing::Values(Kind::kCalls, Kind::kMeterColumn,
-                                                              Kind::kMeterTable),
+                         ::testing::Combine(::testing::Values(ConverterKind::kCalls,
+                                                              ConverterKind::kMeterColumn,
+                                                              ConverterKind::kMeterTable),
                                             ::testing::Values(0, 1, 3)),
                          [](const ::testing::TestParamInfo<Param>& info) {
-                             const Kind kind = std::get<0>(info.param);
-                             return std::string(kind == Kind::kCalls         ? "Calls"
-                                                : kind == Kind::kMeterColumn ? "MeterColumn"
-                                                                             : "MeterTable") +
+                             const ConverterKind kind = std::get<0>(info.param);
+                             return std::string(kind == ConverterKind::kCalls ? "Calls"
+                                                : kind == ConverterKind::kMeterColumn
+                                                    ? "MeterColumn"
+                                                    : "MeterTable") +
                                     "_" + std::to_string(std::get<1>(info.param)) + "Blocks";
                          });
 
@@ -347,7 +298,7 @@ TEST(FaultInjectionFullPath, FailedFullPathOfTheDerivedDestination) {
     const std::string source = dir / "in.s12";
     WriteFile(source, std::string(2048, '\xFF'));
     FaultyFileLayer layer(HostFileLayer());
-    calls::InitCallConverter();
+    testing_support::InitConverters();
     for (std::uint64_t n = 1;; ++n) {
         RecordingHost host;
         host.source = source;
