@@ -1,6 +1,7 @@
 #include "shell/window_main.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QIcon>
 
@@ -8,11 +9,12 @@
 #include "shell/dialogs.h"
 #include "shell/file_layer.h"
 #include "shell/main_window.h"
+#include "shell/utf8_process.h"
 
 int RunWindowProgram(int argc, char** argv, const WindowProgram& program,
                      BlockConverter& converter) {
     ProcessStart process;
-    for (int i = 1; i < argc; ++i) process.arguments.emplace_back(argv[i]);
+    process.arguments = ProgramArguments(argc, argv);
 
     // Qt sees the program's name alone, so that it takes no argument away.
     char fallback_name[] = "orvane";
@@ -21,7 +23,13 @@ int RunWindowProgram(int argc, char** argv, const WindowProgram& program,
     QApplication application(qt_argc, qt_argv);
     QApplication::setApplicationDisplayName(program.title);
     QApplication::setWindowIcon(QIcon(program.picture));
-    process.program_file = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    // With the system's separators, which the file-name rules look for ("\\" on Windows).
+    const QString program_file = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
+#if defined(_WIN32)
+    process.program_file = program_file.toUtf8().toStdString();  // the Win32 layer's names
+#else
+    process.program_file = QFile::encodeName(program_file).toStdString();
+#endif
 
     QtDialogs dialogs;
     TForm1 Form1(program, converter, HostFileLayer(), dialogs, std::move(process));
