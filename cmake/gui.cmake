@@ -14,6 +14,8 @@ add_library(orvane_gui STATIC
     shell/about_box.cpp
     shell/main_window.h
     shell/main_window.cpp
+    shell/source_drop.h
+    shell/source_drop.cpp
     shell/window_main.cpp
 )
 set_target_properties(orvane_gui PROPERTIES AUTOMOC ON)

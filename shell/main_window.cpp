@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -18,6 +20,7 @@
 #include "shell/conversion_run.h"
 #include "shell/error_report.h"
 #include "shell/gauge.h"
+#include "shell/source_drop.h"
 
 namespace {
 
@@ -63,6 +66,10 @@ TForm1::TForm1(const WindowProgram& program, BlockConverter& converter, FileLaye
     setFont(WindowFont());
     BuildControls();
     BuildMenu();
+    // Drops on the fields go to the window, which takes a dropped file as the source.
+    setAcceptDrops(true);
+    EditSource->setAcceptDrops(false);
+    EditDest->setAcceptDrops(false);
     // The client area has a fixed size; the window is as large as it and the menu bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(280, 167);
@@ -186,9 +193,24 @@ void TForm1::SourceMenuClick() {
     if (!QDir(OpenDialog1.initial_folder).exists()) OpenDialog1.initial_folder.clear();
     const QStringList chosen = dialogs_.ChooseFiles(this, OpenDialog1);
     if (chosen.isEmpty()) return;
-    OpenDialog1.file_name = chosen.front();
-    EditSource->setText(chosen.front());
-    EditDest->setText(FromFileName(DerivedDestination(files_, ToFileName(chosen.front()))));
+    SourceChosen(chosen.front());
+}
+
+void TForm1::SourceChosen(const QString& name) {
+    OpenDialog1.file_name = name;
+    EditSource->setText(name);
+    EditDest->setText(FromFileName(DerivedDestination(files_, ToFileName(name))));
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedSourceFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QString name = DroppedSourceFile(event->mimeData());
+    if (name.isEmpty()) return;
+    event->acceptProposedAction();
+    Guarded([this, &name] { SourceChosen(name); });
 }
 
 void TForm1::DestMenuClick() {

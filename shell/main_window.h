@@ -52,6 +52,9 @@ public:
     void TableMenuClick();
     void AboutMenuClick();
     void ExitMenuClick();
+    // A source chosen in the open dialog or dropped on the window: fills EditSource and the
+    // derived destination, and becomes the dialog's preset name. Starts nothing.
+    void SourceChosen(const QString& name);
 
     // RunHost.
     void ClearRunPending() override { run_pending_ = false; }
@@ -88,6 +91,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A file dropped anywhere on the window, the fields included, is taken as the source.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildControls();
