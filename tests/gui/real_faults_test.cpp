@@ -1,0 +1,170 @@
+// Real faults in the window, through the real file layer: a full device as the destination, a
+// destination that is the source under another name, a folder without write permission and
+// an unreadable source.
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "core/test_support.h"
+#include "gui_support.h"
+#include "shell/conversion_run.h"
+#include "shell/gauge.h"
+
+using gui_testing::Program;
+using gui_testing::Window;
+
+Q_DECLARE_METATYPE(gui_testing::Program)
+
+namespace {
+
+QString Text(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+}  // namespace
+
+class RealFaultsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testing_support::TempDir> temp_;
+    std::string Path(const std::string& name) const { return *temp_ / name; }
+
+private slots:
+    void initTestCase() { gui_testing::PrepareApplication(); }
+    void init() { temp_ = std::make_unique<testing_support::TempDir>(); }
+    void cleanup() { temp_.reset(); }
+
+    void FullDevice_data() {
+        QTest::addColumn<Program>("program");
+        QTest::addColumn<int>("blocks");
+        // One block: the write fails when the destination is closed; 200 blocks: in mid-run,
+        // when the output buffer is first handed on.
+        QTest::newRow("orvane800, 1 block") << Program::k800 << 1;
+        QTest::newRow("orvane800, 200 blocks") << Program::k800 << 200;
+        QTest::newRow("orvane803, 1 block") << Program::k803 << 1;
+        QTest::newRow("orvane803, 200 blocks") << Program::k803 << 200;
+    }
+    void FullDevice() {
+        if (::access("/dev/full", W_OK) != 0) QSKIP("this system has no /dev/full");
+        QFETCH(Program, program);
+        QFETCH(int, blocks);
+        const std::string source = Path("A0001.s12");
+        gui_testing::MakeSample(program, source, blocks, 5);
+        const std::string content = testing_support::ReadFile(source);
+        Window window(program, {source, "/dev/full"});
+        window.ShowAndSettle();
+
+        QCOMPARE(window.dialogs.Texts(), QStringList{Text(run_text::kFailed)});
+        QCOMPARE(window.dialogs.messages[0].kind, MessageKind::kError);
+        QVERIFY(!window->isVisible());  // the batch close follows the failure
+        QCOMPARE(window->ExitStatus(), 1);
+        // The gauge stays where the run stopped: at the last block when the close failed, at
+        // a block before it when a write in mid-run failed.
+        QCOMPARE(window->ProgressBar1->MaxValue(), static_cast<std::uint64_t>(blocks));
+        const std::uint64_t stopped = window->ProgressBar1->Progress();
+        if (blocks == 1) {
+            QCOMPARE(stopped, 1u);
+        } else {
+            QVERIFY2(stopped >= 1 && stopped < 200, qPrintable(QString::number(stopped)));
+        }
+        QCOMPARE(window->EditDest->text(), QString("/dev/full"));
+        QVERIFY(testing_support::ReadFile(source) == content);
+    }
+
+    void DestinationThatIsTheSource_data() {
+        QTest::addColumn<QString>("dest");
+        QTest::newRow("same name") << "A0001.s12";
+        QTest::newRow("another spelling") << "sub/../A0001.s12";
+        QTest::newRow("hard link") << "hard.s12";
+        QTest::newRow("symbolic link") << "soft.s12";
+    }
+    void DestinationThatIsTheSource() {
+        QFETCH(QString, dest);
+        const std::string source = Path("A0001.s12");
+        gui_testing::MakeSample(Program::k800, source, 2, 3);
+        const std::string content = testing_support::ReadFile(source);
+        QVERIFY(::mkdir(Path("sub").c_str(), 0755) == 0);
+        QVERIFY(::link(source.c_str(), Path("hard.s12").c_str()) == 0);
+        QVERIFY(::symlink(source.c_str(), Path("soft.s12").c_str()) == 0);
+        Window window(Program::k800, {source, Path(dest.toStdString())});
+        window.ShowAndSettle();
+
+        QCOMPARE(window.dialogs.Texts(), QStringList{Text(run_text::kDestNameWrong)});
+        QVERIFY(window->isVisible());  // no batch close after a destination that failed
+        QCOMPARE(gui_testing::GaugeState(window.form()), QString("100/0"));
+        QVERIFY(testing_support::ReadFile(source) == content);
+        struct stat info {};
+        QVERIFY(::lstat(Path("soft.s12").c_str(), &info) == 0 && S_ISLNK(info.st_mode));
+    }
+
+    // As root every file may be written and read: the test then runs again in a child
+    // process that has become the user nobody.
+    void PermissionFaults_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("destination folder without write permission") << "closed folder";
+        QTest::newRow("unreadable source") << "unreadable source";
+    }
+    void PermissionFaults() {
+        if (::geteuid() == 0) {
+            const int status = RunThisTestAsNobody(QByteArray(QTest::currentTestFunction()) + ':' +
+                                                   QTest::currentDataTag());
+            if (status == kCannotDrop) QSKIP("running as root and cannot become the user nobody");
+            QCOMPARE(status, 0);
+            return;
+        }
+        QFETCH(QString, fault);
+        const std::string source = Path("A0001.s12");
+        gui_testing::MakeSample(Program::k803, source, 1);
+        QVERIFY(::mkdir(Path("closed").c_str(), 0555) == 0);
+        std::string dest = Path("out.txt");
+        if (fault == "closed folder") dest = Path("closed/out.txt");
+        if (fault == "unreadable source") QVERIFY(::chmod(source.c_str(), 0) == 0);
+        Window window(Program::k803, {source, dest});
+        window.ShowAndSettle();
+
+        QCOMPARE(window.dialogs.messages.size(), 1u);
+        const QString text = window.dialogs.messages[0].text;
+        if (fault == "closed folder") {
+            QCOMPARE(text, Text(run_text::kDestNameWrong));
+        } else {
+            // The error escapes the run and the event loop reports it, with the system's text.
+            QVERIFY2(text.contains("Permission denied"), qPrintable(text));
+        }
+        QVERIFY(window->isVisible());
+        QCOMPARE(gui_testing::GaugeState(window.form()), QString("100/0"));
+        QVERIFY(::access(dest.c_str(), F_OK) != 0);
+    }
+
+private:
+    static constexpr int kCannotDrop = 125;
+
+    // Runs this test program for one test function and data row as the user nobody; returns its
+    // exit status, or kCannotDrop when the rights cannot be given up or the program not reached.
+    static int RunThisTestAsNobody(const QByteArray& function) {
+        const QByteArray program = QCoreApplication::applicationFilePath().toLocal8Bit();
+        const pid_t child = ::fork();
+        if (child < 0) return kCannotDrop;
+        if (child == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0 ||
+                ::geteuid() == 0 || ::access(program.constData(), X_OK) != 0) {
+                ::_exit(kCannotDrop);
+            }
+            ::execl(program.constData(), program.constData(), function.constData(), nullptr);
+            ::_exit(kCannotDrop);
+        }
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0) {
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+QTEST_MAIN(RealFaultsTest)
+#include "real_faults_test.moc"
