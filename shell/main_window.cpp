@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QWindow>
 #include <exception>
@@ -33,6 +34,23 @@ QString FromFileName(const std::string& name) {
 std::string ToFileName(const QString& name) {
     return QFile::encodeName(name).toStdString();
 }
+
+// Narrows the menu bar's items just enough for all commands to fit on one line in the
+// window's width, for fonts wider than the one the window was drawn for.
+class MenuBarFit final : public QProxyStyle {
+public:
+    MenuBarFit(QObject* owner, int trim) : trim_(trim) { setParent(owner); }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_MenuBarItem) result.rwidth() -= trim_;
+        return result;
+    }
+
+private:
+    int trim_;
+};
 
 }  // namespace
 
@@ -123,6 +141,11 @@ void TForm1::BuildMenu() {
     }
     AboutMenu = bar->addAction(QStringLiteral("О программе"));
     ExitMenu = bar->addAction(QStringLiteral("Выход"));
+    const int excess = bar->sizeHint().width() - program_.client_width;
+    if (excess > 0) {
+        const auto items = static_cast<int>(bar->actions().size());
+        bar->setStyle(new MenuBarFit(bar, (excess + items - 1) / items));
+    }
     connect(SourceMenu, &QAction::triggered, this,
             [this] { Guarded([this] { SourceMenuClick(); }); });
     connect(DestMenu, &QAction::triggered, this, [this] { Guarded([this] { DestMenuClick(); }); });

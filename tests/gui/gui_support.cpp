@@ -1,9 +1,11 @@
 #include "gui_support.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <cerrno>
 #include <stdexcept>
@@ -94,9 +96,8 @@ Window::Window(Program program, std::vector<std::string> arguments, std::string 
     form_ = std::make_unique<TForm1>(data_, *converter_, files, dialogs,
                                      ProcessStart{std::move(arguments), std::move(program_file)});
     QObject::connect(form_->ProgressBar1, &TGauge::Changed, form_.get(), [this] {
-        if (gauge_positions.empty() || gauge_positions.back() != form_->ProgressBar1->Progress()) {
-            gauge_positions.push_back(form_->ProgressBar1->Progress());
-        }
+        const QString state = GaugeState(*form_);
+        if (gauge_states.isEmpty() || gauge_states.back() != state) gauge_states << state;
     });
 }
 
@@ -145,6 +146,34 @@ std::string CoreOutput(Program program, const std::string& source, const std::st
 void PrepareApplication() {
     InitPictures();
     QApplication::setQuitOnLastWindowClosed(false);
+}
+
+QString GaugeState(const TForm1& form) {
+    return QString::number(form.ProgressBar1->MaxValue()) + '/' +
+           QString::number(form.ProgressBar1->Progress());
+}
+
+std::shared_ptr<bool> AnswerNextModal(std::function<void(QWidget*)> answer) {
+    auto answered = std::make_shared<bool>(false);
+    auto* timer = new QTimer;
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, answered, waited, answer] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            *answered = true;
+            answer(modal);
+        } else if (++*waited > 500) {
+            timer->stop();
+            timer->deleteLater();
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<QDialog*>(widget)) dialog->reject();
+            }
+        }
+    });
+    timer->start(10);
+    return answered;
 }
 
 QString FromFileName(const std::string& name) {

@@ -83,7 +83,8 @@ public:
     TForm1* operator->() { return form_.get(); }
     ScriptedDialogs dialogs;
     FaultyLayer files;
-    std::vector<std::uint64_t> gauge_positions;  // every position the gauge was set to
+    // Every state the gauge went through, as "maximum/position", repeats left out.
+    QStringList gauge_states;
 
     // Shows the window and lets the event loop run until its first exposure has been handled,
     // with the unattended run, if there is one.
@@ -106,6 +107,14 @@ std::string CoreOutput(Program program, const std::string& source, const std::st
 
 // Keeps the test process running when a window closes.
 void PrepareApplication();
+
+// The gauge's state as "maximum/position".
+QString GaugeState(const TForm1& form);
+
+// Calls `answer` with the next modal widget once it is shown (a message box, a file dialog,
+// the About box), from inside its event loop; `answer` must close it. Closes it and fails the
+// check of the returned flag when no modal widget comes within five seconds.
+std::shared_ptr<bool> AnswerNextModal(std::function<void(QWidget*)> answer);
 
 QString FromFileName(const std::string& name);
 

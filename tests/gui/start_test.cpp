@@ -103,6 +103,8 @@ private slots:
             menu << action->text();
             QVERIFY(action->shortcut().isEmpty());
             QVERIFY(!action->text().contains('&'));
+            // Every command fits on the bar: none is pushed into an overflow button.
+            QVERIFY(form.menuBar()->rect().contains(form.menuBar()->actionGeometry(action)));
         }
         QTEST(menu, "menu");
         QCOMPARE(form.SourceMenu->menu(), nullptr);

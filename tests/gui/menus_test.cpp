@@ -1,0 +1,255 @@
+// The menu commands: the file dialogs with answers given in advance, the layout items, two
+// runs with a change of layout between them, the About box and the exit; and the real file
+// dialogs behind the wrapper.
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <memory>
+
+#include "core/test_support.h"
+#include "gui_support.h"
+#include "shell/about_box.h"
+#include "shell/conversion_run.h"
+
+using gui_testing::Program;
+using gui_testing::Window;
+
+class MenusTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testing_support::TempDir> temp_;
+    QString Path(const std::string& name) const { return QString::fromStdString(*temp_ / name); }
+
+private slots:
+    void initTestCase() { gui_testing::PrepareApplication(); }
+    void init() { temp_ = std::make_unique<testing_support::TempDir>(); }
+    void cleanup() { temp_.reset(); }
+
+    void SourceDialogTakesTheFirstNameAndDerivesTheDestination() {
+        Window window(Program::k800, {});
+        window->EditDest->setText("/somewhere/else.txt");
+        window.dialogs.answers = {{Path("a.s12"), Path("b.s12")}, {Path("c")}};
+        window->SourceMenu->trigger();
+        QCOMPARE(window->EditSource->text(), Path("a.s12"));
+        QCOMPARE(window->EditDest->text(), Path("a.txt"));
+        window->SourceMenu->trigger();
+        QCOMPARE(window->EditSource->text(), Path("c"));
+        QCOMPARE(window->EditDest->text(), Path("c.txt"));
+
+        QCOMPARE(window.dialogs.file_dialogs.size(), 2u);
+        const FileDialogSetup& first = window.dialogs.file_dialogs[0];
+        QCOMPARE(first.kind, FileDialogSetup::Kind::kOpen);
+        QCOMPARE(first.filters, (QStringList{"s12 (*.s12)", "*.* (*)"}));
+        QVERIFY(first.multi_select);
+        QCOMPARE(first.initial_folder, QString());  // "/REDURA12/CHARGING" is missing here
+        QCOMPARE(first.file_name, QString());
+        QCOMPARE(window.dialogs.file_dialogs[1].file_name, Path("a.s12"));  // remembered
+    }
+
+    void SourceDialogStartsInTheProgramsFolderWhenItExists() {
+        QCOMPARE(HostDialogFolder("C:\\REDURA12\\CHARGING"), QString("/REDURA12/CHARGING"));
+        QCOMPARE(HostDialogFolder("C:\\temp\\803"), QString("/temp/803"));
+        WindowProgram data = gui_testing::ProgramData(Program::k803);
+        data.open_dialog_folder = "C:" + QString(temp_->Path().c_str()).replace('/', '\\');
+        Window window(Program::k803, {}, "/opt/orvane803", data);
+        window->SourceMenu->trigger();
+        QCOMPARE(window.dialogs.file_dialogs.at(0).initial_folder,
+                 QString::fromStdString(temp_->Path()));
+    }
+
+    void DestinationDialog() {
+        Window window(Program::k800, {});
+        window->EditSource->setText("in.s12");
+        window.dialogs.answers = {{Path("out.txt")}, {}};
+        window->DestMenu->trigger();
+        QCOMPARE(window->EditDest->text(), Path("out.txt"));
+        window->DestMenu->trigger();  // cancelled
+        QCOMPARE(window->EditDest->text(), Path("out.txt"));
+        QCOMPARE(window->EditSource->text(), QString("in.s12"));
+
+        const FileDialogSetup& setup = window.dialogs.file_dialogs.at(0);
+        QCOMPARE(setup.kind, FileDialogSetup::Kind::kSave);
+        QVERIFY(setup.filters.isEmpty());
+        QVERIFY(setup.initial_folder.isEmpty());
+        QVERIFY(!setup.multi_select);
+        QCOMPARE(window.dialogs.file_dialogs.at(1).file_name, Path("out.txt"));
+    }
+
+    void CancelLeavesBothFields() {
+        Window window(Program::k803, {});
+        window->EditSource->setText("in.s12");
+        window->EditDest->setText("out.txt");
+        window->SourceMenu->trigger();
+        window->DestMenu->trigger();
+        QCOMPARE(window.dialogs.file_dialogs.size(), 2u);
+        QCOMPARE(window->EditSource->text(), QString("in.s12"));
+        QCOMPARE(window->EditDest->text(), QString("out.txt"));
+    }
+
+    void OrderOfTheTwoDialogs() {
+        Window source_first(Program::k800, {});
+        source_first.dialogs.answers = {{Path("in.s12")}, {Path("chosen.txt")}};
+        source_first->SourceMenu->trigger();
+        source_first->DestMenu->trigger();
+        QCOMPARE(source_first->EditSource->text(), Path("in.s12"));
+        QCOMPARE(source_first->EditDest->text(), Path("chosen.txt"));
+
+        Window dest_first(Program::k800, {});
+        dest_first.dialogs.answers = {{Path("chosen.txt")}, {Path("in.s12")}};
+        dest_first->DestMenu->trigger();
+        dest_first->SourceMenu->trigger();
+        QCOMPARE(dest_first->EditSource->text(), Path("in.s12"));
+        QCOMPARE(dest_first->EditDest->text(), Path("in.txt"));
+    }
+
+    void LayoutItems_data() {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<bool>("table");
+        QTest::newRow("none") << QStringList{} << false;
+        QTest::newRow("column, already checked") << QStringList{"column"} << false;
+        QTest::newRow("table") << QStringList{"table"} << true;
+        QTest::newRow("table twice") << QStringList{"table", "table"} << true;
+        QTest::newRow("table, then column") << QStringList{"table", "column"} << false;
+    }
+    void LayoutItems() {
+        QFETCH(QStringList, clicks);
+        QFETCH(bool, table);
+        Window window(Program::k803, {});
+        for (const QString& click : clicks) {
+            (click == "table" ? window->TableMenu : window->ColumnMenu)->trigger();
+        }
+        QCOMPARE(window->TableMenu->isChecked(), table);
+        QCOMPARE(window->ColumnMenu->isChecked(), !table);
+        QCOMPARE(window->TableLayoutChosen(), table);
+    }
+
+    void LayoutChangeBetweenTwoRuns() {
+        const std::string source = *temp_ / "m.s12";
+        gui_testing::MakeSample(Program::k803, source, 2);
+        Window window(Program::k803, {});
+        window.ShowAndSettle();
+        window->EditSource->setText(QString::fromStdString(source));
+        window->EditDest->setText(Path("column.txt"));
+        QTest::mouseClick(window->Button1, Qt::LeftButton);
+        const std::string first = testing_support::ReadFile(*temp_ / "column.txt");
+
+        window->TableMenu->trigger();
+        window->EditDest->setText(Path("table.txt"));
+        QTest::mouseClick(window->Button1, Qt::LeftButton);
+
+        const QString done = QString::fromUtf8(run_text::kDone);
+        QCOMPARE(window.dialogs.Texts(), (QStringList{done, done}));
+        QVERIFY(window->isVisible());
+        QCOMPARE(first, gui_testing::CoreOutput(Program::k803, source, *temp_ / "c.txt", false));
+        QCOMPARE(testing_support::ReadFile(*temp_ / "column.txt"), first);
+        QCOMPARE(testing_support::ReadFile(*temp_ / "table.txt"),
+                 gui_testing::CoreOutput(Program::k803, source, *temp_ / "t.txt", true));
+        QVERIFY(first != testing_support::ReadFile(*temp_ / "table.txt"));
+    }
+
+    void AboutMenuShowsTheAboutBox() {
+        Window window(Program::k800, {});
+        TAboutBox about(QStringLiteral("Orvane 800.S12"), QStringLiteral(":/orvane800.png"));
+        window->SetAboutBox(&about);
+        window->AboutMenu->trigger();
+        QCOMPARE(window.dialogs.modal_dialogs, (std::vector<QDialog*>{&about}));
+    }
+
+    void AboutBox() {
+        TAboutBox about(QStringLiteral("Orvane 803.S12"), QStringLiteral(":/orvane803.png"));
+        QCOMPARE(about.windowTitle(), QString("About"));
+        QCOMPARE(about.ProductName->text(), QString("Orvane 803.S12"));
+        QCOMPARE(about.Version->text(), QString("Version: 20.04.2001"));
+        QCOMPARE(about.ProductName->pos(), QPoint(104, 16));
+        QCOMPARE(about.Version->pos(), QPoint(104, 40));
+        QCOMPARE(about.Panel1->geometry(), QRect(8, 8, 281, 161));
+        QCOMPARE(about.ProgramIcon->geometry(), QRect(8, 8, 80, 80));
+        QCOMPARE(about.ProgramIcon->pixmap().size(), QSize(80, 80));
+        QCOMPARE(about.Comments->geometry(), QRect(8, 112, 113, 39));
+        QVERIFY(about.Comments->wordWrap());
+        QCOMPARE(about.OKButton->geometry(), QRect(111, 180, 75, 25));
+        QVERIFY(about.OKButton->isDefault());
+        QCOMPARE(QImage(":/orvane803.png").format(), QImage::Format_Indexed8);
+
+        // Shown modally, centred on the screen; OK closes it with the result OK.
+        QRect frame;
+        auto answered = gui_testing::AnswerNextModal([&](QWidget* modal) {
+            QCOMPARE(modal, &about);
+            frame = about.frameGeometry();
+            about.OKButton->click();
+        });
+        QtDialogs().ShowModal(about);
+        QVERIFY(*answered);
+        QCOMPARE(about.result(), int(QDialog::Accepted));
+        QCOMPARE(about.size(), QSize(298, 213));
+        QCOMPARE(frame.center(), QGuiApplication::primaryScreen()->availableGeometry().center());
+    }
+
+    void ExitMenuClosesTheWindow() {
+        Window window(Program::k803, {});
+        window.ShowAndSettle();
+        window->ExitMenu->trigger();
+        QVERIFY(!window->isVisible());
+        QCOMPARE(window->ExitStatus(), 0);
+    }
+
+    // The real open dialog: its filters, folder and multiple selection; the first name wins.
+    void RealOpenDialog() {
+        testing_support::WriteFile(*temp_ / "a.s12", "");
+        testing_support::WriteFile(*temp_ / "b.s12", "");
+        FileDialogSetup setup;
+        setup.filters = {"s12 (*.s12)", "*.* (*)"};
+        setup.initial_folder = QString::fromStdString(temp_->Path());
+        setup.multi_select = true;
+        QStringList filters;
+        QString folder;
+        QFileDialog::FileMode mode = QFileDialog::AnyFile;
+        auto answered = gui_testing::AnswerNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog != nullptr);
+            filters = dialog->nameFilters();
+            folder = dialog->directory().absolutePath();
+            mode = dialog->fileMode();
+            dialog->selectFile("\"a.s12\" \"b.s12\"");
+            static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button
+        });
+        const QStringList chosen = QtDialogs().ChooseFiles(nullptr, setup);
+        QVERIFY(*answered);
+        QCOMPARE(filters, setup.filters);
+        QCOMPARE(folder, setup.initial_folder);
+        QCOMPARE(mode, QFileDialog::ExistingFiles);
+        QCOMPARE(chosen, (QStringList{Path("a.s12"), Path("b.s12")}));
+
+        auto cancelled = gui_testing::AnswerNextModal(
+            [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+        QVERIFY(QtDialogs().ChooseFiles(nullptr, setup).isEmpty());
+        QVERIFY(*cancelled);
+    }
+
+    // The real save dialog takes an existing file without asking.
+    void RealSaveDialog() {
+        testing_support::WriteFile(*temp_ / "old.txt", "old");
+        FileDialogSetup setup;
+        setup.kind = FileDialogSetup::Kind::kSave;
+        setup.file_name = Path("old.txt");
+        bool save_mode = false;
+        auto answered = gui_testing::AnswerNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog != nullptr);
+            save_mode = dialog->acceptMode() == QFileDialog::AcceptSave;
+            static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button
+        });
+        const QStringList chosen = QtDialogs().ChooseFiles(nullptr, setup);
+        QVERIFY(*answered);
+        QVERIFY(save_mode);
+        QCOMPARE(chosen, QStringList{Path("old.txt")});
+    }
+};
+
+QTEST_MAIN(MenusTest)
+#include "menus_test.moc"
