@@ -1,5 +1,7 @@
 #include "calls/call_converter.h"
 
+#include <cstring>
+
 #include "calls/call_table.h"
 #include "calls/digit_table.h"
 
@@ -18,16 +20,23 @@ void CallConverter::WriteOpeningLines(LineWriter& out, RunHost&) {
 }
 
 void CallConverter::ConvertBlock(std::uint8_t* block, LineWriter& out) {
+    // The 34 lines gather here and go to the writer together.
+    char text[kRecordsPerBlock * (kMaxRowLength + 2)];
+    char* end = text;
     std::uint8_t* record = block + kBlockHeader;
     for (std::size_t n = 0; n < kRecordsPerBlock; ++n, record += kRecordSize) {
         DecodeCallRecord(record);
         if (IsFillerRecord(record)) {
             ++filler_records_;
-            out.WriteLine(FillerRow);
+            std::memcpy(end, FillerRow.data(), kFrameLength);
+            end += kFrameLength;
         } else {
-            out.WriteLine(CallRowText(record).View());
+            end = AppendCallRow(record, end);
         }
+        *end++ = '\r';
+        *end++ = '\n';
     }
+    out.WriteLines(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 std::string_view CallConverter::ClosingLine() const {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "calls/digit_table.h"
 #include "common/box_chars.h"
@@ -43,6 +44,13 @@ constexpr std::array<Column, 15> kColumns{{
     {1, "B", "S", "F"},
 }};
 
+constexpr std::size_t FrameLength() {
+    std::size_t length = 1;
+    for (const Column& column : kColumns) length += static_cast<std::size_t>(column.width) + 1;
+    return length;
+}
+static_assert(FrameLength() == kFrameLength);
+
 enum class Content { kRule, kHeading1, kHeading2, kFiller };
 
 std::string FrameLine(char left, char junction, char right, Content content) {
@@ -79,30 +87,52 @@ void BuildCallFrameLines() {
     FillerRow = FrameLine(box::kVertical, box::kVertical, box::kVertical, Content::kFiller);
 }
 
+namespace {
+
+// Cells 1 to 12, each followed by │: the decoded characters column by column, every copy of a
+// width known when compiling.
+template <std::size_t... C>
+char* AppendDecodedCells(const std::uint8_t* decoded, char* out, std::index_sequence<C...>) {
+    ((std::memcpy(out, decoded, kColumns[C].width), out += kColumns[C].width,
+      decoded += kColumns[C].width, *out++ = box::kVertical),
+     ...);
+    return out;
+}
+
+// Appends a DigitTable entry: both of its characters are copied and the second is kept only
+// when the entry has two; whatever follows overwrites it.
+char* AppendEntry(std::uint8_t byte, char* out) {
+    const DigitText& entry = DigitTable[byte];
+    std::memcpy(out, entry.chars, 2);
+    return out + entry.length;
+}
+
+// Appends the pair text of two bytes (PairText).
+char* AppendPair(std::uint8_t first, std::uint8_t second, char* out) {
+    if (first == 0 && second == 0) {
+        std::memcpy(out, "    ", 4);
+        return out + 4;
+    }
+    return AppendEntry(second, AppendEntry(first, out));
+}
+
+}  // namespace
+
+char* AppendCallRow(const std::uint8_t* record, char* out) {
+    *out++ = box::kVertical;
+    out = AppendDecodedCells(record, out, std::make_index_sequence<12>{});
+    out = AppendPair(record[55], record[56], out);
+    *out++ = box::kVertical;
+    out = AppendPair(record[57], record[58], out);
+    *out++ = box::kVertical;
+    out = AppendEntry(record[59], out);
+    *out++ = box::kVertical;
+    return out;
+}
+
 CallRow CallRowText(const std::uint8_t* record) {
     CallRow row;
-    char* out = row.chars;
-    *out++ = box::kVertical;
-    // Cells 1 to 12: the 55 decoded characters, column by column.
-    const std::uint8_t* decoded = record;
-    for (std::size_t c = 0; c < 12; ++c) {
-        const std::size_t width = static_cast<std::size_t>(kColumns[c].width);
-        std::memcpy(out, decoded, width);
-        out += width;
-        decoded += width;
-        *out++ = box::kVertical;
-    }
-    for (const PairTextBuffer& pair :
-         {PairText(record[55], record[56]), PairText(record[57], record[58])}) {
-        std::memcpy(out, pair.chars, pair.length);
-        out += pair.length;
-        *out++ = box::kVertical;
-    }
-    const DigitText& last = DigitTable[record[59]];
-    std::memcpy(out, last.chars, last.length);
-    out += last.length;
-    *out++ = box::kVertical;
-    row.length = static_cast<std::uint8_t>(out - row.chars);
+    row.length = static_cast<std::uint8_t>(AppendCallRow(record, row.chars) - row.chars);
     return row;
 }
 

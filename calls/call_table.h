@@ -8,6 +8,7 @@
 namespace calls {
 
 inline constexpr std::size_t kMaxRowLength = 81;
+inline constexpr std::size_t kFrameLength = 80;  // every frame line and FillerRow
 
 extern std::string TopBorder;
 extern std::string HeadingLine1;
@@ -26,5 +27,9 @@ struct CallRow {
     std::string_view View() const { return {chars, length}; }
 };
 CallRow CallRowText(const std::uint8_t* record);
+
+// Writes the data row of CallRowText at `out`, which has room for kMaxRowLength characters,
+// and returns the end of the row.
+char* AppendCallRow(const std::uint8_t* record, char* out);
 
 }  // namespace calls

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/byte_vectors.h"
+
 namespace calls {
 
 std::array<DigitText, 256> DigitTable{};
@@ -19,11 +21,50 @@ void InitDigitTable() {
     DigitTable[0x7B] = DigitText{{'#', 0}, 1};
 }
 
+#if defined(ORVANE_BYTE_VECTORS)
+
+namespace {
+
+using byte_vectors::Bytes16;
+
+// The first character of the DigitTable entry of each of 16 bytes: the high hexadecimal digit,
+// or the one character of an EBCDIC digit, "F", "*" or "#".
+Bytes16 FirstCharacters(Bytes16 bytes) {
+    using byte_vectors::Mask;
+    using byte_vectors::Select;
+    using byte_vectors::Splat;
+    const Bytes16 high = bytes >> 4;
+    Bytes16 text = high + '0' + (Mask(high > 9) & ('A' - '0' - 10));
+    text = Select(byte_vectors::InRange(bytes, 0xF0, 10), bytes - (0xF0 - '0'), text);
+    text = Select(Mask(bytes == 0xC6), Splat('F'), text);
+    text = Select(Mask(bytes == 0x5C), Splat('*'), text);
+    return Select(Mask(bytes == 0x7B), Splat('#'), text);
+}
+
+}  // namespace
+
+void DecodeCallRecord(std::uint8_t* record) {
+    // Four overlapping pieces cover offsets 0..54; all are read before any is written back.
+    static_assert(kDecodedBytes == 39 + 16);
+    const Bytes16 a = FirstCharacters(byte_vectors::Load(record));
+    const Bytes16 b = FirstCharacters(byte_vectors::Load(record + 16));
+    const Bytes16 c = FirstCharacters(byte_vectors::Load(record + 32));
+    const Bytes16 d = FirstCharacters(byte_vectors::Load(record + 39));
+    byte_vectors::Store(record, a);
+    byte_vectors::Store(record + 16, b);
+    byte_vectors::Store(record + 32, c);
+    byte_vectors::Store(record + 39, d);
+}
+
+#else
+
 void DecodeCallRecord(std::uint8_t* record) {
     for (std::size_t i = 0; i < kDecodedBytes; ++i) {
         record[i] = static_cast<std::uint8_t>(DigitTable[record[i]].chars[0]);
     }
 }
+
+#endif
 
 PairTextBuffer PairText(std::uint8_t first, std::uint8_t second) {
     if (first == 0 && second == 0) return PairTextBuffer{{' ', ' ', ' ', ' '}, 4};

@@ -12,6 +12,7 @@ public:
         text_.append("\r\n");
     }
     void WriteText(std::string_view text) override { text_.append(text); }
+    void WriteLines(std::string_view lines) override { text_.append(lines); }
     const std::string& Text() const { return text_; }
     void Clear() { text_.clear(); }
 

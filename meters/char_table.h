@@ -26,4 +26,7 @@ struct MeterEntry {
 // The text of entry k (0..99) of a 1600-byte meter block.
 MeterEntry MeterEntryText(const std::uint8_t* block, int k);
 
+// Writes MeterEntryText of all 100 entries of a meter block: entry k at out + stride·k.
+void CopyEntryTexts(const std::uint8_t* block, char* out, std::size_t stride);
+
 }  // namespace meters

@@ -58,21 +58,24 @@ void WriteMeterBlock(const std::uint8_t* block, MeterLayout layout, LineWriter& 
     if (layout == MeterLayout::kTable) {
         char line[kTableLineLength];
         line[0] = box::kVertical;
-        char* pair = line + 1;
-        for (int k = 0; k < kEntriesPerBlock; ++k, pair += kPairWidth) {
-            std::memcpy(pair, MeterEntryText(block, k).chars, kEntrySize);
-            pair[kEntrySize] = box::kVertical;
+        CopyEntryTexts(block, line + 1, kPairWidth);
+        for (std::size_t bar = kPairWidth; bar < kTableLineLength; bar += kPairWidth) {
+            line[bar] = box::kVertical;
         }
         out.WriteLine(std::string_view(line, kTableLineLength));
         return;
     }
-    char line[kColumnLineLength];
-    line[0] = box::kVertical;
-    line[kColumnLineLength - 1] = box::kVertical;
-    for (int k = 0; k < kEntriesPerBlock; ++k) {
-        std::memcpy(line + 1, MeterEntryText(block, k).chars, kEntrySize);
-        out.WriteLine(std::string_view(line, kColumnLineLength));
+    // The 100 lines gather here, each with its line end, and go to the writer together.
+    constexpr std::size_t kStride = kColumnLineLength + 2;
+    char lines[kEntriesPerBlock * kStride];
+    CopyEntryTexts(block, lines + 1, kStride);
+    for (char* line = lines; line != lines + sizeof lines; line += kStride) {
+        line[0] = box::kVertical;
+        line[kColumnLineLength - 1] = box::kVertical;
+        line[kColumnLineLength] = '\r';
+        line[kColumnLineLength + 1] = '\n';
     }
+    out.WriteLines(std::string_view(lines, sizeof lines));
 }
 
 }  // namespace meters

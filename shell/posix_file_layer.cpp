@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "common/line_buffer.h"
@@ -24,10 +26,17 @@ auto Retry(Call call) {
     return result;
 }
 
+// A source read one block a read, or, with a read-ahead, as many whole blocks a read as fit in
+// it (never beyond the blocks that BlockCount counted) and handed out one by one.
 class PosixBlockFile final : public BlockFile {
 public:
-    PosixBlockFile(int fd, std::string name, std::size_t block_size)
-        : fd_(fd), name_(std::move(name)), block_size_(block_size) {}
+    PosixBlockFile(int fd, std::string name, std::size_t block_size, std::size_t read_ahead)
+        : fd_(fd),
+          name_(std::move(name)),
+          block_size_(block_size),
+          ahead_blocks_(read_ahead / block_size) {
+        if (ahead_blocks_ > 1) ahead_.reset(new std::uint8_t[ahead_blocks_ * block_size_]);
+    }
     ~PosixBlockFile() override {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -35,17 +44,32 @@ public:
     std::uint64_t BlockCount() override {
         struct stat info {};
         if (::fstat(fd_, &info) != 0) throw IoError(errno, "get the size of", name_);
-        return static_cast<std::uint64_t>(info.st_size) / block_size_;
+        const std::uint64_t blocks = static_cast<std::uint64_t>(info.st_size) / block_size_;
+        unread_blocks_ = blocks - std::min(blocks, blocks_read_);
+        return blocks;
     }
 
     void ReadBlock(std::uint8_t* buffer) override {
-        std::size_t done = 0;
-        while (done < block_size_) {
-            ssize_t got = Retry([&] { return ::read(fd_, buffer + done, block_size_ - done); });
-            if (got < 0) throw IoError(errno, "read", name_);
-            if (got == 0) throw IoError(EIO, "read", name_, "the file ended inside a block");
-            done += static_cast<std::size_t>(got);
+        if (!ahead_) {
+            Fill(buffer, 0, block_size_);
+            ++blocks_read_;
+            return;
         }
+        if (end_ - next_ < block_size_) {
+            // What is left is the beginning of a block that a read cut short.
+            std::memmove(ahead_.get(), ahead_.get() + next_, end_ - next_);
+            end_ -= next_;
+            next_ = 0;
+            // One block when none is counted (any more), so that nothing past them is read.
+            const std::uint64_t blocks =
+                std::clamp<std::uint64_t>(unread_blocks_, 1, ahead_blocks_);
+            end_ = Fill(ahead_.get(), end_, static_cast<std::size_t>(blocks) * block_size_);
+            const std::uint64_t whole = end_ / block_size_;
+            blocks_read_ += whole;
+            unread_blocks_ -= std::min(unread_blocks_, whole);
+        }
+        std::memcpy(buffer, ahead_.get() + next_, block_size_);
+        next_ += block_size_;
     }
 
     void Close() override {
@@ -57,9 +81,29 @@ public:
     int Descriptor() const { return fd_; }
 
 private:
+    // Reads into to[filled..size) until it is full or the file ends, and returns the bytes now
+    // held; fewer than one block is an error.
+    std::size_t Fill(std::uint8_t* to, std::size_t filled, std::size_t size) {
+        while (filled < size) {
+            ssize_t got = Retry([&] { return ::read(fd_, to + filled, size - filled); });
+            if (got < 0) throw IoError(errno, "read", name_);
+            if (got == 0) break;
+            filled += static_cast<std::size_t>(got);
+        }
+        if (filled < block_size_) {
+            throw IoError(EIO, "read", name_, "the file ended inside a block");
+        }
+        return filled;
+    }
+
     int fd_;
     std::string name_;
     std::size_t block_size_;
+    std::size_t ahead_blocks_;
+    std::unique_ptr<std::uint8_t[]> ahead_;  // none without a read-ahead of two blocks or more
+    std::size_t next_ = 0, end_ = 0;         // the bytes of ahead_ not yet handed out
+    std::uint64_t blocks_read_ = 0;
+    std::uint64_t unread_blocks_ = 0;  // counted and not yet read; 0 also before counting
 };
 
 class PosixTextFile final : public TextFile, private ByteSink {
@@ -77,6 +121,7 @@ public:
 
     void WriteLine(std::string_view text) override { buffer_.Line(text); }
     void WriteText(std::string_view text) override { buffer_.Text(text); }
+    void WriteLines(std::string_view lines) override { buffer_.Text(lines); }
 
     void Close() override {
         try {
@@ -136,7 +181,8 @@ std::unique_ptr<BlockFile> PosixFileLayer::OpenBlockFile(const std::string& name
                                                          std::size_t block_size) {
     int fd = Retry([&] { return ::open(name.c_str(), O_RDONLY | O_CLOEXEC); });
     if (fd < 0) throw IoError(errno, "open", name);
-    return std::make_unique<PosixBlockFile>(fd, name, block_size);
+    if (read_ahead_ >= 2 * block_size) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    return std::make_unique<PosixBlockFile>(fd, name, block_size, read_ahead_);
 }
 
 std::unique_ptr<TextFile> PosixFileLayer::CreateTextFile(const std::string& name,
@@ -161,6 +207,11 @@ std::unique_ptr<TextFile> PosixFileLayer::CreateTextFile(const std::string& name
 
 FileLayer& HostFileLayer() {
     static PosixFileLayer layer;
+    return layer;
+}
+
+FileLayer& HostFileLayerReadingAhead() {
+    static PosixFileLayer layer(kSourceReadAhead);
     return layer;
 }
 

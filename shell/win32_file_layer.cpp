@@ -103,6 +103,7 @@ public:
 
     void WriteLine(std::string_view text) override { buffer_.Line(text); }
     void WriteText(std::string_view text) override { buffer_.Text(text); }
+    void WriteLines(std::string_view lines) override { buffer_.Text(lines); }
 
     void Close() override {
         try {
@@ -203,6 +204,11 @@ std::unique_ptr<TextFile> Win32FileLayer::CreateTextFile(const std::string& name
 FileLayer& HostFileLayer() {
     static Win32FileLayer layer;
     return layer;
+}
+
+// Reads one block a read here too.
+FileLayer& HostFileLayerReadingAhead() {
+    return HostFileLayer();
 }
 
 #endif  // _WIN32

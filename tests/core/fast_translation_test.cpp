@@ -1,0 +1,104 @@
+// The hot paths of both converters against their lookup tables: the decoding of a call record,
+// the data row built in place, and the meter entry texts of a whole block, for every byte
+// value at every place where it can stand.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "calls/call_converter.h"
+#include "calls/call_table.h"
+#include "calls/digit_table.h"
+#include "meters/char_table.h"
+#include "meters/meter_converter.h"
+
+namespace {
+
+class FastTranslationTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        calls::InitCallConverter();
+        meters::InitMeterConverter();
+    }
+};
+
+// Byte i of pattern `shift` is (shift + 7·i) mod 256: over the 256 shifts every value stands
+// at every offset, next to ever different neighbours.
+std::uint8_t PatternByte(int shift, std::size_t i) {
+    return static_cast<std::uint8_t>(shift + 7 * static_cast<int>(i));
+}
+
+TEST_F(FastTranslationTest, DecodingGivesTheFirstCharacterOfTheTableEntryEverywhere) {
+    for (int shift = 0; shift < 256; ++shift) {
+        std::array<std::uint8_t, calls::kRecordSize> record{};
+        for (std::size_t i = 0; i < record.size(); ++i) record[i] = PatternByte(shift, i);
+        const auto original = record;
+        calls::DecodeCallRecord(record.data());
+        for (std::size_t i = 0; i < calls::kDecodedBytes; ++i) {
+            ASSERT_EQ(record[i], static_cast<std::uint8_t>(calls::DigitTable[original[i]].chars[0]))
+                << "byte " << int{original[i]} << " at offset " << i;
+        }
+        for (std::size_t i = calls::kDecodedBytes; i < record.size(); ++i) {
+            ASSERT_EQ(record[i], original[i]) << "offset " << i << " was changed";
+        }
+    }
+}
+
+// The row as the table describes it, piece by piece from DigitTable and PairText.
+std::string PlainRow(const std::uint8_t* decoded) {
+    static constexpr int kWidths[12] = {1, 3, 8, 15, 4, 6, 6, 6, 2, 2, 1, 1};
+    const char bar = '\xB3';
+    std::string row(1, bar);
+    const char* at = reinterpret_cast<const char*>(decoded);
+    for (int width : kWidths) {
+        row.append(at, static_cast<std::size_t>(width)) += bar;
+        at += width;
+    }
+    row.append(calls::PairText(decoded[55], decoded[56]).View()) += bar;
+    row.append(calls::PairText(decoded[57], decoded[58]).View()) += bar;
+    row.append(calls::DigitTable[decoded[59]].View()) += bar;
+    return row;
+}
+
+TEST_F(FastTranslationTest, RowsHaveEveryMixOfOneAndTwoCharacterTexts) {
+    // 0x00 (two characters, and four blanks in pairs), 0xF3 (one), 0x12 (two), 0xC6 (one).
+    const std::uint8_t kinds[] = {0x00, 0xF3, 0x12, 0xC6};
+    std::array<std::uint8_t, calls::kRecordSize> record{};
+    for (std::size_t i = 0; i < calls::kDecodedBytes; ++i) record[i] = PatternByte(1, i);
+    calls::DecodeCallRecord(record.data());
+    for (int mix = 0; mix < 4 * 4 * 4 * 4 * 4; ++mix) {
+        for (int b = 0, rest = mix; b < 5; ++b, rest /= 4) record[55 + b] = kinds[rest % 4];
+        // Guard bytes show any write past the end of the row.
+        std::array<char, calls::kMaxRowLength + 8> out;
+        out.fill('\x7F');
+        char* end = calls::AppendCallRow(record.data(), out.data());
+        const std::string row(out.data(), end);
+        ASSERT_EQ(row, PlainRow(record.data())) << "mix " << mix;
+        ASSERT_EQ(row, calls::CallRowText(record.data()).View()) << "mix " << mix;
+        for (const char* guard = end; guard != out.data() + out.size(); ++guard) {
+            ASSERT_EQ(*guard, '\x7F') << "written past the row, mix " << mix;
+        }
+    }
+}
+
+TEST_F(FastTranslationTest, EntryTextsOfABlockAreTheCharTableEntriesEverywhere) {
+    for (int shift = 0; shift < 256; ++shift) {
+        std::array<std::uint8_t, meters::kBlockSize> block;
+        for (std::size_t i = 0; i < block.size(); ++i) block[i] = PatternByte(shift, i);
+        // Entry k at k·19 + 2: gaps of 3 bytes between the texts must stay as they are.
+        constexpr std::size_t kStride = meters::kEntrySize + 3;
+        std::string out(2 + kStride * meters::kEntriesPerBlock, '\x7F');
+        meters::CopyEntryTexts(block.data(), out.data() + 2, kStride);
+        for (int k = 0; k < meters::kEntriesPerBlock; ++k) {
+            const std::size_t at = 2 + kStride * static_cast<std::size_t>(k);
+            ASSERT_EQ(out.substr(at, meters::kEntrySize),
+                      meters::MeterEntryText(block.data(), k).View())
+                << "entry " << k << ", pattern " << shift;
+            ASSERT_EQ(out.substr(at + meters::kEntrySize, 3), "\x7F\x7F\x7F") << "entry " << k;
+        }
+        ASSERT_EQ(out.substr(0, 2), "\x7F\x7F");
+    }
+}
+
+}  // namespace
