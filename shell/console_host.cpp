@@ -7,12 +7,13 @@
 #include "shell/io_error.h"
 
 ConsoleHost::ConsoleHost(std::string source, std::string dest, bool table_layout, bool quiet,
-                         std::ostream& err)
+                         std::ostream& err, ConsoleProgress* progress)
     : source_(std::move(source)),
       dest_(std::move(dest)),
       table_layout_(table_layout),
       quiet_(quiet),
-      err_(err) {}
+      err_(err),
+      progress_(progress) {}
 
 void PrintErrorDetail(std::ostream& err, const std::exception& error) {
     if (const auto* io = dynamic_cast<const IoError*>(&error)) {
@@ -25,6 +26,7 @@ void PrintErrorDetail(std::ostream& err, const std::exception& error) {
 void ConsoleHost::ShowMessage(MessageKind kind, const std::string& text,
                               const std::exception* cause) {
     if (kind == MessageKind::kInformation && quiet_) return;
+    if (progress_ != nullptr) progress_->Clear();
     err_ << "s12conv: " << text << '\n';
     if (cause != nullptr) {
         PrintErrorDetail(err_, *cause);
@@ -40,8 +42,11 @@ void ConsoleHost::ShowMessage(MessageKind kind, const std::string& text,
 void ConsoleHost::SetGaugeMax(std::uint64_t max) {
     gauge_max_ = max;
     if (gauge_position_ > max) gauge_position_ = max;
+    if (progress_ != nullptr) progress_->SetMax(max);
 }
 
 void ConsoleHost::SetGaugePosition(std::uint64_t position) {
     gauge_position_ = position;
+    last_position_set_ = position;
+    if (progress_ != nullptr) progress_->SetPosition(position);
 }

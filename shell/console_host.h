@@ -6,12 +6,14 @@
 #include <ostream>
 #include <string>
 
+#include "shell/console_progress.h"
 #include "shell/run_host.h"
 
 class ConsoleHost : public RunHost {
 public:
+    // `progress`, when given, shows the gauge.
     ConsoleHost(std::string source, std::string dest, bool table_layout, bool quiet,
-                std::ostream& err);
+                std::ostream& err, ConsoleProgress* progress = nullptr);
 
     void ClearRunPending() override {}
     std::string SourceName() override { return source_; }
@@ -27,6 +29,8 @@ public:
     void CloseMainWindow() override {}
 
     std::uint64_t GaugeMax() const { return gauge_max_; }
+    // The last position the run set: after a successful run, the number of blocks converted.
+    std::uint64_t LastPositionSet() const { return last_position_set_; }
 
 private:
     std::string source_;
@@ -36,6 +40,8 @@ private:
     std::ostream& err_;
     std::uint64_t gauge_max_ = 0;
     std::uint64_t gauge_position_ = 0;
+    std::uint64_t last_position_set_ = 0;
+    ConsoleProgress* progress_;
 };
 
 // Prints an error as "s12conv: <file>: <operation>: <reason>", or its message.

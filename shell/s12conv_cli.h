@@ -27,7 +27,9 @@ struct Options {
 bool ParseArguments(const std::vector<std::string>& arguments, Options& options,
                     std::string& error);
 
-// Runs the whole program and returns its exit status.
-int Main(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+// Runs the whole program and returns its exit status. A progress bar is drawn on `err` only
+// when it is a terminal.
+int Main(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+         bool err_is_terminal = false);
 
 }  // namespace s12conv

@@ -12,104 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/sample_blocks.h"
+
 namespace {
-
-struct Random {
-    std::uint64_t state;
-    std::uint64_t Next() {  // splitmix64
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    unsigned Below(unsigned n) { return static_cast<unsigned>(Next() % n); }
-};
-
-std::uint8_t Digit(unsigned d) {
-    return static_cast<std::uint8_t>(0xF0 + d % 10);
-}
-
-void Digits(std::uint8_t* out, std::size_t count, Random& random) {
-    for (std::size_t i = 0; i < count; ++i) out[i] = Digit(random.Below(10));
-}
-
-void Number(std::uint8_t* out, std::size_t count, unsigned value) {
-    for (std::size_t i = count; i > 0; --i, value /= 10) out[i - 1] = Digit(value % 10);
-}
-
-// The example call: 2, 001, 37004815, 810495123456789, 0315 140739, 000217, 000012, 03 11 0 1.
-constexpr std::uint8_t kExampleCall[60] = {
-    0xF2, 0xF0, 0xF0, 0xF1, 0xF3, 0xF7, 0xF0, 0xF0, 0xF4, 0xF8, 0xF1, 0xF5, 0xF8, 0xF1, 0xF0,
-    0xF4, 0xF9, 0xF5, 0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9, 0xF0, 0xF3, 0xF1,
-    0xF5, 0xF1, 0xF4, 0xF0, 0xF7, 0xF3, 0xF9, 0xF0, 0xF0, 0xF0, 0xF2, 0xF1, 0xF7, 0xF0, 0xF0,
-    0xF0, 0xF0, 0xF1, 0xF2, 0xF0, 0xF3, 0xF1, 0xF1, 0xF0, 0xF1, 0x01, 0x23, 0x00, 0x00, 0x02};
-
-void CallRecord(std::uint8_t* r, Random& random) {
-    const unsigned kind = random.Below(100);
-    if (kind < 6) {  // filler record
-        std::memset(r, 0xFF, 60);
-        if (kind < 3) r[0] = 0xC6;
-        return;
-    }
-    if (kind < 9) {  // damaged record: random bytes
-        for (int i = 0; i < 60; ++i) r[i] = static_cast<std::uint8_t>(random.Next());
-        if (r[0] == 0xC6 || r[0] >= 0xFA) r[0] = 0xF1;
-        return;
-    }
-    r[0] = Digit(1 + random.Below(4));                       // T
-    Number(r + 1, 3, random.Below(20));                      // CAT
-    Digits(r + 4, 8, random);                                // A-NUMBER
-    Digits(r + 12, 15, random);                              // B-NUMBER
-    if (random.Below(4) == 0) std::memset(r + 19, 0x40, 8);  // a short B-number, blank-padded
-    if (random.Below(50) == 0) r[12] = 0x5C;                 // "*" or "#" in a service code
-    if (random.Below(50) == 0) r[13] = 0x7B;
-    Number(r + 27, 2, 1 + random.Below(12));  // DATE mm
-    Number(r + 29, 2, 1 + random.Below(28));  //      dd
-    Number(r + 31, 2, random.Below(24));      // TIME hh
-    Number(r + 33, 2, random.Below(60));      //      mm
-    Number(r + 35, 2, random.Below(60));      //      ss
-    Number(r + 37, 6, random.Below(3000));    // DURAT.
-    Number(r + 43, 6, random.Below(500));     // PULSES
-    Number(r + 49, 2, random.Below(16));      // TC
-    Number(r + 51, 2, random.Below(16));      // RC
-    r[53] = Digit(random.Below(2));           // R
-    r[54] = Digit(random.Below(2));           // M
-    for (int i = 55; i < 59; ++i) {           // INC, OUTG: binary trunk groups
-        r[i] = random.Below(3) == 0 ? 0x00 : static_cast<std::uint8_t>(random.Below(0x40));
-    }
-    r[59] = random.Below(2) ? static_cast<std::uint8_t>(random.Below(4)) : Digit(random.Below(4));
-}
-
-void CallBlock(std::uint8_t* block, bool first, Random& random) {
-    for (int i = 0; i < 8; ++i) block[i] = static_cast<std::uint8_t>(random.Next());
-    for (int n = 0; n < 34; ++n) CallRecord(block + 8 + 60 * n, random);
-    if (first) std::memcpy(block + 8, kExampleCall, 60);
-}
-
-void MeterEntry(std::uint8_t* e, Random& random) {
-    const unsigned kind = random.Below(100);
-    if (kind < 4) {  // unused entry
-        std::memset(e, kind < 2 ? 0x40 : 0x00, 16);
-        return;
-    }
-    if (kind < 6) {  // damaged entry
-        for (int i = 0; i < 16; ++i) e[i] = static_cast<std::uint8_t>(random.Next());
-        return;
-    }
-    Digits(e, 7, random);
-    e[7] = 0xEA;
-    Number(e + 8, 8, static_cast<unsigned>(random.Below(100000000)));
-}
-
-void MeterBlock(std::uint8_t* block, bool first, Random& random) {
-    for (int k = 0; k < 100; ++k) MeterEntry(block + 16 * k, random);
-    if (first) {  // the example entry 1234567, 00012805
-        static constexpr std::uint8_t kExample[16] = {0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6,
-                                                      0xF7, 0xEA, 0xF0, 0xF0, 0xF0, 0xF1,
-                                                      0xF2, 0xF8, 0xF0, 0xF5};
-        std::memcpy(block, kExample, 16);
-    }
-}
 
 int Usage() {
     std::fputs("Usage: s12gen 800|803 OUTPUT [--blocks N] [--extra BYTES] [--seed S]\n", stderr);
@@ -139,19 +44,20 @@ int main(int argc, char** argv) {
             return Usage();
         }
     }
-    const std::size_t block_size = type == "800" ? 2048 : 1600;
+    const std::size_t block_size =
+        type == "800" ? samples::kCallBlockSize : samples::kMeterBlockSize;
     std::FILE* file = std::fopen(argv[2], "wb");
     if (file == nullptr) {
         std::perror(argv[2]);
         return 1;
     }
-    Random random{seed};
+    samples::Random random{seed};
     std::vector<std::uint8_t> block(block_size);
     for (unsigned long long b = 0; b < blocks; ++b) {
         if (type == "800") {
-            CallBlock(block.data(), b == 0, random);
+            samples::CallBlock(block.data(), b == 0, random);
         } else {
-            MeterBlock(block.data(), b == 0, random);
+            samples::MeterBlock(block.data(), b == 0, random);
         }
         if (std::fwrite(block.data(), 1, block_size, file) != block_size) break;
     }

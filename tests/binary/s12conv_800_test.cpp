@@ -52,7 +52,10 @@ TEST(S12conv800, ConvertsTheExampleBlockByteForByte) {
     // Destination given (relative, taken from the current folder) and left out (derived).
     auto given = RunProgram(S12CONV_PATH, {"800", "A0001.s12", "given.txt"}, dir.Path());
     EXPECT_EQ(given.exit_status, 0) << given.err;
-    EXPECT_EQ(given.err, "s12conv: Ура Переконвертировали !!!\n");
+    EXPECT_EQ(given.err,
+              "s12conv: Ура Переконвертировали !!!\n"
+              "s12conv: converted 1 block, 34 call records (33 filler records); 4 bytes after "
+              "the last whole block not read\n");
     EXPECT_EQ(ReadFile(dir / "given.txt"), ExampleTable());
 
     auto derived = RunProgram(S12CONV_PATH, {"--quiet", "800", dir / "A0001.s12"});

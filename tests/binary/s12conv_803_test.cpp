@@ -52,7 +52,10 @@ TEST(S12conv803, ConvertsTheExampleBlockInBothLayouts) {
 
     auto column = RunProgram(S12CONV_PATH, {"803", "M.s12", "column.txt"}, dir.Path());
     EXPECT_EQ(column.exit_status, 0) << column.err;
-    EXPECT_EQ(column.err, "s12conv: Ура Переконвертировали !!!\n");
+    EXPECT_EQ(column.err,
+              "s12conv: Ура Переконвертировали !!!\n"
+              "s12conv: converted 1 block, 100 meter entries; 4 bytes after the last whole "
+              "block not read\n");
     EXPECT_EQ(ReadFile(dir / "column.txt"), kColumnListing);
 
     auto table = RunProgram(S12CONV_PATH, {"803", "--table", "M.s12", "table.txt"}, dir.Path());

@@ -1,0 +1,33 @@
+// The content of the sample files: call-record and meter blocks that look like an exchange's,
+// repeatable from a seed. Used by s12gen and by the benchmarks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace samples {
+
+inline constexpr std::size_t kCallBlockSize = 2048;
+inline constexpr std::size_t kMeterBlockSize = 1600;
+
+struct Random {
+    std::uint64_t state;
+    std::uint64_t Next() {  // splitmix64
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    unsigned Below(unsigned n) { return static_cast<unsigned>(Next() % n); }
+};
+
+// One call-record block: 8 random leading bytes and 34 records, most of them calls in EBCDIC
+// digits, some filler records and a few of random bytes. The first block (`first`) begins
+// with a fixed example call.
+void CallBlock(std::uint8_t* block, bool first, Random& random);
+
+// One meter block of 100 entries: 7 digits, 0xEA, 8 digits; some blank or random entries. The
+// first block begins with the example entry 1234567, 00012805.
+void MeterBlock(std::uint8_t* block, bool first, Random& random);
+
+}  // namespace samples
