@@ -92,7 +92,10 @@ std::string AbsoluteWindows(std::string_view raw_name, std::string_view current_
         full = cwd + "\\" + name;
     }
     WindowsRoot root = SplitWindowsRoot(full);
-    return Resolve(root.root, root.rest, '\\');
+    std::string result = Resolve(root.root, root.rest, '\\');
+    // As the system does, a name that ends in a separator keeps it.
+    if (name.back() == '\\' && result.back() != '\\') result += '\\';
+    return result;
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ std::string FolderPart(std::string_view name, PathSyntax syntax = kHostSyntax);
 std::string WithTxtExtension(std::string_view name, PathSyntax syntax = kHostSyntax);
 
 // The name made absolute against `current_dir` (an absolute folder) with "." and ".."
-// resolved by the text alone. On Windows a drive-relative name takes `current_dir`'s drive.
+// resolved by the text alone. On Windows a drive-relative name takes `current_dir`'s drive, and
+// a closing separator stays, as in the system's full paths.
 std::string AbsoluteName(std::string_view name, std::string_view current_dir,
                          PathSyntax syntax = kHostSyntax);
 

@@ -90,6 +90,10 @@ TEST(FileNamesTest, AbsoluteNameAndDerivedDestination) {
         {kWin, R"(D:\WORK\IN)", R"(..\..\..\..\A.s12)", R"(D:\A.s12)", R"(D:\A.txt)"},
         {kWin, R"(D:\)", "A.s12", R"(D:\A.s12)", R"(D:\A.txt)"},
         {kWin, R"(D:\WORK)", "..", R"(D:\)", R"(D:\.txt)"},
+        // A closing separator stays, as in the system's full paths.
+        {kWin, R"(D:\WORK)", R"(IN\)", R"(D:\WORK\IN\)", R"(D:\WORK\IN\.txt)"},
+        {kWin, R"(D:\WORK)", R"(IN\.)", R"(D:\WORK\IN)", R"(D:\WORK\IN.txt)"},
+        {kWin, R"(D:\WORK)", R"(IN\..\)", R"(D:\WORK\)", R"(D:\WORK\.txt)"},
         // Root-relative: the current drive's root.
         {kWin, R"(D:\WORK\IN)", R"(\A.s12)", R"(D:\A.s12)", R"(D:\A.txt)"},
         // Drive-relative: the current folder on the current drive, the root on another one.

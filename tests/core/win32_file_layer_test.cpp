@@ -255,6 +255,10 @@ TEST_F(Win32FileLayerTest, FullPathIsTheSystemsAndAgreesWithAbsoluteName) {
         "\\\\SRV\\SHARE\\IN\\..\\A.s12",
         "\\\\SRV\\SHARE\\..\\..\\A.s12",
         "..",
+        "IN\\",
+        "IN\\.",
+        "IN\\..\\",
+        drive + "\\IN\\\\A.s12",
     };
     for (const std::string& name : names) {
         EXPECT_EQ(files.FullPath(name), AbsoluteName(name, cwd, PathSyntax::kWindows)) << name;
