@@ -23,9 +23,9 @@ void CallConverter::ConvertBlock(std::uint8_t* block, LineWriter& out) {
     // The 34 lines gather here and go to the writer together.
     char text[kRecordsPerBlock * (kMaxRowLength + 2)];
     char* end = text;
-    std::uint8_t* record = block + kBlockHeader;
+    DecodeCallRecords(block + kBlockHeader, kRecordsPerBlock);
+    const std::uint8_t* record = block + kBlockHeader;
     for (std::size_t n = 0; n < kRecordsPerBlock; ++n, record += kRecordSize) {
-        DecodeCallRecord(record);
         if (IsFillerRecord(record)) {
             ++filler_records_;
             std::memcpy(end, FillerRow.data(), kFrameLength);

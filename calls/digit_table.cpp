@@ -31,19 +31,19 @@ using byte_vectors::Bytes16;
 // or the one character of an EBCDIC digit, "F", "*" or "#".
 Bytes16 FirstCharacters(Bytes16 bytes) {
     using byte_vectors::Mask;
-    using byte_vectors::Select;
-    using byte_vectors::Splat;
+    using byte_vectors::Signed;
     const Bytes16 high = bytes >> 4;
-    Bytes16 text = high + '0' + (Mask(high > 9) & ('A' - '0' - 10));
-    text = Select(byte_vectors::InRange(bytes, 0xF0, 10), bytes - (0xF0 - '0'), text);
-    text = Select(Mask(bytes == 0xC6), Splat('F'), text);
-    text = Select(Mask(bytes == 0x5C), Splat('*'), text);
-    return Select(Mask(bytes == 0x7B), Splat('#'), text);
+    const Bytes16 hex = high + '0' + (Mask(Signed(high) > 9) & ('A' - '0' - 10));
+    // 0xF0..0xF9 become -128..-119 when 0x90 is added.
+    const Bytes16 digit = Mask(Signed(bytes + 0x90) < -118);
+    const Bytes16 text = (digit & (bytes - (0xF0 - '0'))) | (~digit & hex);
+    // "F", "*" and "#" in place of the hexadecimal digits "C", "5" and "7".
+    return text + ((Mask(bytes == 0xC6) & ('F' - 'C')) |
+                   (Mask(bytes == 0x5C) & static_cast<std::uint8_t>('*' - '5')) |
+                   (Mask(bytes == 0x7B) & static_cast<std::uint8_t>('#' - '7')));
 }
 
-}  // namespace
-
-void DecodeCallRecord(std::uint8_t* record) {
+inline void DecodeRecord(std::uint8_t* record) {
     // Four overlapping pieces cover offsets 0..54; all are read before any is written back.
     static_assert(kDecodedBytes == 39 + 16);
     const Bytes16 a = FirstCharacters(byte_vectors::Load(record));
@@ -56,15 +56,29 @@ void DecodeCallRecord(std::uint8_t* record) {
     byte_vectors::Store(record + 39, d);
 }
 
+}  // namespace
+
 #else
 
-void DecodeCallRecord(std::uint8_t* record) {
+namespace {
+
+inline void DecodeRecord(std::uint8_t* record) {
     for (std::size_t i = 0; i < kDecodedBytes; ++i) {
         record[i] = static_cast<std::uint8_t>(DigitTable[record[i]].chars[0]);
     }
 }
 
+}  // namespace
+
 #endif
+
+void DecodeCallRecord(std::uint8_t* record) {
+    DecodeRecord(record);
+}
+
+void DecodeCallRecords(std::uint8_t* first, std::size_t count) {
+    for (std::size_t n = 0; n < count; ++n) DecodeRecord(first + kRecordSize * n);
+}
 
 PairTextBuffer PairText(std::uint8_t first, std::uint8_t second) {
     if (first == 0 && second == 0) return PairTextBuffer{{' ', ' ', ' ', ' '}, 4};

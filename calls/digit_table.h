@@ -25,6 +25,8 @@ void InitDigitTable();
 
 // Replaces offsets 0..54 of the record by the first character of their DigitTable entries.
 void DecodeCallRecord(std::uint8_t* record);
+// DecodeCallRecord of `count` records, one after the other from `first`.
+void DecodeCallRecords(std::uint8_t* first, std::size_t count);
 
 // True for a decoded record whose first character is "F".
 inline bool IsFillerRecord(const std::uint8_t* record) {

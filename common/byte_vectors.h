@@ -23,6 +23,13 @@ inline void Store(void* to, Bytes16 bytes) {
     std::memcpy(to, &bytes, sizeof bytes);
 }
 
+using SignedBytes16 = std::int8_t __attribute__((vector_size(16)));
+
+// The same bytes read as signed numbers, for the comparisons that SSE2 has.
+inline SignedBytes16 Signed(Bytes16 bytes) {
+    return reinterpret_cast<SignedBytes16>(bytes);
+}
+
 // A comparison's result (all ones where true) as a mask of bytes.
 template <class Comparison>
 inline Bytes16 Mask(Comparison comparison) {

@@ -45,6 +45,17 @@ TEST_F(FastTranslationTest, DecodingGivesTheFirstCharacterOfTheTableEntryEverywh
     }
 }
 
+TEST_F(FastTranslationTest, RecordsOfABlockAreDecodedEachOnItsOwn) {
+    std::array<std::uint8_t, calls::kBlockSize> block;
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = PatternByte(3, i);
+    auto one_by_one = block;
+    calls::DecodeCallRecords(block.data() + calls::kBlockHeader, calls::kRecordsPerBlock);
+    for (std::size_t n = 0; n < calls::kRecordsPerBlock; ++n) {
+        calls::DecodeCallRecord(one_by_one.data() + calls::kBlockHeader + calls::kRecordSize * n);
+    }
+    EXPECT_EQ(block, one_by_one);
+}
+
 // The row as the table describes it, piece by piece from DigitTable and PairText.
 std::string PlainRow(const std::uint8_t* decoded) {
     static constexpr int kWidths[12] = {1, 3, 8, 15, 4, 6, 6, 6, 2, 2, 1, 1};
