@@ -1,0 +1,75 @@
+// Times one conversion run of the orvane800 window, gauge and all, as its start button starts
+// it, on the offscreen platform unless QT_QPA_PLATFORM says otherwise:
+//   window_run_bench SOURCE DEST [--read-ahead]
+// Prints the run's wall time in microseconds on standard output, and on standard error the
+// number of times the gauge was painted. The message boxes are answered at once. The window
+// reads the source as orvane800 does (HostFileLayer), or with --read-ahead as s12conv does.
+#include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "apps/orvane800/orvane800_program.h"
+#include "calls/call_converter.h"
+#include "shell/conversion_run.h"
+#include "shell/gauge.h"
+#include "shell/main_window.h"
+
+namespace {
+
+// Every box is answered as soon as it is shown; the last message is kept.
+class AnsweredDialogs final : public Dialogs {
+public:
+    QString last_message;
+    void Message(QWidget*, MessageKind, const QString&, const QString& text) override {
+        last_message = text;
+    }
+    QStringList ChooseFiles(QWidget*, const FileDialogSetup&) override { return {}; }
+    void ShowModal(QDialog&) override {}
+};
+
+class PaintCounter final : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3 || argc > 4 || (argc == 4 && std::strcmp(argv[3], "--read-ahead") != 0)) {
+        std::fputs("usage: window_run_bench SOURCE DEST [--read-ahead]\n", stderr);
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qt_argc = 1;
+    QApplication application(qt_argc, argv);
+
+    const WindowProgram program = Orvane800Program();
+    calls::CallConverter converter;
+    AnsweredDialogs dialogs;
+    FileLayer& files = argc == 4 ? HostFileLayerReadingAhead() : HostFileLayer();
+    TForm1 form(program, converter, files, dialogs, ProcessStart{{}, argv[0]});
+    form.show();
+    QApplication::processEvents();
+    PaintCounter counter;
+    form.ProgressBar1->installEventFilter(&counter);
+    form.EditSource->setText(QString::fromLocal8Bit(argv[1]));
+    form.EditDest->setText(QString::fromLocal8Bit(argv[2]));
+
+    const auto start = std::chrono::steady_clock::now();
+    form.Button1Click();
+    const auto end = std::chrono::steady_clock::now();
+
+    std::printf("%lld\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::microseconds>(end - start).count()));
+    std::fprintf(stderr, "window_run_bench: gauge painted %d times; %s\n", counter.paints,
+                 dialogs.last_message.toUtf8().constData());
+    return dialogs.last_message == QString::fromUtf8(run_text::kDone) ? 0 : 1;
+}
