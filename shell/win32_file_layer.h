@@ -7,6 +7,10 @@
 
 class Win32FileLayer : public FileLayer {
 public:
+    // Sources are read `read_ahead` bytes at a time, in whole blocks, when that holds two
+    // blocks or more; otherwise one block a read.
+    explicit Win32FileLayer(std::size_t read_ahead = 0) : read_ahead_(read_ahead) {}
+
     bool FileExists(const std::string& name) override;
     bool DirectoryExists(const std::string& name) override;
     std::string FolderPart(const std::string& name) override;
@@ -16,4 +20,7 @@ public:
                                              std::size_t block_size) override;
     std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
                                              const BlockFile& source) override;
+
+private:
+    std::size_t read_ahead_;
 };

@@ -171,17 +171,22 @@ TEST_F(Win32FileLayerTest, BlocksAreCountedAndReadWholeOrNotAtAll) {
     std::string content(2 * 1600 + 100, '\0');
     for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i % 251);
     WriteFile(name, content);
-    auto source = files.OpenBlockFile(name, 1600);
-    EXPECT_EQ(source->BlockCount(), 2u);
-    std::vector<std::uint8_t> block(1600);
-    for (std::size_t k = 0; k < 2; ++k) {
-        source->ReadBlock(block.data());
-        EXPECT_EQ(std::string(block.begin(), block.end()), content.substr(k * 1600, 1600));
+    // One block a read, and reading ahead by 3 and by 40 blocks: never past the counted ones.
+    for (std::size_t read_ahead : {0u, 3 * 1600u, 40 * 1600u}) {
+        Win32FileLayer layer(read_ahead);
+        auto source = layer.OpenBlockFile(name, 1600);
+        EXPECT_EQ(source->BlockCount(), 2u);
+        std::vector<std::uint8_t> block(1600);
+        for (std::size_t k = 0; k < 2; ++k) {
+            source->ReadBlock(block.data());
+            EXPECT_EQ(std::string(block.begin(), block.end()), content.substr(k * 1600, 1600))
+                << read_ahead;
+        }
+        const IoError error = ErrorOf([&] { source->ReadBlock(block.data()); });
+        EXPECT_EQ(error.Code(), ERROR_HANDLE_EOF) << read_ahead;
+        EXPECT_EQ(error.Operation(), "read") << read_ahead;
+        source->Close();
     }
-    const IoError error = ErrorOf([&] { source->ReadBlock(block.data()); });
-    EXPECT_EQ(error.Code(), ERROR_HANDLE_EOF);
-    EXPECT_EQ(error.Operation(), "read");
-    source->Close();
 }
 
 TEST_F(Win32FileLayerTest, NamesAreUtf8AndReachTheWideFunctions) {
