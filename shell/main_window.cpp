@@ -27,12 +27,21 @@ namespace {
 
 constexpr int kClientHeight = 140;
 
+// The file layer's names: UTF-8 on Windows, the system's own encoding elsewhere.
 QString FromFileName(const std::string& name) {
+#if defined(_WIN32)
+    return QString::fromStdString(name);
+#else
     return QFile::decodeName(QByteArray::fromStdString(name));
+#endif
 }
 
 std::string ToFileName(const QString& name) {
+#if defined(_WIN32)
+    return name.toStdString();
+#else
     return QFile::encodeName(name).toStdString();
+#endif
 }
 
 // Narrows the menu bar's items just enough for all commands to fit on one line in the
@@ -221,8 +230,9 @@ void TForm1::SourceMenuClick() {
 
 void TForm1::SourceChosen(const QString& name) {
     OpenDialog1.file_name = name;
-    EditSource->setText(name);
-    EditDest->setText(FromFileName(DerivedDestination(files_, ToFileName(name))));
+    const QString native = QDir::toNativeSeparators(name);  // dialogs give "/" on every system
+    EditSource->setText(native);
+    EditDest->setText(FromFileName(DerivedDestination(files_, ToFileName(native))));
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
@@ -240,7 +250,7 @@ void TForm1::DestMenuClick() {
     const QStringList chosen = dialogs_.ChooseFiles(this, SaveDialog1);
     if (chosen.isEmpty()) return;
     SaveDialog1.file_name = chosen.front();
-    EditDest->setText(chosen.front());
+    EditDest->setText(QDir::toNativeSeparators(chosen.front()));
 }
 
 void TForm1::ColumnMenuClick() {
