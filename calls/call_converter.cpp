@@ -4,6 +4,7 @@
 
 #include "calls/call_table.h"
 #include "calls/digit_table.h"
+#include "common/byte_vectors.h"
 
 namespace calls {
 
@@ -20,6 +21,9 @@ void CallConverter::WriteOpeningLines(LineWriter& out, RunHost&) {
 }
 
 void CallConverter::ConvertBlock(std::uint8_t* block, LineWriter& out) {
+#if defined(ORVANE_BYTE_VECTORS)
+    byte_vectors::ClearUpperHalves();
+#endif
     // The 34 lines gather here and go to the writer together.
     char text[kRecordsPerBlock * (kMaxRowLength + 2)];
     char* end = text;

@@ -50,6 +50,22 @@ inline Bytes16 InRange(Bytes16 bytes, std::uint8_t low, std::uint8_t count) {
     return Mask(bytes - low < count);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx"))) inline void ZeroUpperHalves() {
+    __builtin_ia32_vzeroupper();
+}
+#endif
+
+// Code outside ours (a window toolkit drawing a gauge) may leave the upper halves of the AVX
+// registers in use; on some processors the SSE instructions here then run several times
+// slower until they are cleared. Called once per block; does nothing without AVX.
+inline void ClearUpperHalves() {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool has_avx = __builtin_cpu_supports("avx");
+    if (has_avx) ZeroUpperHalves();
+#endif
+}
+
 }  // namespace byte_vectors
 
 #endif

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/box_chars.h"
+#include "common/byte_vectors.h"
 #include "meters/char_table.h"
 
 namespace meters {
@@ -55,6 +56,9 @@ void BuildFrameLines(std::uint8_t count) {
 }
 
 void WriteMeterBlock(const std::uint8_t* block, MeterLayout layout, LineWriter& out) {
+#if defined(ORVANE_BYTE_VECTORS)
+    byte_vectors::ClearUpperHalves();
+#endif
     if (layout == MeterLayout::kTable) {
         char line[kTableLineLength];
         line[0] = box::kVertical;
