@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/line_buffer.h"
+#include "shell/buffered_block_file.h"
 #include "shell/file_names.h"
 
 namespace {
@@ -26,84 +27,36 @@ auto Retry(Call call) {
     return result;
 }
 
-// A source read one block a read, or, with a read-ahead, as many whole blocks a read as fit in
-// it (never beyond the blocks that BlockCount counted) and handed out one by one.
-class PosixBlockFile final : public BlockFile {
+class PosixBlockFile final : public BufferedBlockFile {
 public:
     PosixBlockFile(int fd, std::string name, std::size_t block_size, std::size_t read_ahead)
-        : fd_(fd),
-          name_(std::move(name)),
-          block_size_(block_size),
-          ahead_blocks_(read_ahead / block_size) {
-        if (ahead_blocks_ > 1) ahead_.reset(new std::uint8_t[ahead_blocks_ * block_size_]);
-    }
+        : BufferedBlockFile(std::move(name), block_size, read_ahead, EIO), fd_(fd) {}
     ~PosixBlockFile() override {
         if (fd_ >= 0) ::close(fd_);
-    }
-
-    std::uint64_t BlockCount() override {
-        struct stat info {};
-        if (::fstat(fd_, &info) != 0) throw IoError(errno, "get the size of", name_);
-        const std::uint64_t blocks = static_cast<std::uint64_t>(info.st_size) / block_size_;
-        unread_blocks_ = blocks - std::min(blocks, blocks_read_);
-        return blocks;
-    }
-
-    void ReadBlock(std::uint8_t* buffer) override {
-        if (!ahead_) {
-            Fill(buffer, 0, block_size_);
-            ++blocks_read_;
-            return;
-        }
-        if (end_ - next_ < block_size_) {
-            // What is left is the beginning of a block that a read cut short.
-            std::memmove(ahead_.get(), ahead_.get() + next_, end_ - next_);
-            end_ -= next_;
-            next_ = 0;
-            // One block when none is counted (any more), so that nothing past them is read.
-            const std::uint64_t blocks =
-                std::clamp<std::uint64_t>(unread_blocks_, 1, ahead_blocks_);
-            end_ = Fill(ahead_.get(), end_, static_cast<std::size_t>(blocks) * block_size_);
-            const std::uint64_t whole = end_ / block_size_;
-            blocks_read_ += whole;
-            unread_blocks_ -= std::min(unread_blocks_, whole);
-        }
-        std::memcpy(buffer, ahead_.get() + next_, block_size_);
-        next_ += block_size_;
     }
 
     void Close() override {
         int fd = fd_;
         fd_ = -1;
-        if (::close(fd) != 0) throw IoError(errno, "close", name_);
+        if (::close(fd) != 0) throw IoError(errno, "close", Name());
     }
 
     int Descriptor() const { return fd_; }
 
 private:
-    // Reads into to[filled..size) until it is full or the file ends, and returns the bytes now
-    // held; fewer than one block is an error.
-    std::size_t Fill(std::uint8_t* to, std::size_t filled, std::size_t size) {
-        while (filled < size) {
-            ssize_t got = Retry([&] { return ::read(fd_, to + filled, size - filled); });
-            if (got < 0) throw IoError(errno, "read", name_);
-            if (got == 0) break;
-            filled += static_cast<std::size_t>(got);
-        }
-        if (filled < block_size_) {
-            throw IoError(EIO, "read", name_, "the file ended inside a block");
-        }
-        return filled;
+    std::uint64_t SizeInBytes() override {
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0) throw IoError(errno, "get the size of", Name());
+        return static_cast<std::uint64_t>(info.st_size);
+    }
+
+    std::size_t ReadSome(std::uint8_t* to, std::size_t size) override {
+        const ssize_t got = Retry([&] { return ::read(fd_, to, size); });
+        if (got < 0) throw IoError(errno, "read", Name());
+        return static_cast<std::size_t>(got);
     }
 
     int fd_;
-    std::string name_;
-    std::size_t block_size_;
-    std::size_t ahead_blocks_;
-    std::unique_ptr<std::uint8_t[]> ahead_;  // none without a read-ahead of two blocks or more
-    std::size_t next_ = 0, end_ = 0;         // the bytes of ahead_ not yet handed out
-    std::uint64_t blocks_read_ = 0;
-    std::uint64_t unread_blocks_ = 0;  // counted and not yet read; 0 also before counting
 };
 
 class PosixTextFile final : public TextFile, private ByteSink {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/line_buffer.h"
+#include "shell/buffered_block_file.h"
 #include "shell/file_names.h"
 #include "shell/win32_text.h"
 
@@ -51,82 +52,34 @@ private:
     HANDLE handle_;
 };
 
-// A source read one block a read, or, with a read-ahead, as many whole blocks a read as fit in
-// it (never beyond the blocks that BlockCount counted) and handed out one by one.
-class Win32BlockFile final : public BlockFile {
+class Win32BlockFile final : public BufferedBlockFile {
 public:
     Win32BlockFile(HANDLE handle, std::string name, std::size_t block_size, std::size_t read_ahead)
-        : handle_(handle),
-          name_(std::move(name)),
-          block_size_(block_size),
-          ahead_blocks_(read_ahead / block_size) {
-        if (ahead_blocks_ > 1) ahead_.reset(new std::uint8_t[ahead_blocks_ * block_size_]);
-    }
-
-    std::uint64_t BlockCount() override {
-        LARGE_INTEGER size{};
-        if (!::GetFileSizeEx(handle_.Get(), &size)) throw LastError("get the size of", name_);
-        const std::uint64_t blocks = static_cast<std::uint64_t>(size.QuadPart) / block_size_;
-        unread_blocks_ = blocks - std::min(blocks, blocks_read_);
-        return blocks;
-    }
-
-    void ReadBlock(std::uint8_t* buffer) override {
-        if (!ahead_) {
-            Fill(buffer, 0, block_size_);
-            ++blocks_read_;
-            return;
-        }
-        if (end_ - next_ < block_size_) {
-            // What is left is the beginning of a block that a read cut short.
-            std::memmove(ahead_.get(), ahead_.get() + next_, end_ - next_);
-            end_ -= next_;
-            next_ = 0;
-            // One block when none is counted (any more), so that nothing past them is read.
-            const std::uint64_t blocks =
-                std::clamp<std::uint64_t>(unread_blocks_, 1, ahead_blocks_);
-            end_ = Fill(ahead_.get(), end_, static_cast<std::size_t>(blocks) * block_size_);
-            const std::uint64_t whole = end_ / block_size_;
-            blocks_read_ += whole;
-            unread_blocks_ -= std::min(unread_blocks_, whole);
-        }
-        std::memcpy(buffer, ahead_.get() + next_, block_size_);
-        next_ += block_size_;
-    }
+        : BufferedBlockFile(std::move(name), block_size, read_ahead, ERROR_HANDLE_EOF),
+          handle_(handle) {}
 
     void Close() override {
-        if (!handle_.Reset()) throw LastError("close", name_);
+        if (!handle_.Reset()) throw LastError("close", Name());
     }
 
     HANDLE Get() const { return handle_.Get(); }
 
 private:
-    // Reads into to[filled..size) until it is full or the file ends, and returns the bytes now
-    // held; fewer than one block is an error.
-    std::size_t Fill(std::uint8_t* to, std::size_t filled, std::size_t size) {
-        while (filled < size) {
-            DWORD got = 0;
-            const DWORD wanted = static_cast<DWORD>(size - filled);
-            if (!::ReadFile(handle_.Get(), to + filled, wanted, &got, nullptr)) {
-                throw LastError("read", name_);
-            }
-            if (got == 0) break;
-            filled += got;
+    std::uint64_t SizeInBytes() override {
+        LARGE_INTEGER size{};
+        if (!::GetFileSizeEx(handle_.Get(), &size)) throw LastError("get the size of", Name());
+        return static_cast<std::uint64_t>(size.QuadPart);
+    }
+
+    std::size_t ReadSome(std::uint8_t* to, std::size_t size) override {
+        DWORD got = 0;
+        if (!::ReadFile(handle_.Get(), to, static_cast<DWORD>(size), &got, nullptr)) {
+            throw LastError("read", Name());
         }
-        if (filled < block_size_) {
-            throw IoError(ERROR_HANDLE_EOF, "read", name_, "the file ended inside a block");
-        }
-        return filled;
+        return got;
     }
 
     Handle handle_;
-    std::string name_;
-    std::size_t block_size_;
-    std::size_t ahead_blocks_;
-    std::unique_ptr<std::uint8_t[]> ahead_;  // none without a read-ahead of two blocks or more
-    std::size_t next_ = 0, end_ = 0;         // the bytes of ahead_ not yet handed out
-    std::uint64_t blocks_read_ = 0;
-    std::uint64_t unread_blocks_ = 0;  // counted and not yet read; 0 also before counting
 };
 
 class Win32TextFile final : public TextFile, private ByteSink {
