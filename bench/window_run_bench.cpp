@@ -1,9 +1,9 @@
 // Times one conversion run of the orvane800 window, gauge and all, as its start button starts
 // it, on the offscreen platform unless QT_QPA_PLATFORM says otherwise:
-//   window_run_bench SOURCE DEST [--read-ahead]
+//   window_run_bench SOURCE DEST [--block-a-read]
 // Prints the run's wall time in microseconds on standard output, and on standard error the
 // number of times the gauge was painted. The message boxes are answered at once. The window
-// reads the source as orvane800 does (HostFileLayer), or with --read-ahead as s12conv does.
+// reads the source ahead as orvane800 does, or with --block-a-read one block a read.
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
@@ -42,8 +42,8 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3 || argc > 4 || (argc == 4 && std::strcmp(argv[3], "--read-ahead") != 0)) {
-        std::fputs("usage: window_run_bench SOURCE DEST [--read-ahead]\n", stderr);
+    if (argc < 3 || argc > 4 || (argc == 4 && std::strcmp(argv[3], "--block-a-read") != 0)) {
+        std::fputs("usage: window_run_bench SOURCE DEST [--block-a-read]\n", stderr);
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     const WindowProgram program = Orvane800Program();
     calls::CallConverter converter;
     AnsweredDialogs dialogs;
-    FileLayer& files = argc == 4 ? HostFileLayerReadingAhead() : HostFileLayer();
+    FileLayer& files = argc == 4 ? HostFileLayer() : HostFileLayerReadingAhead();
     TForm1 form(program, converter, files, dialogs, ProcessStart{{}, argv[0]});
     form.show();
     QApplication::processEvents();

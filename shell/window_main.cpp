@@ -32,7 +32,7 @@ int RunWindowProgram(int argc, char** argv, const WindowProgram& program,
 #endif
 
     QtDialogs dialogs;
-    TForm1 Form1(program, converter, HostFileLayer(), dialogs, std::move(process));
+    TForm1 Form1(program, converter, HostFileLayerReadingAhead(), dialogs, std::move(process));
     TAboutBox AboutBox(program.product_name, program.picture);
     Form1.SetAboutBox(&AboutBox);
     Form1.show();
