@@ -6,13 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
-#include "common/line_buffer.h"
 #include "shell/buffered_block_file.h"
+#include "shell/buffered_text_file.h"
 #include "shell/file_names.h"
 
 namespace {
@@ -59,49 +57,30 @@ private:
     int fd_;
 };
 
-class PosixTextFile final : public TextFile, private ByteSink {
+class PosixTextFile final : public BufferedTextFile {
 public:
-    PosixTextFile(int fd, std::string name) : fd_(fd), name_(std::move(name)), buffer_(*this) {}
-    // Released without Close: what is buffered is still written out, as far as it can be.
-    ~PosixTextFile() override {
-        if (fd_ < 0) return;
-        try {
-            buffer_.Flush();
-        } catch (const IoError&) {
-        }
-        ::close(fd_);
-    }
-
-    void WriteLine(std::string_view text) override { buffer_.Line(text); }
-    void WriteText(std::string_view text) override { buffer_.Text(text); }
-    void WriteLines(std::string_view lines) override { buffer_.Text(lines); }
-
-    void Close() override {
-        try {
-            buffer_.Flush();
-        } catch (...) {
-            ::close(fd_);
-            fd_ = -1;
-            throw;
-        }
-        int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) throw IoError(errno, "close", name_);
-    }
+    PosixTextFile(int fd, std::string name) : BufferedTextFile(std::move(name)), fd_(fd) {}
+    ~PosixTextFile() override { Release(); }
 
 private:
+    bool IsOpen() const override { return fd_ >= 0; }
+
+    void CloseFile() override {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) throw IoError(errno, "close", Name());
+    }
+
     void WriteOut(const char* data, std::size_t size) override {
         while (size > 0) {
             ssize_t done = Retry([&] { return ::write(fd_, data, size); });
-            if (done < 0) throw IoError(errno, "write", name_);
+            if (done < 0) throw IoError(errno, "write", Name());
             data += done;
             size -= static_cast<std::size_t>(done);
         }
     }
 
     int fd_;
-    std::string name_;
-    LineBuffer buffer_;
 };
 
 }  // namespace

@@ -5,11 +5,10 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
-#include "common/line_buffer.h"
 #include "shell/buffered_block_file.h"
+#include "shell/buffered_text_file.h"
 #include "shell/file_names.h"
 #include "shell/win32_text.h"
 
@@ -82,40 +81,25 @@ private:
     Handle handle_;
 };
 
-class Win32TextFile final : public TextFile, private ByteSink {
+class Win32TextFile final : public BufferedTextFile {
 public:
     Win32TextFile(HANDLE handle, std::string name)
-        : handle_(handle), name_(std::move(name)), buffer_(*this) {}
-    // Released without Close: what is buffered is still written out, as far as it can be.
-    ~Win32TextFile() override {
-        if (handle_.Get() == INVALID_HANDLE_VALUE) return;
-        try {
-            buffer_.Flush();
-        } catch (const IoError&) {
-        }
-    }
-
-    void WriteLine(std::string_view text) override { buffer_.Line(text); }
-    void WriteText(std::string_view text) override { buffer_.Text(text); }
-    void WriteLines(std::string_view lines) override { buffer_.Text(lines); }
-
-    void Close() override {
-        try {
-            buffer_.Flush();
-        } catch (...) {
-            handle_.Reset();
-            throw;
-        }
-        if (!handle_.Reset()) throw LastError("close", name_);
-    }
+        : BufferedTextFile(std::move(name)), handle_(handle) {}
+    ~Win32TextFile() override { Release(); }
 
 private:
+    bool IsOpen() const override { return handle_.Get() != INVALID_HANDLE_VALUE; }
+
+    void CloseFile() override {
+        if (!handle_.Reset()) throw LastError("close", Name());
+    }
+
     void WriteOut(const char* data, std::size_t size) override {
         while (size > 0) {
             const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
             DWORD done = 0;
             if (!::WriteFile(handle_.Get(), data, chunk, &done, nullptr)) {
-                throw LastError("write", name_);
+                throw LastError("write", Name());
             }
             data += done;
             size -= done;
@@ -123,8 +107,6 @@ private:
     }
 
     Handle handle_;
-    std::string name_;
-    LineBuffer buffer_;
 };
 
 // True when both handles lead to the same file: same volume, same file index.
