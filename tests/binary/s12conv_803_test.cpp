@@ -12,27 +12,14 @@
 namespace {
 
 using testing_support::Bytes;
+using testing_support::kExampleEntry;
+using testing_support::LineEnds;
 using testing_support::Oem;
 using testing_support::ReadFile;
+using testing_support::Repeat;
 using testing_support::RunProgram;
 using testing_support::TempDir;
 using testing_support::WriteFile;
-
-// 1234567│00012805
-const std::string kExampleEntry = Bytes({0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xEA, 0xF0, 0xF0,
-                                         0xF0, 0xF1, 0xF2, 0xF8, 0xF0, 0xF5});
-
-std::string Repeat(const std::string& text, std::size_t times) {
-    std::string out;
-    for (std::size_t i = 0; i < times; ++i) out += text;
-    return out;
-}
-
-std::size_t LineEnds(const std::string& text) {
-    std::size_t count = 0;
-    for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) ++count;
-    return count;
-}
 
 const std::string kColumnListing =
     Oem("┌───────┬────────┐\r\n"

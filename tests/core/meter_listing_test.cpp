@@ -14,19 +14,11 @@ namespace meters {
 namespace {
 
 using testing_support::Bytes;
+using testing_support::kExampleEntry;
 using testing_support::Oem;
-
-// 1234567│00012805
-const std::string kExampleEntry = Bytes({0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xEA, 0xF0, 0xF0,
-                                         0xF0, 0xF1, 0xF2, 0xF8, 0xF0, 0xF5});
+using testing_support::Repeat;
 
 const std::string kLine = Oem("│");
-
-std::string Repeat(const std::string& text, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += text;
-    return out;
-}
 
 std::vector<std::string> LinesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -49,7 +41,7 @@ std::string WriteBlock(const std::string& block, MeterLayout layout) {
 }
 
 class MeterListingTest : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() { InitCharTable(); }
 };
 

@@ -28,6 +28,16 @@ private:
     std::string path_;
 };
 
+// The call record of the worked example (2, 001, 37004815, 810495123456789, 0315, 140739,
+// 000217, 000012, 03, 11, 0, 1, then the bytes 01 23 00 00 02) and the meter entry
+// 1234567│00012805.
+extern const std::string kExampleCall;
+extern const std::string kExampleEntry;
+
+std::string Repeat(const std::string& text, std::size_t times);
+// The number of CR LF pairs in the text.
+std::size_t LineEnds(const std::string& text);
+
 void WriteFile(const std::string& name, const std::string& bytes);
 std::string ReadFile(const std::string& name);
 std::string Bytes(std::initializer_list<int> values);
