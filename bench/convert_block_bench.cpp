@@ -11,7 +11,7 @@
 #include "calls/call_converter.h"
 #include "common/line_buffer.h"
 #include "meters/meter_converter.h"
-#include "shell/run_host.h"
+#include "shell/layout_host.h"
 #include "tools/sample_blocks.h"
 
 namespace {
@@ -34,25 +34,6 @@ private:
 
     LineBuffer buffer_;
     std::uint64_t bytes_ = 0;
-};
-
-// Only the layout choice matters to a converter.
-class LayoutHost final : public RunHost {
-public:
-    explicit LayoutHost(bool table) : table_(table) {}
-    void ClearRunPending() override {}
-    std::string SourceName() override { return {}; }
-    std::string DestName() override { return {}; }
-    void SetDestName(const std::string&) override {}
-    void ShowMessage(MessageKind, const std::string&, const std::exception*) override {}
-    void SetGaugeMax(std::uint64_t) override {}
-    void SetGaugePosition(std::uint64_t) override {}
-    bool TableLayoutChosen() override { return table_; }
-    int ArgumentCount() override { return 0; }
-    void CloseMainWindow() override {}
-
-private:
-    bool table_;
 };
 
 constexpr std::size_t kSampleBlocks = 64;  // different blocks, so that branches see real data

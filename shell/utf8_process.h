@@ -19,5 +19,7 @@ public:
     Utf8Console& operator=(const Utf8Console&) = delete;
 
 private:
+#if defined(_WIN32)
     unsigned previous_code_page_ = 0;  // 0: nothing to give back
+#endif
 };

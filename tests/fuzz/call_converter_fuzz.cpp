@@ -136,7 +136,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     calls::CallConverter converter;
-    fuzz_support::LayoutHost host(false);
+    LayoutHost host(false);
     StringLineWriter out;
     converter.WriteOpeningLines(out, host);
     // As the run does: each whole block is copied into one buffer that the converter may change.

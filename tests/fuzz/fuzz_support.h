@@ -8,27 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/run_host.h"
+#include "shell/layout_host.h"
 
 namespace fuzz_support {
-
-class LayoutHost : public RunHost {
-  public:
-    explicit LayoutHost(bool table) : table_(table) {}
-    void ClearRunPending() override {}
-    std::string SourceName() override { return {}; }
-    std::string DestName() override { return {}; }
-    void SetDestName(const std::string&) override {}
-    void ShowMessage(MessageKind, const std::string&, const std::exception*) override {}
-    void SetGaugeMax(std::uint64_t) override {}
-    void SetGaugePosition(std::uint64_t) override {}
-    bool TableLayoutChosen() override { return table_; }
-    int ArgumentCount() override { return 0; }
-    void CloseMainWindow() override {}
-
-  private:
-    bool table_;
-};
 
 // Stops the fuzzer with a message when `condition` is false.
 inline void Require(bool condition, const char* what) {

@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Both layouts one after the other, as two runs of one program would: no width carries over.
     for (bool table : {true, false}) {
         meters::MeterConverter converter;
-        fuzz_support::LayoutHost host(table);
+        LayoutHost host(table);
         StringLineWriter out;
         converter.WriteOpeningLines(out, host);
         for (std::size_t k = 0; k < blocks; ++k) {
