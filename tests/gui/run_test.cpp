@@ -26,12 +26,7 @@ QString Text(const char* text) {
 }
 
 int CountLineEnds(const std::string& text) {
-    int count = 0;
-    for (std::size_t at = text.find("\r\n"); at != std::string::npos;
-         at = text.find("\r\n", at + 2)) {
-        ++count;
-    }
-    return count;
+    return static_cast<int>(testing_support::LineEnds(text));
 }
 
 }  // namespace
