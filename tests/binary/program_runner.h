@@ -1,6 +1,7 @@
 // Runs one of the project's programs as a user would and collects what it printed.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,11 @@ struct ProgramResult {
 // standard input from /dev/null.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& working_dir = {});
+
+// Runs `program` as a user without root rights: directly when the tests have none, otherwise
+// in a child that becomes "nobody" (uid and gid 65534) before it starts the program. Empty when
+// the rights cannot be given up.
+std::optional<ProgramResult> RunUnprivileged(const std::string& program,
+                                             const std::vector<std::string>& arguments);
 
 }  // namespace testing_support

@@ -1,15 +1,11 @@
 // Real faults through the real s12conv: a full device, folders and files without permission
 // (run as a user without root rights), a destination that is a folder, and a destination that
 // is the source under another name.
-#include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +17,7 @@ namespace {
 using testing_support::ProgramResult;
 using testing_support::ReadFile;
 using testing_support::RunProgram;
+using testing_support::RunUnprivileged;
 using testing_support::TempDir;
 
 const std::string kFailed = "s12conv: Ошибка !!!";
@@ -40,47 +37,6 @@ void Generate(const std::string& type, const std::string& name, int blocks) {
 mode_t Mode(const std::string& name) {
     struct stat info {};
     return ::lstat(name.c_str(), &info) == 0 ? info.st_mode : 0;
-}
-
-// Runs `program` as a user without root rights: directly when the tests have none, otherwise
-// in a child that becomes "nobody" (uid and gid 65534) before it starts the program. Empty when
-// the rights cannot be given up.
-std::optional<ProgramResult> RunUnprivileged(const std::string& program,
-                                             const std::vector<std::string>& arguments) {
-    if (::geteuid() != 0) return RunProgram(program, arguments);
-    TempDir capture;
-    const std::string out_name = capture / "out", err_name = capture / "err";
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    constexpr int kCannotDrop = 125;
-    const pid_t child = ::fork();
-    if (child < 0) return std::nullopt;
-    if (child == 0) {
-        const int in = ::open("/dev/null", O_RDONLY);
-        const int out = ::open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(err_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0 || err < 0) ::_exit(126);
-        ::dup2(in, 0);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0 ||
-            ::geteuid() == 0 || ::access(program.c_str(), X_OK) != 0) {
-            ::_exit(kCannotDrop);
-        }
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-    }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotDrop) return std::nullopt;
-    ProgramResult result;
-    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadFile(out_name);
-    result.err = ReadFile(err_name);
-    return result;
 }
 
 TEST(S12convRealFaults, FullDeviceIsAWriteErrorWithExitStatus1) {
