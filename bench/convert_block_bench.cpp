@@ -11,7 +11,7 @@
 #include "calls/call_converter.h"
 #include "common/line_buffer.h"
 #include "meters/meter_converter.h"
-#include "shell/layout_host.h"
+#include "support/layout_host.h"
 #include "tools/sample_blocks.h"
 
 namespace {

@@ -9,11 +9,20 @@
 namespace calls {
 
 void InitCallConverter() {
-    InitDigitTable();
-    BuildCallFrameLines();
+    // Once in the life of the program, whoever asks first and from whichever thread.
+    static const bool done = [] {
+        InitDigitTable();
+        BuildCallFrameLines();
+        return true;
+    }();
+    (void)done;
 }
 
-void CallConverter::WriteOpeningLines(LineWriter& out, RunHost&) {
+CallConverter::CallConverter() {
+    InitCallConverter();
+}
+
+void CallConverter::WriteOpeningLines(LineWriter& out, LayoutChoice&) {
     out.WriteLine(TopBorder);
     out.WriteLine(HeadingLine1);
     out.WriteLine(HeadingLine2);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/block_converter.h"
+#include "common/block_converter.h"
 
 namespace calls {
 
@@ -14,9 +14,11 @@ inline constexpr std::size_t kRecordsPerBlock = 34;
 
 class CallConverter final : public BlockConverter {
 public:
+    // Makes sure that the table and the frame lines are ready.
+    CallConverter();
     std::size_t BlockSize() const override { return kBlockSize; }
     bool OpeningLinesAfterBlockCount() const override { return false; }
-    void WriteOpeningLines(LineWriter& out, RunHost& host) override;
+    void WriteOpeningLines(LineWriter& out, LayoutChoice& layout) override;
     void ConvertBlock(std::uint8_t* block, LineWriter& out) override;
     std::string_view ClosingLine() const override;
 
@@ -27,7 +29,8 @@ private:
     std::uint64_t filler_records_ = 0;
 };
 
-// The start-up step of the call-record converter: the table, then the frame lines.
+// The start-up step of the call-record converter: the table, then the frame lines. Does its
+// work once; later calls do nothing.
 void InitCallConverter();
 
 }  // namespace calls

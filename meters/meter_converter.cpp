@@ -1,16 +1,24 @@
 #include "meters/meter_converter.h"
 
 #include "meters/char_table.h"
-#include "shell/run_host.h"
 
 namespace meters {
 
 void InitMeterConverter() {
-    InitCharTable();
+    // Once in the life of the program, whoever asks first and from whichever thread.
+    static const bool done = [] {
+        InitCharTable();
+        return true;
+    }();
+    (void)done;
 }
 
-void MeterConverter::WriteOpeningLines(LineWriter& out, RunHost& host) {
-    layout_ = host.TableLayoutChosen() ? MeterLayout::kTable : MeterLayout::kColumn;
+MeterConverter::MeterConverter() {
+    InitMeterConverter();
+}
+
+void MeterConverter::WriteOpeningLines(LineWriter& out, LayoutChoice& layout) {
+    layout_ = layout.TableLayoutChosen() ? MeterLayout::kTable : MeterLayout::kColumn;
     BuildFrameLines(layout_ == MeterLayout::kTable ? 99 : 0);
     out.WriteLine(TopBorder);
     out.WriteLine(HeadingLine);

@@ -1,12 +1,12 @@
 // The meter converter as the conversion run drives it: 1600-byte blocks of 100 meter entries,
-// written in the layout that the host reports when the opening lines are written.
+// written in the layout that the run reports when the opening lines are written.
 #pragma once
 
 #include <cstdint>
 
 #include "meters/char_table.h"
 #include "meters/meter_listing.h"
-#include "shell/block_converter.h"
+#include "common/block_converter.h"
 
 namespace meters {
 
@@ -15,10 +15,12 @@ static_assert(kBlockSize == kEntriesPerBlock * kEntrySize);
 
 class MeterConverter final : public BlockConverter {
 public:
+    // Makes sure that CharTable is ready.
+    MeterConverter();
     std::size_t BlockSize() const override { return kBlockSize; }
     bool OpeningLinesAfterBlockCount() const override { return true; }
-    // Reads the layout from the host once; it holds for the rest of the run.
-    void WriteOpeningLines(LineWriter& out, RunHost& host) override;
+    // Asks for the layout once; it holds for the rest of the run.
+    void WriteOpeningLines(LineWriter& out, LayoutChoice& layout) override;
     void ConvertBlock(std::uint8_t* block, LineWriter& out) override;
     std::string_view ClosingLine() const override;
 
@@ -26,7 +28,8 @@ private:
     MeterLayout layout_ = MeterLayout::kColumn;
 };
 
-// The start-up step of the meter converter: fills CharTable.
+// The start-up step of the meter converter: fills CharTable. Does its work once; later calls
+// do nothing.
 void InitMeterConverter();
 
 }  // namespace meters

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "meters/meter_converter.h"
-#include "shell/window_program.h"
+#include "shell/window/window_program.h"
 
 inline WindowProgram Orvane803Program() {
     return WindowProgram{

@@ -3,14 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "shell/console_progress.h"
-#include "shell/s12conv_cli.h"
-#include "shell/utf8_process.h"
+#include "apps/s12conv/converter_types.h"
+#include "shell/console/console_progress.h"
+#include "shell/console/s12conv_cli.h"
+#include "shell/files/utf8_process.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments = ProgramArguments(argc, argv);
     const Utf8Console console;
-    const int status = s12conv::Main(arguments, std::cout, std::cerr, StandardErrorIsTerminal());
+    const int status = s12conv::Main(ConverterTypes(), arguments, std::cout, std::cerr,
+                                     StandardErrorIsTerminal());
     std::cout.flush();
     if (!std::cout) {
         std::cerr << "s12conv: standard output: write error\n";

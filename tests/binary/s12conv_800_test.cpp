@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "binary/program_runner.h"
-#include "core/oem_text.h"
-#include "core/test_support.h"
+#include "support/program_runner.h"
+#include "support/oem_text.h"
+#include "support/test_support.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "binary/program_runner.h"
-#include "core/test_support.h"
+#include "support/program_runner.h"
+#include "support/test_support.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "calls/call_converter.h"
 #include "calls/digit_table.h"
 #include "common/string_line_writer.h"
-#include "core/oem_text.h"
-#include "core/test_support.h"
+#include "support/oem_text.h"
+#include "support/test_support.h"
 
 namespace calls {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/command_line.h"
+#include "shell/run/command_line.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,8 +6,9 @@
 
 #include <filesystem>
 
-#include "core/test_support.h"
-#include "shell/file_layer.h"
+#include "support/test_support.h"
+#include "shell/run/file_layer.h"
+#include "shell/files/file_layers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The progress bar of s12conv: what it draws, when it redraws, how it is cleared, and that a
 // message of the run starts on a clean line.
-#include "shell/console_progress.h"
+#include "shell/console/console_progress.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,11 @@
 #include <string>
 
 #include "calls/call_converter.h"
-#include "core/test_support.h"
-#include "shell/console_host.h"
-#include "shell/conversion_run.h"
-#include "shell/file_layer.h"
+#include "support/test_support.h"
+#include "shell/console/console_host.h"
+#include "shell/run/conversion_run.h"
+#include "shell/run/file_layer.h"
+#include "shell/files/file_layers.h"
 
 namespace {
 

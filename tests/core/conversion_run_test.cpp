@@ -1,4 +1,4 @@
-#include "shell/conversion_run.h"
+#include "shell/run/conversion_run.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,8 +10,10 @@
 
 #include "calls/call_converter.h"
 #include "calls/call_table.h"
-#include "core/test_support.h"
-#include "shell/file_layer.h"
+#include "support/test_support.h"
+#include "shell/run/file_layer.h"
+#include "shell/files/file_layers.h"
+#include "support/throwing_converter.h"
 
 namespace {
 
@@ -216,25 +218,12 @@ TEST_F(ConversionRunTest, GrowingSourceIsConvertedUpToTheBlocksCountedAtTheStart
     EXPECT_EQ(ReadFile(host.dest).size(), 408u + 34 * 82);
 }
 
-class ThrowingConverter : public BlockConverter {
-public:
-    std::size_t BlockSize() const override { return 2048; }
-    bool OpeningLinesAfterBlockCount() const override { return false; }
-    void WriteOpeningLines(LineWriter& out, RunHost& host) override {
-        calls_.WriteOpeningLines(out, host);
-    }
-    void ConvertBlock(std::uint8_t*, LineWriter&) override { throw std::logic_error("broken"); }
-    std::string_view ClosingLine() const override { return calls_.ClosingLine(); }
-
-private:
-    calls::CallConverter calls_;
-};
-
 TEST_F(ConversionRunTest, ErrorOfTheConverterIsReportedLikeAFileError) {
     host.source = dir / "in.s12";
     host.dest = dir / "out.txt";
     WriteFile(host.source, std::string(2048, '\xFF'));
-    ThrowingConverter broken;
+    // Call 1 writes the opening lines, call 2 converts the first block.
+    testing_support::ThrowingConverter broken(std::make_unique<calls::CallConverter>(), 2, true);
     EXPECT_EQ(Button1Click(host, broken, HostFileLayer()), RunOutcome::kMainPhaseFailed);
     EXPECT_EQ(host.Messages(), std::vector<std::string>{kFailed});
     EXPECT_EQ(ReadFile(host.dest), Opening());

@@ -15,10 +15,12 @@
 #include <tuple>
 #include <vector>
 
-#include "core/converter_cases.h"
-#include "core/faulty_file_layer.h"
-#include "core/test_support.h"
-#include "shell/conversion_run.h"
+#include "support/converter_cases.h"
+#include "support/faulty_file_layer.h"
+#include "support/test_support.h"
+#include "shell/run/conversion_run.h"
+#include "shell/files/file_layers.h"
+#include "support/throwing_converter.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ using testing_support::KindName;
 using testing_support::MakeConverter;
 using testing_support::ReadFile;
 using testing_support::RecordingHost;
+using testing_support::ThrowingConverter;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 
@@ -68,46 +71,9 @@ public:
     void ShowMessage(MessageKind kind, const std::string& text,
                      const std::exception* cause) override {
         const auto* io = dynamic_cast<const IoError*>(cause);
-        if (kind == MessageKind::kError) cause_codes.push_back(io != nullptr ? io->Code() : -1);
+        if (kind == MessageKind::kError) cause_codes.push_back(io != nullptr ? io->code().value() : -1);
         RecordingHost::ShowMessage(kind, text, cause);
     }
-};
-
-// Wraps a converter and throws at its `throw_at`-th call (opening lines or a block).
-class ThrowingConverter : public BlockConverter {
-public:
-    ThrowingConverter(std::unique_ptr<BlockConverter> inner, int throw_at, bool standard_error)
-        : inner_(std::move(inner)), throw_at_(throw_at), standard_error_(standard_error) {}
-
-    std::size_t BlockSize() const override { return inner_->BlockSize(); }
-    bool OpeningLinesAfterBlockCount() const override {
-        return inner_->OpeningLinesAfterBlockCount();
-    }
-    void WriteOpeningLines(LineWriter& out, RunHost& host) override {
-        MaybeThrow();
-        inner_->WriteOpeningLines(out, host);
-    }
-    void ConvertBlock(std::uint8_t* block, LineWriter& out) override {
-        MaybeThrow();
-        inner_->ConvertBlock(block, out);
-    }
-    std::string_view ClosingLine() const override { return inner_->ClosingLine(); }
-
-    bool Threw() const { return threw_; }
-
-private:
-    void MaybeThrow() {
-        if (++calls_ != throw_at_) return;
-        threw_ = true;
-        if (standard_error_) throw std::runtime_error("converter broke");
-        throw 42;  // not even a std::exception
-    }
-
-    std::unique_ptr<BlockConverter> inner_;
-    int throw_at_;
-    bool standard_error_;
-    int calls_ = 0;
-    bool threw_ = false;
 };
 
 using Param = std::tuple<ConverterKind, int>;
@@ -208,7 +174,7 @@ TEST_P(FaultInjectionTest, EveryFileOperationFailsInTurn) {
             try {
                 outcome = Button1Click(host_, *converter, layer_);
             } catch (const IoError& error) {
-                escaped = error.Code();
+                escaped = error.code().value();
             }
             CheckAlways(where, descriptors);
             if (layer_.Injected() == 0) {
@@ -310,7 +276,7 @@ TEST(FaultInjectionFullPath, FailedFullPathOfTheDerivedDestination) {
         try {
             EXPECT_EQ(Button1Click(host, converter, layer), RunOutcome::kDestFolderWrong);
         } catch (const IoError& error) {
-            escaped = error.Code();
+            escaped = error.code().value();
         }
         EXPECT_EQ(host.Messages(), std::vector<std::string>{kFolderWrong}) << n;
         EXPECT_EQ(layer.OpenFiles(), 0);

@@ -1,4 +1,4 @@
-#include "shell/file_names.h"
+#include "shell/run/file_names.h"
 
 #include <gtest/gtest.h>
 

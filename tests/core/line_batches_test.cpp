@@ -10,7 +10,7 @@
 #include "calls/call_converter.h"
 #include "common/line_writer.h"
 #include "common/string_line_writer.h"
-#include "core/test_support.h"
+#include "support/test_support.h"
 #include "meters/meter_converter.h"
 
 namespace {

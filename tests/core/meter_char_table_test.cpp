@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/test_support.h"
+#include "support/test_support.h"
 #include "meters/char_table.h"
 
 namespace meters {

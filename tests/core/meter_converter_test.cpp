@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <string>
 
-#include "core/oem_text.h"
-#include "core/test_support.h"
-#include "shell/conversion_run.h"
-#include "shell/file_layer.h"
+#include "support/oem_text.h"
+#include "support/test_support.h"
+#include "shell/run/conversion_run.h"
+#include "shell/run/file_layer.h"
+#include "shell/files/file_layers.h"
 
 namespace meters {
 namespace {

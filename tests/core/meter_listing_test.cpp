@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/string_line_writer.h"
-#include "core/oem_text.h"
-#include "core/test_support.h"
+#include "support/oem_text.h"
+#include "support/test_support.h"
 #include "meters/char_table.h"
 
 namespace meters {

@@ -1,4 +1,4 @@
-#include "shell/posix_file_layer.h"
+#include "shell/files/posix_file_layer.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/test_support.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ TEST(PosixFileLayer, ErrorsCarryTheCodeTheOperationAndTheFile) {
             c.call();
             ADD_FAILURE() << c.name << ": no error";
         } catch (const IoError& error) {
-            EXPECT_EQ(error.Code(), c.code) << c.name;
+            EXPECT_EQ(error.code(), ErrnoCode(c.code)) << c.name;
             EXPECT_EQ(error.Operation(), c.operation) << c.name;
             EXPECT_EQ(error.File(), c.file) << c.name;
             EXPECT_NE(std::string(error.what()).find(c.file), std::string::npos) << c.name;

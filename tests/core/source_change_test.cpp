@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/converter_cases.h"
-#include "core/test_support.h"
-#include "shell/conversion_run.h"
+#include "support/converter_cases.h"
+#include "support/test_support.h"
+#include "shell/run/conversion_run.h"
+#include "shell/files/file_layers.h"
 
 namespace {
 

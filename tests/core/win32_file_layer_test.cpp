@@ -1,7 +1,7 @@
 // The Windows file layer, run on Windows or under Wine.
 #if defined(_WIN32)
 
-#include "shell/win32_file_layer.h"
+#include "shell/files/win32_file_layer.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/test_support.h"
-#include "shell/file_names.h"
-#include "shell/win32_text.h"
+#include "support/test_support.h"
+#include "shell/run/file_names.h"
+#include "shell/files/win32_error.h"
+#include "shell/files/win32_text.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ IoError ErrorOf(Call call) {
         return error;
     }
     ADD_FAILURE() << "no IoError";
-    return IoError(0, "", "", "none");
+    return IoError(std::error_code(), "", "", "none");
 }
 
 class Win32FileLayerTest : public ::testing::Test {
@@ -81,10 +82,10 @@ TEST_F(Win32FileLayerTest, SourceThatSharesNoReadingCannotBeOpened) {
     OtherOpen holder(name, GENERIC_READ, 0);
     ASSERT_TRUE(holder.Opened());
     const IoError error = ErrorOf([&] { files.OpenBlockFile(name, 2048); });
-    EXPECT_EQ(error.Code(), ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(error.code(), Win32Code(ERROR_SHARING_VIOLATION));
     EXPECT_EQ(error.Operation(), "open");
     EXPECT_EQ(error.File(), name);
-    EXPECT_EQ(error.Reason(), SystemErrorText(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(error.Reason(), Win32Code(ERROR_SHARING_VIOLATION).message());
 }
 
 TEST_F(Win32FileLayerTest, DestinationIsSharedForReadingOnly) {
@@ -109,7 +110,7 @@ TEST_F(Win32FileLayerTest, DestinationThatIsTheSourceUnderAnyNameIsRefusedBefore
     for (const std::string& dest :
          {name, dir / "IN.S12", dir / "hard.s12", dir / "sub\\..\\in.s12", dir / ".\\in.s12"}) {
         const IoError error = ErrorOf([&] { files.CreateTextFile(dest, *source); });
-        EXPECT_EQ(error.Code(), ERROR_SHARING_VIOLATION) << dest;
+        EXPECT_EQ(error.code(), Win32Code(ERROR_SHARING_VIOLATION)) << dest;
         EXPECT_EQ(error.Operation(), "create") << dest;
         EXPECT_EQ(ReadFile(name), content) << dest;
     }
@@ -140,8 +141,8 @@ TEST_F(Win32FileLayerTest, DestinationsThatCannotBeCreated) {
     }
     for (const Case& c : cases) {
         const IoError error = ErrorOf([&] { files.CreateTextFile(c.name, *source); });
-        EXPECT_EQ(error.Code(), static_cast<int>(c.code)) << c.name;
-        EXPECT_EQ(error.Reason(), SystemErrorText(static_cast<int>(c.code))) << c.name;
+        EXPECT_EQ(error.code(), Win32Code(c.code)) << c.name;
+        EXPECT_EQ(error.Reason(), Win32Code(c.code).message()) << c.name;
     }
     EXPECT_EQ(ReadFile(read_only), "kept");
 }
@@ -183,7 +184,7 @@ TEST_F(Win32FileLayerTest, BlocksAreCountedAndReadWholeOrNotAtAll) {
                 << read_ahead;
         }
         const IoError error = ErrorOf([&] { source->ReadBlock(block.data()); });
-        EXPECT_EQ(error.Code(), ERROR_HANDLE_EOF) << read_ahead;
+        EXPECT_EQ(error.code(), Win32Code(ERROR_HANDLE_EOF)) << read_ahead;
         EXPECT_EQ(error.Operation(), "read") << read_ahead;
         source->Close();
     }
@@ -215,8 +216,8 @@ TEST_F(Win32FileLayerTest, NameThatIsNotUtf8IsNoFile) {
     const std::string bad = dir / "\xFF\xFE.s12";
     EXPECT_FALSE(files.FileExists(bad));
     EXPECT_FALSE(files.DirectoryExists(bad));
-    EXPECT_EQ(ErrorOf([&] { files.OpenBlockFile(bad, 2048); }).Code(),
-              ERROR_NO_UNICODE_TRANSLATION);
+    EXPECT_EQ(ErrorOf([&] { files.OpenBlockFile(bad, 2048); }).code(),
+              Win32Code(ERROR_NO_UNICODE_TRANSLATION));
 }
 
 TEST_F(Win32FileLayerTest, ExistenceOfFilesAndDirectories) {
@@ -272,16 +273,16 @@ TEST_F(Win32FileLayerTest, FullPathIsTheSystemsAndAgreesWithAbsoluteName) {
 }
 
 TEST(Win32ErrorTextTest, SystemTextWithoutItsLineEnd) {
-    const std::string text = SystemErrorText(ERROR_FILE_NOT_FOUND);
+    const std::string text = Win32Code(ERROR_FILE_NOT_FOUND).message();
     EXPECT_FALSE(text.empty());
     EXPECT_NE(text, "error 2");
     EXPECT_NE(text.back(), '\n');
     EXPECT_NE(text.back(), '.');
-    EXPECT_EQ(SystemErrorText(0x1234567), "error 19088743");
-    const IoError error(ERROR_ACCESS_DENIED, "create", "C:\\OUT.TXT");
-    EXPECT_EQ(error.Code(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(Win32Code(0x1234567).message(), "error 19088743");
+    const IoError error(Win32Code(ERROR_ACCESS_DENIED), "create", "C:\\OUT.TXT");
+    EXPECT_EQ(error.code(), Win32Code(ERROR_ACCESS_DENIED));
     EXPECT_EQ(std::string(error.what()),
-              "cannot create \"C:\\OUT.TXT\": " + SystemErrorText(ERROR_ACCESS_DENIED));
+              "cannot create \"C:\\OUT.TXT\": " + Win32Code(ERROR_ACCESS_DENIED).message());
 }
 
 }  // namespace

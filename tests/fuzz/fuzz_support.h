@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/layout_host.h"
+#include "support/layout_host.h"
 
 namespace fuzz_support {
 

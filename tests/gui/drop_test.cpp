@@ -12,9 +12,9 @@
 #include <QWindow>
 #include <memory>
 
-#include "core/test_support.h"
+#include "support/test_support.h"
 #include "gui_support.h"
-#include "shell/gauge.h"
+#include "shell/window/gauge.h"
 
 using gui_testing::Program;
 using gui_testing::Window;

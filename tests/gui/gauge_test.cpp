@@ -1,5 +1,5 @@
 // The gauge: its values after a sequence of changes, and its repaint at once.
-#include "shell/gauge.h"
+#include "shell/window/gauge.h"
 
 #include <QTest>
 #include <cstdint>

@@ -13,10 +13,11 @@
 #include "apps/orvane800/orvane800_program.h"
 #include "apps/orvane803/orvane803_program.h"
 #include "calls/call_converter.h"
-#include "core/test_support.h"
+#include "support/test_support.h"
 #include "meters/meter_converter.h"
-#include "shell/conversion_run.h"
-#include "shell/gauge.h"
+#include "shell/run/conversion_run.h"
+#include "shell/window/gauge.h"
+#include "shell/files/file_layers.h"
 
 // The pictures are in this static library, which nothing else would pull them from.
 static void InitPictures() {
@@ -54,7 +55,7 @@ public:
         : inner_(std::move(inner)), fail_read_of_block_(fail_read_of_block) {}
     std::uint64_t BlockCount() override { return inner_->BlockCount(); }
     void ReadBlock(std::uint8_t* buffer) override {
-        if (++reads_ == fail_read_of_block_) throw IoError(EIO, "read", "source");
+        if (++reads_ == fail_read_of_block_) throw IoError(ErrnoCode(EIO), "read", "source");
         inner_->ReadBlock(buffer);
     }
     void Close() override { inner_->Close(); }
@@ -70,7 +71,7 @@ private:
 
 std::unique_ptr<BlockFile> FaultyLayer::OpenBlockFile(const std::string& name,
                                                       std::size_t block_size) {
-    if (fail_open) throw IoError(EACCES, "open", name);
+    if (fail_open) throw IoError(ErrnoCode(EACCES), "open", name);
     return std::make_unique<FaultyBlockFile>(inner_.OpenBlockFile(name, block_size),
                                              fail_read_of_block);
 }

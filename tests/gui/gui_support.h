@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "shell/block_converter.h"
-#include "shell/dialogs.h"
-#include "shell/file_layer.h"
-#include "shell/main_window.h"
-#include "shell/window_program.h"
+#include "common/block_converter.h"
+#include "shell/window/dialogs.h"
+#include "shell/run/file_layer.h"
+#include "shell/window/main_window.h"
+#include "shell/window/window_program.h"
 
 namespace gui_testing {
 

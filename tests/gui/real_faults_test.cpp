@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "core/test_support.h"
+#include "support/test_support.h"
 #include "gui_support.h"
-#include "shell/conversion_run.h"
-#include "shell/gauge.h"
+#include "shell/run/conversion_run.h"
+#include "shell/window/gauge.h"
 
 using gui_testing::Program;
 using gui_testing::Window;

@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <memory>
 
-#include "core/test_support.h"
+#include "support/test_support.h"
 #include "gui_support.h"
-#include "shell/conversion_run.h"
-#include "shell/error_report.h"
-#include "shell/gauge.h"
+#include "shell/run/conversion_run.h"
+#include "shell/run/error_report.h"
+#include "shell/window/gauge.h"
 
 using gui_testing::Program;
 using gui_testing::ShownMessage;
@@ -131,7 +131,7 @@ private slots:
         QFETCH(bool, from_the_event_loop);
         if (from_the_event_loop) {
             // The error escapes the run; the event loop's report shows its message.
-            const IoError error(EACCES, "open", source);
+            const IoError error(ErrnoCode(EACCES), "open", source);
             message = QString::fromStdString(::ErrorReportText(error.what()));
             QVERIFY(message.endsWith("denied."));
         }

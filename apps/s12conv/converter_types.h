@@ -1,0 +1,8 @@
+// The types of charging file that s12conv converts: 800 (call records) and 803 (meters).
+#pragma once
+
+#include <vector>
+
+#include "shell/console/converter_type.h"
+
+const std::vector<ConverterType>& ConverterTypes();

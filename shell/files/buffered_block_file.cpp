@@ -1,0 +1,54 @@
+#include "shell/files/buffered_block_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+BufferedBlockFile::BufferedBlockFile(std::string name, std::size_t block_size,
+                                     std::size_t read_ahead, std::error_code short_block_code)
+    : name_(std::move(name)),
+      block_size_(block_size),
+      ahead_blocks_(read_ahead / block_size),
+      short_block_code_(short_block_code) {
+    if (ahead_blocks_ > 1) ahead_.reset(new std::uint8_t[ahead_blocks_ * block_size_]);
+}
+
+std::uint64_t BufferedBlockFile::BlockCount() {
+    const std::uint64_t blocks = SizeInBytes() / block_size_;
+    unread_blocks_ = blocks - std::min(blocks, blocks_read_);
+    return blocks;
+}
+
+void BufferedBlockFile::ReadBlock(std::uint8_t* buffer) {
+    if (!ahead_) {
+        Fill(buffer, 0, block_size_);
+        ++blocks_read_;
+        return;
+    }
+    if (end_ - next_ < block_size_) {
+        // What is left is the beginning of a block that a read cut short.
+        std::memmove(ahead_.get(), ahead_.get() + next_, end_ - next_);
+        end_ -= next_;
+        next_ = 0;
+        // One block when none is counted (any more), so that nothing past them is read.
+        const std::uint64_t blocks = std::clamp<std::uint64_t>(unread_blocks_, 1, ahead_blocks_);
+        end_ = Fill(ahead_.get(), end_, static_cast<std::size_t>(blocks) * block_size_);
+        const std::uint64_t whole = end_ / block_size_;
+        blocks_read_ += whole;
+        unread_blocks_ -= std::min(unread_blocks_, whole);
+    }
+    std::memcpy(buffer, ahead_.get() + next_, block_size_);
+    next_ += block_size_;
+}
+
+std::size_t BufferedBlockFile::Fill(std::uint8_t* to, std::size_t filled, std::size_t size) {
+    while (filled < size) {
+        const std::size_t got = ReadSome(to + filled, size - filled);
+        if (got == 0) break;
+        filled += got;
+    }
+    if (filled < block_size_) {
+        throw IoError(short_block_code_, "read", name_, "the file ended inside a block");
+    }
+    return filled;
+}

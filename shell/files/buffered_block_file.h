@@ -1,0 +1,43 @@
+// The part of a source file that both file layers share: blocks read one a read or, with a
+// read-ahead, as many whole blocks a read as fit in it (never beyond the blocks that
+// BlockCount counted), handed out one by one. A layer supplies the system's reads.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "shell/run/file_layer.h"
+
+class BufferedBlockFile : public BlockFile {
+public:
+    std::uint64_t BlockCount() final;
+    void ReadBlock(std::uint8_t* buffer) final;
+
+protected:
+    // `short_block_code` is the system's error code for a file that ends inside a block.
+    BufferedBlockFile(std::string name, std::size_t block_size, std::size_t read_ahead,
+                      std::error_code short_block_code);
+
+    // The file's size in bytes; throws IoError.
+    virtual std::uint64_t SizeInBytes() = 0;
+    // Reads at most `size` bytes; 0 at the end of the file; throws IoError.
+    virtual std::size_t ReadSome(std::uint8_t* to, std::size_t size) = 0;
+
+    const std::string& Name() const { return name_; }
+
+private:
+    // Reads into to[filled..size) until it is full or the file ends, and returns the bytes now
+    // held; fewer than one block is an error.
+    std::size_t Fill(std::uint8_t* to, std::size_t filled, std::size_t size);
+
+    std::string name_;
+    std::size_t block_size_;
+    std::size_t ahead_blocks_;
+    std::error_code short_block_code_;
+    std::unique_ptr<std::uint8_t[]> ahead_;  // none without a read-ahead of two blocks or more
+    std::size_t next_ = 0, end_ = 0;         // the bytes of ahead_ not yet handed out
+    std::uint64_t blocks_read_ = 0;
+    std::uint64_t unread_blocks_ = 0;  // counted and not yet read; 0 also before counting
+};

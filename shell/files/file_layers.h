@@ -1,0 +1,16 @@
+// The file layers of the system the program was built for: POSIX or Win32.
+#pragma once
+
+#include <cstddef>
+
+#include "shell/run/file_layer.h"
+
+// The file layer of the system the program was built for. It reads a source one block a read,
+// so that a source cut during a run makes the read of the very block that is missing fail.
+FileLayer& HostFileLayer();
+
+// The same, but where the system allows it, sources are read kSourceReadAhead bytes at a
+// time: far fewer reads, at the price that a source cut during a run is noticed only at the
+// next read from the system, up to kSourceReadAhead bytes later.
+inline constexpr std::size_t kSourceReadAhead = 64 * 1024;
+FileLayer& HostFileLayerReadingAhead();

@@ -1,0 +1,24 @@
+// The file layer on POSIX systems: plain file descriptors, one read per block (or whole blocks
+// read ahead), large writes.
+#pragma once
+
+#include "shell/run/file_layer.h"
+
+class PosixFileLayer : public FileLayer {
+public:
+    // Sources are read `read_ahead` bytes at a time, in whole blocks, when that holds two
+    // blocks or more; otherwise one block a read.
+    explicit PosixFileLayer(std::size_t read_ahead = 0) : read_ahead_(read_ahead) {}
+
+    bool FileExists(const std::string& name) override;
+    bool DirectoryExists(const std::string& name) override;
+    std::string FolderPart(const std::string& name) override;
+    std::string FullPath(const std::string& name) override;
+    std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,
+                                             std::size_t block_size) override;
+    std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
+                                             const BlockFile& source) override;
+
+private:
+    std::size_t read_ahead_;
+};

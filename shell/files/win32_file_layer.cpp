@@ -1,0 +1,194 @@
+#include "shell/files/win32_file_layer.h"
+
+#if defined(_WIN32)
+
+#include <windows.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "shell/files/buffered_block_file.h"
+#include "shell/files/buffered_text_file.h"
+#include "shell/files/win32_error.h"
+#include "shell/run/file_names.h"
+#include "shell/files/win32_text.h"
+#include "shell/files/file_layers.h"
+
+namespace {
+
+// The error of the last failed Win32 call.
+IoError LastError(const char* operation, const std::string& name) {
+    return IoError(Win32Code(::GetLastError()), operation, name);
+}
+
+// The name as UTF-16; a name that is not UTF-8 fails like any other bad name.
+std::wstring Wide(const std::string& name, const char* operation) {
+    std::wstring wide;
+    if (!WideFromUtf8(name, wide)) throw IoError(Win32Code(ERROR_NO_UNICODE_TRANSLATION), operation, name);
+    return wide;
+}
+
+DWORD Attributes(const std::string& name) {
+    std::wstring wide;
+    if (name.empty() || !WideFromUtf8(name, wide)) return INVALID_FILE_ATTRIBUTES;
+    return ::GetFileAttributesW(wide.c_str());
+}
+
+// Closes the handle when the file is released without Close.
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle() { Reset(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
+    HANDLE Get() const { return handle_; }
+    // Closes the handle; false when CloseHandle failed.
+    bool Reset() {
+        HANDLE handle = std::exchange(handle_, INVALID_HANDLE_VALUE);
+        return handle == INVALID_HANDLE_VALUE || ::CloseHandle(handle) != 0;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+class Win32BlockFile final : public BufferedBlockFile {
+public:
+    Win32BlockFile(HANDLE handle, std::string name, std::size_t block_size, std::size_t read_ahead)
+        : BufferedBlockFile(std::move(name), block_size, read_ahead, Win32Code(ERROR_HANDLE_EOF)),
+          handle_(handle) {}
+
+    void Close() override {
+        if (!handle_.Reset()) throw LastError("close", Name());
+    }
+
+    HANDLE Get() const { return handle_.Get(); }
+
+private:
+    std::uint64_t SizeInBytes() override {
+        LARGE_INTEGER size{};
+        if (!::GetFileSizeEx(handle_.Get(), &size)) throw LastError("get the size of", Name());
+        return static_cast<std::uint64_t>(size.QuadPart);
+    }
+
+    std::size_t ReadSome(std::uint8_t* to, std::size_t size) override {
+        DWORD got = 0;
+        if (!::ReadFile(handle_.Get(), to, static_cast<DWORD>(size), &got, nullptr)) {
+            throw LastError("read", Name());
+        }
+        return got;
+    }
+
+    Handle handle_;
+};
+
+class Win32TextFile final : public BufferedTextFile {
+public:
+    Win32TextFile(HANDLE handle, std::string name)
+        : BufferedTextFile(std::move(name)), handle_(handle) {}
+    ~Win32TextFile() override { Release(); }
+
+private:
+    bool IsOpen() const override { return handle_.Get() != INVALID_HANDLE_VALUE; }
+
+    void CloseFile() override {
+        if (!handle_.Reset()) throw LastError("close", Name());
+    }
+
+    void WriteOut(const char* data, std::size_t size) override {
+        while (size > 0) {
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+            DWORD done = 0;
+            if (!::WriteFile(handle_.Get(), data, chunk, &done, nullptr)) {
+                throw LastError("write", Name());
+            }
+            data += done;
+            size -= done;
+        }
+    }
+
+    Handle handle_;
+};
+
+// True when both handles lead to the same file: same volume, same file index.
+bool SameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+}
+
+}  // namespace
+
+bool Win32FileLayer::FileExists(const std::string& name) {
+    const DWORD attributes = Attributes(name);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool Win32FileLayer::DirectoryExists(const std::string& name) {
+    const DWORD attributes = Attributes(name);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::string Win32FileLayer::FolderPart(const std::string& name) {
+    return ::FolderPart(name, PathSyntax::kWindows);
+}
+
+std::string Win32FileLayer::FullPath(const std::string& name) {
+    if (name.empty()) return {};
+    const std::wstring wide = Wide(name, "find the full path of");
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0) throw LastError("find the full path of", name);
+        if (length < full.size()) {  // the length without the closing null
+            full.resize(length);
+            return Utf8FromWide(full);
+        }
+        full.resize(length);  // the size needed, the closing null included
+    }
+}
+
+std::unique_ptr<BlockFile> Win32FileLayer::OpenBlockFile(const std::string& name,
+                                                         std::size_t block_size) {
+    const std::wstring wide = Wide(name, "open");
+    const bool ahead = read_ahead_ >= 2 * block_size;
+    HANDLE handle = ::CreateFileW(
+        wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+        ahead ? FILE_FLAG_SEQUENTIAL_SCAN : FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) throw LastError("open", name);
+    return std::make_unique<Win32BlockFile>(handle, name, block_size, read_ahead_);
+}
+
+std::unique_ptr<TextFile> Win32FileLayer::CreateTextFile(const std::string& name,
+                                                         const BlockFile& source) {
+    const std::wstring wide = Wide(name, "create");
+    // Opened without cutting, so that the source can be recognised before anything is lost.
+    HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) throw LastError("create", name);
+    auto file = std::make_unique<Win32TextFile>(handle, name);
+    if (::GetFileType(handle) != FILE_TYPE_DISK) return file;  // a device such as NUL
+
+    BY_HANDLE_FILE_INFORMATION dest{}, src{};
+    if (!::GetFileInformationByHandle(handle, &dest)) throw LastError("create", name);
+    const auto* win32_source = dynamic_cast<const Win32BlockFile*>(&source);
+    if (win32_source != nullptr && ::GetFileInformationByHandle(win32_source->Get(), &src) &&
+        SameFile(src, dest)) {
+        throw IoError(Win32Code(ERROR_SHARING_VIOLATION), "create", name, "it is the source file itself");
+    }
+    if (!::SetEndOfFile(handle)) throw LastError("create", name);
+    return file;
+}
+
+FileLayer& HostFileLayer() {
+    static Win32FileLayer layer;
+    return layer;
+}
+
+FileLayer& HostFileLayerReadingAhead() {
+    static Win32FileLayer layer(kSourceReadAhead);
+    return layer;
+}
+
+#endif  // _WIN32

@@ -1,0 +1,26 @@
+// The file layer on Windows: wide-character Win32 calls on UTF-8 names. The source is opened
+// for reading with reading and writing left to other programs; the destination is created with
+// reading left to them. Errors carry GetLastError's code.
+#pragma once
+
+#include "shell/run/file_layer.h"
+
+class Win32FileLayer : public FileLayer {
+public:
+    // Sources are read `read_ahead` bytes at a time, in whole blocks, when that holds two
+    // blocks or more; otherwise one block a read.
+    explicit Win32FileLayer(std::size_t read_ahead = 0) : read_ahead_(read_ahead) {}
+
+    bool FileExists(const std::string& name) override;
+    bool DirectoryExists(const std::string& name) override;
+    std::string FolderPart(const std::string& name) override;
+    // The system's full path (GetFullPathNameW): the current drive and folder, "." and "..".
+    std::string FullPath(const std::string& name) override;
+    std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,
+                                             std::size_t block_size) override;
+    std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
+                                             const BlockFile& source) override;
+
+private:
+    std::size_t read_ahead_;
+};

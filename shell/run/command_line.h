@@ -1,0 +1,22 @@
+// How a window program fills its two file-name fields from its command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "shell/run/file_layer.h"
+
+struct FileNameFields {
+    std::string source;
+    std::string dest;
+};
+
+// `arguments` excludes the program's own name; `program_file` is the full name of the
+// program's executable; `default_name` ("800.TXT") is what one argument sends the output to,
+// beside the program.
+FileNameFields ReadCommandLine(const std::vector<std::string>& arguments,
+                               const std::string& program_file, const std::string& default_name,
+                               FileLayer& files);
+
+// Rule X through a file layer: the source made absolute, its extension replaced by ".txt".
+std::string DerivedDestination(FileLayer& files, const std::string& source);

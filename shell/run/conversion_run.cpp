@@ -1,0 +1,72 @@
+#include "shell/run/conversion_run.h"
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "shell/run/command_line.h"
+
+namespace {
+
+void Report(RunHost& host, const char* text, const std::exception* cause = nullptr) {
+    host.ShowMessage(MessageKind::kError, text, cause);
+}
+
+}  // namespace
+
+RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& files) {
+    host.ClearRunPending();
+
+    const std::string source_name = host.SourceName();
+    if (!files.FileExists(source_name)) {
+        Report(host, run_text::kSourceNameWrong);
+        return RunOutcome::kSourceNameWrong;
+    }
+    const std::string dest_name = host.DestName();
+    if (!files.DirectoryExists(files.FolderPart(dest_name))) {
+        Report(host, run_text::kDestFolderWrong);
+        host.SetDestName(DerivedDestination(files, source_name));
+        return RunOutcome::kDestFolderWrong;
+    }
+
+    // The source is only read: it is opened for reading and its permissions stay as they are.
+    std::unique_ptr<BlockFile> source = files.OpenBlockFile(source_name, converter.BlockSize());
+    std::unique_ptr<TextFile> dest;
+    try {
+        dest = files.CreateTextFile(dest_name, *source);
+    } catch (const IoError& error) {
+        Report(host, run_text::kDestNameWrong, &error);
+        source.reset();
+        return RunOutcome::kDestNotCreated;
+    }
+
+    RunOutcome outcome = RunOutcome::kSucceeded;
+    try {
+        if (!converter.OpeningLinesAfterBlockCount()) converter.WriteOpeningLines(*dest, host);
+        const std::uint64_t blocks = source->BlockCount();
+        host.SetGaugeMax(blocks);
+        if (converter.OpeningLinesAfterBlockCount()) converter.WriteOpeningLines(*dest, host);
+        std::vector<std::uint8_t> block(converter.BlockSize());
+        for (std::uint64_t k = 1; k <= blocks; ++k) {
+            host.SetGaugePosition(k);
+            source->ReadBlock(block.data());
+            converter.ConvertBlock(block.data(), *dest);
+        }
+        dest->WriteText(converter.ClosingLine());
+        source->Close();
+        dest->Close();
+        host.ShowMessage(MessageKind::kInformation, run_text::kDone);
+        host.SetGaugeMax(0);
+    } catch (const std::exception& error) {
+        outcome = RunOutcome::kMainPhaseFailed;
+        Report(host, run_text::kFailed, &error);
+    } catch (...) {
+        outcome = RunOutcome::kMainPhaseFailed;
+        Report(host, run_text::kFailed);
+    }
+    // Released after the message; a failed run's destination keeps what was written so far.
+    source.reset();
+    dest.reset();
+    if (host.ArgumentCount() > 0) host.CloseMainWindow();
+    return outcome;
+}

@@ -1,0 +1,49 @@
+// The only way the conversion run reaches files. Every operation but the two existence tests
+// reports failure by throwing IoError.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "common/line_writer.h"
+#include "shell/run/io_error.h"
+
+// A source file read as whole blocks of a fixed size. Destroying it releases it silently.
+class BlockFile {
+public:
+    virtual ~BlockFile() = default;
+    // The file's size divided by the block size, the remainder dropped.
+    virtual std::uint64_t BlockCount() = 0;
+    // Reads the next block: exactly BlockSize bytes into `buffer`; fewer is an error.
+    virtual void ReadBlock(std::uint8_t* buffer) = 0;
+    virtual void Close() = 0;
+};
+
+// A destination text file. Lines are buffered; Close writes out the rest and reports any
+// failure. Destroying it without Close releases it, writing out what it can without a report.
+class TextFile : public LineWriter {
+public:
+    virtual void Close() = 0;
+};
+
+class FileLayer {
+public:
+    virtual ~FileLayer() = default;
+
+    // True when the name denotes an existing file that is not a directory.
+    virtual bool FileExists(const std::string& name) = 0;
+    // True when the name denotes an existing directory; an empty name never does.
+    virtual bool DirectoryExists(const std::string& name) = 0;
+    // Everything up to and including the last separator; empty when there is none.
+    virtual std::string FolderPart(const std::string& name) = 0;
+    // The name made absolute from the current directory, "." and ".." resolved.
+    virtual std::string FullPath(const std::string& name) = 0;
+    // Opens an existing file for reading only.
+    virtual std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,
+                                                     std::size_t block_size) = 0;
+    // Creates the file or cuts it to nothing; refuses the file that `source` is.
+    virtual std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
+                                                     const BlockFile& source) = 0;
+};

@@ -1,0 +1,149 @@
+#include "shell/run/file_names.h"
+
+#include <vector>
+
+namespace {
+
+bool IsSeparator(char c, PathSyntax syntax) {
+    return syntax == PathSyntax::kWindows ? (c == '\\' || c == ':') : c == '/';
+}
+
+// Position (from 0) of the last separator, or npos.
+std::size_t LastSeparator(std::string_view name, PathSyntax syntax) {
+    for (std::size_t i = name.size(); i > 0; --i) {
+        if (IsSeparator(name[i - 1], syntax)) return i - 1;
+    }
+    return std::string_view::npos;
+}
+
+bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Joins the folder names of `rest` onto `root`, resolving "." and ".."; ".." never climbs
+// above the root.
+std::string Resolve(std::string root, std::string_view rest, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (start <= rest.size()) {
+        std::size_t end = rest.find(separator, start);
+        if (end == std::string_view::npos) end = rest.size();
+        std::string_view part = rest.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) root += separator;
+        root += parts[i];
+    }
+    return root;
+}
+
+std::string AbsolutePosix(std::string_view name, std::string_view current_dir) {
+    std::string joined;
+    if (name.empty() || name.front() != '/') {
+        joined.assign(current_dir);
+        joined += '/';
+    }
+    joined += name;
+    return Resolve("/", joined, '/');
+}
+
+// The root of a Windows name ("C:\", "\\server\share\") and the rest behind it.
+struct WindowsRoot {
+    std::string root;
+    std::string_view rest;
+};
+
+WindowsRoot SplitWindowsRoot(std::string_view name) {
+    if (name.size() >= 2 && name[0] == '\\' && name[1] == '\\') {  // \\server\share\...
+        std::size_t server_end = name.find('\\', 2);
+        if (server_end == std::string_view::npos) return {std::string(name) + "\\", {}};
+        std::size_t share_end = name.find('\\', server_end + 1);
+        if (share_end == std::string_view::npos) return {std::string(name) + "\\", {}};
+        return {std::string(name.substr(0, share_end + 1)), name.substr(share_end + 1)};
+    }
+    return {std::string(name.substr(0, 2)) + "\\", name.substr(name.size() > 2 ? 3 : 2)};
+}
+
+std::string AbsoluteWindows(std::string_view raw_name, std::string_view current_dir) {
+    std::string name(raw_name);
+    for (char& c : name) {
+        if (c == '/') c = '\\';
+    }
+    std::string cwd(current_dir);
+    for (char& c : cwd) {
+        if (c == '/') c = '\\';
+    }
+    std::string full;
+    const bool has_drive = name.size() >= 2 && IsDriveLetter(name[0]) && name[1] == ':';
+    if (name.size() >= 2 && name[0] == '\\' && name[1] == '\\') {
+        full = name;  // UNC name
+    } else if (has_drive && name.size() >= 3 && name[2] == '\\') {
+        full = name;  // C:\dir
+    } else if (has_drive) {  // C:dir, relative to that drive's folder
+        const bool same_drive = cwd.size() >= 2 && (cwd[0] | 0x20) == (name[0] | 0x20);
+        full = same_drive ? cwd + "\\" + name.substr(2) : name.substr(0, 2) + "\\" + name.substr(2);
+    } else if (!name.empty() && name[0] == '\\') {  // \dir, on the current drive
+        full = SplitWindowsRoot(cwd).root + name.substr(1);
+    } else {
+        full = cwd + "\\" + name;
+    }
+    WindowsRoot root = SplitWindowsRoot(full);
+    std::string result = Resolve(root.root, root.rest, '\\');
+    // As the system does, a name that ends in a separator keeps it.
+    if (name.back() == '\\' && result.back() != '\\') result += '\\';
+    return result;
+}
+
+}  // namespace
+
+char FolderSeparator(PathSyntax syntax) { return syntax == PathSyntax::kWindows ? '\\' : '/'; }
+
+std::string DirectoryOf(std::string_view name, PathSyntax syntax) {
+    std::size_t i = LastSeparator(name, syntax);
+    if (i == std::string_view::npos) return {};
+    std::size_t length = i + 1;  // the separator included
+    if (i > 0 && name[i] == FolderSeparator(syntax) && !IsSeparator(name[i - 1], syntax)) {
+        length = i;  // drop the closing separator, unless it is all that is left of a root
+    }
+    return std::string(name.substr(0, length));
+}
+
+std::string FolderPart(std::string_view name, PathSyntax syntax) {
+    std::size_t i = LastSeparator(name, syntax);
+    return i == std::string_view::npos ? std::string() : std::string(name.substr(0, i + 1));
+}
+
+std::string WithTxtExtension(std::string_view name, PathSyntax syntax) {
+    std::size_t separator = LastSeparator(name, syntax);
+    std::size_t dot = name.rfind('.');
+    if (dot != std::string_view::npos &&
+        (separator == std::string_view::npos || dot > separator)) {
+        name = name.substr(0, dot);
+    }
+    return std::string(name) + ".txt";
+}
+
+std::string AbsoluteName(std::string_view name, std::string_view current_dir, PathSyntax syntax) {
+    if (name.empty()) return {};
+    return syntax == PathSyntax::kWindows ? AbsoluteWindows(name, current_dir)
+                                          : AbsolutePosix(name, current_dir);
+}
+
+std::string DerivedDestination(std::string_view source, std::string_view current_dir,
+                               PathSyntax syntax) {
+    return WithTxtExtension(AbsoluteName(source, current_dir, syntax), syntax);
+}
+
+std::string DefaultDestination(std::string_view program_file, std::string_view file_name,
+                               PathSyntax syntax) {
+    std::string result = DirectoryOf(program_file, syntax);
+    if (result.empty() || result.back() != FolderSeparator(syntax)) {
+        result += FolderSeparator(syntax);
+    }
+    result += file_name;
+    return result;
+}

@@ -1,0 +1,66 @@
+#include "shell/window/gauge.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+
+const QColor kForeColor(0, 0, 255);
+const QColor kBackColor(255, 255, 255);
+
+}  // namespace
+
+TGauge::TGauge(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+int TGauge::PercentDone() const {
+    if (max_value_ == 0) return 0;
+    if (progress_ <= UINT64_MAX / 100) return static_cast<int>(progress_ * 100 / max_value_);
+    // Huge values: max_value_ >= progress_ is large enough to divide by 100 first.
+    return static_cast<int>(std::min<std::uint64_t>(100, progress_ / (max_value_ / 100)));
+}
+
+void TGauge::SetMaxValue(std::uint64_t max_value) {
+    const int before = PercentDone();
+    max_value_ = max_value;
+    if (progress_ > max_value_) progress_ = max_value_;
+    Update(before);
+}
+
+void TGauge::SetProgress(std::uint64_t progress) {
+    const int before = PercentDone();
+    progress_ = progress > max_value_ ? max_value_ : progress;
+    Update(before);
+}
+
+void TGauge::Update(int percent_before) {
+    if (PercentDone() != percent_before) repaint();
+    emit Changed();
+}
+
+void TGauge::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect frame = rect();
+    painter.setPen(Qt::black);
+    painter.drawRect(frame.adjusted(0, 0, -1, -1));
+
+    const QRect inside = frame.adjusted(1, 1, -1, -1);
+    const int percent = PercentDone();
+    const int filled = inside.width() * percent / 100;
+    const QRect bar(inside.left(), inside.top(), filled, inside.height());
+    const QRect rest(inside.left() + filled, inside.top(), inside.width() - filled,
+                     inside.height());
+    painter.fillRect(bar, kForeColor);
+    painter.fillRect(rest, kBackColor);
+
+    // The text in the fore colour over the empty part and in the back colour over the bar.
+    const QString text = QString::number(percent) + QLatin1Char('%');
+    painter.setClipRect(rest);
+    painter.setPen(kForeColor);
+    painter.drawText(inside, Qt::AlignCenter, text);
+    painter.setClipRect(bar);
+    painter.setPen(kBackColor);
+    painter.drawText(inside, Qt::AlignCenter, text);
+}

@@ -1,0 +1,12 @@
+// The entry point shared by the two window programs: application title, main window, About
+// box, event loop and exit status.
+#pragma once
+
+#include "common/block_converter.h"
+#include "shell/window/window_program.h"
+
+// Runs the program until its main window is closed. Every argument is the program's: Qt's
+// own command-line options are not read. Returns 0 when no run was made or the last run
+// succeeded, 1 when the last run failed.
+int RunWindowProgram(int argc, char** argv, const WindowProgram& program,
+                     BlockConverter& converter);

@@ -1,0 +1,140 @@
+#include "support/faulty_file_layer.h"
+
+#include <cstring>
+
+namespace testing_support {
+
+// A source file of the faulty layer: each call is one operation; a failed read leaves half a
+// block of garbage in the buffer, as a read cut short would.
+class FaultyBlockFile final : public BlockFile {
+  public:
+    FaultyBlockFile(FaultyFileLayer& layer, std::unique_ptr<BlockFile> inner, std::string name,
+                    std::size_t block_size)
+        : layer_(layer), inner_(std::move(inner)), name_(std::move(name)), block_size_(block_size) {
+        ++layer_.open_files_;
+    }
+    ~FaultyBlockFile() override { Release(); }
+
+    std::uint64_t BlockCount() override {
+        layer_.Step("BlockCount", name_);
+        return inner_->BlockCount();
+    }
+    void ReadBlock(std::uint8_t* buffer) override {
+        ++layer_.block_reads_;
+        try {
+            layer_.Step("ReadBlock", name_);
+        } catch (...) {
+            std::memset(buffer, 0xA5, block_size_ / 2);
+            throw;
+        }
+        inner_->ReadBlock(buffer);
+    }
+    // A failed close still releases the file, as a failed close(2) does.
+    void Close() override {
+        struct ReleaseAfter {
+            FaultyBlockFile* file;
+            ~ReleaseAfter() { file->Release(); }
+        } release{this};
+        layer_.Step("Close", name_);
+        inner_->Close();
+    }
+
+    const BlockFile& Inner() const { return *inner_; }
+
+  private:
+    void Release() {
+        if (!inner_) return;
+        inner_.reset();
+        --layer_.open_files_;
+    }
+
+    FaultyFileLayer& layer_;
+    std::unique_ptr<BlockFile> inner_;
+    std::string name_;
+    std::size_t block_size_;
+};
+
+// A destination file of the faulty layer: a failed write hands nothing on to the real file.
+class FaultyTextFile final : public TextFile {
+  public:
+    FaultyTextFile(FaultyFileLayer& layer, std::unique_ptr<TextFile> inner, std::string name)
+        : layer_(layer), inner_(std::move(inner)), name_(std::move(name)) {
+        ++layer_.open_files_;
+    }
+    ~FaultyTextFile() override { Release(); }
+
+    void WriteLine(std::string_view text) override {
+        layer_.Step("WriteLine", name_);
+        inner_->WriteLine(text);
+        layer_.bytes_passed_on_ += text.size() + 2;
+    }
+    void WriteText(std::string_view text) override {
+        layer_.Step("WriteText", name_);
+        inner_->WriteText(text);
+        layer_.bytes_passed_on_ += text.size();
+    }
+    // A failed close releases the real file without a report, which writes out what it holds.
+    void Close() override {
+        struct ReleaseAfter {
+            FaultyTextFile* file;
+            ~ReleaseAfter() { file->Release(); }
+        } release{this};
+        layer_.Step("Close", name_);
+        inner_->Close();
+    }
+
+  private:
+    void Release() {
+        if (!inner_) return;
+        inner_.reset();
+        --layer_.open_files_;
+    }
+
+    FaultyFileLayer& layer_;
+    std::unique_ptr<TextFile> inner_;
+    std::string name_;
+};
+
+void FaultyFileLayer::Arm(Mode mode, std::uint64_t n, int code) {
+    mode_ = mode;
+    n_ = n;
+    code_ = code;
+    operations_ = 0;
+    injected_ = 0;
+    log_.clear();
+    bytes_passed_on_ = 0;
+    block_reads_ = 0;
+}
+
+void FaultyFileLayer::Step(const char* operation, const std::string& file) {
+    ++operations_;
+    log_.emplace_back(operation);
+    const bool fails = (mode_ == Mode::kOnlyNth && operations_ == n_) ||
+                       (mode_ == Mode::kFromNth && operations_ >= n_);
+    if (!fails) return;
+    ++injected_;
+    throw IoError(ErrnoCode(code_), std::string("injected ") + operation, file);
+}
+
+std::string FaultyFileLayer::FullPath(const std::string& name) {
+    Step("FullPath", name);
+    return inner_.FullPath(name);
+}
+
+std::unique_ptr<BlockFile> FaultyFileLayer::OpenBlockFile(const std::string& name,
+                                                          std::size_t block_size) {
+    Step("OpenBlockFile", name);
+    return std::make_unique<FaultyBlockFile>(*this, inner_.OpenBlockFile(name, block_size), name,
+                                             block_size);
+}
+
+std::unique_ptr<TextFile> FaultyFileLayer::CreateTextFile(const std::string& name,
+                                                          const BlockFile& source) {
+    Step("CreateTextFile", name);
+    // The real layer recognises the source by its own kind of file, so it gets the real one.
+    const auto* faulty = dynamic_cast<const FaultyBlockFile*>(&source);
+    const BlockFile& inner_source = faulty != nullptr ? faulty->Inner() : source;
+    return std::make_unique<FaultyTextFile>(*this, inner_.CreateTextFile(name, inner_source), name);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,69 @@
+// A file layer for tests that wraps a real one, counts every operation that can report a
+// failure, makes a chosen one fail (or every one from it on) and keeps track of open files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/run/file_layer.h"
+
+namespace testing_support {
+
+class FaultyFileLayer : public FileLayer {
+  public:
+    enum class Mode {
+        kNone,     // every operation goes through
+        kOnlyNth,  // operation N fails, the others go through
+        kFromNth,  // operation N and every later one fail
+    };
+
+    explicit FaultyFileLayer(FileLayer& inner) : inner_(inner) {}
+
+    // Starts counting afresh: operations are numbered from 1 after this call.
+    void Arm(Mode mode, std::uint64_t n = 0, int code = 0);
+
+    // Operations attempted since Arm, failed ones included.
+    std::uint64_t Operations() const { return operations_; }
+    // Operations that were made to fail since Arm.
+    std::uint64_t Injected() const { return injected_; }
+    // The name of each operation attempted since Arm, in order ("ReadBlock", "WriteLine", ...).
+    const std::vector<std::string>& Log() const { return log_; }
+    // Files opened through this layer and not yet closed or released.
+    int OpenFiles() const { return open_files_; }
+    // Bytes handed on to the real destination file since Arm.
+    std::uint64_t BytesPassedOn() const { return bytes_passed_on_; }
+    // Block reads attempted since Arm, the failed one included.
+    std::uint64_t BlockReads() const { return block_reads_; }
+
+    bool FileExists(const std::string& name) override { return inner_.FileExists(name); }
+    bool DirectoryExists(const std::string& name) override { return inner_.DirectoryExists(name); }
+    std::string FolderPart(const std::string& name) override { return inner_.FolderPart(name); }
+    std::string FullPath(const std::string& name) override;
+    std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,
+                                             std::size_t block_size) override;
+    std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
+                                             const BlockFile& source) override;
+
+  private:
+    friend class FaultyBlockFile;
+    friend class FaultyTextFile;
+
+    // Counts one operation; throws IoError when it is to fail.
+    void Step(const char* operation, const std::string& file);
+
+    FileLayer& inner_;
+    Mode mode_ = Mode::kNone;
+    std::uint64_t n_ = 0;
+    int code_ = 0;
+    std::uint64_t operations_ = 0;
+    std::uint64_t injected_ = 0;
+    std::vector<std::string> log_;
+    int open_files_ = 0;
+    std::uint64_t bytes_passed_on_ = 0;
+    std::uint64_t block_reads_ = 0;
+};
+
+}  // namespace testing_support
