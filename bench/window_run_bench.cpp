@@ -13,10 +13,10 @@
 
 #include "apps/orvane800/orvane800_program.h"
 #include "calls/call_converter.h"
+#include "shell/files/file_layers.h"
 #include "shell/run/conversion_run.h"
 #include "shell/window/gauge.h"
 #include "shell/window/main_window.h"
-#include "shell/files/file_layers.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
+#include "common/block_converter.h"
 #include "meters/char_table.h"
 #include "meters/meter_listing.h"
-#include "common/block_converter.h"
 
 namespace meters {
 

@@ -9,8 +9,7 @@ ConverterForRun MakeCallConverter() {
     auto converter = std::make_unique<calls::CallConverter>();
     const calls::CallConverter* made = converter.get();
     return {std::move(converter), [made](std::uint64_t blocks) {
-                return CountText(blocks * calls::kRecordsPerBlock, "call record",
-                                 "call records") +
+                return CountText(blocks * calls::kRecordsPerBlock, "call record", "call records") +
                        " (" + CountText(made->FillerRecords(), "filler record", "filler records") +
                        ")";
             }};
@@ -18,8 +17,7 @@ ConverterForRun MakeCallConverter() {
 
 ConverterForRun MakeMeterConverter() {
     return {std::make_unique<meters::MeterConverter>(), [](std::uint64_t blocks) {
-                return CountText(blocks * meters::kEntriesPerBlock, "meter entry",
-                                 "meter entries");
+                return CountText(blocks * meters::kEntriesPerBlock, "meter entry", "meter entries");
             }};
 }
 

@@ -11,8 +11,8 @@
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments = ProgramArguments(argc, argv);
     const Utf8Console console;
-    const int status = s12conv::Main(ConverterTypes(), arguments, std::cout, std::cerr,
-                                     StandardErrorIsTerminal());
+    const int status =
+        s12conv::Main(ConverterTypes(), arguments, std::cout, std::cerr, StandardErrorIsTerminal());
     std::cout.flush();
     if (!std::cout) {
         std::cerr << "s12conv: standard output: write error\n";

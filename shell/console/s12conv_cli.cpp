@@ -104,8 +104,7 @@ bool ParseArguments(const std::vector<ConverterType>& types,
         if (type.name == positional[0]) options.type = &type;
     }
     if (options.type == nullptr) {
-        error = "unknown file type '" + positional[0] + "' (known types: " + TypeNames(types) +
-                ")";
+        error = "unknown file type '" + positional[0] + "' (known types: " + TypeNames(types) + ")";
         return false;
     }
     if (options.table && !options.type->has_table_layout) {

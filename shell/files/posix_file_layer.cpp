@@ -11,8 +11,8 @@
 
 #include "shell/files/buffered_block_file.h"
 #include "shell/files/buffered_text_file.h"
-#include "shell/run/file_names.h"
 #include "shell/files/file_layers.h"
+#include "shell/run/file_names.h"
 
 namespace {
 

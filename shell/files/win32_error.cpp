@@ -16,11 +16,10 @@ public:
 
     std::string message(int code) const override {
         wchar_t* text = nullptr;
-        const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER |
-                                                  FORMAT_MESSAGE_FROM_SYSTEM |
-                                                  FORMAT_MESSAGE_IGNORE_INSERTS,
-                                              nullptr, static_cast<DWORD>(code), 0,
-                                              reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+        const DWORD length = ::FormatMessageW(
+            FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                FORMAT_MESSAGE_IGNORE_INSERTS,
+            nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
         std::wstring wide(text != nullptr ? text : L"", length);
         if (text != nullptr) ::LocalFree(text);
         // The system's texts end in ".\r\n"; the reason is shown inside a line of its own.

@@ -9,10 +9,10 @@
 
 #include "shell/files/buffered_block_file.h"
 #include "shell/files/buffered_text_file.h"
-#include "shell/files/win32_error.h"
-#include "shell/run/file_names.h"
-#include "shell/files/win32_text.h"
 #include "shell/files/file_layers.h"
+#include "shell/files/win32_error.h"
+#include "shell/files/win32_text.h"
+#include "shell/run/file_names.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ IoError LastError(const char* operation, const std::string& name) {
 // The name as UTF-16; a name that is not UTF-8 fails like any other bad name.
 std::wstring Wide(const std::string& name, const char* operation) {
     std::wstring wide;
-    if (!WideFromUtf8(name, wide)) throw IoError(Win32Code(ERROR_NO_UNICODE_TRANSLATION), operation, name);
+    if (!WideFromUtf8(name, wide))
+        throw IoError(Win32Code(ERROR_NO_UNICODE_TRANSLATION), operation, name);
     return wide;
 }
 
@@ -175,7 +176,8 @@ std::unique_ptr<TextFile> Win32FileLayer::CreateTextFile(const std::string& name
     const auto* win32_source = dynamic_cast<const Win32BlockFile*>(&source);
     if (win32_source != nullptr && ::GetFileInformationByHandle(win32_source->Get(), &src) &&
         SameFile(src, dest)) {
-        throw IoError(Win32Code(ERROR_SHARING_VIOLATION), "create", name, "it is the source file itself");
+        throw IoError(Win32Code(ERROR_SHARING_VIOLATION), "create", name,
+                      "it is the source file itself");
     }
     if (!::SetEndOfFile(handle)) throw LastError("create", name);
     return file;

@@ -16,7 +16,9 @@ std::size_t LastSeparator(std::string_view name, PathSyntax syntax) {
     return std::string_view::npos;
 }
 
-bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDriveLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 // Joins the folder names of `rest` onto `root`, resolving "." and ".."; ".." never climbs
 // above the root.
@@ -82,7 +84,7 @@ std::string AbsoluteWindows(std::string_view raw_name, std::string_view current_
     if (name.size() >= 2 && name[0] == '\\' && name[1] == '\\') {
         full = name;  // UNC name
     } else if (has_drive && name.size() >= 3 && name[2] == '\\') {
-        full = name;  // C:\dir
+        full = name;         // C:\dir
     } else if (has_drive) {  // C:dir, relative to that drive's folder
         const bool same_drive = cwd.size() >= 2 && (cwd[0] | 0x20) == (name[0] | 0x20);
         full = same_drive ? cwd + "\\" + name.substr(2) : name.substr(0, 2) + "\\" + name.substr(2);
@@ -100,7 +102,9 @@ std::string AbsoluteWindows(std::string_view raw_name, std::string_view current_
 
 }  // namespace
 
-char FolderSeparator(PathSyntax syntax) { return syntax == PathSyntax::kWindows ? '\\' : '/'; }
+char FolderSeparator(PathSyntax syntax) {
+    return syntax == PathSyntax::kWindows ? '\\' : '/';
+}
 
 std::string DirectoryOf(std::string_view name, PathSyntax syntax) {
     std::size_t i = LastSeparator(name, syntax);
@@ -120,8 +124,7 @@ std::string FolderPart(std::string_view name, PathSyntax syntax) {
 std::string WithTxtExtension(std::string_view name, PathSyntax syntax) {
     std::size_t separator = LastSeparator(name, syntax);
     std::size_t dot = name.rfind('.');
-    if (dot != std::string_view::npos &&
-        (separator == std::string_view::npos || dot > separator)) {
+    if (dot != std::string_view::npos && (separator == std::string_view::npos || dot > separator)) {
         name = name.substr(0, dot);
     }
     return std::string(name) + ".txt";

@@ -2,8 +2,7 @@
 
 #include <utility>
 
-IoError::IoError(std::error_code code, std::string operation, std::string file,
-                 std::string reason)
+IoError::IoError(std::error_code code, std::string operation, std::string file, std::string reason)
     : std::system_error(code),
       operation_(std::move(operation)),
       file_(std::move(file)),

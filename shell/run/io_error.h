@@ -9,8 +9,7 @@
 class IoError : public std::system_error {
 public:
     // `reason` replaces the category's description of `code` where the layer knows better.
-    IoError(std::error_code code, std::string operation, std::string file,
-            std::string reason = {});
+    IoError(std::error_code code, std::string operation, std::string file, std::string reason = {});
 
     const std::string& Operation() const { return operation_; }
     const std::string& File() const { return file_; }
@@ -27,4 +26,6 @@ private:
 };
 
 // An errno value as an error code.
-inline std::error_code ErrnoCode(int value) { return {value, std::generic_category()}; }
+inline std::error_code ErrnoCode(int value) {
+    return {value, std::generic_category()};
+}

@@ -16,10 +16,10 @@
 #include <QWindow>
 #include <exception>
 
-#include "shell/window/about_box.h"
 #include "shell/run/command_line.h"
 #include "shell/run/conversion_run.h"
 #include "shell/run/error_report.h"
+#include "shell/window/about_box.h"
 #include "shell/window/gauge.h"
 #include "shell/window/source_drop.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "common/block_converter.h"
-#include "shell/window/dialogs.h"
 #include "shell/run/file_layer.h"
 #include "shell/run/run_host.h"
+#include "shell/window/dialogs.h"
 #include "shell/window/window_program.h"
 
 class QAction;

@@ -5,12 +5,12 @@
 #include <QFile>
 #include <QIcon>
 
+#include "shell/files/file_layers.h"
+#include "shell/files/utf8_process.h"
+#include "shell/run/file_layer.h"
 #include "shell/window/about_box.h"
 #include "shell/window/dialogs.h"
-#include "shell/run/file_layer.h"
 #include "shell/window/main_window.h"
-#include "shell/files/utf8_process.h"
-#include "shell/files/file_layers.h"
 
 int RunWindowProgram(int argc, char** argv, const WindowProgram& program,
                      BlockConverter& converter) {

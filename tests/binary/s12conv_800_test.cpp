@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "support/program_runner.h"
 #include "support/oem_text.h"
+#include "support/program_runner.h"
 #include "support/test_support.h"
 
 namespace {

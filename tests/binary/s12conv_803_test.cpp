@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/program_runner.h"
 #include "support/oem_text.h"
+#include "support/program_runner.h"
 #include "support/test_support.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
-#include "support/test_support.h"
-#include "shell/run/file_layer.h"
 #include "shell/files/file_layers.h"
+#include "shell/run/file_layer.h"
+#include "support/test_support.h"
 
 namespace {
 

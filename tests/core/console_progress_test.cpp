@@ -9,11 +9,11 @@
 #include <string>
 
 #include "calls/call_converter.h"
-#include "support/test_support.h"
 #include "shell/console/console_host.h"
+#include "shell/files/file_layers.h"
 #include "shell/run/conversion_run.h"
 #include "shell/run/file_layer.h"
-#include "shell/files/file_layers.h"
+#include "support/test_support.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "calls/call_converter.h"
 #include "calls/call_table.h"
-#include "support/test_support.h"
-#include "shell/run/file_layer.h"
 #include "shell/files/file_layers.h"
+#include "shell/run/file_layer.h"
+#include "support/test_support.h"
 #include "support/throwing_converter.h"
 
 namespace {

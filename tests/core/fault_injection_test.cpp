@@ -15,11 +15,11 @@
 #include <tuple>
 #include <vector>
 
+#include "shell/files/file_layers.h"
+#include "shell/run/conversion_run.h"
 #include "support/converter_cases.h"
 #include "support/faulty_file_layer.h"
 #include "support/test_support.h"
-#include "shell/run/conversion_run.h"
-#include "shell/files/file_layers.h"
 #include "support/throwing_converter.h"
 
 namespace {
@@ -31,8 +31,8 @@ using testing_support::KindName;
 using testing_support::MakeConverter;
 using testing_support::ReadFile;
 using testing_support::RecordingHost;
-using testing_support::ThrowingConverter;
 using testing_support::TempDir;
+using testing_support::ThrowingConverter;
 using testing_support::WriteFile;
 
 const std::string kFolderWrong = std::string("message error ") + run_text::kDestFolderWrong;
@@ -71,7 +71,8 @@ public:
     void ShowMessage(MessageKind kind, const std::string& text,
                      const std::exception* cause) override {
         const auto* io = dynamic_cast<const IoError*>(cause);
-        if (kind == MessageKind::kError) cause_codes.push_back(io != nullptr ? io->code().value() : -1);
+        if (kind == MessageKind::kError)
+            cause_codes.push_back(io != nullptr ? io->code().value() : -1);
         RecordingHost::ShowMessage(kind, text, cause);
     }
 };

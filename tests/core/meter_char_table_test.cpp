@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "support/test_support.h"
 #include "meters/char_table.h"
+#include "support/test_support.h"
 
 namespace meters {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using testing_support::Bytes;
 
 class MeterCharTableTest : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() { InitCharTable(); }
 };
 

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <string>
 
-#include "support/oem_text.h"
-#include "support/test_support.h"
+#include "shell/files/file_layers.h"
 #include "shell/run/conversion_run.h"
 #include "shell/run/file_layer.h"
-#include "shell/files/file_layers.h"
+#include "support/oem_text.h"
+#include "support/test_support.h"
 
 namespace meters {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/string_line_writer.h"
+#include "meters/char_table.h"
 #include "support/oem_text.h"
 #include "support/test_support.h"
-#include "meters/char_table.h"
 
 namespace meters {
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "shell/files/file_layers.h"
+#include "shell/run/conversion_run.h"
 #include "support/converter_cases.h"
 #include "support/test_support.h"
-#include "shell/run/conversion_run.h"
-#include "shell/files/file_layers.h"
 
 namespace {
 

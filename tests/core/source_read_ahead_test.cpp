@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/test_support.h"
 #include "shell/files/posix_file_layer.h"
+#include "support/test_support.h"
 
 namespace {
 

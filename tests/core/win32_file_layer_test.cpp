@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "support/test_support.h"
-#include "shell/run/file_names.h"
 #include "shell/files/win32_error.h"
 #include "shell/files/win32_text.h"
+#include "shell/run/file_names.h"
+#include "support/test_support.h"
 
 namespace {
 

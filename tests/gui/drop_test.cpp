@@ -12,9 +12,9 @@
 #include <QWindow>
 #include <memory>
 
-#include "support/test_support.h"
 #include "gui_support.h"
 #include "shell/window/gauge.h"
+#include "support/test_support.h"
 
 using gui_testing::Program;
 using gui_testing::Window;

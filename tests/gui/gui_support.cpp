@@ -13,11 +13,11 @@
 #include "apps/orvane800/orvane800_program.h"
 #include "apps/orvane803/orvane803_program.h"
 #include "calls/call_converter.h"
-#include "support/test_support.h"
 #include "meters/meter_converter.h"
+#include "shell/files/file_layers.h"
 #include "shell/run/conversion_run.h"
 #include "shell/window/gauge.h"
-#include "shell/files/file_layers.h"
+#include "support/test_support.h"
 
 // The pictures are in this static library, which nothing else would pull them from.
 static void InitPictures() {

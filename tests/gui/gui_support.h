@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "common/block_converter.h"
-#include "shell/window/dialogs.h"
 #include "shell/run/file_layer.h"
+#include "shell/window/dialogs.h"
 #include "shell/window/main_window.h"
 #include "shell/window/window_program.h"
 

@@ -11,10 +11,10 @@
 #include <QTest>
 #include <memory>
 
-#include "support/test_support.h"
 #include "gui_support.h"
-#include "shell/window/about_box.h"
 #include "shell/run/conversion_run.h"
+#include "shell/window/about_box.h"
+#include "support/test_support.h"
 
 using gui_testing::Program;
 using gui_testing::Window;

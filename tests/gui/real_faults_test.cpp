@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "support/test_support.h"
 #include "gui_support.h"
 #include "shell/run/conversion_run.h"
 #include "shell/window/gauge.h"
+#include "support/test_support.h"
 
 using gui_testing::Program;
 using gui_testing::Window;

@@ -10,10 +10,10 @@
 #include <QWindow>
 #include <memory>
 
-#include "support/test_support.h"
 #include "gui_support.h"
 #include "shell/run/conversion_run.h"
 #include "shell/window/gauge.h"
+#include "support/test_support.h"
 
 using gui_testing::Program;
 using gui_testing::Window;

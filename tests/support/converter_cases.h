@@ -10,8 +10,8 @@
 
 #include "calls/call_converter.h"
 #include "common/string_line_writer.h"
-#include "support/test_support.h"
 #include "meters/meter_converter.h"
+#include "support/test_support.h"
 
 namespace testing_support {
 

@@ -7,7 +7,7 @@ namespace testing_support {
 // A source file of the faulty layer: each call is one operation; a failed read leaves half a
 // block of garbage in the buffer, as a read cut short would.
 class FaultyBlockFile final : public BlockFile {
-  public:
+public:
     FaultyBlockFile(FaultyFileLayer& layer, std::unique_ptr<BlockFile> inner, std::string name,
                     std::size_t block_size)
         : layer_(layer), inner_(std::move(inner)), name_(std::move(name)), block_size_(block_size) {
@@ -41,7 +41,7 @@ class FaultyBlockFile final : public BlockFile {
 
     const BlockFile& Inner() const { return *inner_; }
 
-  private:
+private:
     void Release() {
         if (!inner_) return;
         inner_.reset();
@@ -56,7 +56,7 @@ class FaultyBlockFile final : public BlockFile {
 
 // A destination file of the faulty layer: a failed write hands nothing on to the real file.
 class FaultyTextFile final : public TextFile {
-  public:
+public:
     FaultyTextFile(FaultyFileLayer& layer, std::unique_ptr<TextFile> inner, std::string name)
         : layer_(layer), inner_(std::move(inner)), name_(std::move(name)) {
         ++layer_.open_files_;
@@ -83,7 +83,7 @@ class FaultyTextFile final : public TextFile {
         inner_->Close();
     }
 
-  private:
+private:
     void Release() {
         if (!inner_) return;
         inner_.reset();

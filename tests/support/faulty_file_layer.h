@@ -13,7 +13,7 @@
 namespace testing_support {
 
 class FaultyFileLayer : public FileLayer {
-  public:
+public:
     enum class Mode {
         kNone,     // every operation goes through
         kOnlyNth,  // operation N fails, the others go through
@@ -47,7 +47,7 @@ class FaultyFileLayer : public FileLayer {
     std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
                                              const BlockFile& source) override;
 
-  private:
+private:
     friend class FaultyBlockFile;
     friend class FaultyTextFile;
 
