@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "shell/run/conversion_run.h"
 #include "shell/run/file_names.h"
 #include "shell/run/io_error.h"
 
@@ -23,16 +22,15 @@ void PrintErrorDetail(std::ostream& err, const std::exception& error) {
     }
 }
 
-void ConsoleHost::ShowMessage(MessageKind kind, const std::string& text,
-                              const std::exception* cause) {
-    if (kind == MessageKind::kInformation && quiet_) return;
+void ConsoleHost::ShowMessage(const RunMessage& message, const std::exception* cause) {
+    if (message.kind == MessageKind::kInformation && quiet_) return;
     if (progress_ != nullptr) progress_->Clear();
-    err_ << "s12conv: " << text << '\n';
+    err_ << "s12conv: " << message.text << '\n';
     if (cause != nullptr) {
         PrintErrorDetail(err_, *cause);
-    } else if (text == run_text::kSourceNameWrong) {
+    } else if (message.outcome == RunOutcome::kSourceNameWrong) {
         err_ << "s12conv: " << source_ << ": no such file\n";
-    } else if (text == run_text::kDestFolderWrong) {
+    } else if (message.outcome == RunOutcome::kDestFolderWrong) {
         const std::string folder = FolderPart(dest_);
         err_ << "s12conv: " << (folder.empty() ? dest_ : folder) << ": no such folder\n";
     }

@@ -19,8 +19,7 @@ public:
     std::string SourceName() override { return source_; }
     std::string DestName() override { return dest_; }
     void SetDestName(const std::string& name) override { dest_ = name; }
-    void ShowMessage(MessageKind kind, const std::string& text,
-                     const std::exception* cause) override;
+    void ShowMessage(const RunMessage& message, const std::exception* cause) override;
     void SetGaugeMax(std::uint64_t max) override;
     void SetGaugePosition(std::uint64_t position) override;
     bool TableLayoutChosen() override { return table_layout_; }

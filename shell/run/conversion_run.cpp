@@ -8,8 +8,8 @@
 
 namespace {
 
-void Report(RunHost& host, const char* text, const std::exception* cause = nullptr) {
-    host.ShowMessage(MessageKind::kError, text, cause);
+void Report(RunHost& host, RunOutcome outcome, const std::exception* cause = nullptr) {
+    host.ShowMessage(MessageOf(outcome), cause);
 }
 
 }  // namespace
@@ -19,12 +19,12 @@ RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& fil
 
     const std::string source_name = host.SourceName();
     if (!files.FileExists(source_name)) {
-        Report(host, run_text::kSourceNameWrong);
+        Report(host, RunOutcome::kSourceNameWrong);
         return RunOutcome::kSourceNameWrong;
     }
     const std::string dest_name = host.DestName();
     if (!files.DirectoryExists(files.FolderPart(dest_name))) {
-        Report(host, run_text::kDestFolderWrong);
+        Report(host, RunOutcome::kDestFolderWrong);
         host.SetDestName(DerivedDestination(files, source_name));
         return RunOutcome::kDestFolderWrong;
     }
@@ -35,7 +35,7 @@ RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& fil
     try {
         dest = files.CreateTextFile(dest_name, *source);
     } catch (const IoError& error) {
-        Report(host, run_text::kDestNameWrong, &error);
+        Report(host, RunOutcome::kDestNotCreated, &error);
         source.reset();
         return RunOutcome::kDestNotCreated;
     }
@@ -55,14 +55,14 @@ RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& fil
         dest->WriteText(converter.ClosingLine());
         source->Close();
         dest->Close();
-        host.ShowMessage(MessageKind::kInformation, run_text::kDone);
+        Report(host, RunOutcome::kSucceeded);
         host.SetGaugeMax(0);
     } catch (const std::exception& error) {
         outcome = RunOutcome::kMainPhaseFailed;
-        Report(host, run_text::kFailed, &error);
+        Report(host, RunOutcome::kMainPhaseFailed, &error);
     } catch (...) {
         outcome = RunOutcome::kMainPhaseFailed;
-        Report(host, run_text::kFailed);
+        Report(host, RunOutcome::kMainPhaseFailed);
     }
     // Released after the message; a failed run's destination keeps what was written so far.
     source.reset();

@@ -6,8 +6,7 @@
 #include <string>
 
 #include "common/layout_choice.h"
-
-enum class MessageKind { kError, kInformation };
+#include "shell/run/run_outcome.h"
 
 class RunHost : public LayoutChoice {
 public:
@@ -17,10 +16,10 @@ public:
     virtual std::string SourceName() = 0;
     virtual std::string DestName() = 0;
     virtual void SetDestName(const std::string& name) = 0;
-    // A modal message with one OK button; returns when it has been dismissed. `cause` is the
-    // error behind an error message, when there is one; a window does not show it.
-    virtual void ShowMessage(MessageKind kind, const std::string& text,
-                             const std::exception* cause = nullptr) = 0;
+    // A modal message with one OK button, of the message's kind and with its text; returns
+    // when it has been dismissed. The message names the outcome it reports, and `cause` is the
+    // error behind it, when there is one; a window shows neither.
+    virtual void ShowMessage(const RunMessage& message, const std::exception* cause = nullptr) = 0;
     // A maximum below the current position brings the position down to it.
     virtual void SetGaugeMax(std::uint64_t max) = 0;
     virtual void SetGaugePosition(std::uint64_t position) = 0;

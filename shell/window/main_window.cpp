@@ -283,9 +283,9 @@ void TForm1::SetDestName(const std::string& name) {
     EditDest->setText(FromFileName(name));
 }
 
-void TForm1::ShowMessage(MessageKind kind, const std::string& text, const std::exception*) {
-    dialogs_.Message(this, kind, QGuiApplication::applicationDisplayName(),
-                     QString::fromStdString(text));
+void TForm1::ShowMessage(const RunMessage& message, const std::exception*) {
+    dialogs_.Message(this, message.kind, QGuiApplication::applicationDisplayName(),
+                     QString::fromUtf8(message.text));
 }
 
 void TForm1::SetGaugeMax(std::uint64_t max) {

@@ -61,8 +61,7 @@ public:
     std::string SourceName() override;
     std::string DestName() override;
     void SetDestName(const std::string& name) override;
-    void ShowMessage(MessageKind kind, const std::string& text,
-                     const std::exception* cause) override;
+    void ShowMessage(const RunMessage& message, const std::exception* cause) override;
     void SetGaugeMax(std::uint64_t max) override;
     void SetGaugePosition(std::uint64_t position) override;
     bool TableLayoutChosen() override;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/run/run_outcome.h"
 #include "support/program_runner.h"
 #include "support/test_support.h"
 
@@ -20,9 +21,9 @@ using testing_support::RunProgram;
 using testing_support::RunUnprivileged;
 using testing_support::TempDir;
 
-const std::string kFailed = "s12conv: Ошибка !!!";
-const std::string kDestWrong = "s12conv: Имя файла назначения указано неправильно";
-const std::string kDone = "Ура Переконвертировали !!!";
+const std::string kFailed = std::string("s12conv: ") + run_text::kFailed;
+const std::string kDestWrong = std::string("s12conv: ") + run_text::kDestNameWrong;
+const std::string kDone = run_text::kDone;
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;

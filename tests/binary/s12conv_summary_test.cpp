@@ -1,16 +1,11 @@
 // What s12conv prints around a conversion: the summary line after a successful run, and the
 // progress bar on standard error only when that is a terminal (a pseudo-terminal here).
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <string>
 #include <vector>
 
+#include "shell/run/run_outcome.h"
 #include "support/program_runner.h"
 #include "support/test_support.h"
 
@@ -18,10 +13,11 @@ namespace {
 
 using testing_support::ProgramResult;
 using testing_support::RunProgram;
+using testing_support::RunWithTerminal;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 
-const std::string kDone = "s12conv: Ура Переконвертировали !!!\n";
+const std::string kDone = std::string("s12conv: ") + run_text::kDone + "\n";
 
 // A call-record block whose 34 records are all calls, and one whose records are all fillers.
 std::string CallBlock() {
@@ -96,55 +92,11 @@ TEST(S12convSummary, NoneWhenQuietOrWhenTheRunFails) {
     EXPECT_EQ(failed.err.find('\r'), std::string::npos) << failed.err;
 }
 
-// Runs the program with standard error on a pseudo-terminal in raw mode (so that the bytes
-// arrive as written) and collects what it wrote there.
-ProgramResult RunWithTerminal(const std::vector<std::string>& arguments,
-                              const std::string& working_dir) {
-    int master = -1, slave = -1;
-    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return {};
-    termios mode{};
-    ::tcgetattr(slave, &mode);
-    ::cfmakeraw(&mode);
-    ::tcsetattr(slave, TCSANOW, &mode);
-    std::vector<char*> argv{const_cast<char*>(S12CONV_PATH)};
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, 0);
-        ::dup2(null, 1);
-        ::dup2(slave, 2);
-        ::close(master);
-        if (::chdir(working_dir.c_str()) != 0) ::_exit(126);
-        ::execv(S12CONV_PATH, argv.data());
-        ::_exit(127);
-    }
-    ::close(slave);
-    ProgramResult result;
-    char buffer[4096];
-    for (;;) {  // until the child has closed the terminal (EIO) or read fails otherwise
-        const ssize_t got = ::read(master, buffer, sizeof buffer);
-        if (got > 0) {
-            result.err.append(buffer, static_cast<std::size_t>(got));
-        } else if (got < 0 && errno == EINTR) {
-            continue;
-        } else {
-            break;
-        }
-    }
-    ::close(master);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
 TEST(S12convProgress, ShownOnATerminalAndClearedBeforeTheMessage) {
     TempDir dir;
     WriteFile(dir / "in.s12", CallBlock() + kFillerBlock + CallBlock() + CallBlock());
-    const ProgramResult shown = RunWithTerminal({"800", "in.s12", "out.txt"}, dir.Path());
+    const ProgramResult shown =
+        RunWithTerminal(S12CONV_PATH, {"800", "in.s12", "out.txt"}, dir.Path());
     ASSERT_EQ(shown.exit_status, 0) << shown.err;
     // The first position is drawn at once: block 1 of 4.
     const std::string first_bar =
@@ -157,7 +109,8 @@ TEST(S12convProgress, ShownOnATerminalAndClearedBeforeTheMessage) {
     ASSERT_GE(shown.err.size(), end.size());
     EXPECT_EQ(shown.err.substr(shown.err.size() - end.size()), end) << shown.err;
 
-    const ProgramResult quiet = RunWithTerminal({"-q", "800", "in.s12", "out.txt"}, dir.Path());
+    const ProgramResult quiet =
+        RunWithTerminal(S12CONV_PATH, {"-q", "800", "in.s12", "out.txt"}, dir.Path());
     EXPECT_EQ(quiet.exit_status, 0);
     EXPECT_EQ(quiet.err, "");
 }

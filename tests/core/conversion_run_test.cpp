@@ -18,16 +18,15 @@
 namespace {
 
 using testing_support::Events;
+using testing_support::kDestWrong;
+using testing_support::kDone;
+using testing_support::kFailed;
+using testing_support::kFolderWrong;
+using testing_support::kSourceWrong;
 using testing_support::ReadFile;
 using testing_support::RecordingHost;
 using testing_support::TempDir;
 using testing_support::WriteFile;
-
-const std::string kSourceWrong = std::string("message error ") + run_text::kSourceNameWrong;
-const std::string kFolderWrong = std::string("message error ") + run_text::kDestFolderWrong;
-const std::string kDestWrong = std::string("message error ") + run_text::kDestNameWrong;
-const std::string kFailed = std::string("message error ") + run_text::kFailed;
-const std::string kDone = std::string("message information ") + run_text::kDone;
 
 std::string Opening() {
     return calls::TopBorder + "\r\n" + calls::HeadingLine1 + "\r\n" + calls::HeadingLine2 + "\r\n" +

@@ -27,6 +27,10 @@ namespace {
 using testing_support::ConverterKind;
 using testing_support::CorrectOutput;
 using testing_support::FaultyFileLayer;
+using testing_support::kDestWrong;
+using testing_support::kDone;
+using testing_support::kFailed;
+using testing_support::kFolderWrong;
 using testing_support::KindName;
 using testing_support::MakeConverter;
 using testing_support::ReadFile;
@@ -35,10 +39,6 @@ using testing_support::TempDir;
 using testing_support::ThrowingConverter;
 using testing_support::WriteFile;
 
-const std::string kFolderWrong = std::string("message error ") + run_text::kDestFolderWrong;
-const std::string kDestWrong = std::string("message error ") + run_text::kDestNameWrong;
-const std::string kFailed = std::string("message error ") + run_text::kFailed;
-const std::string kDone = std::string("message information ") + run_text::kDone;
 const std::string kPreviousDest = "what the destination held before the run";
 
 // Injected faults checked by this process, for the report at its end.
@@ -68,12 +68,11 @@ int OpenDescriptors() {
 class CauseRecordingHost : public RecordingHost {
 public:
     std::vector<int> cause_codes;  // -1 for a message without an IoError behind it
-    void ShowMessage(MessageKind kind, const std::string& text,
-                     const std::exception* cause) override {
+    void ShowMessage(const RunMessage& message, const std::exception* cause) override {
         const auto* io = dynamic_cast<const IoError*>(cause);
-        if (kind == MessageKind::kError)
+        if (message.kind == MessageKind::kError)
             cause_codes.push_back(io != nullptr ? io->code().value() : -1);
-        RecordingHost::ShowMessage(kind, text, cause);
+        RecordingHost::ShowMessage(message, cause);
     }
 };
 

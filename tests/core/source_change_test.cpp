@@ -19,14 +19,13 @@ namespace {
 
 using testing_support::ConverterKind;
 using testing_support::CorrectOutput;
+using testing_support::kDone;
+using testing_support::kFailed;
 using testing_support::KindName;
 using testing_support::ReadFile;
 using testing_support::RecordingHost;
 using testing_support::TempDir;
 using testing_support::WriteFile;
-
-const std::string kFailed = std::string("message error ") + run_text::kFailed;
-const std::string kDone = std::string("message information ") + run_text::kDone;
 
 struct Layer {
     const char* name;

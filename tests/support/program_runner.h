@@ -18,6 +18,11 @@ struct ProgramResult {
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& working_dir = {});
 
+// The same with standard error on a pseudo-terminal in raw mode, so that the program draws
+// what it draws on a terminal; `err` holds the bytes as they arrived there.
+ProgramResult RunWithTerminal(const std::string& program, const std::vector<std::string>& arguments,
+                              const std::string& working_dir = {});
+
 // Runs `program` as a user without root rights: directly when the tests have none, otherwise
 // in a child that becomes "nobody" (uid and gid 65534) before it starts the program. Empty when
 // the rights cannot be given up.

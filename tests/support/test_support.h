@@ -42,6 +42,13 @@ void WriteFile(const std::string& name, const std::string& bytes);
 std::string ReadFile(const std::string& name);
 std::string Bytes(std::initializer_list<int> values);
 
+// The run's messages as RecordingHost records them.
+inline const std::string kSourceWrong = std::string("message error ") + run_text::kSourceNameWrong;
+inline const std::string kFolderWrong = std::string("message error ") + run_text::kDestFolderWrong;
+inline const std::string kDestWrong = std::string("message error ") + run_text::kDestNameWrong;
+inline const std::string kFailed = std::string("message error ") + run_text::kFailed;
+inline const std::string kDone = std::string("message information ") + run_text::kDone;
+
 // One thing the run did to its host, as text: "message error <text>", "gauge max 3",
 // "gauge position 1", "close", "dest <name>", "pending cleared", "layout read".
 using Events = std::vector<std::string>;
@@ -65,9 +72,10 @@ public:
         dest = name;
         events.push_back("dest " + name);
     }
-    void ShowMessage(MessageKind kind, const std::string& text, const std::exception*) override {
+    void ShowMessage(const RunMessage& message, const std::exception*) override {
         events.push_back(std::string("message ") +
-                         (kind == MessageKind::kError ? "error " : "information ") + text);
+                         (message.kind == MessageKind::kError ? "error " : "information ") +
+                         message.text);
     }
     void SetGaugeMax(std::uint64_t max) override {
         gauge_max = max;
