@@ -7,8 +7,8 @@
 
 #include "shell/console/console_host.h"
 #include "shell/files/file_layers.h"
-#include "shell/run/command_line.h"
 #include "shell/run/conversion_run.h"
+#include "shell/run/file_names.h"
 
 std::string CountText(std::uint64_t n, const char* one, const char* many) {
     return std::to_string(n) + ' ' + (n == 1 ? one : many);

@@ -96,10 +96,6 @@ bool PosixFileLayer::DirectoryExists(const std::string& name) {
     return !name.empty() && ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::string PosixFileLayer::FolderPart(const std::string& name) {
-    return ::FolderPart(name, PathSyntax::kPosix);
-}
-
 std::string PosixFileLayer::FullPath(const std::string& name) {
     if (!name.empty() && name.front() == '/') return AbsoluteName(name, "/", PathSyntax::kPosix);
     std::vector<char> dir(4096);

@@ -12,7 +12,6 @@ public:
 
     bool FileExists(const std::string& name) override;
     bool DirectoryExists(const std::string& name) override;
-    std::string FolderPart(const std::string& name) override;
     std::string FullPath(const std::string& name) override;
     std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,
                                              std::size_t block_size) override;

@@ -130,10 +130,6 @@ bool Win32FileLayer::DirectoryExists(const std::string& name) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-std::string Win32FileLayer::FolderPart(const std::string& name) {
-    return ::FolderPart(name, PathSyntax::kWindows);
-}
-
 std::string Win32FileLayer::FullPath(const std::string& name) {
     if (name.empty()) return {};
     const std::wstring wide = Wide(name, "find the full path of");

@@ -13,7 +13,6 @@ public:
 
     bool FileExists(const std::string& name) override;
     bool DirectoryExists(const std::string& name) override;
-    std::string FolderPart(const std::string& name) override;
     // The system's full path (GetFullPathNameW): the current drive and folder, "." and "..".
     std::string FullPath(const std::string& name) override;
     std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,

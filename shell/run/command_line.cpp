@@ -2,10 +2,6 @@
 
 #include "shell/run/file_names.h"
 
-std::string DerivedDestination(FileLayer& files, const std::string& source) {
-    return WithTxtExtension(files.FullPath(source));
-}
-
 FileNameFields ReadCommandLine(const std::vector<std::string>& arguments,
                                const std::string& program_file, const std::string& default_name,
                                FileLayer& files) {
@@ -16,7 +12,7 @@ FileNameFields ReadCommandLine(const std::vector<std::string>& arguments,
     } else if (arguments.size() == 2) {
         fields.source = arguments[0];
         fields.dest = arguments[1];
-        if (!files.DirectoryExists(files.FolderPart(fields.dest))) {
+        if (!files.DirectoryExists(FolderPart(fields.dest))) {
             fields.dest = DerivedDestination(files, fields.source);
         }
     }

@@ -17,6 +17,3 @@ struct FileNameFields {
 FileNameFields ReadCommandLine(const std::vector<std::string>& arguments,
                                const std::string& program_file, const std::string& default_name,
                                FileLayer& files);
-
-// Rule X through a file layer: the source made absolute, its extension replaced by ".txt".
-std::string DerivedDestination(FileLayer& files, const std::string& source);

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/run/command_line.h"
+#include "shell/run/file_names.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& fil
         return RunOutcome::kSourceNameWrong;
     }
     const std::string dest_name = host.DestName();
-    if (!files.DirectoryExists(files.FolderPart(dest_name))) {
+    if (!files.DirectoryExists(FolderPart(dest_name))) {
         Report(host, RunOutcome::kDestFolderWrong);
         host.SetDestName(DerivedDestination(files, source_name));
         return RunOutcome::kDestFolderWrong;

@@ -36,8 +36,6 @@ public:
     virtual bool FileExists(const std::string& name) = 0;
     // True when the name denotes an existing directory; an empty name never does.
     virtual bool DirectoryExists(const std::string& name) = 0;
-    // Everything up to and including the last separator; empty when there is none.
-    virtual std::string FolderPart(const std::string& name) = 0;
     // The name made absolute from the current directory, "." and ".." resolved.
     virtual std::string FullPath(const std::string& name) = 0;
     // Opens an existing file for reading only.

@@ -136,9 +136,8 @@ std::string AbsoluteName(std::string_view name, std::string_view current_dir, Pa
                                           : AbsolutePosix(name, current_dir);
 }
 
-std::string DerivedDestination(std::string_view source, std::string_view current_dir,
-                               PathSyntax syntax) {
-    return WithTxtExtension(AbsoluteName(source, current_dir, syntax), syntax);
+std::string DerivedDestination(FileLayer& files, const std::string& source) {
+    return WithTxtExtension(files.FullPath(source));
 }
 
 std::string DefaultDestination(std::string_view program_file, std::string_view file_name,

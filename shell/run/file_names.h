@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/run/file_layer.h"
+
 enum class PathSyntax {
     kWindows,  // "\" and ":" both separate; drive prefixes such as "C:"
     kPosix,    // "/" separates
@@ -36,9 +38,9 @@ std::string WithTxtExtension(std::string_view name, PathSyntax syntax = kHostSyn
 std::string AbsoluteName(std::string_view name, std::string_view current_dir,
                          PathSyntax syntax = kHostSyntax);
 
-// Rule X: the derived destination of a source name.
-std::string DerivedDestination(std::string_view source, std::string_view current_dir,
-                               PathSyntax syntax = kHostSyntax);
+// Rule X: the derived destination of a source name: the name made absolute by the file layer,
+// its extension replaced by ".txt".
+std::string DerivedDestination(FileLayer& files, const std::string& source);
 
 // The default destination of a program started with one argument: the directory of the
 // program's own file followed by the separator and `file_name` ("800.TXT").

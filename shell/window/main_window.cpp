@@ -19,6 +19,7 @@
 #include "shell/run/command_line.h"
 #include "shell/run/conversion_run.h"
 #include "shell/run/error_report.h"
+#include "shell/run/file_names.h"
 #include "shell/window/about_box.h"
 #include "shell/window/gauge.h"
 #include "shell/window/source_drop.h"

@@ -130,7 +130,8 @@ TEST(FileNamesTest, AbsoluteNameAndDerivedDestination) {
         SCOPED_TRACE(std::string(SyntaxName(c.syntax)) + " \"" + c.name + "\" in \"" +
                      c.current_dir + "\"");
         EXPECT_EQ(AbsoluteName(c.name, c.current_dir, c.syntax), c.absolute);
-        EXPECT_EQ(DerivedDestination(c.name, c.current_dir, c.syntax), c.derived);
+        EXPECT_EQ(WithTxtExtension(AbsoluteName(c.name, c.current_dir, c.syntax), c.syntax),
+                  c.derived);
     }
 }
 

@@ -111,8 +111,6 @@ TEST(PosixFileLayer, FullPathResolvesDotsAgainstTheCurrentFolder) {
     const std::string cwd = std::filesystem::current_path().string();
     EXPECT_EQ(files.FullPath("/a/./b/../c.s12"), "/a/c.s12");
     EXPECT_EQ(files.FullPath("x/../y.s12"), cwd + "/y.s12");
-    EXPECT_EQ(files.FolderPart("/a/b.s12"), "/a/");
-    EXPECT_EQ(files.FolderPart("b.s12"), "");
     EXPECT_FALSE(files.DirectoryExists(""));
     EXPECT_TRUE(files.DirectoryExists("/"));
 }

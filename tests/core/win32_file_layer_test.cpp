@@ -233,7 +233,7 @@ TEST_F(Win32FileLayerTest, ExistenceOfFilesAndDirectories) {
         {dir / "folder", false, true},
         {dir / "folder\\", false, true},
         {dir / "none", false, false},
-        {files.FolderPart(dir / "in.s12"), false, true},
+        {FolderPart(dir / "in.s12"), false, true},
         {"", false, false},
     };
     for (const Case& c : cases) {

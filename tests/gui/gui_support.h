@@ -56,7 +56,6 @@ public:
 
     bool FileExists(const std::string& name) override { return inner_.FileExists(name); }
     bool DirectoryExists(const std::string& name) override { return inner_.DirectoryExists(name); }
-    std::string FolderPart(const std::string& name) override { return inner_.FolderPart(name); }
     std::string FullPath(const std::string& name) override { return inner_.FullPath(name); }
     std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,
                                              std::size_t block_size) override;
