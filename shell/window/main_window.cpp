@@ -223,7 +223,9 @@ void TForm1::Button1Click() {
 
 void TForm1::SourceMenuClick() {
     OpenDialog1.initial_folder = HostDialogFolder(program_.open_dialog_folder);
-    if (!QDir(OpenDialog1.initial_folder).exists()) OpenDialog1.initial_folder.clear();
+    if (!files_.DirectoryExists(ToFileName(OpenDialog1.initial_folder))) {
+        OpenDialog1.initial_folder.clear();
+    }
     const QStringList chosen = dialogs_.ChooseFiles(this, OpenDialog1);
     if (chosen.isEmpty()) return;
     SourceChosen(chosen.front());

@@ -47,40 +47,6 @@ QStringList ScriptedDialogs::Texts() const {
     return texts;
 }
 
-namespace {
-
-class FaultyBlockFile final : public BlockFile {
-public:
-    FaultyBlockFile(std::unique_ptr<BlockFile> inner, std::uint64_t fail_read_of_block)
-        : inner_(std::move(inner)), fail_read_of_block_(fail_read_of_block) {}
-    std::uint64_t BlockCount() override { return inner_->BlockCount(); }
-    void ReadBlock(std::uint8_t* buffer) override {
-        if (++reads_ == fail_read_of_block_) throw IoError(ErrnoCode(EIO), "read", "source");
-        inner_->ReadBlock(buffer);
-    }
-    void Close() override { inner_->Close(); }
-    const BlockFile& Inner() const { return *inner_; }
-
-private:
-    std::unique_ptr<BlockFile> inner_;
-    std::uint64_t fail_read_of_block_;
-    std::uint64_t reads_ = 0;
-};
-
-}  // namespace
-
-std::unique_ptr<BlockFile> FaultyLayer::OpenBlockFile(const std::string& name,
-                                                      std::size_t block_size) {
-    if (fail_open) throw IoError(ErrnoCode(EACCES), "open", name);
-    return std::make_unique<FaultyBlockFile>(inner_.OpenBlockFile(name, block_size),
-                                             fail_read_of_block);
-}
-
-std::unique_ptr<TextFile> FaultyLayer::CreateTextFile(const std::string& name,
-                                                      const BlockFile& source) {
-    return inner_.CreateTextFile(name, static_cast<const FaultyBlockFile&>(source).Inner());
-}
-
 WindowProgram ProgramData(Program program) {
     return program == Program::k800 ? Orvane800Program() : Orvane803Program();
 }

@@ -16,6 +16,7 @@
 #include "shell/window/dialogs.h"
 #include "shell/window/main_window.h"
 #include "shell/window/window_program.h"
+#include "support/faulty_file_layer.h"
 
 namespace gui_testing {
 
@@ -45,27 +46,6 @@ public:
     QStringList Texts() const;
 };
 
-// A file layer over the real one that can refuse to open the source, or fail the read of a
-// chosen block.
-class FaultyLayer final : public FileLayer {
-public:
-    explicit FaultyLayer(FileLayer& inner) : inner_(inner) {}
-
-    bool fail_open = false;
-    std::uint64_t fail_read_of_block = 0;  // 0: no read fails
-
-    bool FileExists(const std::string& name) override { return inner_.FileExists(name); }
-    bool DirectoryExists(const std::string& name) override { return inner_.DirectoryExists(name); }
-    std::string FullPath(const std::string& name) override { return inner_.FullPath(name); }
-    std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,
-                                             std::size_t block_size) override;
-    std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
-                                             const BlockFile& source) override;
-
-private:
-    FileLayer& inner_;
-};
-
 enum class Program { k800, k803 };
 
 // One main window of either program with its converter, dialogs and file layer.
@@ -81,7 +61,7 @@ public:
     TForm1& form() { return *form_; }
     TForm1* operator->() { return form_.get(); }
     ScriptedDialogs dialogs;
-    FaultyLayer files;
+    testing_support::FaultyFileLayer files;
     // Every state the gauge went through, as "maximum/position", repeats left out.
     QStringList gauge_states;
 

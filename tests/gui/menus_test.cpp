@@ -19,6 +19,8 @@
 using gui_testing::Program;
 using gui_testing::Window;
 
+const QString kChargingFolder = "/REDURA12/CHARGING";
+
 class MenusTest : public QObject {
     Q_OBJECT
 
@@ -32,6 +34,7 @@ private slots:
 
     void SourceDialogTakesTheFirstNameAndDerivesTheDestination() {
         Window window(Program::k800, {});
+        window.files.directories[kChargingFolder.toStdString()] = false;
         window->EditDest->setText("/somewhere/else.txt");
         window.dialogs.answers = {{Path("a.s12"), Path("b.s12")}, {Path("c")}};
         window->SourceMenu->trigger();
@@ -46,14 +49,36 @@ private slots:
         QCOMPARE(first.kind, FileDialogSetup::Kind::kOpen);
         QCOMPARE(first.filters, (QStringList{"s12 (*.s12)", "*.* (*)"}));
         QVERIFY(first.multi_select);
-        QCOMPARE(first.initial_folder, QString());  // "/REDURA12/CHARGING" is missing here
+        QCOMPARE(first.initial_folder, QString());
         QCOMPARE(first.file_name, QString());
         QCOMPARE(window.dialogs.file_dialogs[1].file_name, Path("a.s12"));  // remembered
     }
 
+    // The open dialog starts in the program's folder when the file layer finds it, and in
+    // the current folder otherwise.
+    void SourceDialogStartsInTheProgramsFolderWhenItExists_data() {
+        QTest::addColumn<int>("program");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("800, folder present") << int(Program::k800) << kChargingFolder << true;
+        QTest::newRow("800, folder missing") << int(Program::k800) << kChargingFolder << false;
+        QTest::newRow("803, folder present") << int(Program::k803) << QString("/temp/803") << true;
+        QTest::newRow("803, folder missing") << int(Program::k803) << QString("/temp/803") << false;
+    }
     void SourceDialogStartsInTheProgramsFolderWhenItExists() {
-        QCOMPARE(HostDialogFolder("C:\\REDURA12\\CHARGING"), QString("/REDURA12/CHARGING"));
+        QFETCH(int, program);
+        QFETCH(QString, folder);
+        QFETCH(bool, exists);
+        QCOMPARE(HostDialogFolder("C:\\REDURA12\\CHARGING"), kChargingFolder);
         QCOMPARE(HostDialogFolder("C:\\temp\\803"), QString("/temp/803"));
+        Window window(static_cast<Program>(program), {});
+        window.files.directories[folder.toStdString()] = exists;
+        window->SourceMenu->trigger();
+        QCOMPARE(window.dialogs.file_dialogs.at(0).initial_folder, exists ? folder : QString());
+    }
+
+    // A real folder, with no answer given in advance.
+    void SourceDialogStartsInAnExistingFolder() {
         WindowProgram data = gui_testing::ProgramData(Program::k803);
         data.open_dialog_folder = "C:" + QString(temp_->Path().c_str()).replace('/', '\\');
         Window window(Program::k803, {}, "/opt/orvane803", data);

@@ -84,7 +84,7 @@ private slots:
         const std::string source = Path("A0001.s12");
         gui_testing::MakeSample(Program::k800, source, 3);
         Window window(Program::k800, {source, Path("out.txt")});
-        window.files.fail_read_of_block = 2;
+        window.files.FailNthCall("ReadBlock", 2, EIO);
         QString gauge_at_message;
         window.dialogs.on_message = [&](const ShownMessage&) {
             gauge_at_message = gui_testing::GaugeState(window.form());
@@ -124,14 +124,14 @@ private slots:
         if (failure == "folder") arguments.pop_back(), program_file = Path("none/orvane803");
         if (failure == "create") arguments[1] = temp_->Path();  // a folder
         Window window(Program::k803, arguments, program_file);
-        window.files.fail_open = failure == "open";
+        if (failure == "open") window.files.FailNthCall("OpenBlockFile", 1, EACCES);
         window.ShowAndSettle();
 
         QFETCH(QString, message);
         QFETCH(bool, from_the_event_loop);
         if (from_the_event_loop) {
             // The error escapes the run; the event loop's report shows its message.
-            const IoError error(ErrnoCode(EACCES), "open", source);
+            const IoError error(ErrnoCode(EACCES), "injected OpenBlockFile", source);
             message = QString::fromStdString(::ErrorReportText(error.what()));
             QVERIFY(message.endsWith("denied."));
         }
@@ -161,7 +161,7 @@ private slots:
         window->EditDest->setText(QString::fromStdString(Path("out.txt")));
         QTest::mouseClick(window->Button1, Qt::LeftButton);
         QCOMPARE(window->ExitStatus(), 0);
-        window.files.fail_read_of_block = 1;
+        window.files.FailNthCall("ReadBlock", 1, EIO);
         QTest::mouseClick(window->Button1, Qt::LeftButton);
         QCOMPARE(window->ExitStatus(), 1);
         QCOMPARE(window.dialogs.Texts(),

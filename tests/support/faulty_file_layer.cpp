@@ -106,14 +106,31 @@ void FaultyFileLayer::Arm(Mode mode, std::uint64_t n, int code) {
     block_reads_ = 0;
 }
 
+void FaultyFileLayer::FailNthCall(std::string operation, std::uint64_t n, int code) {
+    failing_operation_ = std::move(operation);
+    failing_call_ = n;
+    failing_calls_seen_ = 0;
+    failing_code_ = code;
+}
+
 void FaultyFileLayer::Step(const char* operation, const std::string& file) {
     ++operations_;
     log_.emplace_back(operation);
-    const bool fails = (mode_ == Mode::kOnlyNth && operations_ == n_) ||
-                       (mode_ == Mode::kFromNth && operations_ >= n_);
+    int code = code_;
+    bool fails = (mode_ == Mode::kOnlyNth && operations_ == n_) ||
+                 (mode_ == Mode::kFromNth && operations_ >= n_);
+    if (operation == failing_operation_ && ++failing_calls_seen_ == failing_call_) {
+        fails = true;
+        code = failing_code_;
+    }
     if (!fails) return;
     ++injected_;
-    throw IoError(ErrnoCode(code_), std::string("injected ") + operation, file);
+    throw IoError(ErrnoCode(code), std::string("injected ") + operation, file);
+}
+
+bool FaultyFileLayer::DirectoryExists(const std::string& name) {
+    const auto answer = directories.find(name);
+    return answer != directories.end() ? answer->second : inner_.DirectoryExists(name);
 }
 
 std::string FaultyFileLayer::FullPath(const std::string& name) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,8 +23,15 @@ public:
 
     explicit FaultyFileLayer(FileLayer& inner) : inner_(inner) {}
 
+    // Folders whose existence the test decides: DirectoryExists answers for them without
+    // asking the real layer.
+    std::map<std::string, bool> directories;
+
     // Starts counting afresh: operations are numbered from 1 after this call.
     void Arm(Mode mode, std::uint64_t n = 0, int code = 0);
+    // Makes the n-th call of one operation ("OpenBlockFile", "ReadBlock", ...) fail with the
+    // errno value `code`, counting the calls of that operation from now on, whatever Arm says.
+    void FailNthCall(std::string operation, std::uint64_t n, int code);
 
     // Operations attempted since Arm, failed ones included.
     std::uint64_t Operations() const { return operations_; }
@@ -39,7 +47,7 @@ public:
     std::uint64_t BlockReads() const { return block_reads_; }
 
     bool FileExists(const std::string& name) override { return inner_.FileExists(name); }
-    bool DirectoryExists(const std::string& name) override { return inner_.DirectoryExists(name); }
+    bool DirectoryExists(const std::string& name) override;
     std::string FullPath(const std::string& name) override;
     std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,
                                              std::size_t block_size) override;
@@ -63,6 +71,10 @@ private:
     int open_files_ = 0;
     std::uint64_t bytes_passed_on_ = 0;
     std::uint64_t block_reads_ = 0;
+    std::string failing_operation_;  // of FailNthCall
+    std::uint64_t failing_call_ = 0;
+    std::uint64_t failing_calls_seen_ = 0;
+    int failing_code_ = 0;
 };
 
 }  // namespace testing_support
