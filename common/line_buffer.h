@@ -37,8 +37,6 @@ public:
     void Text(std::string_view text) { Append(text); }
     // Hands every buffered byte to the sink; on failure they are dropped, not written twice.
     void Flush();
-    // Forgets the buffered bytes.
-    void Discard() { used_ = 0; }
 
 private:
     void Append(std::string_view text);

@@ -36,15 +36,3 @@ void ConsoleHost::ShowMessage(const RunMessage& message, const std::exception* c
     }
     err_.flush();
 }
-
-void ConsoleHost::SetGaugeMax(std::uint64_t max) {
-    gauge_max_ = max;
-    if (gauge_position_ > max) gauge_position_ = max;
-    if (progress_ != nullptr) progress_->SetMax(max);
-}
-
-void ConsoleHost::SetGaugePosition(std::uint64_t position) {
-    gauge_position_ = position;
-    last_position_set_ = position;
-    if (progress_ != nullptr) progress_->SetPosition(position);
-}

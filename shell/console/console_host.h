@@ -20,16 +20,16 @@ public:
     std::string DestName() override { return dest_; }
     void SetDestName(const std::string& name) override { dest_ = name; }
     void ShowMessage(const RunMessage& message, const std::exception* cause) override;
-    void SetGaugeMax(std::uint64_t max) override;
-    void SetGaugePosition(std::uint64_t position) override;
+    void SetGaugeMax(std::uint64_t max) override {
+        if (progress_ != nullptr) progress_->SetMax(max);
+    }
+    void SetGaugePosition(std::uint64_t position) override {
+        if (progress_ != nullptr) progress_->SetPosition(position);
+    }
     bool TableLayoutChosen() override { return table_layout_; }
     // The names came from the command line.
     int ArgumentCount() override { return 1; }
     void CloseMainWindow() override {}
-
-    std::uint64_t GaugeMax() const { return gauge_max_; }
-    // The last position the run set: after a successful run, the number of blocks converted.
-    std::uint64_t LastPositionSet() const { return last_position_set_; }
 
 private:
     std::string source_;
@@ -37,9 +37,6 @@ private:
     bool table_layout_;
     bool quiet_;
     std::ostream& err_;
-    std::uint64_t gauge_max_ = 0;
-    std::uint64_t gauge_position_ = 0;
-    std::uint64_t last_position_set_ = 0;
     ConsoleProgress* progress_;
 };
 

@@ -1,9 +1,7 @@
 #include "shell/console/s12conv_cli.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "shell/console/console_host.h"
 #include "shell/files/file_layers.h"
@@ -125,19 +123,10 @@ bool ParseArguments(const std::vector<ConverterType>& types,
     return true;
 }
 
-// The size of the source before the run, for the bytes after its last whole block.
-std::uint64_t FileSize(const std::string& name) {
-    const std::u8string utf8(reinterpret_cast<const char8_t*>(name.data()), name.size());
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(utf8), error);
-    return error ? 0 : static_cast<std::uint64_t>(size);
-}
-
-void PrintSummary(std::ostream& err, const ConverterForRun& made, std::uint64_t blocks,
-                  std::uint64_t source_size) {
-    err << "s12conv: converted " << CountText(blocks, "block", "blocks") << ", "
-        << made.counts(blocks) << "; "
-        << CountText(source_size % made.converter->BlockSize(), "byte", "bytes")
+void PrintSummary(std::ostream& err, const ConverterForRun& made, const RunCounts& counts) {
+    err << "s12conv: converted " << CountText(counts.blocks, "block", "blocks") << ", "
+        << made.counts(counts.blocks) << "; "
+        << CountText(counts.bytes_after_last_block, "byte", "bytes")
         << " after the last whole block not read\n";
 }
 
@@ -170,11 +159,11 @@ int Main(const std::vector<ConverterType>& types, const std::vector<std::string>
                                                     : DerivedDestination(files, options.source);
         ConsoleHost host(options.source, dest, options.table, options.quiet, err,
                          err_is_terminal && !options.quiet ? &progress : nullptr);
-        const std::uint64_t source_size = FileSize(options.source);
-        const RunOutcome outcome = Button1Click(host, *made.converter, files);
+        RunCounts counts;
+        const RunOutcome outcome = Button1Click(host, *made.converter, files, &counts);
         progress.Clear();
         if (outcome != RunOutcome::kSucceeded) return kExitFailure;
-        if (!options.quiet) PrintSummary(err, made, host.LastPositionSet(), source_size);
+        if (!options.quiet) PrintSummary(err, made, counts);
         return kExitSuccess;
     } catch (const std::exception& escaped) {  // the source could not be opened
         progress.Clear();

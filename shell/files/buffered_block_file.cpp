@@ -4,9 +4,11 @@
 #include <cstring>
 #include <utility>
 
-BufferedBlockFile::BufferedBlockFile(std::string name, std::size_t block_size,
-                                     std::size_t read_ahead, std::error_code short_block_code)
+BufferedBlockFile::BufferedBlockFile(std::string name, FileIdentity identity,
+                                     std::size_t block_size, std::size_t read_ahead,
+                                     std::error_code short_block_code)
     : name_(std::move(name)),
+      identity_(identity),
       block_size_(block_size),
       ahead_blocks_(read_ahead / block_size),
       short_block_code_(short_block_code) {
@@ -14,7 +16,9 @@ BufferedBlockFile::BufferedBlockFile(std::string name, std::size_t block_size,
 }
 
 std::uint64_t BufferedBlockFile::BlockCount() {
-    const std::uint64_t blocks = SizeInBytes() / block_size_;
+    const std::uint64_t size = SizeInBytes();
+    const std::uint64_t blocks = size / block_size_;
+    bytes_after_last_block_ = size % block_size_;
     unread_blocks_ = blocks - std::min(blocks, blocks_read_);
     return blocks;
 }

@@ -12,13 +12,15 @@
 
 class BufferedBlockFile : public BlockFile {
 public:
+    FileIdentity Identity() const final { return identity_; }
     std::uint64_t BlockCount() final;
+    std::uint64_t BytesAfterLastBlock() const final { return bytes_after_last_block_; }
     void ReadBlock(std::uint8_t* buffer) final;
 
 protected:
     // `short_block_code` is the system's error code for a file that ends inside a block.
-    BufferedBlockFile(std::string name, std::size_t block_size, std::size_t read_ahead,
-                      std::error_code short_block_code);
+    BufferedBlockFile(std::string name, FileIdentity identity, std::size_t block_size,
+                      std::size_t read_ahead, std::error_code short_block_code);
 
     // The file's size in bytes; throws IoError.
     virtual std::uint64_t SizeInBytes() = 0;
@@ -33,6 +35,7 @@ private:
     std::size_t Fill(std::uint8_t* to, std::size_t filled, std::size_t size);
 
     std::string name_;
+    FileIdentity identity_;
     std::size_t block_size_;
     std::size_t ahead_blocks_;
     std::error_code short_block_code_;
@@ -40,4 +43,5 @@ private:
     std::size_t next_ = 0, end_ = 0;         // the bytes of ahead_ not yet handed out
     std::uint64_t blocks_read_ = 0;
     std::uint64_t unread_blocks_ = 0;  // counted and not yet read; 0 also before counting
+    std::uint64_t bytes_after_last_block_ = 0;
 };

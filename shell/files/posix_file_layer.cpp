@@ -28,8 +28,10 @@ auto Retry(Call call) {
 
 class PosixBlockFile final : public BufferedBlockFile {
 public:
-    PosixBlockFile(int fd, std::string name, std::size_t block_size, std::size_t read_ahead)
-        : BufferedBlockFile(std::move(name), block_size, read_ahead, ErrnoCode(EIO)), fd_(fd) {}
+    PosixBlockFile(int fd, std::string name, FileIdentity identity, std::size_t block_size,
+                   std::size_t read_ahead)
+        : BufferedBlockFile(std::move(name), identity, block_size, read_ahead, ErrnoCode(EIO)),
+          fd_(fd) {}
     ~PosixBlockFile() override {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -39,8 +41,6 @@ public:
         fd_ = -1;
         if (::close(fd) != 0) throw IoError(ErrnoCode(errno), "close", Name());
     }
-
-    int Descriptor() const { return fd_; }
 
 private:
     std::uint64_t SizeInBytes() override {
@@ -84,6 +84,10 @@ private:
     int fd_;
 };
 
+FileIdentity IdentityOf(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 }  // namespace
 
 bool PosixFileLayer::FileExists(const std::string& name) {
@@ -110,8 +114,14 @@ std::unique_ptr<BlockFile> PosixFileLayer::OpenBlockFile(const std::string& name
                                                          std::size_t block_size) {
     int fd = Retry([&] { return ::open(name.c_str(), O_RDONLY | O_CLOEXEC); });
     if (fd < 0) throw IoError(ErrnoCode(errno), "open", name);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw IoError(ErrnoCode(error), "open", name);
+    }
     if (read_ahead_ >= 2 * block_size) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    return std::make_unique<PosixBlockFile>(fd, name, block_size, read_ahead_);
+    return std::make_unique<PosixBlockFile>(fd, name, IdentityOf(info), block_size, read_ahead_);
 }
 
 std::unique_ptr<TextFile> PosixFileLayer::CreateTextFile(const std::string& name,
@@ -120,12 +130,9 @@ std::unique_ptr<TextFile> PosixFileLayer::CreateTextFile(const std::string& name
     int fd = Retry([&] { return ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666); });
     if (fd < 0) throw IoError(ErrnoCode(errno), "create", name);
     auto file = std::make_unique<PosixTextFile>(fd, name);
-    struct stat dest {
-    }, src{};
-    const auto* posix_source = dynamic_cast<const PosixBlockFile*>(&source);
+    struct stat dest {};
     if (::fstat(fd, &dest) != 0) throw IoError(ErrnoCode(errno), "create", name);
-    if (posix_source != nullptr && ::fstat(posix_source->Descriptor(), &src) == 0 &&
-        src.st_dev == dest.st_dev && src.st_ino == dest.st_ino) {
+    if (IdentityOf(dest) == source.Identity()) {
         throw IoError(ErrnoCode(EINVAL), "create", name, "it is the source file itself");
     }
     if (S_ISREG(dest.st_mode) && Retry([&] { return ::ftruncate(fd, 0); }) != 0) {

@@ -56,15 +56,15 @@ private:
 
 class Win32BlockFile final : public BufferedBlockFile {
 public:
-    Win32BlockFile(HANDLE handle, std::string name, std::size_t block_size, std::size_t read_ahead)
-        : BufferedBlockFile(std::move(name), block_size, read_ahead, Win32Code(ERROR_HANDLE_EOF)),
+    Win32BlockFile(HANDLE handle, std::string name, FileIdentity identity, std::size_t block_size,
+                   std::size_t read_ahead)
+        : BufferedBlockFile(std::move(name), identity, block_size, read_ahead,
+                            Win32Code(ERROR_HANDLE_EOF)),
           handle_(handle) {}
 
     void Close() override {
         if (!handle_.Reset()) throw LastError("close", Name());
     }
-
-    HANDLE Get() const { return handle_.Get(); }
 
 private:
     std::uint64_t SizeInBytes() override {
@@ -112,10 +112,13 @@ private:
     Handle handle_;
 };
 
-// True when both handles lead to the same file: same volume, same file index.
-bool SameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
-    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
-           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+// The volume and file index of an open file; false when the system cannot tell them.
+bool IdentityOf(HANDLE handle, FileIdentity& identity) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle, &info)) return false;
+    identity = {info.dwVolumeSerialNumber,
+                (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    return true;
 }
 
 }  // namespace
@@ -154,7 +157,13 @@ std::unique_ptr<BlockFile> Win32FileLayer::OpenBlockFile(const std::string& name
         wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
         ahead ? FILE_FLAG_SEQUENTIAL_SCAN : FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) throw LastError("open", name);
-    return std::make_unique<Win32BlockFile>(handle, name, block_size, read_ahead_);
+    FileIdentity identity;
+    if (!IdentityOf(handle, identity)) {
+        const IoError error = LastError("open", name);
+        ::CloseHandle(handle);
+        throw error;
+    }
+    return std::make_unique<Win32BlockFile>(handle, name, identity, block_size, read_ahead_);
 }
 
 std::unique_ptr<TextFile> Win32FileLayer::CreateTextFile(const std::string& name,
@@ -167,11 +176,9 @@ std::unique_ptr<TextFile> Win32FileLayer::CreateTextFile(const std::string& name
     auto file = std::make_unique<Win32TextFile>(handle, name);
     if (::GetFileType(handle) != FILE_TYPE_DISK) return file;  // a device such as NUL
 
-    BY_HANDLE_FILE_INFORMATION dest{}, src{};
-    if (!::GetFileInformationByHandle(handle, &dest)) throw LastError("create", name);
-    const auto* win32_source = dynamic_cast<const Win32BlockFile*>(&source);
-    if (win32_source != nullptr && ::GetFileInformationByHandle(win32_source->Get(), &src) &&
-        SameFile(src, dest)) {
+    FileIdentity dest;
+    if (!IdentityOf(handle, dest)) throw LastError("create", name);
+    if (dest == source.Identity()) {
         throw IoError(Win32Code(ERROR_SHARING_VIOLATION), "create", name,
                       "it is the source file itself");
     }

@@ -14,7 +14,8 @@ void Report(RunHost& host, RunOutcome outcome, const std::exception* cause = nul
 
 }  // namespace
 
-RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& files) {
+RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& files,
+                        RunCounts* counts) {
     host.ClearRunPending();
 
     const std::string source_name = host.SourceName();
@@ -41,9 +42,11 @@ RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& fil
     }
 
     RunOutcome outcome = RunOutcome::kSucceeded;
+    RunCounts counted;
     try {
         if (!converter.OpeningLinesAfterBlockCount()) converter.WriteOpeningLines(*dest, host);
         const std::uint64_t blocks = source->BlockCount();
+        counted.bytes_after_last_block = source->BytesAfterLastBlock();
         host.SetGaugeMax(blocks);
         if (converter.OpeningLinesAfterBlockCount()) converter.WriteOpeningLines(*dest, host);
         std::vector<std::uint8_t> block(converter.BlockSize());
@@ -51,6 +54,7 @@ RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& fil
             host.SetGaugePosition(k);
             source->ReadBlock(block.data());
             converter.ConvertBlock(block.data(), *dest);
+            counted.blocks = k;
         }
         dest->WriteText(converter.ClosingLine());
         source->Close();
@@ -67,6 +71,7 @@ RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& fil
     // Released after the message; a failed run's destination keeps what was written so far.
     source.reset();
     dest.reset();
+    if (counts != nullptr) *counts = counted;
     if (host.ArgumentCount() > 0) host.CloseMainWindow();
     return outcome;
 }

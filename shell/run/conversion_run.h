@@ -2,11 +2,21 @@
 // the converter block by block with the gauge, and reports the outcome through the host.
 #pragma once
 
+#include <cstdint>
+
 #include "common/block_converter.h"
 #include "shell/run/file_layer.h"
 #include "shell/run/run_host.h"
 #include "shell/run/run_outcome.h"
 
-// Runs one conversion from the host's current state. A source that cannot be opened, and an
-// error other than IoError while the destination is created, escape to the caller.
-RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& files);
+// What a run counted in its main phase.
+struct RunCounts {
+    std::uint64_t blocks = 0;                  // converted
+    std::uint64_t bytes_after_last_block = 0;  // of the source, never read
+};
+
+// Runs one conversion from the host's current state and fills `counts`, when given. A source
+// that cannot be opened, and an error other than IoError while the destination is created,
+// escape to the caller.
+RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& files,
+                        RunCounts* counts = nullptr);

@@ -10,12 +10,24 @@
 #include "common/line_writer.h"
 #include "shell/run/io_error.h"
 
+// Which file an open file is, whatever name it was opened by: device and inode on POSIX,
+// volume serial number and file index on Windows.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t file = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // A source file read as whole blocks of a fixed size. Destroying it releases it silently.
 class BlockFile {
 public:
     virtual ~BlockFile() = default;
+    // The file that was opened.
+    virtual FileIdentity Identity() const = 0;
     // The file's size divided by the block size, the remainder dropped.
     virtual std::uint64_t BlockCount() = 0;
+    // The bytes after the last whole block, of the size that BlockCount found.
+    virtual std::uint64_t BytesAfterLastBlock() const = 0;
     // Reads the next block: exactly BlockSize bytes into `buffer`; fewer is an error.
     virtual void ReadBlock(std::uint8_t* buffer) = 0;
     virtual void Close() = 0;
@@ -41,7 +53,8 @@ public:
     // Opens an existing file for reading only.
     virtual std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,
                                                      std::size_t block_size) = 0;
-    // Creates the file or cuts it to nothing; refuses the file that `source` is.
+    // Creates the file or cuts it to nothing; refuses the file that `source` is (the same
+    // identity), before anything of it is cut.
     virtual std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
                                                      const BlockFile& source) = 0;
 };

@@ -12,7 +12,6 @@ class TGauge : public QWidget {
 public:
     explicit TGauge(QWidget* parent = nullptr);
 
-    std::uint64_t MinValue() const { return 0; }
     std::uint64_t MaxValue() const { return max_value_; }
     std::uint64_t Progress() const { return progress_; }
     // The whole percentage of Progress in 0..MaxValue; 0 when MaxValue is 0.

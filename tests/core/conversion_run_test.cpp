@@ -12,12 +12,14 @@
 #include "calls/call_table.h"
 #include "shell/files/file_layers.h"
 #include "shell/run/file_layer.h"
+#include "support/faulty_file_layer.h"
 #include "support/test_support.h"
 #include "support/throwing_converter.h"
 
 namespace {
 
 using testing_support::Events;
+using testing_support::FaultyFileLayer;
 using testing_support::kDestWrong;
 using testing_support::kDone;
 using testing_support::kFailed;
@@ -131,21 +133,34 @@ TEST_F(ConversionRunTest, EarlyFailuresLeaveTheWindowOpenAndTheGaugeAlone) {
 }
 
 #if !defined(_WIN32)  // POSIX links and modes; the Windows file layer's tests have their own
-TEST_F(ConversionRunTest, DestinationThatIsTheSourceUnderAnotherNameIsRefused) {
+// Every layer knows the source by its identity, also through a layer that wraps it.
+TEST_F(ConversionRunTest, DestinationThatIsTheSourceUnderAnyNameIsRefused) {
     const std::string source = dir / "in.s12";
-    const std::string content(2048, '\xF1');
+    const std::string content(3 * 2048, '\xF1');
     WriteFile(source, content);
     ::mkdir((dir / "sub").c_str(), 0755);
     ASSERT_EQ(::link(source.c_str(), (dir / "hard.s12").c_str()), 0);
     ASSERT_EQ(::symlink(source.c_str(), (dir / "soft.s12").c_str()), 0);
-    for (const std::string& dest :
-         {dir / "hard.s12", dir / "soft.s12", dir / "sub/../in.s12", dir / "./in.s12"}) {
-        host = RecordingHost();
-        host.source = source;
-        host.dest = dest;
-        EXPECT_EQ(Run(), RunOutcome::kDestNotCreated) << dest;
-        EXPECT_EQ(host.Messages(), std::vector<std::string>{kDestWrong}) << dest;
-        EXPECT_EQ(ReadFile(source), content) << dest;
+    FaultyFileLayer wrapped(HostFileLayer());
+    FaultyFileLayer wrapped_ahead(HostFileLayerReadingAhead());
+    const std::pair<const char*, FileLayer*> layers[] = {
+        {"one block a read", &HostFileLayer()},
+        {"reading ahead", &HostFileLayerReadingAhead()},
+        {"wrapped", &wrapped},
+        {"wrapped, reading ahead", &wrapped_ahead},
+    };
+    for (const auto& [layer_name, layer] : layers) {
+        for (const std::string& dest : {source, dir / "./in.s12", dir / "sub/../in.s12",
+                                        dir / "hard.s12", dir / "soft.s12"}) {
+            host = RecordingHost();
+            host.source = source;
+            host.dest = dest;
+            EXPECT_EQ(Button1Click(host, converter, *layer), RunOutcome::kDestNotCreated)
+                << layer_name << ": " << dest;
+            EXPECT_EQ(host.Messages(), std::vector<std::string>{kDestWrong})
+                << layer_name << ": " << dest;
+            EXPECT_EQ(ReadFile(source), content) << layer_name << ": " << dest;
+        }
     }
 }
 

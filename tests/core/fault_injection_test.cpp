@@ -80,8 +80,6 @@ using Param = std::tuple<ConverterKind, int>;
 
 class FaultInjectionTest : public ::testing::TestWithParam<Param> {
 protected:
-    static void SetUpTestSuite() { testing_support::InitConverters(); }
-
     void SetUp() override {
         std::tie(kind_, blocks_) = GetParam();
         source_ = testing_support::SampleSource(kind_, blocks_);
@@ -264,7 +262,6 @@ TEST(FaultInjectionFullPath, FailedFullPathOfTheDerivedDestination) {
     const std::string source = dir / "in.s12";
     WriteFile(source, std::string(2048, '\xFF'));
     FaultyFileLayer layer(HostFileLayer());
-    testing_support::InitConverters();
     for (std::uint64_t n = 1;; ++n) {
         RecordingHost host;
         host.source = source;

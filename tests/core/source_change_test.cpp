@@ -43,8 +43,6 @@ std::uint64_t BlocksPerRead(const Layer& layer, ConverterKind kind) {
 
 class SourceChangeTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { testing_support::InitConverters(); }
-
     void Prepare(ConverterKind kind, int blocks) {
         host = RecordingHost();
         host.source = dir / "in.s12";

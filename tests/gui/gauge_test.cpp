@@ -53,7 +53,6 @@ private slots:
             if (words[0] == "max") gauge.SetMaxValue(value);
             if (words[0] == "pos") gauge.SetProgress(value);
         }
-        QCOMPARE(gauge.MinValue(), 0u);
         QTEST(static_cast<quint64>(gauge.MaxValue()), "max");
         QTEST(static_cast<quint64>(gauge.Progress()), "progress");
         QTEST(gauge.PercentDone(), "percent");

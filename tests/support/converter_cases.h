@@ -32,12 +32,6 @@ inline const char* KindName(ConverterKind kind) {
     return "?";
 }
 
-// Both converters' start-up steps; their tables must be filled before the first run.
-inline void InitConverters() {
-    calls::InitCallConverter();
-    meters::InitMeterConverter();
-}
-
 inline std::unique_ptr<BlockConverter> MakeConverter(ConverterKind kind) {
     if (kind == ConverterKind::kCalls) return std::make_unique<calls::CallConverter>();
     return std::make_unique<meters::MeterConverter>();

@@ -15,6 +15,8 @@ public:
     }
     ~FaultyBlockFile() override { Release(); }
 
+    FileIdentity Identity() const override { return inner_->Identity(); }
+    std::uint64_t BytesAfterLastBlock() const override { return inner_->BytesAfterLastBlock(); }
     std::uint64_t BlockCount() override {
         layer_.Step("BlockCount", name_);
         return inner_->BlockCount();
@@ -38,8 +40,6 @@ public:
         layer_.Step("Close", name_);
         inner_->Close();
     }
-
-    const BlockFile& Inner() const { return *inner_; }
 
 private:
     void Release() {
@@ -148,10 +148,7 @@ std::unique_ptr<BlockFile> FaultyFileLayer::OpenBlockFile(const std::string& nam
 std::unique_ptr<TextFile> FaultyFileLayer::CreateTextFile(const std::string& name,
                                                           const BlockFile& source) {
     Step("CreateTextFile", name);
-    // The real layer recognises the source by its own kind of file, so it gets the real one.
-    const auto* faulty = dynamic_cast<const FaultyBlockFile*>(&source);
-    const BlockFile& inner_source = faulty != nullptr ? faulty->Inner() : source;
-    return std::make_unique<FaultyTextFile>(*this, inner_.CreateTextFile(name, inner_source), name);
+    return std::make_unique<FaultyTextFile>(*this, inner_.CreateTextFile(name, source), name);
 }
 
 }  // namespace testing_support
