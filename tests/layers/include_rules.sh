@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The layers' include rules: no file of a folder includes what lies above its layer.
+#   include_rules.sh SOURCE_DIR
+# Prints every forbidden include as FILE:LINE: INCLUDE (RULE) and exits 1 when there is one.
+set -euo pipefail
+root=${1:?usage: include_rules.sh SOURCE_DIR}
+cd "$root"
+
+# System interfaces: none of them in the layers that must build and run without a system.
+system='<(unistd|fcntl|pty|termios|dirent|grp|pwd|signal|windows|shellapi|io|direct)\.h>|<sys/'
+qt='<Q[A-Za-z]*>|<Qt[A-Za-z]*/'
+converters='"(calls|meters)/'
+above_run='"shell/(files|console|window)/'
+
+# folder | forbidden includes (extended regular expression) | the rule
+rules=(
+    "common|\"(calls|meters|shell|apps|support|tools)/|$qt|$system|common/ uses the standard library only"
+    "calls|\"(meters|shell|apps|support|tools)/|$qt|$system|a converter uses common/ only"
+    "meters|\"(calls|shell|apps|support|tools)/|$qt|$system|a converter uses common/ only"
+    "shell/run|$above_run|$converters|\"(apps|support|tools)/|$qt|$system|the run uses common/ only, with no toolkit and no system calls"
+    "shell/files|\"shell/(console|window)/|$converters|\"(apps|support|tools)/|$qt|the file layers use the run and common/"
+    "shell/console|\"shell/window/|$converters|\"(apps|support|tools)/|$qt|the console uses the run and the file layers, and names no converter"
+    "shell/window|\"shell/console/|$converters|\"(apps|support|tools)/|the window uses the run, the file layers and Qt, and names no converter"
+)
+
+failed=0
+for rule in "${rules[@]}"; do
+    folder=${rule%%|*}
+    why=${rule##*|}
+    forbidden=${rule#*|}
+    forbidden=${forbidden%|*}
+    [[ -d "$folder" ]] || { echo "include_rules: no folder $folder" >&2; exit 1; }
+    while IFS= read -r hit; do
+        [[ -n "$hit" ]] || continue
+        echo "$hit  ($why)"
+        failed=1
+    done < <(grep -rnE --include='*.h' --include='*.cpp' \
+        "^[[:space:]]*#[[:space:]]*include[[:space:]]*($forbidden)" "$folder" || true)
+done
+
+# Qt only where a window is: the window layer, the window programs and their tests and tools.
+while IFS= read -r hit; do
+    [[ -n "$hit" ]] || continue
+    echo "$hit  (only the window layer and the window programs use Qt)"
+    failed=1
+done < <(grep -rnE --include='*.h' --include='*.cpp' "^[[:space:]]*#[[:space:]]*include[[:space:]]*($qt)" \
+    common calls meters shell/run shell/files shell/console apps/s12conv tests/support tests/core \
+    tests/binary || true)
+
+if ((failed)); then
+    echo "include_rules: forbidden includes found; see HACKING.md for the layers" >&2
+    exit 1
+fi
+echo "include_rules: every folder keeps to its layer"

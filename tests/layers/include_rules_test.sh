@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The include rules catch what they are meant to: a copy of the tree passes, and each planted
+# forbidden include makes them fail and names the file.
+#   include_rules_test.sh SOURCE_DIR
+set -euo pipefail
+root=$(cd "${1:?usage: include_rules_test.sh SOURCE_DIR}" && pwd)
+check="$root/tests/layers/include_rules.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+copy() {
+    rm -rf "$work/tree"
+    mkdir -p "$work/tree"
+    (cd "$root" && tar cf - common calls meters shell apps tests/support tests/core tests/binary) |
+        (cd "$work/tree" && tar xf -)
+}
+
+copy
+"$check" "$work/tree" >/dev/null || { echo "FAILED: the tree as it is breaks the rules"; exit 1; }
+
+# folder | include to plant
+planted=(
+    'calls|"shell/run/run_host.h"'
+    'meters|"calls/digit_table.h"'
+    'common|<QString>'
+    'shell/run|"shell/files/posix_file_layer.h"'
+    'shell/run|"shell/window/main_window.h"'
+    'shell/run|<unistd.h>'
+    'shell/run|<windows.h>'
+    'shell/files|"shell/console/console_host.h"'
+    'shell/console|"shell/window/gauge.h"'
+    'shell/console|"calls/call_converter.h"'
+    'shell/console|<QString>'
+    'shell/window|"shell/console/console_progress.h"'
+    'shell/window|"meters/meter_converter.h"'
+)
+status=0
+for plant in "${planted[@]}"; do
+    folder=${plant%%|*}
+    include=${plant#*|}
+    copy
+    echo "#include $include" >"$work/tree/$folder/planted.h"
+    if out=$("$check" "$work/tree" 2>&1); then
+        echo "FAILED: $folder including $include was let through"
+        status=1
+    elif [[ "$out" != *"$folder/planted.h:1:"* ]]; then
+        echo "FAILED: $folder including $include: the report does not name the file: $out"
+        status=1
+    else
+        echo "caught: $folder including $include"
+    fi
+done
+exit $status
