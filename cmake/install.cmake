@@ -24,7 +24,6 @@ if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
 endif()
 
 # Strip as Debian does: a stripped install (cpack) drops the compilers' .comment and .note too.
-find_program(ORVANE_GZIP gzip REQUIRED)
 foreach(program s12conv ${ORVANE_WINDOW_PROGRAMS})
     install(CODE "
         if(CMAKE_INSTALL_DO_STRIP)
@@ -77,6 +76,7 @@ foreach(program ${ORVANE_WINDOW_PROGRAMS})
 endforeach()
 
 # Compresses SOURCE into OUTPUT as Debian wants it (gzip -9n: no name, no time stamp).
+find_program(ORVANE_GZIP gzip REQUIRED)
 set(ORVANE_GZIPPED)
 function(orvane_gzip source output)
     add_custom_command(OUTPUT ${output}
