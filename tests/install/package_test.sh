@@ -57,10 +57,13 @@ fi
     fail "the package is not configured in the scratch root"
 
 # The installed files.
-installed=(usr/bin/s12conv usr/share/man/man1/s12conv.1)
+installed=(usr/bin/s12conv usr/share/man/man1/s12conv.1.gz
+    usr/share/bash-completion/completions/s12conv usr/share/doc/orvane/copyright
+    usr/share/doc/orvane/changelog.gz usr/share/lintian/overrides/orvane)
 for program in "${windows[@]}"; do
     installed+=("usr/bin/$program" "usr/share/applications/$program.desktop"
-        "usr/share/man/man1/$program.1")
+        "usr/share/man/man1/$program.1.gz"
+        "usr/share/metainfo/org.example.orvane.$program.metainfo.xml")
     for size in 16 24 32 48 64 128; do
         installed+=("usr/share/icons/hicolor/${size}x$size/apps/$program.png")
     done

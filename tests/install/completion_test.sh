@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Checks the bash completion of s12conv as bash-completion loads it from an installed tree:
+# the file in DATA_DIR/bash-completion/completions/s12conv, found by bash-completion's loader,
+# registers a completion for s12conv, and completes the options, the types, .s12 files of a
+# folder as the source and any file as the destination.
+#   completion_test.sh DATA_DIR        (DATA_DIR: the installed share/ folder)
+set -euo pipefail
+
+data_dir=$(realpath "$1")
+[[ -f "$data_dir/bash-completion/completions/s12conv" ]] || {
+    echo "completion_test: $data_dir/bash-completion/completions/s12conv is missing" >&2
+    exit 1
+}
+loader=/usr/share/bash-completion/bash_completion
+[[ -f "$loader" ]] || {
+    echo "completion_test: $loader is missing (package bash-completion)" >&2
+    exit 1
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home" "$work/files/folder"
+touch "$work/files/"{calls.s12,METERS.S12,notes.txt,-dash.s12,"with space.s12"}
+
+# Each case: the command line up to the cursor, and the words completed (sorted, ";" between).
+cases=(
+    "s12conv --ta|--table"
+    "s12conv --q|--quiet"
+    "s12conv -|--;--help;--quiet;--table;--version;-h;-q"
+    "s12conv |800;803"
+    "s12conv 80|800;803"
+    "s12conv 800 |-dash.s12;METERS.S12;calls.s12;folder;with space.s12"
+    "s12conv 800 c|calls.s12"
+    "s12conv -q 803 --table |-dash.s12;METERS.S12;calls.s12;folder;with space.s12"
+    "s12conv 803 calls.s12 |-dash.s12;METERS.S12;calls.s12;folder;notes.txt;with space.s12"
+    "s12conv 800 calls.s12 out.txt |"
+    "s12conv 800 -- -|-dash.s12"
+    "s12conv -- 8|800;803"
+)
+
+# In a bash of its own, without the user's settings, in the folder of sample files.
+cd "$work/files"
+HOME=$work/home XDG_DATA_HOME=$work/home XDG_DATA_DIRS=$data_dir \
+    bash --norc --noprofile -s "$loader" "${cases[@]}" <<'EOF'
+set -u
+loader=$1
+shift
+source "$loader"
+__load_completion s12conv || {
+    echo "completion_test: bash-completion found no completion file for s12conv" >&2
+    exit 1
+}
+registered=$(complete -p s12conv) || exit 1
+echo "completion_test: $registered"
+function=$(sed -n 's/.* -F \([^ ]*\) .*/\1/p' <<<"$registered")
+[[ -n $function ]] || { echo "completion_test: no function: $registered" >&2; exit 1; }
+
+failed=0
+for case in "$@"; do
+    line=${case%%|*} expected=${case#*|}
+    read -ra COMP_WORDS <<<"$line"
+    [[ $line == *" " ]] && COMP_WORDS+=("")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1)) COMP_LINE=$line COMP_POINT=${#line}
+    COMPREPLY=()
+    "$function" s12conv "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    got=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd ';')
+    if [[ "$got" != "$expected" ]]; then
+        echo "completion_test: '$line': completed '$got', expected '$expected'" >&2
+        failed=1
+    fi
+done
+((failed == 0)) && echo "completion_test: $# command lines completed as expected"
+exit $failed
+EOF
