@@ -204,7 +204,7 @@ TEST_F(Win32FileLayerTest, NamesAreUtf8AndReachTheWideFunctions) {
     ASSERT_TRUE(::WriteFile(handle, std::string(2048, '\xF1').data(), 2048, &written, nullptr));
     ::CloseHandle(handle);
 
-    EXPECT_TRUE(files.FileExists(source_name));
+    EXPECT_FALSE(files.WhyNoSourceFile(source_name));
     auto source = files.OpenBlockFile(source_name, 2048);
     EXPECT_EQ(source->BlockCount(), 1u);
     files.CreateTextFile(dest_name, *source)->Close();
@@ -214,7 +214,7 @@ TEST_F(Win32FileLayerTest, NamesAreUtf8AndReachTheWideFunctions) {
 
 TEST_F(Win32FileLayerTest, NameThatIsNotUtf8IsNoFile) {
     const std::string bad = dir / "\xFF\xFE.s12";
-    EXPECT_FALSE(files.FileExists(bad));
+    EXPECT_TRUE(files.WhyNoSourceFile(bad));
     EXPECT_FALSE(files.DirectoryExists(bad));
     EXPECT_EQ(ErrorOf([&] { files.OpenBlockFile(bad, 2048); }).code(),
               Win32Code(ERROR_NO_UNICODE_TRANSLATION));
@@ -237,7 +237,7 @@ TEST_F(Win32FileLayerTest, ExistenceOfFilesAndDirectories) {
         {"", false, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(files.FileExists(c.name), c.file) << c.name;
+        EXPECT_EQ(!files.WhyNoSourceFile(c.name), c.file) << c.name;
         EXPECT_EQ(files.DirectoryExists(c.name), c.directory) << c.name;
     }
 }
