@@ -155,18 +155,25 @@ bool IdentityOf(HANDLE handle, FileIdentity& identity) {
 
 std::optional<IoError> Win32FileLayer::WhyNoSourceFile(const std::string& name) {
     const AttributesOrError found = Attributes(name);
-    if (found.attributes == INVALID_FILE_ATTRIBUTES) {
+    if (found.error == ERROR_FILE_NOT_FOUND || found.error == ERROR_PATH_NOT_FOUND ||
+        found.error == ERROR_NO_UNICODE_TRANSLATION) {
         return CheckFailed(found.error, name, "no such file");
     }
-    if ((found.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    if (found.attributes != INVALID_FILE_ATTRIBUTES &&
+        (found.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return IoError(Win32Code(ERROR_DIRECTORY), "", name, "is a folder");
     }
-    // Devices (NUL, COM1, ...) have the attributes of a file: only an open tells them. Opened
-    // for no access at all, which reads or writes nothing and waits for nothing.
+    // Devices (NUL, COM1, ...) have the attributes of a file, and pipes have none: only an
+    // open tells what they are. Opened for no access at all, which reads or writes nothing and
+    // waits for nothing.
     const HANDLE handle =
         ::CreateFileW(Wide(name, "open").c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return CheckFailed(::GetLastError(), name, "no such file");
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        return CheckFailed(found.attributes == INVALID_FILE_ATTRIBUTES ? found.error : error, name,
+                           "no such file");
+    }
     const char* kind = KindOf(handle);
     ::CloseHandle(handle);
     if (kind != nullptr) return IoError(Win32Code(ERROR_INVALID_FUNCTION), "", name, kind);
