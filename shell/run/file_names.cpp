@@ -112,6 +112,8 @@ std::string AbsoluteWindows(std::string_view raw_name, std::string_view current_
         full = cwd + "\\" + name;
     }
     WindowsRoot root = SplitWindowsRoot(full);
+    // A server's name, or a share's without a separator behind it, is full as it is.
+    if (root.root.size() > full.size()) return full;
     std::string result = ResolveWindows(root.root, root.rest, '\\');
     // As the system does, a name that ends in a separator keeps it.
     if (name.back() == '\\' && result.back() != '\\') result += '\\';

@@ -111,6 +111,10 @@ TEST(FileNamesTest, AbsoluteNameAndDerivedDestination) {
         {kWin, R"(\\SRV\SHARE\WORK)", "A.s12", R"(\\SRV\SHARE\WORK\A.s12)",
          R"(\\SRV\SHARE\WORK\A.txt)"},
         {kWin, R"(\\SRV\SHARE\WORK)", R"(\A.s12)", R"(\\SRV\SHARE\A.s12)", R"(\\SRV\SHARE\A.txt)"},
+        // A server or a share alone stays as it is, as the system's full path does.
+        {kWin, R"(D:\WORK)", R"(\\SRV)", R"(\\SRV)", R"(\\SRV.txt)"},
+        {kWin, R"(D:\WORK)", R"(\\SRV\)", R"(\\SRV\)", R"(\\SRV\.txt)"},
+        {kWin, R"(D:\WORK)", R"(\\SRV\SHARE)", R"(\\SRV\SHARE)", R"(\\SRV\SHARE.txt)"},
         {kPosix, "/home/staff", "/in/a0001.s12", "/in/a0001.s12", "/in/a0001.txt"},
         {kPosix, "/home/staff", "in/a0001.s12", "/home/staff/in/a0001.s12",
          "/home/staff/in/a0001.txt"},
