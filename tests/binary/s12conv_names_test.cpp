@@ -9,23 +9,22 @@
 #include <string>
 #include <vector>
 
-#include "shell/run/run_outcome.h"
+#include "printed_messages.h"
 #include "support/converter_cases.h"
 #include "support/program_runner.h"
 #include "support/test_support.h"
 
 namespace {
 
+using printed::kDestWrong;
+using printed::kFolderWrong;
+using printed::kSourceWrong;
 using testing_support::ConverterKind;
 using testing_support::ProgramResult;
 using testing_support::ReadFile;
 using testing_support::RunProgram;
 using testing_support::TempDir;
 using testing_support::WriteFile;
-
-const std::string kSourceWrong = std::string("s12conv: ") + run_text::kSourceNameWrong + "\n";
-const std::string kFolderWrong = std::string("s12conv: ") + run_text::kDestFolderWrong + "\n";
-const std::string kDestWrong = std::string("s12conv: ") + run_text::kDestNameWrong + "\n";
 
 bool Exists(const std::string& name) {
     struct stat info {};
@@ -161,10 +160,7 @@ TEST(S12convNames, RefusalsNameTheirRealReason) {
 // file or folder behind it does not exist. Run as a user without root rights.
 TEST(S12convNames, UnsearchableFolderIsNamedAsSuch) {
     TempDir dir;
-    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
-    const std::string program = dir / "s12conv";
-    std::filesystem::copy_file(S12CONV_PATH, program);
-    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    const std::string program = testing_support::CopyForEveryone(S12CONV_PATH, dir);
     WriteFile(dir / "in.s12", testing_support::SampleSource(ConverterKind::kCalls, 1));
     ASSERT_EQ(::chmod((dir / "in.s12").c_str(), 0644), 0);
     ASSERT_EQ(::mkdir((dir / "closed").c_str(), 0755), 0);

@@ -70,10 +70,7 @@ TEST(S12convRealFaults, FullDeviceIsAWriteErrorWithExitStatus1) {
 TEST(S12convRealFaults, PermissionFaultsAsAUserWithoutRootRights) {
     TempDir dir;
     // The program and its files must be reachable by the user the test becomes.
-    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
-    const std::string program = dir / "s12conv";
-    std::filesystem::copy_file(S12CONV_PATH, program);
-    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    const std::string program = testing_support::CopyForEveryone(S12CONV_PATH, dir);
     const std::string source = dir / "in.s12";
     Generate("800", source, 2);
     ASSERT_EQ(::chmod(source.c_str(), 0644), 0);

@@ -17,13 +17,17 @@
 #include <thread>
 #include <vector>
 
-#include "shell/run/run_outcome.h"
+#include "printed_messages.h"
 #include "support/converter_cases.h"
 #include "support/program_runner.h"
 #include "support/test_support.h"
 
 namespace {
 
+using printed::kDestWrong;
+using printed::kDone;
+using printed::kFailed;
+using printed::kSourceWrong;
 using testing_support::ConverterKind;
 using testing_support::HeldProgram;
 using testing_support::ProgramResult;
@@ -31,11 +35,6 @@ using testing_support::ReadFile;
 using testing_support::RunProgram;
 using testing_support::TempDir;
 using testing_support::WriteFile;
-
-const std::string kSourceWrong = std::string("s12conv: ") + run_text::kSourceNameWrong + "\n";
-const std::string kDestWrong = std::string("s12conv: ") + run_text::kDestNameWrong + "\n";
-const std::string kFailed = std::string("s12conv: ") + run_text::kFailed + "\n";
-const std::string kDone = std::string("s12conv: ") + run_text::kDone + "\n";
 
 constexpr std::chrono::seconds kShortLimit{20};
 

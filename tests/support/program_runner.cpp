@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 
@@ -182,6 +184,15 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
 ProgramResult RunWithTerminal(const std::string& program, const std::vector<std::string>& arguments,
                               const std::string& working_dir) {
     return *Run(program, arguments, {.working_dir = working_dir, .error_on_terminal = true});
+}
+
+std::string CopyForEveryone(const std::string& program, const TempDir& dir) {
+    const std::string copy = dir / std::filesystem::path(program).filename().string();
+    std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
+    if (::chmod(dir.Path().c_str(), 0755) != 0 || ::chmod(copy.c_str(), 0755) != 0) {
+        throw std::runtime_error("cannot open " + copy + " to every user");
+    }
+    return copy;
 }
 
 std::optional<ProgramResult> RunUnprivileged(const std::string& program,

@@ -36,6 +36,10 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
 ProgramResult RunWithTerminal(const std::string& program, const std::vector<std::string>& arguments,
                               const std::string& working_dir = {});
 
+// A copy of `program` in `dir` that every user may run, with `dir` opened to every user: what
+// RunUnprivileged needs, since the build's folders may be closed to other users.
+std::string CopyForEveryone(const std::string& program, const TempDir& dir);
+
 // Runs `program` as a user without root rights: directly when the tests have none, otherwise
 // in a child that becomes "nobody" (uid and gid 65534) before it starts the program. Empty when
 // the rights cannot be given up.
