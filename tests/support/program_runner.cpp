@@ -33,9 +33,13 @@ struct RunOptions {
     std::chrono::milliseconds time_limit = kProgramTimeLimit;
 };
 
-// A pseudo-terminal in raw mode, so that the bytes arrive as written.
-void OpenTerminal(int& master, int& slave) {
-    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+// A pseudo-terminal in raw mode, so that the bytes arrive as written; of `columns` columns
+// when that is not 0.
+void OpenTerminal(int& master, int& slave, unsigned short columns = 0) {
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = columns;
+    if (::openpty(&master, &slave, nullptr, nullptr, columns != 0 ? &size : nullptr) != 0) {
         throw std::runtime_error("openpty failed");
     }
     termios mode{};
@@ -204,7 +208,7 @@ HeldProgram::HeldProgram(const std::string& program, const std::vector<std::stri
                          const std::string& working_dir)
     : capture_(std::make_unique<TempDir>()) {
     int slave = -1;
-    OpenTerminal(master_, slave);
+    OpenTerminal(master_, slave, 80);  // a terminal of the usual width, where a bar is drawn
     filled_ = FillTerminal(master_);
     child_ = Start(program, arguments, {.working_dir = working_dir}, *capture_ / "out", {}, slave,
                    master_);
