@@ -154,30 +154,6 @@ std::optional<ProgramResult> Run(const std::string& program,
     return result;
 }
 
-// Writes into the terminal from the program's side until it takes nothing more, also after
-// the system has moved what it holds to the reading side's buffer; returns the bytes written.
-std::size_t FillTerminal(int master) {
-    const int filler = ::open(::ptsname(master), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (filler < 0) throw std::runtime_error("cannot open the terminal to fill it");
-    const std::string chunk(1024, '.');
-    std::size_t filled = 0;
-    for (int full_rounds = 0; full_rounds < 5;) {
-        const ssize_t written = ::write(filler, chunk.data(), chunk.size());
-        if (written > 0) {
-            filled += static_cast<std::size_t>(written);
-            full_rounds = 0;
-        } else if (written < 0 && errno == EAGAIN) {
-            ++full_rounds;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        } else if (!(written < 0 && errno == EINTR)) {
-            ::close(filler);
-            throw std::runtime_error("cannot fill the terminal");
-        }
-    }
-    ::close(filler);
-    return filled;
-}
-
 }  // namespace
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
@@ -207,12 +183,11 @@ std::optional<ProgramResult> RunUnprivileged(const std::string& program,
 HeldProgram::HeldProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& working_dir)
     : capture_(std::make_unique<TempDir>()) {
-    int slave = -1;
-    OpenTerminal(master_, slave, 80);  // a terminal of the usual width, where a bar is drawn
-    filled_ = FillTerminal(master_);
-    child_ = Start(program, arguments, {.working_dir = working_dir}, *capture_ / "out", {}, slave,
+    OpenTerminal(master_, slave_, 80);  // a terminal of the usual width, where a bar is drawn
+    // Output suspended, as by ^S: every write to the terminal waits until it is resumed.
+    if (::tcflow(slave_, TCOOFF) != 0) throw std::runtime_error("cannot stop the terminal");
+    child_ = Start(program, arguments, {.working_dir = working_dir}, *capture_ / "out", {}, slave_,
                    master_);
-    ::close(slave);
 }
 
 HeldProgram::~HeldProgram() {
@@ -221,6 +196,7 @@ HeldProgram::~HeldProgram() {
         int status = 0;
         ::waitpid(child_, &status, 0);
     }
+    if (slave_ >= 0) ::close(slave_);
     if (master_ >= 0) ::close(master_);
 }
 
@@ -234,9 +210,11 @@ bool HeldProgram::Running() {
 
 ProgramResult HeldProgram::Release(std::chrono::milliseconds time_limit) {
     const auto deadline = Clock::now() + time_limit;
+    ::tcflow(slave_, TCOON);
+    ::close(slave_);  // the terminal ends when the program has closed its end
+    slave_ = -1;
     ProgramResult result;
     result.err = ReadTerminal(master_, child_, deadline, result.timed_out);
-    result.err.erase(0, std::min(filled_, result.err.size()));
     const int status = Wait(child_, deadline, result.timed_out);
     child_ = -1;
     ::close(master_);

@@ -46,9 +46,9 @@ std::string CopyForEveryone(const std::string& program, const TempDir& dir);
 std::optional<ProgramResult> RunUnprivileged(const std::string& program,
                                              const std::vector<std::string>& arguments);
 
-// A program started with standard error on a pseudo-terminal that is full and that nobody
-// reads: the program stops at its first write there (s12conv: the first drawing of its progress
-// bar, inside a run, after the destination has been created) until Release reads the terminal.
+// A program started with standard error on a pseudo-terminal whose output is suspended (as by
+// ^S): the program stops at its first write there (s12conv: the first drawing of its progress
+// bar, inside a run, after the destination has been created) until Release resumes it.
 class HeldProgram {
 public:
     HeldProgram(const std::string& program, const std::vector<std::string>& arguments,
@@ -59,14 +59,14 @@ public:
 
     // True while the program runs and has not ended.
     bool Running();
-    // Reads the terminal until the program ends (killed at the end of `time_limit`); `err`
-    // holds what it wrote there.
+    // Resumes the terminal and reads it until the program ends (killed at the end of
+    // `time_limit`); `err` holds what it wrote there.
     ProgramResult Release(std::chrono::milliseconds time_limit = kProgramTimeLimit);
 
 private:
     pid_t child_ = -1;
     int master_ = -1;
-    std::size_t filled_ = 0;  // the bytes that filled the terminal before the program started
+    int slave_ = -1;  // kept to resume the terminal
     std::unique_ptr<TempDir> capture_;
 };
 
