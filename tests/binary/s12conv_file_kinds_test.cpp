@@ -73,7 +73,7 @@ std::string SomeBlockDevice() {
     return {};
 }
 
-TEST(S12convSpecialFiles, SourceThatIsNoRegularFileIsRefusedWithoutWaiting) {
+TEST(S12convFileKinds, SourceThatIsNoRegularFileIsRefusedWithoutWaiting) {
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo((dir / "fed").c_str(), 0600), 0);
@@ -118,7 +118,7 @@ TEST(S12convSpecialFiles, SourceThatIsNoRegularFileIsRefusedWithoutWaiting) {
     }
 }
 
-TEST(S12convSpecialFiles, FifoAsTheDestinationIsWrittenOnlyWhenSomeoneReads) {
+TEST(S12convFileKinds, FifoAsTheDestinationIsWrittenOnlyWhenSomeoneReads) {
     TempDir dir;
     const std::string source = testing_support::SampleSource(ConverterKind::kCalls, 1);
     WriteFile(dir / "in.s12", source);
@@ -149,7 +149,7 @@ TEST(S12convSpecialFiles, FifoAsTheDestinationIsWrittenOnlyWhenSomeoneReads) {
 
 // The first s12conv is held at its first progress bar, inside its run; the second one, given
 // the same destination meanwhile, is refused and leaves it alone.
-TEST(S12convSpecialFiles, DestinationHeldByAnotherRunIsRefused) {
+TEST(S12convFileKinds, DestinationHeldByAnotherRunIsRefused) {
     TempDir dir;
     const std::string big = testing_support::SampleSource(ConverterKind::kCalls, 300);
     WriteFile(dir / "big.s12", big);
@@ -177,7 +177,7 @@ TEST(S12convSpecialFiles, DestinationHeldByAnotherRunIsRefused) {
 }
 
 // The source is cut to a block and a half while the run is held before its first read.
-TEST(S12convSpecialFiles, SourceCutDuringTheRunIsReportedWithTheBlocksConverted) {
+TEST(S12convFileKinds, SourceCutDuringTheRunIsReportedWithTheBlocksConverted) {
     TempDir dir;
     const std::string source = testing_support::SampleSource(ConverterKind::kCalls, 300);
     WriteFile(dir / "in.s12", source);
