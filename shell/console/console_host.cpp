@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "shell/run/file_names.h"
 #include "shell/run/io_error.h"
+#include "shell/run/quoted_name.h"
 
 ConsoleHost::ConsoleHost(std::string source, std::string dest, bool table_layout, bool quiet,
                          std::ostream& err, ConsoleProgress* progress)
@@ -16,7 +16,9 @@ ConsoleHost::ConsoleHost(std::string source, std::string dest, bool table_layout
 
 void PrintErrorDetail(std::ostream& err, const std::exception& error) {
     if (const auto* io = dynamic_cast<const IoError*>(&error)) {
-        err << "s12conv: " << io->File() << ": " << io->Operation() << ": " << io->Reason() << '\n';
+        err << "s12conv: " << QuotedName(io->File()) << ": ";
+        if (!io->Operation().empty()) err << io->Operation() << ": ";
+        err << io->Reason() << '\n';
     } else {
         err << "s12conv: " << error.what() << '\n';
     }
@@ -26,13 +28,8 @@ void ConsoleHost::ShowMessage(const RunMessage& message, const std::exception* c
     if (message.kind == MessageKind::kInformation && quiet_) return;
     if (progress_ != nullptr) progress_->Clear();
     err_ << "s12conv: " << message.text << '\n';
-    if (cause != nullptr) {
-        PrintErrorDetail(err_, *cause);
-    } else if (message.outcome == RunOutcome::kSourceNameWrong) {
-        err_ << "s12conv: " << source_ << ": no such file\n";
-    } else if (message.outcome == RunOutcome::kDestFolderWrong) {
-        const std::string folder = FolderPart(dest_);
-        err_ << "s12conv: " << (folder.empty() ? dest_ : folder) << ": no such folder\n";
-    }
+    // The run passes the reason behind every failure: the check of a name, the file operation
+    // or the converter's error.
+    if (cause != nullptr) PrintErrorDetail(err_, *cause);
     err_.flush();
 }

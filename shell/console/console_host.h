@@ -40,5 +40,6 @@ private:
     ConsoleProgress* progress_;
 };
 
-// Prints an error as "s12conv: <file>: <operation>: <reason>", or its message.
+// Prints an error as "s12conv: <file>: <operation>: <reason>" ("s12conv: <file>: <reason>"
+// for the check of a name), the name quoted where it must be (QuotedName), or its message.
 void PrintErrorDetail(std::ostream& err, const std::exception& error);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 
 BufferedBlockFile::BufferedBlockFile(std::string name, FileIdentity identity,
@@ -20,6 +21,8 @@ std::uint64_t BufferedBlockFile::BlockCount() {
     const std::uint64_t blocks = size / block_size_;
     bytes_after_last_block_ = size % block_size_;
     unread_blocks_ = blocks - std::min(blocks, blocks_read_);
+    counted_ = blocks;
+    was_counted_ = true;
     return blocks;
 }
 
@@ -27,6 +30,7 @@ void BufferedBlockFile::ReadBlock(std::uint8_t* buffer) {
     if (!ahead_) {
         Fill(buffer, 0, block_size_);
         ++blocks_read_;
+        ++handed_out_;
         return;
     }
     if (end_ - next_ < block_size_) {
@@ -43,6 +47,7 @@ void BufferedBlockFile::ReadBlock(std::uint8_t* buffer) {
     }
     std::memcpy(buffer, ahead_.get() + next_, block_size_);
     next_ += block_size_;
+    ++handed_out_;
 }
 
 std::size_t BufferedBlockFile::Fill(std::uint8_t* to, std::size_t filled, std::size_t size) {
@@ -52,6 +57,12 @@ std::size_t BufferedBlockFile::Fill(std::uint8_t* to, std::size_t filled, std::s
         filled += got;
     }
     if (filled < block_size_) {
+        if (was_counted_ && handed_out_ < counted_) {
+            throw IoError(short_block_code_, "read", name_,
+                          "became shorter during the run; " + std::to_string(handed_out_) + " of " +
+                              std::to_string(counted_) + (counted_ == 1 ? " block" : " blocks") +
+                              " converted");
+        }
         throw IoError(short_block_code_, "read", name_, "the file ended inside a block");
     }
     return filled;

@@ -1,6 +1,9 @@
 // The part of a source file that both file layers share: blocks read one a read or, with a
 // read-ahead, as many whole blocks a read as fit in it (never beyond the blocks that
-// BlockCount counted), handed out one by one. A layer supplies the system's reads.
+// BlockCount counted), handed out one by one. A layer supplies the system's reads. A read that
+// comes up short before the counted blocks are all handed out means that the file became
+// shorter after it was counted; its error says so, with the blocks handed out (the run has
+// converted each of them) and the blocks counted.
 #pragma once
 
 #include <cstdint>
@@ -43,5 +46,8 @@ private:
     std::size_t next_ = 0, end_ = 0;         // the bytes of ahead_ not yet handed out
     std::uint64_t blocks_read_ = 0;
     std::uint64_t unread_blocks_ = 0;  // counted and not yet read; 0 also before counting
+    std::uint64_t handed_out_ = 0;     // blocks given to the caller
+    std::uint64_t counted_ = 0;        // the last count, when there was one
+    bool was_counted_ = false;
     std::uint64_t bytes_after_last_block_ = 0;
 };

@@ -3,10 +3,12 @@
 #if !defined(_WIN32)
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 #include "shell/files/buffered_block_file.h"
@@ -88,16 +90,47 @@ FileIdentity IdentityOf(const struct stat& info) {
     return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
-}  // namespace
-
-bool PosixFileLayer::FileExists(const std::string& name) {
-    struct stat info {};
-    return !name.empty() && ::stat(name.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+// What a file that is not a regular one is.
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "is a folder";
+    if (S_ISFIFO(mode)) return "is a FIFO";
+    if (S_ISCHR(mode)) return "is a character device";
+    if (S_ISBLK(mode)) return "is a block device";
+    if (S_ISSOCK(mode)) return "is a socket";
+    return "is not a regular file";
 }
 
-bool PosixFileLayer::DirectoryExists(const std::string& name) {
+IoError NotARegularFile(mode_t mode, const char* operation, const std::string& name) {
+    return IoError(ErrnoCode(S_ISDIR(mode) ? EISDIR : EINVAL), operation, name, KindOf(mode));
+}
+
+// The failed check of a name: `missing` for a name that does not exist, the system's text for
+// any other error.
+IoError CheckFailed(int error, const std::string& name, const char* missing) {
+    return IoError(ErrnoCode(error), "", name, error == ENOENT ? missing : "");
+}
+
+// Takes O_NONBLOCK off again once the open can no longer wait: reads and writes wait as usual.
+void MakeBlocking(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+}  // namespace
+
+std::optional<IoError> PosixFileLayer::WhyNoSourceFile(const std::string& name) {
     struct stat info {};
-    return !name.empty() && ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (::stat(name.c_str(), &info) != 0) return CheckFailed(errno, name, "no such file");
+    if (!S_ISREG(info.st_mode)) return NotARegularFile(info.st_mode, "", name);
+    return std::nullopt;
+}
+
+std::optional<IoError> PosixFileLayer::WhyNoFolder(const std::string& name) {
+    struct stat info {};
+    if (name.empty()) return CheckFailed(ENOENT, name, "no such folder");
+    if (::stat(name.c_str(), &info) != 0) return CheckFailed(errno, name, "no such folder");
+    if (!S_ISDIR(info.st_mode)) return IoError(ErrnoCode(ENOTDIR), "", name, "is not a folder");
+    return std::nullopt;
 }
 
 std::string PosixFileLayer::FullPath(const std::string& name) {
@@ -112,7 +145,9 @@ std::string PosixFileLayer::FullPath(const std::string& name) {
 
 std::unique_ptr<BlockFile> PosixFileLayer::OpenBlockFile(const std::string& name,
                                                          std::size_t block_size) {
-    int fd = Retry([&] { return ::open(name.c_str(), O_RDONLY | O_CLOEXEC); });
+    // Non-blocking: a FIFO without a writer would hold the open for ever.
+    const int fd =
+        Retry([&] { return ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
     if (fd < 0) throw IoError(ErrnoCode(errno), "open", name);
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
@@ -120,24 +155,49 @@ std::unique_ptr<BlockFile> PosixFileLayer::OpenBlockFile(const std::string& name
         ::close(fd);
         throw IoError(ErrnoCode(error), "open", name);
     }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw NotARegularFile(info.st_mode, "open", name);
+    }
+    MakeBlocking(fd);
     if (read_ahead_ >= 2 * block_size) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return std::make_unique<PosixBlockFile>(fd, name, IdentityOf(info), block_size, read_ahead_);
 }
 
 std::unique_ptr<TextFile> PosixFileLayer::CreateTextFile(const std::string& name,
                                                          const BlockFile& source) {
-    // Opened without cutting, so that the source can be recognised before anything is lost.
-    int fd = Retry([&] { return ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666); });
-    if (fd < 0) throw IoError(ErrnoCode(errno), "create", name);
+    // Opened without cutting, so that the source can be recognised before anything is lost, and
+    // without waiting: a FIFO that no program reads refuses the open instead of holding it.
+    const int fd = Retry([&] {
+        return ::open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    });
+    if (fd < 0) {
+        const int error = errno;
+        std::string reason;  // ENXIO: a FIFO without a reader, or a socket
+        struct stat info {};
+        if (error == ENXIO && ::stat(name.c_str(), &info) == 0) {
+            reason =
+                S_ISFIFO(info.st_mode) ? "is a FIFO that no program reads" : KindOf(info.st_mode);
+        }
+        throw IoError(ErrnoCode(error), "create", name, reason);
+    }
     auto file = std::make_unique<PosixTextFile>(fd, name);
     struct stat dest {};
     if (::fstat(fd, &dest) != 0) throw IoError(ErrnoCode(errno), "create", name);
     if (IdentityOf(dest) == source.Identity()) {
         throw IoError(ErrnoCode(EINVAL), "create", name, "it is the source file itself");
     }
-    if (S_ISREG(dest.st_mode) && Retry([&] { return ::ftruncate(fd, 0); }) != 0) {
-        throw IoError(ErrnoCode(errno), "create", name);
+    if (S_ISREG(dest.st_mode)) {
+        // Held until closed, so that a second run does not write into it at the same time. A
+        // file system that has no such locks converts as before.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            throw IoError(ErrnoCode(EWOULDBLOCK), "create", name, "in use by another conversion");
+        }
+        if (Retry([&] { return ::ftruncate(fd, 0); }) != 0) {
+            throw IoError(ErrnoCode(errno), "create", name);
+        }
     }
+    MakeBlocking(fd);
     return file;
 }
 

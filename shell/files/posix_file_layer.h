@@ -1,5 +1,6 @@
 // The file layer on POSIX systems: plain file descriptors, one read per block (or whole blocks
-// read ahead), large writes.
+// read ahead), large writes. Files are opened without waiting (O_NONBLOCK), and a destination
+// that is a regular file is held with flock(2) until it is closed.
 #pragma once
 
 #include "shell/run/file_layer.h"
@@ -10,8 +11,8 @@ public:
     // blocks or more; otherwise one block a read.
     explicit PosixFileLayer(std::size_t read_ahead = 0) : read_ahead_(read_ahead) {}
 
-    bool FileExists(const std::string& name) override;
-    bool DirectoryExists(const std::string& name) override;
+    std::optional<IoError> WhyNoSourceFile(const std::string& name) override;
+    std::optional<IoError> WhyNoFolder(const std::string& name) override;
     std::string FullPath(const std::string& name) override;
     std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,
                                              std::size_t block_size) override;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "shell/files/buffered_block_file.h"
@@ -29,10 +30,39 @@ std::wstring Wide(const std::string& name, const char* operation) {
     return wide;
 }
 
-DWORD Attributes(const std::string& name) {
+// The failed check of a name: `missing` for a name that does not exist, the system's text for
+// any other error.
+IoError CheckFailed(DWORD error, const std::string& name, const char* missing) {
+    const bool not_found = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    return IoError(Win32Code(error), "", name, not_found ? missing : "");
+}
+
+// The attributes of a named file, or the error that tells why there are none.
+struct AttributesOrError {
+    DWORD attributes = INVALID_FILE_ATTRIBUTES;
+    DWORD error = 0;
+};
+
+AttributesOrError Attributes(const std::string& name) {
     std::wstring wide;
-    if (name.empty() || !WideFromUtf8(name, wide)) return INVALID_FILE_ATTRIBUTES;
-    return ::GetFileAttributesW(wide.c_str());
+    if (name.empty()) return {INVALID_FILE_ATTRIBUTES, ERROR_FILE_NOT_FOUND};
+    if (!WideFromUtf8(name, wide)) return {INVALID_FILE_ATTRIBUTES, ERROR_NO_UNICODE_TRANSLATION};
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    return {attributes, attributes == INVALID_FILE_ATTRIBUTES ? ::GetLastError() : 0};
+}
+
+// What an open file that is not a disk file is: a device such as NUL or COM1, or a pipe.
+const char* KindOf(HANDLE handle) {
+    switch (::GetFileType(handle)) {
+        case FILE_TYPE_DISK:
+            return nullptr;
+        case FILE_TYPE_CHAR:
+            return "is a character device";
+        case FILE_TYPE_PIPE:
+            return "is a pipe";
+        default:
+            return "is not a disk file";
+    }
 }
 
 // Closes the handle when the file is released without Close.
@@ -123,14 +153,42 @@ bool IdentityOf(HANDLE handle, FileIdentity& identity) {
 
 }  // namespace
 
-bool Win32FileLayer::FileExists(const std::string& name) {
-    const DWORD attributes = Attributes(name);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+std::optional<IoError> Win32FileLayer::WhyNoSourceFile(const std::string& name) {
+    const AttributesOrError found = Attributes(name);
+    if (found.error == ERROR_FILE_NOT_FOUND || found.error == ERROR_PATH_NOT_FOUND ||
+        found.error == ERROR_NO_UNICODE_TRANSLATION) {
+        return CheckFailed(found.error, name, "no such file");
+    }
+    if (found.attributes != INVALID_FILE_ATTRIBUTES &&
+        (found.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return IoError(Win32Code(ERROR_DIRECTORY), "", name, "is a folder");
+    }
+    // Devices (NUL, COM1, ...) have the attributes of a file, and pipes have none: only an
+    // open tells what they are. Opened for no access at all, which reads or writes nothing and
+    // waits for nothing.
+    const HANDLE handle =
+        ::CreateFileW(Wide(name, "open").c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        return CheckFailed(found.attributes == INVALID_FILE_ATTRIBUTES ? found.error : error, name,
+                           "no such file");
+    }
+    const char* kind = KindOf(handle);
+    ::CloseHandle(handle);
+    if (kind != nullptr) return IoError(Win32Code(ERROR_INVALID_FUNCTION), "", name, kind);
+    return std::nullopt;
 }
 
-bool Win32FileLayer::DirectoryExists(const std::string& name) {
-    const DWORD attributes = Attributes(name);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+std::optional<IoError> Win32FileLayer::WhyNoFolder(const std::string& name) {
+    const AttributesOrError found = Attributes(name);
+    if (found.attributes == INVALID_FILE_ATTRIBUTES) {
+        return CheckFailed(found.error, name, "no such folder");
+    }
+    if ((found.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return IoError(Win32Code(ERROR_DIRECTORY), "", name, "is not a folder");
+    }
+    return std::nullopt;
 }
 
 std::string Win32FileLayer::FullPath(const std::string& name) {
@@ -157,6 +215,10 @@ std::unique_ptr<BlockFile> Win32FileLayer::OpenBlockFile(const std::string& name
         wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
         ahead ? FILE_FLAG_SEQUENTIAL_SCAN : FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) throw LastError("open", name);
+    if (const char* kind = KindOf(handle)) {
+        ::CloseHandle(handle);
+        throw IoError(Win32Code(ERROR_INVALID_FUNCTION), "open", name, kind);
+    }
     FileIdentity identity;
     if (!IdentityOf(handle, identity)) {
         const IoError error = LastError("open", name);

@@ -1,6 +1,7 @@
 // The file layer on Windows: wide-character Win32 calls on UTF-8 names. The source is opened
 // for reading with reading and writing left to other programs; the destination is created with
-// reading left to them. Errors carry GetLastError's code.
+// reading left to them (which keeps a second run out of it). Only disk files are sources; devices
+// and pipes are refused. Errors carry GetLastError's code.
 #pragma once
 
 #include "shell/run/file_layer.h"
@@ -11,8 +12,8 @@ public:
     // blocks or more; otherwise one block a read.
     explicit Win32FileLayer(std::size_t read_ahead = 0) : read_ahead_(read_ahead) {}
 
-    bool FileExists(const std::string& name) override;
-    bool DirectoryExists(const std::string& name) override;
+    std::optional<IoError> WhyNoSourceFile(const std::string& name) override;
+    std::optional<IoError> WhyNoFolder(const std::string& name) override;
     // The system's full path (GetFullPathNameW): the current drive and folder, "." and "..".
     std::string FullPath(const std::string& name) override;
     std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,

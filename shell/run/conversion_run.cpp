@@ -1,7 +1,9 @@
 #include "shell/run/conversion_run.h"
 
+#include <cerrno>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "shell/run/file_names.h"
@@ -19,13 +21,13 @@ RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& fil
     host.ClearRunPending();
 
     const std::string source_name = host.SourceName();
-    if (!files.FileExists(source_name)) {
-        Report(host, RunOutcome::kSourceNameWrong);
+    if (const std::optional<IoError> why = files.WhyNoSourceFile(source_name)) {
+        Report(host, RunOutcome::kSourceNameWrong, &*why);
         return RunOutcome::kSourceNameWrong;
     }
     const std::string dest_name = host.DestName();
-    if (!files.DirectoryExists(FolderPart(dest_name))) {
-        Report(host, RunOutcome::kDestFolderWrong);
+    if (const std::optional<IoError> why = files.WhyNoFolder(FolderPart(dest_name))) {
+        Report(host, RunOutcome::kDestFolderWrong, &*why);
         host.SetDestName(DerivedDestination(files, source_name));
         return RunOutcome::kDestFolderWrong;
     }
@@ -34,6 +36,10 @@ RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& fil
     std::unique_ptr<BlockFile> source = files.OpenBlockFile(source_name, converter.BlockSize());
     std::unique_ptr<TextFile> dest;
     try {
+        if (HasChargingFileExtension(dest_name)) {
+            throw IoError(ErrnoCode(EINVAL), "create", dest_name,
+                          "has the extension of a charging file");
+        }
         dest = files.CreateTextFile(dest_name, *source);
     } catch (const IoError& error) {
         Report(host, RunOutcome::kDestNotCreated, &error);

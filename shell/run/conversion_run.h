@@ -15,8 +15,10 @@ struct RunCounts {
     std::uint64_t bytes_after_last_block = 0;  // of the source, never read
 };
 
-// Runs one conversion from the host's current state and fills `counts`, when given. A source
-// that cannot be opened, and an error other than IoError while the destination is created,
-// escape to the caller.
+// Runs one conversion from the host's current state and fills `counts`, when given. The two
+// name checks come first (the source, then the destination's folder) and pass the reason they
+// found to the host with their message; a destination with the extension of a charging file
+// (".s12") is refused like one that cannot be created. A source that cannot be opened, and an
+// error other than IoError while the destination is created, escape to the caller.
 RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& files,
                         RunCounts* counts = nullptr);

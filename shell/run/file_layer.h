@@ -1,10 +1,11 @@
-// The only way the conversion run reaches files. Every operation but the two existence tests
-// reports failure by throwing IoError.
+// The only way the conversion run reaches files. Every operation but the two name checks
+// reports failure by throwing IoError; the checks return the error that tells why a name fails.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/line_writer.h"
@@ -44,17 +45,27 @@ class FileLayer {
 public:
     virtual ~FileLayer() = default;
 
-    // True when the name denotes an existing file that is not a directory.
-    virtual bool FileExists(const std::string& name) = 0;
-    // True when the name denotes an existing directory; an empty name never does.
-    virtual bool DirectoryExists(const std::string& name) = 0;
-    // The name made absolute from the current directory, "." and ".." resolved.
+    // Nothing when the name denotes an existing regular file (a disk file on Windows);
+    // otherwise why not, as an error with no operation: the system's reason ("no such file",
+    // permission denied, ...) or the kind of file it is ("is a folder", "is a FIFO"). Never
+    // opens anything that could block.
+    virtual std::optional<IoError> WhyNoSourceFile(const std::string& name) = 0;
+    // Nothing when the name denotes an existing directory; otherwise why not ("no such
+    // folder", permission denied, ...). An empty name never denotes one.
+    virtual std::optional<IoError> WhyNoFolder(const std::string& name) = 0;
+    bool DirectoryExists(const std::string& name) { return !WhyNoFolder(name); }
+    // The name made absolute from the current directory. On POSIX "." and repeated separators
+    // are dropped and ".." is left for the system, which knows where a symbolic link leads;
+    // on Windows the system's full path, "." and ".." resolved.
     virtual std::string FullPath(const std::string& name) = 0;
-    // Opens an existing file for reading only.
+    // Opens an existing regular file for reading only, without waiting for anything; any other
+    // kind of file is refused.
     virtual std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,
                                                      std::size_t block_size) = 0;
-    // Creates the file or cuts it to nothing; refuses the file that `source` is (the same
-    // identity), before anything of it is cut.
+    // Creates the file or cuts it to nothing, without waiting for anything. Refuses, before
+    // anything of it is cut: the file that `source` is (the same identity), and a file that
+    // another run holds ("in use by another conversion"). Only a regular file is ever cut, and
+    // it is held until it is closed or released.
     virtual std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
                                                      const BlockFile& source) = 0;
 };

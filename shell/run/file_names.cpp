@@ -20,9 +20,9 @@ bool IsDriveLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-// Joins the folder names of `rest` onto `root`, resolving "." and ".."; ".." never climbs
-// above the root.
-std::string Resolve(std::string root, std::string_view rest, char separator) {
+// Joins the folder names of `rest` onto `root`, resolving "." and ".." by the text, as the
+// Windows system does; ".." never climbs above the root.
+std::string ResolveWindows(std::string root, std::string_view rest, char separator) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
     while (start <= rest.size()) {
@@ -43,14 +43,32 @@ std::string Resolve(std::string root, std::string_view rest, char separator) {
     return root;
 }
 
+// "." and empty segments dropped, ".." kept: only the system knows where ".." leads from a
+// folder that is a symbolic link. A name that ends in a separator or in "." keeps a closing
+// separator, so that it still names a folder.
 std::string AbsolutePosix(std::string_view name, std::string_view current_dir) {
     std::string joined;
-    if (name.empty() || name.front() != '/') {
+    if (name.front() != '/') {
         joined.assign(current_dir);
         joined += '/';
     }
     joined += name;
-    return Resolve("/", joined, '/');
+    std::string result = "/";
+    std::size_t start = 0;
+    bool closing = false;
+    while (start <= joined.size()) {
+        std::size_t end = joined.find('/', start);
+        if (end == std::string::npos) end = joined.size();
+        const std::string_view part = std::string_view(joined).substr(start, end - start);
+        closing = part.empty() || part == ".";
+        if (!closing) {
+            if (result.back() != '/') result += '/';
+            result += part;
+        }
+        start = end + 1;
+    }
+    if (closing && result.back() != '/') result += '/';
+    return result;
 }
 
 // The root of a Windows name ("C:\", "\\server\share\") and the rest behind it.
@@ -94,7 +112,9 @@ std::string AbsoluteWindows(std::string_view raw_name, std::string_view current_
         full = cwd + "\\" + name;
     }
     WindowsRoot root = SplitWindowsRoot(full);
-    std::string result = Resolve(root.root, root.rest, '\\');
+    // A server's name, or a share's without a separator behind it, is full as it is.
+    if (root.root.size() > full.size()) return full;
+    std::string result = ResolveWindows(root.root, root.rest, '\\');
     // As the system does, a name that ends in a separator keeps it.
     if (name.back() == '\\' && result.back() != '\\') result += '\\';
     return result;
@@ -134,6 +154,25 @@ std::string AbsoluteName(std::string_view name, std::string_view current_dir, Pa
     if (name.empty()) return {};
     return syntax == PathSyntax::kWindows ? AbsoluteWindows(name, current_dir)
                                           : AbsolutePosix(name, current_dir);
+}
+
+bool HasChargingFileExtension(std::string_view name, PathSyntax syntax) {
+    if (syntax == PathSyntax::kWindows) {
+        // The system drops dots and spaces at the end of a name: "A.s12. " is "A.s12".
+        const std::size_t last = name.find_last_not_of(". ");
+        name = name.substr(0, last == std::string_view::npos ? 0 : last + 1);
+    }
+    const std::size_t separator = LastSeparator(name, syntax);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || (separator != std::string_view::npos && dot < separator)) {
+        return false;
+    }
+    const std::string_view extension = name.substr(dot);
+    if (extension.size() != 4) return false;
+    for (std::size_t i = 0; i < 4; ++i) {
+        if ((extension[i] | 0x20) != ".s12"[i]) return false;
+    }
+    return true;
 }
 
 std::string DerivedDestination(FileLayer& files, const std::string& source) {

@@ -32,11 +32,18 @@ std::string FolderPart(std::string_view name, PathSyntax syntax = kHostSyntax);
 // or ".txt" appended when it has none.
 std::string WithTxtExtension(std::string_view name, PathSyntax syntax = kHostSyntax);
 
-// The name made absolute against `current_dir` (an absolute folder) with "." and ".."
-// resolved by the text alone. On Windows a drive-relative name takes `current_dir`'s drive, and
-// a closing separator stays, as in the system's full paths.
+// The name made absolute against `current_dir` (an absolute folder). POSIX: "." segments and
+// repeated separators dropped, ".." left as it is for the system to resolve (behind a symbolic
+// link it does not lead where the text suggests), and a closing separator kept (also for a
+// closing "."). Windows: "." and ".." resolved by the text, as the system's full paths are; a
+// drive-relative name takes `current_dir`'s drive, and a closing separator stays.
 std::string AbsoluteName(std::string_view name, std::string_view current_dir,
                          PathSyntax syntax = kHostSyntax);
+
+// True when the name's extension (as WithTxtExtension finds it) is ".s12" in any case, the
+// extension of the exchange's charging files. On Windows dots and spaces at the end of the
+// name do not count, as the system drops them.
+bool HasChargingFileExtension(std::string_view name, PathSyntax syntax = kHostSyntax);
 
 // Rule X: the derived destination of a source name: the name made absolute by the file layer,
 // its extension replaced by ".txt".

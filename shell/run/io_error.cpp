@@ -7,4 +7,5 @@ IoError::IoError(std::error_code code, std::string operation, std::string file, 
       operation_(std::move(operation)),
       file_(std::move(file)),
       reason_(reason.empty() ? code.message() : std::move(reason)),
-      text_("cannot " + operation_ + " \"" + file_ + "\": " + reason_) {}
+      text_((operation_.empty() ? "\"" : "cannot " + operation_ + " \"") + file_ +
+            "\": " + reason_) {}

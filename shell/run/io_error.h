@@ -8,14 +8,15 @@
 
 class IoError : public std::system_error {
 public:
-    // `reason` replaces the category's description of `code` where the layer knows better.
+    // `reason` replaces the category's description of `code` where the layer knows better. An
+    // empty `operation` says that the name itself is what fails (a check of a name).
     IoError(std::error_code code, std::string operation, std::string file, std::string reason = {});
 
     const std::string& Operation() const { return operation_; }
     const std::string& File() const { return file_; }
     // `reason`, or the category's description of the code.
     const std::string& Reason() const { return reason_; }
-    // "cannot <operation> "<file>": <reason>"
+    // "cannot <operation> "<file>": <reason>", or ""<file>": <reason>" without an operation
     const char* what() const noexcept override { return text_.c_str(); }
 
 private:

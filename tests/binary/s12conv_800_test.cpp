@@ -62,6 +62,7 @@ TEST(S12conv800, ConvertsTheExampleBlockByteForByte) {
 TEST(S12conv800, ExitStatusesAndMessages) {
     TempDir dir;
     WriteFile(dir / "in.s12", ExampleBlock());
+    WriteFile(dir / "in.dat", ExampleBlock());  // a source without the extension ".s12"
     ::mkdir((dir / "folder").c_str(), 0755);
     struct Case {
         const char* name;
@@ -89,7 +90,7 @@ TEST(S12conv800, ExitStatusesAndMessages) {
          1,
          "Имя файла назначения указано неправильно\ns12conv: "},
         {"destination is the source",
-         {"800", "in.s12", "./in.s12"},
+         {"800", "in.dat", "./in.dat"},
          1,
          "it is the source file itself"},
         {"destination cannot be written",
@@ -104,6 +105,7 @@ TEST(S12conv800, ExitStatusesAndMessages) {
         EXPECT_FALSE(testing_support::ReadFile(dir / "in.s12").empty());
     }
     EXPECT_EQ(ReadFile(dir / "in.s12"), ExampleBlock());
+    EXPECT_EQ(ReadFile(dir / "in.dat"), ExampleBlock());
 }
 
 TEST(S12conv800, HelpAndVersion) {

@@ -70,10 +70,7 @@ TEST(S12convRealFaults, FullDeviceIsAWriteErrorWithExitStatus1) {
 TEST(S12convRealFaults, PermissionFaultsAsAUserWithoutRootRights) {
     TempDir dir;
     // The program and its files must be reachable by the user the test becomes.
-    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
-    const std::string program = dir / "s12conv";
-    std::filesystem::copy_file(S12CONV_PATH, program);
-    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    const std::string program = testing_support::CopyForEveryone(S12CONV_PATH, dir);
     const std::string source = dir / "in.s12";
     Generate("800", source, 2);
     ASSERT_EQ(::chmod(source.c_str(), 0644), 0);
@@ -120,18 +117,19 @@ TEST(S12convRealFaults, PermissionFaultsAsAUserWithoutRootRights) {
 
 TEST(S12convRealFaults, DestinationThatIsAFolderOrTheSourceIsRefused) {
     TempDir dir;
-    const std::string source = dir / "in.s12";
+    // Named without ".s12", which a destination may not have: the file itself is refused here.
+    const std::string source = dir / "in.dat";
     Generate("803", source, 2);
     const std::string content = ReadFile(source);
     ASSERT_EQ(::chmod(source.c_str(), 0640), 0);
     ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
-    ASSERT_EQ(::link(source.c_str(), (dir / "hard.s12").c_str()), 0);
-    ASSERT_EQ(::symlink("in.s12", (dir / "soft.s12").c_str()), 0);
-    ASSERT_EQ(::symlink(source.c_str(), (dir / "folder/far.s12").c_str()), 0);
+    ASSERT_EQ(::link(source.c_str(), (dir / "hard.dat").c_str()), 0);
+    ASSERT_EQ(::symlink("in.dat", (dir / "soft.dat").c_str()), 0);
+    ASSERT_EQ(::symlink(source.c_str(), (dir / "folder/far.dat").c_str()), 0);
 
     for (const std::string& dest :
-         {dir / "folder", dir / "folder/", source, dir / "folder/../in.s12", dir / "hard.s12",
-          dir / "soft.s12", dir / "folder/far.s12"}) {
+         {dir / "folder", dir / "folder/", source, dir / "folder/../in.dat", dir / "hard.dat",
+          dir / "soft.dat", dir / "folder/far.dat"}) {
         for (const std::vector<std::string>& type :
              {std::vector<std::string>{"803"}, std::vector<std::string>{"803", "--table"}}) {
             std::vector<std::string> arguments = type;
@@ -145,8 +143,8 @@ TEST(S12convRealFaults, DestinationThatIsAFolderOrTheSourceIsRefused) {
     }
     EXPECT_EQ(ReadFile(source), content);
     EXPECT_EQ(Mode(source) & 07777, 0640u);
-    EXPECT_TRUE(S_ISLNK(Mode(dir / "soft.s12")));
-    EXPECT_TRUE(S_ISLNK(Mode(dir / "folder/far.s12")));
+    EXPECT_TRUE(S_ISLNK(Mode(dir / "soft.dat")));
+    EXPECT_TRUE(S_ISLNK(Mode(dir / "folder/far.dat")));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
 }
 

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "calls/call_converter.h"
 #include "calls/call_table.h"
@@ -87,9 +90,14 @@ TEST_F(ConversionRunTest, OutputLengthFollowsTheWholeBlocks) {
     }
 }
 
+// Each early failure with the reason the run hands the host. The source is checked before the
+// destination's folder, and the folder before the destination's extension.
 TEST_F(ConversionRunTest, EarlyFailuresLeaveTheWindowOpenAndTheGaugeAlone) {
     const std::string source = dir / "in.s12";
     WriteFile(source, std::string(2048, '\xFF'));
+    const std::string other = dir / "in.dat";  // a source that may be given as a destination
+    WriteFile(other, std::string(2048, '\xFF'));
+    WriteFile(dir / "old.s12", "a charging file");
     std::filesystem::create_directory(dir / "folder");
     const std::string derived = dir / "in.txt";
     struct Case {
@@ -99,23 +107,39 @@ TEST_F(ConversionRunTest, EarlyFailuresLeaveTheWindowOpenAndTheGaugeAlone) {
         RunOutcome outcome;
         std::string message;
         std::string dest_after;
+        const char* reason;  // nullptr: the system's text, which differs between systems
     };
     const Case cases[] = {
         {"empty source name", "", dir / "out.txt", RunOutcome::kSourceNameWrong, kSourceWrong,
-         dir / "out.txt"},
+         dir / "out.txt", "no such file"},
         {"missing source", dir / "none.s12", dir / "out.txt", RunOutcome::kSourceNameWrong,
-         kSourceWrong, dir / "out.txt"},
+         kSourceWrong, dir / "out.txt", "no such file"},
         {"directory as source", dir / "folder", dir / "out.txt", RunOutcome::kSourceNameWrong,
-         kSourceWrong, dir / "out.txt"},
+         kSourceWrong, dir / "out.txt", "is a folder"},
+        {"missing source and missing destination folder", dir / "none.s12", dir / "missing/out.txt",
+         RunOutcome::kSourceNameWrong, kSourceWrong, dir / "missing/out.txt", "no such file"},
+        {"directory as source and a bare destination", dir / "folder", "out.txt",
+         RunOutcome::kSourceNameWrong, kSourceWrong, "out.txt", "is a folder"},
+        {"missing source and a charging file as destination", dir / "none.s12", dir / "old.s12",
+         RunOutcome::kSourceNameWrong, kSourceWrong, dir / "old.s12", "no such file"},
         {"bare destination name", source, "out.txt", RunOutcome::kDestFolderWrong, kFolderWrong,
-         derived},
-        {"empty destination name", source, "", RunOutcome::kDestFolderWrong, kFolderWrong, derived},
+         derived, "no such folder"},
+        {"empty destination name", source, "", RunOutcome::kDestFolderWrong, kFolderWrong, derived,
+         "no such folder"},
         {"destination in a missing folder", source, dir / "missing/out.txt",
-         RunOutcome::kDestFolderWrong, kFolderWrong, derived},
+         RunOutcome::kDestFolderWrong, kFolderWrong, derived, "no such folder"},
+        {"charging file in a missing folder", source, dir / "missing/out.s12",
+         RunOutcome::kDestFolderWrong, kFolderWrong, derived, "no such folder"},
         {"destination is a directory", source, dir / "folder", RunOutcome::kDestNotCreated,
-         kDestWrong, dir / "folder"},
-        {"destination is the source", source, source, RunOutcome::kDestNotCreated, kDestWrong,
-         source},
+         kDestWrong, dir / "folder", nullptr},
+        {"destination is the source", other, other, RunOutcome::kDestNotCreated, kDestWrong, other,
+         "it is the source file itself"},
+        {"charging file as destination", source, dir / "old.s12", RunOutcome::kDestNotCreated,
+         kDestWrong, dir / "old.s12", "has the extension of a charging file"},
+        {"new charging file as destination", source, dir / "NEW.S12", RunOutcome::kDestNotCreated,
+         kDestWrong, dir / "NEW.S12", "has the extension of a charging file"},
+        {"source itself, a charging file, as destination", source, source,
+         RunOutcome::kDestNotCreated, kDestWrong, source, "has the extension of a charging file"},
     };
     for (const Case& c : cases) {
         host = RecordingHost();
@@ -124,23 +148,31 @@ TEST_F(ConversionRunTest, EarlyFailuresLeaveTheWindowOpenAndTheGaugeAlone) {
         host.argument_count = 1;
         EXPECT_EQ(Run(), c.outcome) << c.name;
         EXPECT_EQ(host.Messages(), std::vector<std::string>{c.message}) << c.name;
+        ASSERT_EQ(host.reasons.size(), 1u) << c.name;
+        if (c.reason != nullptr) {
+            EXPECT_EQ(host.reasons[0], c.reason) << c.name;
+        }
+        EXPECT_FALSE(host.reasons[0].empty()) << c.name;
         EXPECT_EQ(host.dest, c.dest_after) << c.name;
         EXPECT_EQ(host.gauge_max, 100u) << c.name;
         for (const std::string& event : host.events) EXPECT_NE(event, "close") << c.name;
-        EXPECT_FALSE(HostFileLayer().FileExists(dir / "out.txt")) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.txt")) << c.name;
     }
     EXPECT_EQ(ReadFile(source), std::string(2048, '\xFF'));
+    EXPECT_EQ(ReadFile(other), std::string(2048, '\xFF'));
+    EXPECT_EQ(ReadFile(dir / "old.s12"), "a charging file");
+    EXPECT_FALSE(std::filesystem::exists(dir / "NEW.S12"));
 }
 
 #if !defined(_WIN32)  // POSIX links and modes; the Windows file layer's tests have their own
 // Every layer knows the source by its identity, also through a layer that wraps it.
 TEST_F(ConversionRunTest, DestinationThatIsTheSourceUnderAnyNameIsRefused) {
-    const std::string source = dir / "in.s12";
+    const std::string source = dir / "in.dat";  // no ".s12": the identity refuses it here
     const std::string content(3 * 2048, '\xF1');
     WriteFile(source, content);
     ::mkdir((dir / "sub").c_str(), 0755);
-    ASSERT_EQ(::link(source.c_str(), (dir / "hard.s12").c_str()), 0);
-    ASSERT_EQ(::symlink(source.c_str(), (dir / "soft.s12").c_str()), 0);
+    ASSERT_EQ(::link(source.c_str(), (dir / "hard.dat").c_str()), 0);
+    ASSERT_EQ(::symlink(source.c_str(), (dir / "soft.dat").c_str()), 0);
     FaultyFileLayer wrapped(HostFileLayer());
     FaultyFileLayer wrapped_ahead(HostFileLayerReadingAhead());
     const std::pair<const char*, FileLayer*> layers[] = {
@@ -150,8 +182,8 @@ TEST_F(ConversionRunTest, DestinationThatIsTheSourceUnderAnyNameIsRefused) {
         {"wrapped, reading ahead", &wrapped_ahead},
     };
     for (const auto& [layer_name, layer] : layers) {
-        for (const std::string& dest : {source, dir / "./in.s12", dir / "sub/../in.s12",
-                                        dir / "hard.s12", dir / "soft.s12"}) {
+        for (const std::string& dest : {source, dir / "./in.dat", dir / "sub/../in.dat",
+                                        dir / "hard.dat", dir / "soft.dat"}) {
             host = RecordingHost();
             host.source = source;
             host.dest = dest;
@@ -159,12 +191,75 @@ TEST_F(ConversionRunTest, DestinationThatIsTheSourceUnderAnyNameIsRefused) {
                 << layer_name << ": " << dest;
             EXPECT_EQ(host.Messages(), std::vector<std::string>{kDestWrong})
                 << layer_name << ": " << dest;
+            EXPECT_EQ(host.reasons, std::vector<std::string>{"it is the source file itself"})
+                << layer_name << ": " << dest;
             EXPECT_EQ(ReadFile(source), content) << layer_name << ": " << dest;
         }
     }
 }
 
 #endif
+
+// "Ошибка !!!" is shown while both files are still open (the user may look at them); they are
+// released after it. A run that succeeds closes both before its message.
+TEST_F(ConversionRunTest, FilesAreReleasedOnlyAfterTheFailureMessage) {
+    struct Case {
+        const char* name;
+        const char* failing;  // the operation made to fail, "" for none
+        std::uint64_t call;   // its call that fails
+        int converter_call;   // the converter's call that throws, 0 for none
+        RunOutcome outcome;
+        int open_at_message;
+    };
+    const Case cases[] = {
+        {"a block read fails", "ReadBlock", 2, 0, RunOutcome::kMainPhaseFailed, 2},
+        {"a line write fails", "WriteLine", 40, 0, RunOutcome::kMainPhaseFailed, 2},
+        {"the converter fails", "", 0, 3, RunOutcome::kMainPhaseFailed, 2},
+        {"nothing fails", "", 0, 0, RunOutcome::kSucceeded, 0},
+    };
+    for (const Case& c : cases) {
+        FaultyFileLayer files(HostFileLayer());
+        if (*c.failing != '\0') files.FailNthCall(c.failing, c.call, EIO);
+        testing_support::ThrowingConverter maybe_throwing(std::make_unique<calls::CallConverter>(),
+                                                          c.converter_call, true);
+        host = RecordingHost();
+        host.source = dir / "in.s12";
+        host.dest = dir / "out.txt";
+        WriteFile(host.source, std::string(3 * 2048, '\xFF'));
+        std::vector<int> open_at_message;
+        host.on_message = [&](const RunMessage&) { open_at_message.push_back(files.OpenFiles()); };
+        EXPECT_EQ(Button1Click(host, maybe_throwing, files), c.outcome) << c.name;
+        EXPECT_EQ(open_at_message, std::vector<int>{c.open_at_message}) << c.name;
+        EXPECT_EQ(files.OpenFiles(), 0) << c.name;
+    }
+}
+
+// A destination that another run holds is refused with its own reason; the other run's output
+// is its own, and the destination is free again once that run has closed it.
+TEST_F(ConversionRunTest, DestinationHeldByAnotherRunIsRefused) {
+    WriteFile(dir / "first.s12", std::string(2048, '\xFF'));
+    WriteFile(dir / "second.s12", std::string(2048, '\xF1'));
+    const std::string dest = dir / "out.txt";
+    auto first_source = HostFileLayer().OpenBlockFile(dir / "first.s12", 2048);
+    auto first_dest = HostFileLayer().CreateTextFile(dest, *first_source);
+    first_dest->WriteLine("the first run's line");
+
+    host.source = dir / "second.s12";
+    host.dest = dest;
+    EXPECT_EQ(Run(), RunOutcome::kDestNotCreated);
+    EXPECT_EQ(host.Messages(), std::vector<std::string>{kDestWrong});
+#if !defined(_WIN32)  // Windows: the system's text for a file that another program keeps
+    EXPECT_EQ(host.reasons, std::vector<std::string>{"in use by another conversion"});
+#endif
+    first_dest->Close();
+    EXPECT_EQ(ReadFile(dest), "the first run's line\r\n");
+
+    // Once the first run has closed it, the destination is free.
+    host = RecordingHost();
+    host.source = dir / "second.s12";
+    host.dest = dest;
+    EXPECT_EQ(Run(), RunOutcome::kSucceeded);
+}
 
 TEST_F(ConversionRunTest, ReadOnlySourceIsConvertedAndStaysReadOnly) {
     const std::string source = dir / "in.s12";
@@ -196,7 +291,7 @@ TEST_F(ConversionRunTest, SourceThatCannotBeOpenedEscapesTheRun) {
     ASSERT_EQ(::chmod(host.source.c_str(), 0), 0);
     EXPECT_THROW(Run(), IoError);
     EXPECT_EQ(host.Messages(), std::vector<std::string>{});
-    EXPECT_FALSE(HostFileLayer().FileExists(host.dest));
+    EXPECT_FALSE(std::filesystem::exists(host.dest));
 }
 
 #endif
@@ -213,6 +308,8 @@ TEST_F(ConversionRunTest, ShortBlockIsAFailureAfterWhichTheGaugeStays) {
     };
     EXPECT_EQ(Run(), RunOutcome::kMainPhaseFailed);
     EXPECT_EQ(host.Messages(), std::vector<std::string>{kFailed});
+    EXPECT_EQ(host.reasons,
+              std::vector<std::string>{"became shorter during the run; 1 of 3 blocks converted"});
     EXPECT_EQ(host.events.back(), "close");
     EXPECT_EQ(host.gauge_max, 3u);
     EXPECT_EQ(host.gauge_position, 2u);

@@ -111,17 +111,31 @@ TEST(FileNamesTest, AbsoluteNameAndDerivedDestination) {
         {kWin, R"(\\SRV\SHARE\WORK)", "A.s12", R"(\\SRV\SHARE\WORK\A.s12)",
          R"(\\SRV\SHARE\WORK\A.txt)"},
         {kWin, R"(\\SRV\SHARE\WORK)", R"(\A.s12)", R"(\\SRV\SHARE\A.s12)", R"(\\SRV\SHARE\A.txt)"},
+        // A server or a share alone stays as it is, as the system's full path does.
+        {kWin, R"(D:\WORK)", R"(\\SRV)", R"(\\SRV)", R"(\\SRV.txt)"},
+        {kWin, R"(D:\WORK)", R"(\\SRV\)", R"(\\SRV\)", R"(\\SRV\.txt)"},
+        {kWin, R"(D:\WORK)", R"(\\SRV\SHARE)", R"(\\SRV\SHARE)", R"(\\SRV\SHARE.txt)"},
         {kPosix, "/home/staff", "/in/a0001.s12", "/in/a0001.s12", "/in/a0001.txt"},
         {kPosix, "/home/staff", "in/a0001.s12", "/home/staff/in/a0001.s12",
          "/home/staff/in/a0001.txt"},
         {kPosix, "/home/staff/in", "./a.s12", "/home/staff/in/a.s12", "/home/staff/in/a.txt"},
-        {kPosix, "/home/staff/in", "../in.v2/a0001", "/home/staff/in.v2/a0001",
-         "/home/staff/in.v2/a0001.txt"},
-        {kPosix, "/home/staff/in", "../../../../a.s12", "/a.s12", "/a.txt"},
-        {kPosix, "/home/staff", "/x/./y/../a.s12", "/x/a.s12", "/x/a.txt"},
+        // ".." stays for the system: behind a symbolic link it leads elsewhere than the text
+        // suggests, and "missing/.." names nothing.
+        {kPosix, "/home/staff/in", "../in.v2/a0001", "/home/staff/in/../in.v2/a0001",
+         "/home/staff/in/../in.v2/a0001.txt"},
+        {kPosix, "/home/staff/in", "../../../../a.s12", "/home/staff/in/../../../../a.s12",
+         "/home/staff/in/../../../../a.txt"},
+        {kPosix, "/home/staff", "/x/./y/../a.s12", "/x/y/../a.s12", "/x/y/../a.txt"},
+        {kPosix, "/home/staff", "missing/../x.txt", "/home/staff/missing/../x.txt",
+         "/home/staff/missing/../x.txt"},
         {kPosix, "/home/staff", "//x//a.s12", "/x/a.s12", "/x/a.txt"},
         {kPosix, "/", "a.s12", "/a.s12", "/a.txt"},
-        {kPosix, "/home/staff/in", "..", "/home/staff", "/home/staff.txt"},
+        {kPosix, "/home/staff/in", "..", "/home/staff/in/..", "/home/staff/in/..txt"},
+        // A closing separator, also of a closing ".", stays: the name still names a folder.
+        {kPosix, "/home/staff", "newname/", "/home/staff/newname/", "/home/staff/newname/.txt"},
+        {kPosix, "/home/staff", "newname/.", "/home/staff/newname/", "/home/staff/newname/.txt"},
+        {kPosix, "/home/staff", ".", "/home/staff/", "/home/staff/.txt"},
+        {kPosix, "/home/staff", "/", "/", "/.txt"},
         // A "\" is an ordinary character in a POSIX name.
         {kPosix, "/home/staff", R"(IN\A.s12)", R"(/home/staff/IN\A.s12)",
          R"(/home/staff/IN\A.txt)"},
@@ -132,6 +146,39 @@ TEST(FileNamesTest, AbsoluteNameAndDerivedDestination) {
         EXPECT_EQ(AbsoluteName(c.name, c.current_dir, c.syntax), c.absolute);
         EXPECT_EQ(WithTxtExtension(AbsoluteName(c.name, c.current_dir, c.syntax), c.syntax),
                   c.derived);
+    }
+}
+
+// A destination with the extension of the exchange's charging files is refused by the run.
+TEST(FileNamesTest, ChargingFileExtension) {
+    struct Case {
+        PathSyntax syntax;
+        const char* name;
+        bool charging;
+    };
+    const Case cases[] = {
+        {kPosix, "/in/A0001.s12", true},
+        {kPosix, "/in/A0001.S12", true},
+        {kPosix, "a.S12", true},
+        {kPosix, ".s12", true},
+        {kPosix, "/in/a.s12.txt", false},
+        {kPosix, "/in.s12/a", false},
+        {kPosix, "/in/a.s1", false},
+        {kPosix, "/in/a.s123", false},
+        {kPosix, "/in/a.s12/", false},
+        {kPosix, "/in/a.s12.", false},  // a POSIX name keeps its closing "."
+        {kPosix, "/in/s12", false},
+        {kPosix, "", false},
+        {kWin, R"(D:\IN\A0001.S12)", true},
+        {kWin, "C:A.s12", true},
+        {kWin, R"(D:\IN\A0001.s12. .)", true},  // the system drops the closing dots and spaces
+        {kWin, R"(D:\IN.S12\A0001)", false},
+        {kWin, "D:A.s12:stream", false},
+        {kWin, "...", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HasChargingFileExtension(c.name, c.syntax), c.charging)
+            << SyntaxName(c.syntax) << " \"" << c.name << "\"";
     }
 }
 

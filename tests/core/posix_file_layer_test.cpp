@@ -2,12 +2,18 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "support/test_support.h"
@@ -106,13 +112,189 @@ TEST(PosixFileLayer, TextFileReleasedWithoutCloseKeepsWhatWasWritten) {
     EXPECT_EQ(ReadFile(dir / "out.txt"), "one\r\ntwo");
 }
 
-TEST(PosixFileLayer, FullPathResolvesDotsAgainstTheCurrentFolder) {
+TEST(PosixFileLayer, FullPathLeavesDotDotToTheSystem) {
     PosixFileLayer files;
     const std::string cwd = std::filesystem::current_path().string();
-    EXPECT_EQ(files.FullPath("/a/./b/../c.s12"), "/a/c.s12");
-    EXPECT_EQ(files.FullPath("x/../y.s12"), cwd + "/y.s12");
+    EXPECT_EQ(files.FullPath("/a/./b/../c.s12"), "/a/b/../c.s12");
+    EXPECT_EQ(files.FullPath("x/../y.s12"), cwd + "/x/../y.s12");
+    EXPECT_EQ(files.FullPath("out/"), cwd + "/out/");
     EXPECT_FALSE(files.DirectoryExists(""));
     EXPECT_TRUE(files.DirectoryExists("/"));
+}
+
+// Ends the test program when a call that must not wait waits all the same.
+class HangGuard {
+public:
+    HangGuard() { ::alarm(20); }
+    ~HangGuard() { ::alarm(0); }
+};
+
+// A test folder with a file of every kind.
+class FileKinds {
+public:
+    FileKinds() {
+        WriteFile(dir / "in.s12", std::string(2048, '\xF1'));
+        EXPECT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
+        EXPECT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+        EXPECT_EQ(::symlink("in.s12", (dir / "link.s12").c_str()), 0);
+        EXPECT_EQ(::symlink("none", (dir / "dangling").c_str()), 0);
+        socket_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string name = dir / "socket";
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", name.c_str());
+        EXPECT_EQ(::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    }
+    ~FileKinds() { ::close(socket_); }
+
+    TempDir dir;
+
+private:
+    int socket_ = -1;
+};
+
+TEST(PosixFileLayer, NameChecksSayWhyANameFails) {
+    FileKinds kinds;
+    const TempDir& dir = kinds.dir;
+    PosixFileLayer files;
+    struct Case {
+        std::string name;
+        const char* no_source;  // why it is no source file; nullptr: it is one
+        const char* no_folder;  // why it is no folder; nullptr: it is one
+    };
+    const Case cases[] = {
+        {dir / "in.s12", nullptr, "is not a folder"},
+        {dir / "link.s12", nullptr, "is not a folder"},
+        {dir / "folder", "is a folder", nullptr},
+        {dir / "folder/", "is a folder", nullptr},
+        {dir / "fifo", "is a FIFO", "is not a folder"},
+        {dir / "socket", "is a socket", "is not a folder"},
+        {"/dev/null", "is a character device", "is not a folder"},
+        {dir / "none", "no such file", "no such folder"},
+        {dir / "dangling", "no such file", "no such folder"},
+        {dir / "none/../in.s12", "no such file", "no such folder"},
+        {"", "no such file", "no such folder"},
+        {dir / "in.s12/", "Not a directory", "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<IoError> no_source = files.WhyNoSourceFile(c.name);
+        const std::optional<IoError> no_folder = files.WhyNoFolder(c.name);
+        ASSERT_EQ(no_source.has_value(), c.no_source != nullptr) << c.name;
+        ASSERT_EQ(no_folder.has_value(), c.no_folder != nullptr) << c.name;
+        if (no_source) {
+            EXPECT_EQ(no_source->Reason(), c.no_source) << c.name;
+            EXPECT_EQ(no_source->File(), c.name);
+            EXPECT_EQ(no_source->Operation(), "");
+        }
+        if (no_folder) {
+            EXPECT_EQ(no_folder->Reason(), c.no_folder) << c.name;
+        }
+    }
+}
+
+// A source is opened without waiting for a writer, and only a regular file is read.
+TEST(PosixFileLayer, OpensOnlyRegularFilesAsSourcesAndNeverWaits) {
+    FileKinds kinds;
+    const TempDir& dir = kinds.dir;
+    ASSERT_EQ(::mkfifo((dir / "fed").c_str(), 0600), 0);
+    const int fed = ::open((dir / "fed").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fed, 0);
+    ASSERT_EQ(::write(fed, std::string(2048, '\xF1').data(), 2048), 2048);
+    PosixFileLayer files(64 * 1024);
+    const HangGuard guard;
+    struct Case {
+        std::string name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {dir / "fifo", "is a FIFO"},  // no writer
+        {dir / "fed", "is a FIFO"},   // a writer, and a block to read
+        {dir / "folder", "is a folder"},
+        {"/dev/zero", "is a character device"},
+    };
+    for (const Case& c : cases) {
+        try {
+            files.OpenBlockFile(c.name, 2048);
+            ADD_FAILURE() << c.name << ": opened";
+        } catch (const IoError& error) {
+            EXPECT_EQ(error.Operation(), "open") << c.name;
+            EXPECT_EQ(error.Reason(), c.reason) << c.name;
+        }
+    }
+    ::close(fed);
+    auto source = files.OpenBlockFile(dir / "link.s12", 2048);
+    EXPECT_EQ(source->BlockCount(), 1u);
+}
+
+// A FIFO as the destination: refused at once when no program reads it, written (never cut)
+// when one does. Devices are written and never cut either, also by two files at once.
+TEST(PosixFileLayer, DestinationsThatAreNoRegularFiles) {
+    FileKinds kinds;
+    const TempDir& dir = kinds.dir;
+    PosixFileLayer files;
+    auto source = files.OpenBlockFile(dir / "in.s12", 2048);
+    const HangGuard guard;
+    try {
+        files.CreateTextFile(dir / "fifo", *source);
+        ADD_FAILURE() << "a FIFO without a reader was opened";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.code(), ErrnoCode(ENXIO));
+        EXPECT_EQ(error.Operation(), "create");
+        EXPECT_EQ(error.Reason(), "is a FIFO that no program reads");
+    }
+    const int reader = ::open((dir / "fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    auto fifo = files.CreateTextFile(dir / "fifo", *source);
+    fifo->WriteLine("through the FIFO");
+    fifo->Close();
+    char buffer[64] = {};
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(::read(reader, buffer, sizeof buffer))),
+              "through the FIFO\r\n");
+    ::close(reader);
+
+    auto one = files.CreateTextFile("/dev/null", *source);
+    auto two = files.CreateTextFile("/dev/null", *source);
+    one->WriteLine("x");
+    two->WriteLine("y");
+    EXPECT_NO_THROW(one->Close());
+    EXPECT_NO_THROW(two->Close());
+}
+
+// A destination that another run holds is neither cut nor written; the hold ends with the
+// file's close or release.
+TEST(PosixFileLayer, DestinationHeldByAnotherRunIsRefusedUncut) {
+    TempDir dir;
+    PosixFileLayer files;
+    WriteFile(dir / "in.s12", "");
+    auto source = files.OpenBlockFile(dir / "in.s12", 2048);
+    const std::string name = dir / "out.txt";
+    const auto refused = [&](const char* where) {
+        try {
+            files.CreateTextFile(name, *source);
+            ADD_FAILURE() << where << ": created";
+        } catch (const IoError& error) {
+            EXPECT_EQ(error.Operation(), "create") << where;
+            EXPECT_EQ(error.Reason(), "in use by another conversion") << where;
+        }
+    };
+
+    // Another process's run, as the system sees it: another open file that holds a lock.
+    WriteFile(name, "the other run's output");
+    const int other = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    refused("held by another open file");
+    EXPECT_EQ(ReadFile(name), "the other run's output");
+    ::close(other);
+
+    // A run of this process.
+    auto first = files.CreateTextFile(name, *source);
+    refused("held by a destination still open");
+    first->WriteLine("first");
+    first->Close();
+    EXPECT_EQ(ReadFile(name), "first\r\n");
+    auto released = files.CreateTextFile(name, *source);
+    released.reset();
+    EXPECT_NO_THROW(files.CreateTextFile(name, *source)->Close());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A source that another program cuts or extends while the run reads it, through the real
 // file layers (one block a read, and reading ahead): a cut makes the next read from the
-// system come up short ("Ошибка !!!", the destination keeps the blocks before it); an
-// extension is not read, the run converts the blocks it counted.
+// system come up short ("Ошибка !!!" with the reason that the source became shorter and the
+// blocks converted; the destination keeps the blocks before it); an extension is not read,
+// the run converts the blocks it counted.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -89,6 +90,11 @@ TEST_F(SourceChangeTest, SourceCutDuringTheRunEndsItWithAFailure) {
                 EXPECT_EQ(Button1Click(host, *converter, layer.files), RunOutcome::kMainPhaseFailed)
                     << where;
                 EXPECT_EQ(host.Messages(), std::vector<std::string>{kFailed}) << where;
+                // The reason says so, with the blocks converted before the failed read.
+                const std::string reason = "became shorter during the run; " +
+                                           std::to_string(failed_at - 1) + " of " +
+                                           std::to_string(3 * per_read) + " blocks converted";
+                EXPECT_EQ(host.reasons, std::vector<std::string>{reason}) << where;
                 EXPECT_EQ(host.events.back(), "close") << where;
                 EXPECT_EQ(host.gauge_max, 3 * per_read) << where;
                 EXPECT_EQ(host.gauge_position, failed_at) << where;

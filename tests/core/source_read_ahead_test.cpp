@@ -66,6 +66,24 @@ TEST(SourceReadAhead, ReadsNothingPastTheBlocksCounted) {
     source->Close();
 }
 
+// The blocks counted take three reads of two blocks: the last read, too, stops at them.
+TEST(SourceReadAhead, ReadsNothingPastTheBlocksCountedOnALaterRead) {
+    TempDir dir;
+    const std::string name = dir / "in.s12";
+    WriteFile(name, NumberedBlocks(5) + "xy");
+    PosixFileLayer files(8);  // two blocks a read
+    auto source = files.OpenBlockFile(name, 4);
+    ASSERT_EQ(source->BlockCount(), 5u);
+    for (int n = 0; n < 5; ++n) {
+        ASSERT_EQ(Read(*source, 4), NumberedBlocks(n + 1).substr(4 * n)) << n;
+        // A new block behind the counted ones after every block: had the third read (of the
+        // last counted block alone) taken two blocks, the block after them would be "t003".
+        WriteFile(name, NumberedBlocks(5) + "t00" + std::to_string(n));
+    }
+    EXPECT_EQ(Read(*source, 4), "t004");
+    source->Close();
+}
+
 TEST(SourceReadAhead, SourceCutIsNoticedAtTheNextReadFromTheSystem) {
     TempDir dir;
     const std::string name = dir / "in.s12";
@@ -84,6 +102,7 @@ TEST(SourceReadAhead, SourceCutIsNoticedAtTheNextReadFromTheSystem) {
     } catch (const IoError& error) {
         EXPECT_EQ(error.Operation(), "read");
         EXPECT_EQ(error.File(), name);
+        EXPECT_EQ(error.Reason(), "became shorter during the run; 4 of 8 blocks converted");
     }
 }
 

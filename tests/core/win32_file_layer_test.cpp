@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -204,7 +205,7 @@ TEST_F(Win32FileLayerTest, NamesAreUtf8AndReachTheWideFunctions) {
     ASSERT_TRUE(::WriteFile(handle, std::string(2048, '\xF1').data(), 2048, &written, nullptr));
     ::CloseHandle(handle);
 
-    EXPECT_TRUE(files.FileExists(source_name));
+    EXPECT_FALSE(files.WhyNoSourceFile(source_name));
     auto source = files.OpenBlockFile(source_name, 2048);
     EXPECT_EQ(source->BlockCount(), 1u);
     files.CreateTextFile(dest_name, *source)->Close();
@@ -214,32 +215,57 @@ TEST_F(Win32FileLayerTest, NamesAreUtf8AndReachTheWideFunctions) {
 
 TEST_F(Win32FileLayerTest, NameThatIsNotUtf8IsNoFile) {
     const std::string bad = dir / "\xFF\xFE.s12";
-    EXPECT_FALSE(files.FileExists(bad));
+    EXPECT_TRUE(files.WhyNoSourceFile(bad));
     EXPECT_FALSE(files.DirectoryExists(bad));
     EXPECT_EQ(ErrorOf([&] { files.OpenBlockFile(bad, 2048); }).code(),
               Win32Code(ERROR_NO_UNICODE_TRANSLATION));
 }
 
-TEST_F(Win32FileLayerTest, ExistenceOfFilesAndDirectories) {
+// Each check says why a name fails: missing, a folder, a file, a device or a pipe.
+TEST_F(Win32FileLayerTest, NameChecksSayWhyANameFails) {
     WriteFile(dir / "in.s12", "");
     std::filesystem::create_directory(dir / "folder");
+    const std::string pipe = "\\\\.\\pipe\\orvane-test-" + std::to_string(::GetCurrentProcessId());
+    const HANDLE server =
+        ::CreateNamedPipeW(Wide(pipe).c_str(), PIPE_ACCESS_INBOUND, 0, 4, 4096, 4096, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
     struct Case {
         std::string name;
-        bool file;
-        bool directory;
+        const char* no_source;  // why it is no source file; nullptr: it is one
+        const char* no_folder;  // why it is no folder; nullptr: it is one
     };
     const Case cases[] = {
-        {dir / "in.s12", true, false},
-        {dir / "folder", false, true},
-        {dir / "folder\\", false, true},
-        {dir / "none", false, false},
-        {FolderPart(dir / "in.s12"), false, true},
-        {"", false, false},
+        {dir / "in.s12", nullptr, "is not a folder"},
+        {dir / "folder", "is a folder", nullptr},
+        {dir / "folder\\", "is a folder", nullptr},
+        {dir / "none", "no such file", "no such folder"},
+        {dir / "none\\in.s12", "no such file", "no such folder"},
+        {FolderPart(dir / "in.s12"), "is a folder", nullptr},
+        {"", "no such file", "no such folder"},
+        {"NUL", "is a character device", "is not a folder"},
+        {pipe, "is a pipe", nullptr},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(files.FileExists(c.name), c.file) << c.name;
-        EXPECT_EQ(files.DirectoryExists(c.name), c.directory) << c.name;
+        const std::optional<IoError> no_source = files.WhyNoSourceFile(c.name);
+        ASSERT_EQ(no_source.has_value(), c.no_source != nullptr) << c.name;
+        if (no_source) {
+            EXPECT_EQ(no_source->Reason(), c.no_source) << c.name;
+        }
+        if (c.name == pipe) continue;  // what a pipe is as a folder is the system's affair
+        const std::optional<IoError> no_folder = files.WhyNoFolder(c.name);
+        ASSERT_EQ(no_folder.has_value(), c.no_folder != nullptr) << c.name;
+        if (no_folder) {
+            EXPECT_EQ(no_folder->Reason(), c.no_folder) << c.name;
+        }
     }
+    ::CloseHandle(server);
+}
+
+// Only disk files are opened as sources.
+TEST_F(Win32FileLayerTest, DevicesAreNoSources) {
+    const IoError error = ErrorOf([&] { files.OpenBlockFile("NUL", 2048); });
+    EXPECT_EQ(error.Operation(), "open");
+    EXPECT_EQ(error.Reason(), "is a character device");
 }
 
 // The system's full-path rules and the text rules of AbsoluteName agree on every form of name.
@@ -260,6 +286,9 @@ TEST_F(Win32FileLayerTest, FullPathIsTheSystemsAndAgreesWithAbsoluteName) {
         other_drive + "/IN/A.s12",
         "\\\\SRV\\SHARE\\IN\\..\\A.s12",
         "\\\\SRV\\SHARE\\..\\..\\A.s12",
+        "\\\\SRV",
+        "\\\\SRV\\",
+        "\\\\SRV\\SHARE",
         "..",
         "IN\\",
         "IN\\.",

@@ -80,19 +80,20 @@ private slots:
 
     void DestinationThatIsTheSource_data() {
         QTest::addColumn<QString>("dest");
-        QTest::newRow("same name") << "A0001.s12";
-        QTest::newRow("another spelling") << "sub/../A0001.s12";
-        QTest::newRow("hard link") << "hard.s12";
-        QTest::newRow("symbolic link") << "soft.s12";
+        // Named without ".s12", which a destination may not have: the file itself is refused.
+        QTest::newRow("same name") << "A0001.dat";
+        QTest::newRow("another spelling") << "sub/../A0001.dat";
+        QTest::newRow("hard link") << "hard.dat";
+        QTest::newRow("symbolic link") << "soft.dat";
     }
     void DestinationThatIsTheSource() {
         QFETCH(QString, dest);
-        const std::string source = Path("A0001.s12");
+        const std::string source = Path("A0001.dat");
         gui_testing::MakeSample(Program::k800, source, 2, 3);
         const std::string content = testing_support::ReadFile(source);
         QVERIFY(::mkdir(Path("sub").c_str(), 0755) == 0);
-        QVERIFY(::link(source.c_str(), Path("hard.s12").c_str()) == 0);
-        QVERIFY(::symlink(source.c_str(), Path("soft.s12").c_str()) == 0);
+        QVERIFY(::link(source.c_str(), Path("hard.dat").c_str()) == 0);
+        QVERIFY(::symlink(source.c_str(), Path("soft.dat").c_str()) == 0);
         Window window(Program::k800, {source, Path(dest.toStdString())});
         window.ShowAndSettle();
 
@@ -101,7 +102,7 @@ private slots:
         QCOMPARE(gui_testing::GaugeState(window.form()), QString("100/0"));
         QVERIFY(testing_support::ReadFile(source) == content);
         struct stat info {};
-        QVERIFY(::lstat(Path("soft.s12").c_str(), &info) == 0 && S_ISLNK(info.st_mode));
+        QVERIFY(::lstat(Path("soft.dat").c_str(), &info) == 0 && S_ISLNK(info.st_mode));
     }
 
     // As root every file may be written and read: the test then runs again in a child

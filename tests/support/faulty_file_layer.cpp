@@ -1,5 +1,6 @@
 #include "support/faulty_file_layer.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace testing_support {
@@ -128,9 +129,11 @@ void FaultyFileLayer::Step(const char* operation, const std::string& file) {
     throw IoError(ErrnoCode(code), std::string("injected ") + operation, file);
 }
 
-bool FaultyFileLayer::DirectoryExists(const std::string& name) {
+std::optional<IoError> FaultyFileLayer::WhyNoFolder(const std::string& name) {
     const auto answer = directories.find(name);
-    return answer != directories.end() ? answer->second : inner_.DirectoryExists(name);
+    if (answer == directories.end()) return inner_.WhyNoFolder(name);
+    if (answer->second) return std::nullopt;
+    return IoError(ErrnoCode(ENOENT), "", name, "no such folder");
 }
 
 std::string FaultyFileLayer::FullPath(const std::string& name) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,8 @@ public:
 
     explicit FaultyFileLayer(FileLayer& inner) : inner_(inner) {}
 
-    // Folders whose existence the test decides: DirectoryExists answers for them without
-    // asking the real layer.
+    // Folders whose existence the test decides: WhyNoFolder answers for them without asking
+    // the real layer.
     std::map<std::string, bool> directories;
 
     // Starts counting afresh: operations are numbered from 1 after this call.
@@ -46,8 +47,10 @@ public:
     // Block reads attempted since Arm, the failed one included.
     std::uint64_t BlockReads() const { return block_reads_; }
 
-    bool FileExists(const std::string& name) override { return inner_.FileExists(name); }
-    bool DirectoryExists(const std::string& name) override;
+    std::optional<IoError> WhyNoSourceFile(const std::string& name) override {
+        return inner_.WhyNoSourceFile(name);
+    }
+    std::optional<IoError> WhyNoFolder(const std::string& name) override;
     std::string FullPath(const std::string& name) override;
     std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,
                                              std::size_t block_size) override;

@@ -7,6 +7,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "shell/run/io_error.h"
+
 namespace testing_support {
 
 namespace {
@@ -103,6 +105,15 @@ std::size_t LineEnds(const std::string& text) {
     std::size_t count = 0;
     for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) ++count;
     return count;
+}
+
+void RecordingHost::ShowMessage(const RunMessage& message, const std::exception* cause) {
+    if (on_message) on_message(message);
+    events.push_back(std::string("message ") +
+                     (message.kind == MessageKind::kError ? "error " : "information ") +
+                     message.text);
+    const auto* io = dynamic_cast<const IoError*>(cause);
+    reasons.push_back(io != nullptr ? io->Reason() : cause != nullptr ? cause->what() : "");
 }
 
 std::vector<std::string> RecordingHost::Messages() const {

@@ -64,6 +64,11 @@ public:
     std::uint64_t gauge_position = 0;
     // Called with each gauge position, before the block is read.
     std::function<void(std::uint64_t)> on_gauge_position;
+    // Called while each message is shown, before it is recorded.
+    std::function<void(const RunMessage&)> on_message;
+    // The reason behind each message, in order: the IoError's Reason(), the what() of any
+    // other error, "" for a message without one.
+    std::vector<std::string> reasons;
 
     void ClearRunPending() override { events.push_back("pending cleared"); }
     std::string SourceName() override { return source; }
@@ -72,11 +77,7 @@ public:
         dest = name;
         events.push_back("dest " + name);
     }
-    void ShowMessage(const RunMessage& message, const std::exception*) override {
-        events.push_back(std::string("message ") +
-                         (message.kind == MessageKind::kError ? "error " : "information ") +
-                         message.text);
-    }
+    void ShowMessage(const RunMessage& message, const std::exception* cause) override;
     void SetGaugeMax(std::uint64_t max) override {
         gauge_max = max;
         if (gauge_position > max) gauge_position = max;
