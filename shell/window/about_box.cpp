@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "shell/window/window_program.h"
+#include "shell/window/window_font.h"
 
 TAboutBox::TAboutBox(const QString& product_name, const QString& picture, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -11,9 +11,9 @@ void QtDialogs::Message(QWidget* parent, MessageKind kind, const QString& title,
     box.exec();
 }
 
-QStringList QtDialogs::ChooseFiles(QWidget* parent, const FileDialogSetup& setup) {
+QStringList QtDialogs::ChooseFiles(QWidget* parent, const QtFileDialogSetup& setup) {
     QFileDialog dialog(parent);
-    const bool open = setup.kind == FileDialogSetup::Kind::kOpen;
+    const bool open = setup.kind == FileDialogKind::kOpen;
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (open) {
         dialog.setFileMode(setup.multi_select ? QFileDialog::ExistingFiles

@@ -22,21 +22,19 @@ int RunWindowProgram(int argc, char** argv, const WindowProgram& program,
     int qt_argc = 1;
     char* qt_argv[] = {argc > 0 ? argv[0] : fallback_name, nullptr};
     QApplication application(qt_argc, qt_argv);
-    QApplication::setApplicationDisplayName(program.title);
-    QApplication::setWindowIcon(QIcon(program.picture));
+    QApplication::setApplicationDisplayName(QString::fromStdString(program.title));
+    QApplication::setWindowIcon(QIcon(QString::fromStdString(program.picture)));
     // With the system's separators, which the file-name rules look for ("\\" on Windows).
     const QString program_file = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
-#if defined(_WIN32)
-    process.program_file = program_file.toUtf8().toStdString();  // the Win32 layer's names
-#else
     process.program_file = QFile::encodeName(program_file).toStdString();
-#endif
 
     QtDialogs dialogs;
-    TForm1 Form1(program, converter, HostFileLayerReadingAhead(), dialogs, std::move(process));
-    TAboutBox AboutBox(program.product_name, program.picture);
+    QtMainWindow Form1(program, converter, HostFileLayerReadingAhead(), dialogs,
+                       std::move(process));
+    TAboutBox AboutBox(QString::fromStdString(program.product_name),
+                       QString::fromStdString(program.picture));
     Form1.SetAboutBox(&AboutBox);
     Form1.show();
     const int loop_status = QApplication::exec();
-    return loop_status != 0 ? loop_status : Form1.ExitStatus();
+    return loop_status != 0 ? loop_status : Form1.Form().ExitStatus();
 }
