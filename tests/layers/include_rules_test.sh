@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 copy() {
     rm -rf "$work/tree"
     mkdir -p "$work/tree"
-    (cd "$root" && tar cf - common calls meters shell apps tests/support tests/core tests/form tests/binary) |
+    (cd "$root" && tar cf - common calls meters shell apps tests/support tests/core tests/form tests/win32 tests/binary) |
         (cd "$work/tree" && tar xf -)
 }
 
