@@ -329,6 +329,9 @@ TEST_F(FormTest, AboutExitAndTheErrorReportOfAHandler) {
 
 // A name that the form put into a field keeps its bytes while the field shows it unchanged.
 TEST_F(FormTest, NamesThatAreNotUtf8KeepTheirBytes) {
+    if (kHostSyntax == PathSyntax::kWindows) {
+        GTEST_SKIP() << "Windows names are UTF-16: the file layer takes valid UTF-8 only";
+    }
     const std::string cp1251 = "\xC7\xE2\xEE\xED\xEA\xE8_\xEC\xE0\xF0\xF2.s12";  // Звонки_март
     const std::string dest = "out\xE9.txt";
     TForm1& made = Make({cp1251, dest});
