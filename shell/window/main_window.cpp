@@ -1,10 +1,12 @@
 #include "shell/window/main_window.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -12,6 +14,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QWindow>
+#include <algorithm>
 
 #include "shell/window/about_box.h"
 #include "shell/window/gauge.h"
@@ -20,17 +23,25 @@
 
 namespace {
 
-// Narrows the menu bar's items just enough for all commands to fit on one line in the
-// window's width, for fonts wider than the one the window was drawn for.
-class MenuBarFit final : public QProxyStyle {
+// The menu bar's style: the menus are reached from the keyboard by Alt alone (and F10, see
+// keyPressEvent), no letter is underlined, and the items are narrowed just enough for all
+// commands to fit on one line in the window's width, for fonts wider than the one the window
+// was drawn for.
+class MenuBarStyle final : public QProxyStyle {
 public:
-    MenuBarFit(QObject* owner, int trim) : trim_(trim) { setParent(owner); }
+    MenuBarStyle(QObject* owner, int trim) : trim_(trim) { setParent(owner); }
 
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override {
         QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
         if (type == CT_MenuBarItem) result.rwidth() -= trim_;
         return result;
+    }
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+        if (hint == SH_UnderlineShortcut) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
     }
 
 private:
@@ -67,6 +78,8 @@ QtMainWindow::QtMainWindow(const WindowProgram& program, BlockConverter& convert
     // The client area has a fixed size; the window is as large as it and the menu bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(280, 167);
+    create();
+    windowHandle()->installEventFilter(this);
     form_ = std::make_unique<TForm1>(program, converter, files, *this, std::move(process));
 }
 
@@ -111,28 +124,23 @@ void QtMainWindow::BuildMenu(const WindowProgram& program) {
     }
     AboutMenu = bar->addAction(QStringLiteral("О программе"));
     ExitMenu = bar->addAction(QStringLiteral("Выход"));
-    const int excess = bar->sizeHint().width() - program.client_width;
-    if (excess > 0) {
-        const auto items = static_cast<int>(bar->actions().size());
-        bar->setStyle(new MenuBarFit(bar, (excess + items - 1) / items));
-    }
+    const int excess = std::max(0, bar->sizeHint().width() - program.client_width);
+    const auto items = static_cast<int>(bar->actions().size());
+    bar->setStyle(new MenuBarStyle(bar, (excess + items - 1) / items));
     connect(SourceMenu, &QAction::triggered, this, [this] { form_->SourceMenuClick(); });
     connect(DestMenu, &QAction::triggered, this, [this] { form_->DestMenuClick(); });
     connect(AboutMenu, &QAction::triggered, this, [this] { form_->AboutMenuClick(); });
     connect(ExitMenu, &QAction::triggered, this, [this] { form_->ExitMenuClick(); });
 }
 
-// The first exposure of the window is its first size notification: the unattended run has
-// to start after the window and its fields have been drawn.
-void QtMainWindow::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (!watching_window_ && windowHandle() != nullptr) {
-        windowHandle()->installEventFilter(this);
-        watching_window_ = true;
-    }
-}
-
 bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The window as a whole, frame included, at (280, 167): just before the window is mapped,
+    // its size final, the window manager is asked to place the frame there.
+    if (!exposed_ && watched == windowHandle() && event->type() == QEvent::Show) {
+        windowHandle()->setFramePosition(QPoint(280, 167));
+    }
+    // The first exposure of the window is its first size notification: the unattended run
+    // has to start after the window and its fields have been drawn.
     if (!exposed_ && watched == windowHandle() && event->type() == QEvent::Expose &&
         windowHandle()->isExposed()) {
         exposed_ = true;
@@ -151,6 +159,20 @@ void QtMainWindow::resizeEvent(QResizeEvent* event) {
 void QtMainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (form_ && event->type() == QEvent::WindowStateChange) form_->SizeChanged();
+}
+
+// F10 moves to the menu bar as Alt alone does: the bar is handed the Alt key's press and
+// release at the control that has the focus.
+void QtMainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_F10 || event->modifiers() != Qt::NoModifier) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    QWidget* target = focusWidget() != nullptr ? focusWidget() : this;
+    QKeyEvent alt_press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(target, &alt_press);
+    QKeyEvent alt_release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &alt_release);
 }
 
 void QtMainWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -63,10 +63,10 @@ public:
     TAboutBox* AboutBox = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // A file dropped anywhere on the window, the fields included, goes to the form.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -79,6 +79,5 @@ private:
 
     Dialogs& dialogs_;
     std::unique_ptr<TForm1> form_;
-    bool watching_window_ = false;
     bool exposed_ = false;  // the first exposure has been seen
 };
