@@ -42,6 +42,10 @@ start_wine() {
     wineserver -p
     x_session_wine=1
     timeout 300 wine cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
+    # The symbols of the title bars' buttons, which this Wine does not find by itself.
+    if [[ -f /usr/share/wine/fonts/marlett.ttf ]]; then
+        cp -n /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    fi
     timeout 60 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f \
         </dev/null >/dev/null 2>&1
     timeout 60 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$size" /f \
