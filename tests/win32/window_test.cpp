@@ -5,8 +5,11 @@
 // own loops. Runs under Wine with a display.
 #include <gtest/gtest.h>
 #include <windows.h>
-// shlobj.h needs windows.h first.
+// These need windows.h first.
+#include <commdlg.h>
+#include <dlgs.h>
 #include <shlobj.h>
+#include <winver.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -17,6 +20,7 @@
 #include "shell/files/win32_text.h"
 #include "shell/run/file_names.h"
 #include "shell/win32/win32_about_box.h"
+#include "shell/win32/win32_resources.h"
 #include "support/test_support.h"
 #include "win32_support.h"
 
@@ -75,6 +79,8 @@ TEST_F(Win32WindowTest, WindowAsMade) {
         EXPECT_EQ(client.right, c.width);
         EXPECT_EQ(client.bottom, 140);
         const LONG_PTR style = ::GetWindowLongPtrW(main, GWL_STYLE);
+        EXPECT_NE(::GetClassLongPtrW(main, GCLP_HICON), 0);  // the program's icon
+        EXPECT_TRUE(::GetWindowLongPtrW(main, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
         EXPECT_TRUE(style & WS_MINIMIZEBOX);
         EXPECT_TRUE(style & WS_SYSMENU);
         EXPECT_FALSE(style & WS_MAXIMIZEBOX);
@@ -380,8 +386,10 @@ TEST_F(Win32WindowTest, RealMessageBoxes) {
         std::string caption, text;
         int buttons = 0;
         bool icon = false;
+        RECT outer{};
         auto came = win32_testing::AnswerNextBox(L"#32770", [&](HWND box) {
             caption = TextOf(box);
+            ::GetWindowRect(box, &outer);
             text = TextOf(::GetDlgItem(box, 0xFFFF));
             for (HWND child = ::GetWindow(box, GW_CHILD); child != nullptr;
                  child = ::GetWindow(child, GW_HWNDNEXT)) {
@@ -402,7 +410,93 @@ TEST_F(Win32WindowTest, RealMessageBoxes) {
         EXPECT_EQ(text, run_text::kFailed);
         EXPECT_EQ(buttons, 1);
         EXPECT_TRUE(icon);
+        // Wide enough for the whole caption beside the close button, within the borders.
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof(metrics);
+        ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+        HFONT caption_font = ::CreateFontIndirectW(&metrics.lfCaptionFont);
+        HDC dc = ::GetDC(nullptr);
+        const HGDIOBJ old = ::SelectObject(dc, caption_font);
+        SIZE extent{};
+        ::GetTextExtentPoint32W(dc, L"Orvane 800.S12", 14, &extent);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(nullptr, dc);
+        ::DeleteObject(caption_font);
+        EXPECT_GE(outer.right - outer.left, extent.cx + ::GetSystemMetrics(SM_CXSIZE) +
+                                                2 * ::GetSystemMetrics(SM_CXFIXEDFRAME))
+            << "caption " << extent.cx << " pixels";
     }
+}
+
+// The real open dialog: its filters, the first one selected, its initial folder, its own
+// title, and several files chosen at once.
+TEST_F(Win32WindowTest, RealOpenDialog) {
+    win32_testing::MakeSample(Program::k800, Path("a.s12"), 1);
+    win32_testing::MakeSample(Program::k800, Path("b.s12"), 1);
+    FileDialogSetup setup;
+    setup.filters = {{"s12", "*.s12"}, {"*.*", "*.*"}};
+    setup.initial_folder = dir.Path();
+    setup.multi_select = true;
+    std::string caption, folder;
+    Texts filters;
+    LRESULT selected = -1;
+    auto came = win32_testing::AnswerNextBox(L"#32770", [&](HWND box) {
+        caption = TextOf(box);
+        HWND filter = ::GetDlgItem(box, cmb1);
+        for (LRESULT i = 0; i < ::SendMessageW(filter, CB_GETCOUNT, 0, 0); ++i) {
+            wchar_t text[64] = {};
+            ::SendMessageW(filter, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                           reinterpret_cast<LPARAM>(text));
+            filters.push_back(Utf8FromWide(text));
+        }
+        selected = ::SendMessageW(filter, CB_GETCURSEL, 0, 0);
+        wchar_t path[MAX_PATH] = {};
+        ::SendMessageW(box, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(path));
+        folder = Utf8FromWide(path);
+        ::SendMessageW(box, CDM_SETCONTROLTEXT, cmb13,
+                       reinterpret_cast<LPARAM>(L"\"b.s12\" \"a.s12\""));
+        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    const std::vector<std::string> chosen = RealWin32Dialogs().ChooseFiles(nullptr, setup);
+    ASSERT_TRUE(*came);
+    EXPECT_EQ(caption, "Open");
+    EXPECT_EQ(filters, (Texts{"s12", "*.*"}));
+    EXPECT_EQ(selected, 0);
+    EXPECT_EQ(folder, dir.Path());
+    EXPECT_EQ(chosen, (std::vector<std::string>{Path("b.s12"), Path("a.s12")}));
+}
+
+// The version resource that the programs carry (this test program carries orvane800's).
+TEST(Win32Resources, VersionAndPicture) {
+    wchar_t self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::vector<char> version(::GetFileVersionInfoSizeW(self, nullptr));
+    ASSERT_FALSE(version.empty());
+    ASSERT_TRUE(::GetFileVersionInfoW(self, 0, static_cast<DWORD>(version.size()), version.data()));
+    auto value = [&](const wchar_t* name) {
+        wchar_t* text = nullptr;
+        UINT length = 0;
+        const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+        if (!::VerQueryValueW(version.data(), path.c_str(), reinterpret_cast<void**>(&text),
+                              &length)) {
+            return std::string();
+        }
+        return Utf8FromWide(text);
+    };
+    EXPECT_EQ(value(L"ProductName"), "Orvane 800.S12");
+    EXPECT_EQ(value(L"OriginalFilename"), "orvane800.exe");
+    EXPECT_FALSE(value(L"FileVersion").empty());
+
+    auto picture = static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr),
+                                                     MAKEINTRESOURCEW(ORVANE_PICTURE), IMAGE_BITMAP,
+                                                     0, 0, LR_CREATEDIBSECTION));
+    ASSERT_NE(picture, nullptr);
+    BITMAP bitmap{};
+    ::GetObjectW(picture, sizeof(bitmap), &bitmap);
+    EXPECT_EQ(bitmap.bmWidth, 80);
+    EXPECT_EQ(bitmap.bmHeight, 80);
+    EXPECT_EQ(bitmap.bmBitsPixel, 8);  // 256 colours
+    ::DeleteObject(picture);
 }
 
 TEST(Win32DialogAnswers, SplitsTheNamesOfOneOrSeveralFiles) {
