@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/orvane800/orvane800_program.h"
 #include "calls/call_converter.h"
 #include "meters/meter_converter.h"
 #include "shell/files/file_layers.h"
@@ -31,17 +32,12 @@ void CountStart() {
     calls::InitCallConverter();
 }
 
+// orvane800's data, with a start-up step that counts its calls, and the layout menu on request.
 WindowProgram Program(bool format_menu = false) {
-    return WindowProgram{.title = "Orvane 800.S12",
-                         .product_name = "Orvane 800.S12",
-                         .client_width = 292,
-                         .field_width = 273,
-                         .button_left = 96,
-                         .default_dest_name = "800.TXT",
-                         .open_dialog_folder = "C:\\REDURA12\\CHARGING",
-                         .has_format_menu = format_menu,
-                         .init_converter = CountStart,
-                         .picture = {}};
+    WindowProgram program = Orvane800Program();
+    program.init_converter = CountStart;
+    program.has_format_menu = format_menu;
+    return program;
 }
 
 const std::string kRepaints[] = {"repaint button", "repaint source", "repaint dest"};

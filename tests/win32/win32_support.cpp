@@ -121,20 +121,8 @@ void MakeSample(Program program, const std::string& name, int blocks, int extra)
 
 std::string CoreOutput(Program program, const std::string& source, const std::string& dest,
                        bool table_layout) {
-    testing_support::RecordingHost host;
-    host.source = source;
-    host.dest = dest;
-    host.table_layout = table_layout;
-    std::unique_ptr<BlockConverter> converter;
-    if (program == Program::k800) {
-        converter = std::make_unique<calls::CallConverter>();
-    } else {
-        converter = std::make_unique<meters::MeterConverter>();
-    }
-    if (Button1Click(host, *converter, HostFileLayer()) != RunOutcome::kSucceeded) {
-        throw std::runtime_error("the core run failed");
-    }
-    return testing_support::ReadFile(dest);
+    return testing_support::CoreOutput(program == Program::k800 ? 800 : 803, HostFileLayer(),
+                                       source, dest, table_layout);
 }
 
 namespace {
