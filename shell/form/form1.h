@@ -55,9 +55,6 @@ public:
     bool RunPending() const { return run_pending_; }
     // 0 when no run was made or the last run succeeded, 1 when the last run failed.
     int ExitStatus() const { return last_run_failed_ ? 1 : 0; }
-    const FileDialogSetup& OpenDialog1() const { return open_dialog_; }
-    const FileDialogSetup& SaveDialog1() const { return save_dialog_; }
-    const WindowProgram& Program() const { return program_; }
 
     // RunHost.
     void ClearRunPending() override { run_pending_ = false; }

@@ -11,7 +11,7 @@ void QtDialogs::Message(QWidget* parent, MessageKind kind, const QString& title,
     QMessageBox box(kind == MessageKind::kError ? QMessageBox::Critical : QMessageBox::Information,
                     title, text, QMessageBox::Ok, parent);
     // Wide enough for the window manager to show the whole caption beside its buttons: the
-    // caption in bold and room for an icon and three buttons of a title bar's height each.
+    // caption in bold, and seven text lines' height for its icon, three buttons and borders.
     QFont bold = box.font();
     bold.setBold(true);
     const int caption = QFontMetrics(bold).horizontalAdvance(title);
