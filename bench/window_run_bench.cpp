@@ -27,7 +27,7 @@ public:
     void Message(QWidget*, MessageKind, const QString&, const QString& text) override {
         last_message = text;
     }
-    QStringList ChooseFiles(QWidget*, const FileDialogSetup&) override { return {}; }
+    QStringList ChooseFiles(QWidget*, const QtFileDialogSetup&) override { return {}; }
     void ShowModal(QDialog&) override {}
 };
 
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     calls::CallConverter converter;
     AnsweredDialogs dialogs;
     FileLayer& files = argc == 4 ? HostFileLayer() : HostFileLayerReadingAhead();
-    TForm1 form(program, converter, files, dialogs, ProcessStart{{}, argv[0]});
+    QtMainWindow form(program, converter, files, dialogs, ProcessStart{{}, argv[0]});
     form.show();
     QApplication::processEvents();
     PaintCounter counter;
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     form.EditDest->setText(QString::fromLocal8Bit(argv[2]));
 
     const auto start = std::chrono::steady_clock::now();
-    form.Button1Click();
+    form.Form().Button1Click();
     const auto end = std::chrono::steady_clock::now();
 
     std::printf("%lld\n",

@@ -2,19 +2,19 @@
 #pragma once
 
 #include "calls/call_converter.h"
-#include "shell/window/window_program.h"
+#include "shell/form/window_program.h"
 
 inline WindowProgram Orvane800Program() {
     return WindowProgram{
-        .title = QStringLiteral("Orvane 800.S12"),
-        .product_name = QStringLiteral("Orvane 800.S12"),
+        .title = "Orvane 800.S12",
+        .product_name = "Orvane 800.S12",
         .client_width = 292,
         .field_width = 273,
         .button_left = 96,
         .default_dest_name = "800.TXT",
-        .open_dialog_folder = QStringLiteral("C:\\REDURA12\\CHARGING"),
+        .open_dialog_folder = "C:\\REDURA12\\CHARGING",
         .has_format_menu = false,
         .init_converter = calls::InitCallConverter,
-        .picture = QStringLiteral(":/orvane800.png"),
+        .picture = ":/orvane800.png",
     };
 }

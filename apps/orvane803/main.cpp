@@ -1,10 +1,18 @@
 // orvane803: the window that converts meter files (type 803) into a column or table listing.
 #include "apps/orvane803/orvane803_program.h"
 #include "meters/meter_converter.h"
+#if defined(_WIN32)
+#include "shell/win32/win32_program.h"
+#else
 #include "shell/window/window_main.h"
+#endif
 
 int main(int argc, char** argv) {
     static const WindowProgram program = Orvane803Program();
     meters::MeterConverter converter;
+#if defined(_WIN32)
+    return RunWin32Program(argc, argv, program, converter);
+#else
     return RunWindowProgram(argc, argv, program, converter);
+#endif
 }

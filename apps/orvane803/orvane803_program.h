@@ -2,19 +2,19 @@
 #pragma once
 
 #include "meters/meter_converter.h"
-#include "shell/window/window_program.h"
+#include "shell/form/window_program.h"
 
 inline WindowProgram Orvane803Program() {
     return WindowProgram{
-        .title = QStringLiteral("Orvane 803.S12"),
-        .product_name = QStringLiteral("Orvane 803.S12"),
+        .title = "Orvane 803.S12",
+        .product_name = "Orvane 803.S12",
         .client_width = 322,
         .field_width = 305,
         .button_left = 120,
         .default_dest_name = "803.TXT",
-        .open_dialog_folder = QStringLiteral("C:\\temp\\803"),
+        .open_dialog_folder = "C:\\temp\\803",
         .has_format_menu = true,
         .init_converter = meters::InitMeterConverter,
-        .picture = QStringLiteral(":/orvane803.png"),
+        .picture = ":/orvane803.png",
     };
 }

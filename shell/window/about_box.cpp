@@ -6,8 +6,9 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
-#include "shell/window/window_program.h"
+#include "shell/window/window_font.h"
 
 TAboutBox::TAboutBox(const QString& product_name, const QString& picture, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -42,13 +43,29 @@ TAboutBox::TAboutBox(const QString& product_name, const QString& picture, QWidge
     OKButton->setGeometry(111, 180, 75, 25);
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    create();
+    windowHandle()->installEventFilter(this);
 }
 
-void TAboutBox::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+// Centred just before it is mapped, with the frame as far as it is known; the window manager
+// is asked to place the frame itself there.
+bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Show) Centre();
+    return QDialog::eventFilter(watched, event);
+}
+
+// The frame becomes known only once the window manager has framed the box, at its first
+// opening: then it is centred again, frame included.
+void TAboutBox::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    if (isVisible() && windowHandle()->frameMargins() != centred_margins_) Centre();
+}
+
+void TAboutBox::Centre() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    centred_margins_ = windowHandle()->frameMargins();
+    QRect frame = QRect(QPoint(), size()).marginsAdded(centred_margins_);
+    frame.moveCenter(screen->availableGeometry().center());
+    windowHandle()->setFramePosition(frame.topLeft());
 }

@@ -1,8 +1,10 @@
-// TAboutBox: the About box, a fixed dialog centred on the screen with the program's picture,
-// product name, version and the maker's details on a bevelled panel, and an OK button.
+// TAboutBox: the About box, a fixed dialog centred on the screen at every opening, with the
+// program's picture, product name, version and the maker's details on a bevelled panel, and an OK
+// button.
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
 
 class QFrame;
 class QLabel;
@@ -23,5 +25,11 @@ public:
     QPushButton* OKButton;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    // Centred on the screen, frame included, as far as the frame is known.
+    void Centre();
+    QMargins centred_margins_;
 };

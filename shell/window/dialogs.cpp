@@ -2,18 +2,30 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 
 void QtDialogs::Message(QWidget* parent, MessageKind kind, const QString& title,
                         const QString& text) {
     QMessageBox box(kind == MessageKind::kError ? QMessageBox::Critical : QMessageBox::Information,
                     title, text, QMessageBox::Ok, parent);
+    // Wide enough for the window manager to show the whole caption beside its buttons: the
+    // caption in bold, and seven text lines' height for its icon, three buttons and borders.
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int caption = QFontMetrics(bold).horizontalAdvance(title);
+    const int width = caption + 7 * QFontMetrics(box.font()).height();
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.exec();
 }
 
-QStringList QtDialogs::ChooseFiles(QWidget* parent, const FileDialogSetup& setup) {
+QStringList QtDialogs::ChooseFiles(QWidget* parent, const QtFileDialogSetup& setup) {
     QFileDialog dialog(parent);
-    const bool open = setup.kind == FileDialogSetup::Kind::kOpen;
+    const bool open = setup.kind == FileDialogKind::kOpen;
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (open) {
         dialog.setFileMode(setup.multi_select ? QFileDialog::ExistingFiles

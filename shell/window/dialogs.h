@@ -5,14 +5,15 @@
 #include <QString>
 #include <QStringList>
 
-#include "shell/run/run_host.h"
+#include "shell/form/file_dialog_setup.h"
+#include "shell/run/run_outcome.h"
 
 class QDialog;
 class QWidget;
 
-// How a file dialog is shown: what TOpenDialog and TSaveDialog hold.
-struct FileDialogSetup {
-    enum class Kind { kOpen, kSave };
+// How a file dialog is shown, in Qt's terms.
+struct QtFileDialogSetup {
+    using Kind = FileDialogKind;
     Kind kind = Kind::kOpen;
     // Name filters as Qt writes them, "s12 (*.s12)"; the first is selected; the patterns are
     // not shown. Empty: every file.
@@ -30,7 +31,7 @@ public:
     virtual void Message(QWidget* parent, MessageKind kind, const QString& title,
                          const QString& text) = 0;
     // The names chosen, in the order the dialog gives them; empty when the user cancelled.
-    virtual QStringList ChooseFiles(QWidget* parent, const FileDialogSetup& setup) = 0;
+    virtual QStringList ChooseFiles(QWidget* parent, const QtFileDialogSetup& setup) = 0;
     // Shows the dialog modally until it is closed.
     virtual void ShowModal(QDialog& dialog) = 0;
 };
@@ -40,6 +41,6 @@ class QtDialogs final : public Dialogs {
 public:
     void Message(QWidget* parent, MessageKind kind, const QString& title,
                  const QString& text) override;
-    QStringList ChooseFiles(QWidget* parent, const FileDialogSetup& setup) override;
+    QStringList ChooseFiles(QWidget* parent, const QtFileDialogSetup& setup) override;
     void ShowModal(QDialog& dialog) override;
 };

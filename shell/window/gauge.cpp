@@ -1,7 +1,6 @@
 #include "shell/window/gauge.h"
 
 #include <QPainter>
-#include <algorithm>
 
 namespace {
 
@@ -15,28 +14,16 @@ TGauge::TGauge(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
 }
 
-int TGauge::PercentDone() const {
-    if (max_value_ == 0) return 0;
-    if (progress_ <= UINT64_MAX / 100) return static_cast<int>(progress_ * 100 / max_value_);
-    // Huge values: max_value_ >= progress_ is large enough to divide by 100 first.
-    return static_cast<int>(std::min<std::uint64_t>(100, progress_ / (max_value_ / 100)));
-}
-
 void TGauge::SetMaxValue(std::uint64_t max_value) {
-    const int before = PercentDone();
-    max_value_ = max_value;
-    if (progress_ > max_value_) progress_ = max_value_;
-    Update(before);
+    Update(value_.SetMaxValue(max_value));
 }
 
 void TGauge::SetProgress(std::uint64_t progress) {
-    const int before = PercentDone();
-    progress_ = progress > max_value_ ? max_value_ : progress;
-    Update(before);
+    Update(value_.SetProgress(progress));
 }
 
-void TGauge::Update(int percent_before) {
-    if (PercentDone() != percent_before) repaint();
+void TGauge::Update(bool percent_changed) {
+    if (percent_changed) repaint();
     emit Changed();
 }
 

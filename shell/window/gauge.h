@@ -6,16 +6,18 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "shell/form/gauge_value.h"
+
 class TGauge : public QWidget {
     Q_OBJECT
 
 public:
     explicit TGauge(QWidget* parent = nullptr);
 
-    std::uint64_t MaxValue() const { return max_value_; }
-    std::uint64_t Progress() const { return progress_; }
+    std::uint64_t MaxValue() const { return value_.MaxValue(); }
+    std::uint64_t Progress() const { return value_.Progress(); }
     // The whole percentage of Progress in 0..MaxValue; 0 when MaxValue is 0.
-    int PercentDone() const;
+    int PercentDone() const { return value_.PercentDone(); }
 
     // A maximum below the position brings the position down to it.
     void SetMaxValue(std::uint64_t max_value);
@@ -32,8 +34,7 @@ protected:
 private:
     // Repaints at once when the percentage shown has changed: the conversion run holds the
     // event thread, so a scheduled update would wait until the run ends.
-    void Update(int percent_before);
+    void Update(bool percent_changed);
 
-    std::uint64_t max_value_ = 100;
-    std::uint64_t progress_ = 0;
+    GaugeValue value_;
 };

@@ -1,12 +1,12 @@
 #include "shell/window/main_window.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
-#include <QFile>
-#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,42 +14,22 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QWindow>
-#include <exception>
+#include <algorithm>
 
-#include "shell/run/command_line.h"
-#include "shell/run/conversion_run.h"
-#include "shell/run/error_report.h"
-#include "shell/run/file_names.h"
 #include "shell/window/about_box.h"
 #include "shell/window/gauge.h"
 #include "shell/window/source_drop.h"
+#include "shell/window/window_font.h"
 
 namespace {
 
-constexpr int kClientHeight = 140;
-
-// The file layer's names: UTF-8 on Windows, the system's own encoding elsewhere.
-QString FromFileName(const std::string& name) {
-#if defined(_WIN32)
-    return QString::fromStdString(name);
-#else
-    return QFile::decodeName(QByteArray::fromStdString(name));
-#endif
-}
-
-std::string ToFileName(const QString& name) {
-#if defined(_WIN32)
-    return name.toStdString();
-#else
-    return QFile::encodeName(name).toStdString();
-#endif
-}
-
-// Narrows the menu bar's items just enough for all commands to fit on one line in the
-// window's width, for fonts wider than the one the window was drawn for.
-class MenuBarFit final : public QProxyStyle {
+// The menu bar's style: the menus are reached from the keyboard by Alt alone (and F10, see
+// keyPressEvent), no letter is underlined, and the items are narrowed just enough for all
+// commands to fit on one line in the window's width, for fonts wider than the one the window
+// was drawn for.
+class MenuBarStyle final : public QProxyStyle {
 public:
-    MenuBarFit(QObject* owner, int trim) : trim_(trim) { setParent(owner); }
+    MenuBarStyle(QObject* owner, int trim) : trim_(trim) { setParent(owner); }
 
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override {
@@ -57,248 +37,219 @@ public:
         if (type == CT_MenuBarItem) result.rwidth() -= trim_;
         return result;
     }
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+        if (hint == SH_UnderlineShortcut) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
 
 private:
     int trim_;
 };
 
-}  // namespace
-
-template <class Handler>
-bool TForm1::Guarded(Handler handler) {
-    std::string message;
-    try {
-        handler();
-        return true;
-    } catch (const std::exception& error) {
-        message = error.what();
-    } catch (...) {
-        message = "unknown error";
-    }
-    dialogs_.Message(this, MessageKind::kError, QGuiApplication::applicationDisplayName(),
-                     QString::fromStdString(ErrorReportText(message)));
-    return false;
+QString Text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
 }
 
-TForm1::TForm1(const WindowProgram& program, BlockConverter& converter, FileLayer& files,
-               Dialogs& dialogs, ProcessStart process, QWidget* parent)
+// A filter as Qt writes it: "s12 (*.s12)"; "*.*" lists every file, as on Windows.
+QString QtFilter(const FileFilter& filter) {
+    const QString pattern = filter.pattern == "*.*" ? QStringLiteral("*") : Text(filter.pattern);
+    return Text(filter.description) + QStringLiteral(" (") + pattern + QLatin1Char(')');
+}
+
+}  // namespace
+
+QtMainWindow::QtMainWindow(const WindowProgram& program, BlockConverter& converter,
+                           FileLayer& files, Dialogs& dialogs, ProcessStart process,
+                           QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
-      program_(program),
-      converter_(converter),
-      files_(files),
-      dialogs_(dialogs),
-      process_(std::move(process)) {
-    setWindowTitle(program_.title);
+      dialogs_(dialogs) {
+    setWindowTitle(Text(program.title));
     setFont(WindowFont());
-    BuildControls();
-    BuildMenu();
-    // Drops on the fields go to the window, which takes a dropped file as the source.
+    BuildControls(program);
+    BuildMenu(program);
+    // Drops on the fields go to the window, which hands them to the form.
     setAcceptDrops(true);
     EditSource->setAcceptDrops(false);
     EditDest->setAcceptDrops(false);
     // The client area has a fixed size; the window is as large as it and the menu bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(280, 167);
-
-    OpenDialog1.kind = FileDialogSetup::Kind::kOpen;
-    OpenDialog1.filters = {QStringLiteral("s12 (*.s12)"), QStringLiteral("*.* (*)")};
-    OpenDialog1.initial_folder = HostDialogFolder(program_.open_dialog_folder);
-    OpenDialog1.multi_select = true;
-    SaveDialog1.kind = FileDialogSetup::Kind::kSave;
-
-    Guarded([this] { FormCreate(); });
+    create();
+    windowHandle()->installEventFilter(this);
+    form_ = std::make_unique<TForm1>(program, converter, files, *this, std::move(process));
 }
 
-TForm1::~TForm1() = default;
+QtMainWindow::~QtMainWindow() = default;
 
-void TForm1::BuildControls() {
+void QtMainWindow::BuildControls(const WindowProgram& program) {
     auto* client = new QWidget(this);
-    client->setFixedSize(program_.client_width, kClientHeight);
+    client->setFixedSize(program.client_width, kClientHeight);
     setCentralWidget(client);
 
+    // The texts of the form's description, which FormCreate empties.
     EditSource = new QLineEdit(QStringLiteral("EditSource"), client);
-    EditSource->setGeometry(8, 8, program_.field_width, 21);
+    EditSource->setGeometry(8, 8, program.field_width, 21);
     EditDest = new QLineEdit(QStringLiteral("EditDest"), client);
-    EditDest->setGeometry(8, 40, program_.field_width, 21);
+    EditDest->setGeometry(8, 40, program.field_width, 21);
     ProgressBar1 = new TGauge(client);
-    ProgressBar1->setGeometry(8, 72, program_.field_width, 17);
+    ProgressBar1->setGeometry(8, 72, program.field_width, 17);
     Button1 = new QPushButton(QStringLiteral("Старт"), client);
-    Button1->setGeometry(program_.button_left, 104, 81, 25);
+    Button1->setGeometry(program.button_left, 104, 81, 25);
 
     setTabOrder(Button1, EditSource);
     setTabOrder(EditSource, EditDest);
     Button1->setFocus();
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { form_->Button1Click(); });
 }
 
-void TForm1::BuildMenu() {
+void QtMainWindow::BuildMenu(const WindowProgram& program) {
     QMenuBar* bar = menuBar();
     bar->setNativeMenuBar(false);
     SourceMenu = bar->addAction(QStringLiteral("Источник"));
     DestMenu = bar->addAction(QStringLiteral("Назначение"));
-    if (program_.has_format_menu) {
+    if (program.has_format_menu) {
         FormatMenu = bar->addMenu(QStringLiteral("Формат"));
         ColumnMenu = FormatMenu->addAction(QStringLiteral("Столбец"));
         TableMenu = FormatMenu->addAction(QStringLiteral("Таблица"));
-        // Plain check items, not a group: their handlers keep exactly one checked.
+        // Plain check items, not a group: the form keeps exactly one checked.
         ColumnMenu->setCheckable(true);
         TableMenu->setCheckable(true);
         ColumnMenu->setChecked(true);
-        connect(ColumnMenu, &QAction::triggered, this, [this] { ColumnMenuClick(); });
-        connect(TableMenu, &QAction::triggered, this, [this] { TableMenuClick(); });
+        connect(ColumnMenu, &QAction::triggered, this, [this] { form_->ColumnMenuClick(); });
+        connect(TableMenu, &QAction::triggered, this, [this] { form_->TableMenuClick(); });
     }
     AboutMenu = bar->addAction(QStringLiteral("О программе"));
     ExitMenu = bar->addAction(QStringLiteral("Выход"));
-    const int excess = bar->sizeHint().width() - program_.client_width;
-    if (excess > 0) {
-        const auto items = static_cast<int>(bar->actions().size());
-        bar->setStyle(new MenuBarFit(bar, (excess + items - 1) / items));
+    const int excess = std::max(0, bar->sizeHint().width() - program.client_width);
+    const auto items = static_cast<int>(bar->actions().size());
+    bar->setStyle(new MenuBarStyle(bar, (excess + items - 1) / items));
+    connect(SourceMenu, &QAction::triggered, this, [this] { form_->SourceMenuClick(); });
+    connect(DestMenu, &QAction::triggered, this, [this] { form_->DestMenuClick(); });
+    connect(AboutMenu, &QAction::triggered, this, [this] { form_->AboutMenuClick(); });
+    connect(ExitMenu, &QAction::triggered, this, [this] { form_->ExitMenuClick(); });
+}
+
+bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The window as a whole, frame included, at (280, 167): just before the window is mapped,
+    // its size final, the window manager is asked to place the frame there.
+    if (!exposed_ && watched == windowHandle() && event->type() == QEvent::Show) {
+        windowHandle()->setFramePosition(QPoint(280, 167));
     }
-    connect(SourceMenu, &QAction::triggered, this,
-            [this] { Guarded([this] { SourceMenuClick(); }); });
-    connect(DestMenu, &QAction::triggered, this, [this] { Guarded([this] { DestMenuClick(); }); });
-    connect(AboutMenu, &QAction::triggered, this,
-            [this] { Guarded([this] { AboutMenuClick(); }); });
-    connect(ExitMenu, &QAction::triggered, this, [this] { ExitMenuClick(); });
-}
-
-void TForm1::FormCreate() {
-    program_.init_converter();
-    EditSource->clear();
-    EditDest->clear();
-    run_pending_ = true;
-    const FileNameFields fields = ReadCommandLine(process_.arguments, process_.program_file,
-                                                  program_.default_dest_name, files_);
-    EditSource->setText(FromFileName(fields.source));
-    EditDest->setText(FromFileName(fields.dest));
-}
-
-// The first size notification is the first exposure of the window: the unattended run has
-// to start after the window and its fields have been drawn.
-void TForm1::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (!watching_window_ && windowHandle() != nullptr) {
-        windowHandle()->installEventFilter(this);
-        watching_window_ = true;
-    }
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (!first_shown_ && watched == windowHandle() && event->type() == QEvent::Expose &&
+    // The first exposure of the window is its first size notification: the unattended run
+    // has to start after the window and its fields have been drawn.
+    if (!exposed_ && watched == windowHandle() && event->type() == QEvent::Expose &&
         windowHandle()->isExposed()) {
-        first_shown_ = true;
+        exposed_ = true;
         // Queued, so that the window paints itself before the run holds the thread.
         QMetaObject::invokeMethod(
-            this, [this] { FormResize(); }, Qt::QueuedConnection);
+            this, [this] { form_->FirstShown(); }, Qt::QueuedConnection);
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm1::resizeEvent(QResizeEvent* event) {
+void QtMainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (first_shown_) FormResize();
+    if (form_) form_->SizeChanged();
 }
 
-void TForm1::changeEvent(QEvent* event) {
+void QtMainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (first_shown_ && event->type() == QEvent::WindowStateChange) FormResize();
+    if (form_ && event->type() == QEvent::WindowStateChange) form_->SizeChanged();
 }
 
-void TForm1::FormResize() {
-    if (!run_pending_) return;
-    Button1->repaint();
-    EditSource->repaint();
-    EditDest->repaint();
-    if (ArgumentCount() >= 1) Button1Click();
-}
-
-void TForm1::Button1Click() {
-    RunOutcome outcome = RunOutcome::kSucceeded;
-    const bool returned =
-        Guarded([this, &outcome] { outcome = ::Button1Click(*this, converter_, files_); });
-    last_run_failed_ = !returned || outcome != RunOutcome::kSucceeded;
-}
-
-void TForm1::SourceMenuClick() {
-    OpenDialog1.initial_folder = HostDialogFolder(program_.open_dialog_folder);
-    if (!files_.DirectoryExists(ToFileName(OpenDialog1.initial_folder))) {
-        OpenDialog1.initial_folder.clear();
+// F10 moves to the menu bar as Alt alone does: the bar is handed the Alt key's press and
+// release at the control that has the focus.
+void QtMainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_F10 || event->modifiers() != Qt::NoModifier) {
+        QMainWindow::keyPressEvent(event);
+        return;
     }
-    const QStringList chosen = dialogs_.ChooseFiles(this, OpenDialog1);
-    if (chosen.isEmpty()) return;
-    SourceChosen(chosen.front());
+    QWidget* target = focusWidget() != nullptr ? focusWidget() : this;
+    QKeyEvent alt_press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(target, &alt_press);
+    QKeyEvent alt_release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &alt_release);
 }
 
-void TForm1::SourceChosen(const QString& name) {
-    OpenDialog1.file_name = name;
-    const QString native = QDir::toNativeSeparators(name);  // dialogs give "/" on every system
-    EditSource->setText(native);
-    EditDest->setText(FromFileName(DerivedDestination(files_, ToFileName(native))));
+void QtMainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (form_->AcceptsDrop(DraggedFileNames(event->mimeData()))) event->acceptProposedAction();
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (!DroppedSourceFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+void QtMainWindow::dropEvent(QDropEvent* event) {
+    if (form_->SourceDropped(DraggedFileNames(event->mimeData()))) event->acceptProposedAction();
 }
 
-void TForm1::dropEvent(QDropEvent* event) {
-    const QString name = DroppedSourceFile(event->mimeData());
-    if (name.isEmpty()) return;
-    event->acceptProposedAction();
-    Guarded([this, &name] { SourceChosen(name); });
+QLineEdit* QtMainWindow::Edit(FormField field) const {
+    return field == FormField::kEditSource ? EditSource : EditDest;
 }
 
-void TForm1::DestMenuClick() {
-    const QStringList chosen = dialogs_.ChooseFiles(this, SaveDialog1);
-    if (chosen.isEmpty()) return;
-    SaveDialog1.file_name = chosen.front();
-    EditDest->setText(QDir::toNativeSeparators(chosen.front()));
+QAction* QtMainWindow::Item(FormMenuItem item) const {
+    return item == FormMenuItem::kColumnMenu ? ColumnMenu : TableMenu;
 }
 
-void TForm1::ColumnMenuClick() {
-    ColumnMenu->setChecked(true);
-    TableMenu->setChecked(false);
+std::string QtMainWindow::FieldText(FormField field) {
+    return Edit(field)->text().toStdString();
 }
 
-void TForm1::TableMenuClick() {
-    TableMenu->setChecked(true);
-    ColumnMenu->setChecked(false);
+void QtMainWindow::SetFieldText(FormField field, const std::string& text) {
+    Edit(field)->setText(Text(text));
 }
 
-void TForm1::AboutMenuClick() {
-    if (AboutBox != nullptr) dialogs_.ShowModal(*AboutBox);
+void QtMainWindow::RepaintNow(FormControl control) {
+    switch (control) {
+        case FormControl::kButton1:
+            Button1->repaint();
+            break;
+        case FormControl::kEditSource:
+            EditSource->repaint();
+            break;
+        case FormControl::kEditDest:
+            EditDest->repaint();
+            break;
+    }
 }
 
-void TForm1::ExitMenuClick() {
-    close();
+bool QtMainWindow::Checked(FormMenuItem item) {
+    QAction* action = Item(item);
+    return action != nullptr && action->isChecked();
 }
 
-std::string TForm1::SourceName() {
-    return ToFileName(EditSource->text());
+void QtMainWindow::SetChecked(FormMenuItem item, bool checked) {
+    if (QAction* action = Item(item)) action->setChecked(checked);
 }
 
-std::string TForm1::DestName() {
-    return ToFileName(EditDest->text());
-}
-
-void TForm1::SetDestName(const std::string& name) {
-    EditDest->setText(FromFileName(name));
-}
-
-void TForm1::ShowMessage(const RunMessage& message, const std::exception*) {
-    dialogs_.Message(this, message.kind, QGuiApplication::applicationDisplayName(),
-                     QString::fromUtf8(message.text));
-}
-
-void TForm1::SetGaugeMax(std::uint64_t max) {
+void QtMainWindow::SetGaugeMax(std::uint64_t max) {
     ProgressBar1->SetMaxValue(max);
 }
 
-void TForm1::SetGaugePosition(std::uint64_t position) {
+void QtMainWindow::SetGaugePosition(std::uint64_t position) {
     ProgressBar1->SetProgress(position);
 }
 
-bool TForm1::TableLayoutChosen() {
-    return TableMenu != nullptr && TableMenu->isChecked();
+void QtMainWindow::ShowMessage(MessageKind kind, const std::string& title,
+                               const std::string& text) {
+    dialogs_.Message(this, kind, Text(title), Text(text));
+}
+
+std::vector<std::string> QtMainWindow::ChooseFiles(const FileDialogSetup& setup) {
+    QtFileDialogSetup qt;
+    qt.kind = setup.kind;
+    for (const FileFilter& filter : setup.filters) qt.filters << QtFilter(filter);
+    qt.initial_folder = Text(setup.initial_folder);
+    qt.file_name = Text(setup.file_name);
+    qt.multi_select = setup.multi_select;
+    std::vector<std::string> names;
+    // Qt's dialogs give "/" on every system.
+    for (const QString& name : dialogs_.ChooseFiles(this, qt)) {
+        names.push_back(QDir::toNativeSeparators(name).toStdString());
+    }
+    return names;
+}
+
+void QtMainWindow::ShowAboutBox() {
+    if (AboutBox != nullptr) dialogs_.ShowModal(*AboutBox);
 }

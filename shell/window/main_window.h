@@ -1,17 +1,18 @@
-// TForm1: the main window of both window programs. It holds the two file names, the gauge
-// and the start button, reads the command line when it is made, starts the unattended run
-// once it is first shown, and is the RunHost of every conversion run.
+// The Qt view of the main window: it builds the controls and the menu of TForm1, draws them
+// and forwards their events to the form, which decides everything.
 #pragma once
 
 #include <QMainWindow>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/block_converter.h"
+#include "shell/form/form1.h"
+#include "shell/form/form_view.h"
+#include "shell/form/window_program.h"
 #include "shell/run/file_layer.h"
-#include "shell/run/run_host.h"
 #include "shell/window/dialogs.h"
-#include "shell/window/window_program.h"
 
 class QAction;
 class QLineEdit;
@@ -20,53 +21,31 @@ class QPushButton;
 class TAboutBox;
 class TGauge;
 
-// What the process gives the window: the arguments without the program's own name, and the
-// full name of the program's executable file.
-struct ProcessStart {
-    std::vector<std::string> arguments;
-    std::string program_file;
-};
-
-class TForm1 : public QMainWindow, public RunHost {
+class QtMainWindow : public QMainWindow, public FormView {
     Q_OBJECT
 
 public:
-    // Builds the window hidden and runs FormCreate.
-    TForm1(const WindowProgram& program, BlockConverter& converter, FileLayer& files,
-           Dialogs& dialogs, ProcessStart process, QWidget* parent = nullptr);
-    ~TForm1() override;
+    // Builds the window hidden and makes its form, which runs FormCreate.
+    QtMainWindow(const WindowProgram& program, BlockConverter& converter, FileLayer& files,
+                 Dialogs& dialogs, ProcessStart process, QWidget* parent = nullptr);
+    ~QtMainWindow() override;
 
-    // The About box that AboutMenuClick shows; made after the window, as in the program.
+    TForm1& Form() { return *form_; }
+    // The About box that the "О программе" command shows; made after the window.
     void SetAboutBox(TAboutBox* about_box) { AboutBox = about_box; }
 
-    // 0 when no run was made or the last run succeeded, 1 when the last run failed.
-    int ExitStatus() const { return last_run_failed_ ? 1 : 0; }
-    bool RunPending() const { return run_pending_; }
-
-    // The handlers.
-    void FormResize();
-    void Button1Click();
-    void SourceMenuClick();
-    void DestMenuClick();
-    void ColumnMenuClick();
-    void TableMenuClick();
-    void AboutMenuClick();
-    void ExitMenuClick();
-    // A source chosen in the open dialog or dropped on the window: fills EditSource and the
-    // derived destination, and becomes the dialog's preset name. Starts nothing.
-    void SourceChosen(const QString& name);
-
-    // RunHost.
-    void ClearRunPending() override { run_pending_ = false; }
-    std::string SourceName() override;
-    std::string DestName() override;
-    void SetDestName(const std::string& name) override;
-    void ShowMessage(const RunMessage& message, const std::exception* cause) override;
+    // FormView.
+    std::string FieldText(FormField field) override;
+    void SetFieldText(FormField field, const std::string& text) override;
+    void RepaintNow(FormControl control) override;
+    bool Checked(FormMenuItem item) override;
+    void SetChecked(FormMenuItem item, bool checked) override;
     void SetGaugeMax(std::uint64_t max) override;
     void SetGaugePosition(std::uint64_t position) override;
-    bool TableLayoutChosen() override;
-    int ArgumentCount() override { return static_cast<int>(process_.arguments.size()); }
-    void CloseMainWindow() override { close(); }
+    void ShowMessage(MessageKind kind, const std::string& title, const std::string& text) override;
+    std::vector<std::string> ChooseFiles(const FileDialogSetup& setup) override;
+    void ShowAboutBox() override;
+    void CloseWindow() override { close(); }
 
     // The controls and menu items; FormatMenu, ColumnMenu and TableMenu only with the
     // layout menu.
@@ -81,35 +60,24 @@ public:
     QAction* TableMenu = nullptr;
     QAction* AboutMenu;
     QAction* ExitMenu;
-    FileDialogSetup OpenDialog1;
-    FileDialogSetup SaveDialog1;
     TAboutBox* AboutBox = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // A file dropped anywhere on the window, the fields included, is taken as the source.
+    void keyPressEvent(QKeyEvent* event) override;
+    // A file dropped anywhere on the window, the fields included, goes to the form.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void BuildControls();
-    void BuildMenu();
-    void FormCreate();
-    // Runs a handler as the event loop would: an error that escapes it is reported in an
-    // error box and the window stays open. Returns false when one escaped.
-    template <class Handler>
-    bool Guarded(Handler handler);
+    void BuildControls(const WindowProgram& program);
+    void BuildMenu(const WindowProgram& program);
+    QLineEdit* Edit(FormField field) const;
+    QAction* Item(FormMenuItem item) const;
 
-    const WindowProgram& program_;
-    BlockConverter& converter_;
-    FileLayer& files_;
     Dialogs& dialogs_;
-    ProcessStart process_;
-    bool run_pending_ = false;
-    bool last_run_failed_ = false;
-    bool watching_window_ = false;
-    bool first_shown_ = false;  // the first size notification has been handled
+    std::unique_ptr<TForm1> form_;
+    bool exposed_ = false;  // the first exposure has been seen
 };

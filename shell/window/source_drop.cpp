@@ -1,14 +1,15 @@
 #include "shell/window/source_drop.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 
-QString DroppedSourceFile(const QMimeData* data) {
-    if (data == nullptr || !data->hasUrls()) return {};
-    const QList<QUrl> urls = data->urls();
-    if (urls.isEmpty() || !urls.front().isLocalFile()) return {};
-    const QString name = urls.front().toLocalFile();
-    // The open dialog lets the user choose existing files only.
-    return QFileInfo(name).isFile() ? name : QString();
+std::vector<std::string> DraggedFileNames(const QMimeData* data) {
+    std::vector<std::string> names;
+    if (data == nullptr || !data->hasUrls()) return names;
+    for (const QUrl& url : data->urls()) {
+        names.push_back(url.isLocalFile() ? QFile::encodeName(url.toLocalFile()).toStdString()
+                                          : std::string());
+    }
+    return names;
 }

@@ -1,11 +1,11 @@
-// What a drag from a file manager offers the main window as its source: the first local file
-// of the dragged list, as the file-open dialog would return the first of several chosen files.
+// What a drag from a file manager offers the main window: its list of files as local names.
 #pragma once
 
-#include <QString>
+#include <string>
+#include <vector>
 
 class QMimeData;
 
-// The first URL of the list when it names an existing local file that is not a folder, as a
-// local file name; empty when the drag offers no such file, and then the drop is refused.
-QString DroppedSourceFile(const QMimeData* data);
+// The URLs of the drag as local file names in the file layer's encoding, in their order; a URL
+// that is not a local file gives an empty name. Empty when the drag offers no URL.
+std::vector<std::string> DraggedFileNames(const QMimeData* data);

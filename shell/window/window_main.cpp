@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <memory>
 
 #include "shell/files/file_layers.h"
 #include "shell/files/utf8_process.h"
 #include "shell/run/file_layer.h"
 #include "shell/window/about_box.h"
 #include "shell/window/dialogs.h"
+#include "shell/window/display_check.h"
 #include "shell/window/main_window.h"
 
 int RunWindowProgram(int argc, char** argv, const WindowProgram& program,
@@ -21,22 +23,22 @@ int RunWindowProgram(int argc, char** argv, const WindowProgram& program,
     char fallback_name[] = "orvane";
     int qt_argc = 1;
     char* qt_argv[] = {argc > 0 ? argv[0] : fallback_name, nullptr};
+    auto no_display = std::make_unique<NoDisplayReport>(qt_argv[0]);
     QApplication application(qt_argc, qt_argv);
-    QApplication::setApplicationDisplayName(program.title);
-    QApplication::setWindowIcon(QIcon(program.picture));
+    no_display.reset();
+    // No application display name: Qt on X11 would append it to every other window's title.
+    QApplication::setWindowIcon(QIcon(QString::fromStdString(program.picture)));
     // With the system's separators, which the file-name rules look for ("\\" on Windows).
     const QString program_file = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
-#if defined(_WIN32)
-    process.program_file = program_file.toUtf8().toStdString();  // the Win32 layer's names
-#else
     process.program_file = QFile::encodeName(program_file).toStdString();
-#endif
 
     QtDialogs dialogs;
-    TForm1 Form1(program, converter, HostFileLayerReadingAhead(), dialogs, std::move(process));
-    TAboutBox AboutBox(program.product_name, program.picture);
+    QtMainWindow Form1(program, converter, HostFileLayerReadingAhead(), dialogs,
+                       std::move(process));
+    TAboutBox AboutBox(QString::fromStdString(program.product_name),
+                       QString::fromStdString(program.picture));
     Form1.SetAboutBox(&AboutBox);
     Form1.show();
     const int loop_status = QApplication::exec();
-    return loop_status != 0 ? loop_status : Form1.ExitStatus();
+    return loop_status != 0 ? loop_status : Form1.Form().ExitStatus();
 }

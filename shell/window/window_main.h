@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/block_converter.h"
-#include "shell/window/window_program.h"
+#include "shell/form/window_program.h"
 
 // Runs the program until its main window is closed. Every argument is the program's: Qt's
 // own command-line options are not read. Returns 0 when no run was made or the last run

@@ -26,7 +26,7 @@ namespace {
 // Where on the window the drop lands.
 enum class Spot { kSourceField, kDestField, kButton, kGauge };
 
-QWidget* SpotWidget(TForm1& form, Spot spot) {
+QWidget* SpotWidget(QtMainWindow& form, Spot spot) {
     switch (spot) {
         case Spot::kSourceField:
             return form.EditSource;
@@ -43,7 +43,7 @@ QWidget* SpotWidget(TForm1& form, Spot spot) {
 // Drags `data` over the window and drops it at `spot`, through the window as the platform
 // delivers a drag, so that the drop goes to whichever widget Qt finds there. Returns whether
 // the window accepted the drag.
-bool DragAndDrop(TForm1& form, Spot spot, const QMimeData& data) {
+bool DragAndDrop(QtMainWindow& form, Spot spot, const QMimeData& data) {
     QWidget* target = SpotWidget(form, spot);
     const QPointF at = target->mapTo(&form, target->rect().center());
     QWindow* window = form.windowHandle();
@@ -132,7 +132,7 @@ private slots:
         Window chosen(program, {});
         chosen.ShowAndSettle();
         chosen.dialogs.answers.push_back({Tmp(file)});
-        chosen->SourceMenuClick();
+        chosen->Form().SourceMenuClick();
 
         QCOMPARE(dropped->EditSource->text(), Tmp(file));
         QCOMPARE(dropped->EditDest->text(), Tmp(dest));
@@ -141,10 +141,10 @@ private slots:
         // Not started: no message, no output, the gauge as it was.
         QVERIFY(dropped.dialogs.messages.empty());
         QVERIFY(!QFile::exists(Tmp(dest)));
-        QVERIFY(dropped->RunPending());
+        QVERIFY(dropped->Form().RunPending());
         QCOMPARE(dropped->ProgressBar1->Progress(), std::uint64_t{0});
         // The open dialog offers the dropped file, as after a choice in it.
-        dropped->SourceMenuClick();
+        dropped->Form().SourceMenuClick();
         QCOMPARE(dropped.dialogs.file_dialogs.back().file_name, Tmp(file));
     }
 

@@ -33,7 +33,7 @@ void ScriptedDialogs::Message(QWidget* parent, MessageKind kind, const QString& 
     if (on_message) on_message(messages.back());
 }
 
-QStringList ScriptedDialogs::ChooseFiles(QWidget*, const FileDialogSetup& setup) {
+QStringList ScriptedDialogs::ChooseFiles(QWidget*, const QtFileDialogSetup& setup) {
     file_dialogs.push_back(setup);
     if (answers.empty()) return {};
     QStringList answer = answers.front();
@@ -59,9 +59,10 @@ Window::Window(Program program, std::vector<std::string> arguments, std::string 
     } else {
         converter_ = std::make_unique<meters::MeterConverter>();
     }
-    QApplication::setApplicationDisplayName(data_.title);
-    form_ = std::make_unique<TForm1>(data_, *converter_, files, dialogs,
-                                     ProcessStart{std::move(arguments), std::move(program_file)});
+    QApplication::setApplicationDisplayName(QString::fromStdString(data_.title));
+    form_ =
+        std::make_unique<QtMainWindow>(data_, *converter_, files, dialogs,
+                                       ProcessStart{std::move(arguments), std::move(program_file)});
     QObject::connect(form_->ProgressBar1, &TGauge::Changed, form_.get(), [this] {
         const QString state = GaugeState(*form_);
         if (gauge_states.isEmpty() || gauge_states.back() != state) gauge_states << state;
@@ -92,22 +93,8 @@ void MakeSample(Program program, const std::string& name, int blocks, int extra)
 
 std::string CoreOutput(Program program, const std::string& source, const std::string& dest,
                        bool table_layout) {
-    testing_support::RecordingHost host;
-    host.source = source;
-    host.dest = dest;
-    host.table_layout = table_layout;
-    std::unique_ptr<BlockConverter> converter;
-    if (program == Program::k800) {
-        calls::InitCallConverter();
-        converter = std::make_unique<calls::CallConverter>();
-    } else {
-        meters::InitMeterConverter();
-        converter = std::make_unique<meters::MeterConverter>();
-    }
-    if (Button1Click(host, *converter, HostFileLayer()) != RunOutcome::kSucceeded) {
-        throw std::runtime_error("the core run failed");
-    }
-    return testing_support::ReadFile(dest);
+    return testing_support::CoreOutput(program == Program::k800 ? 800 : 803, HostFileLayer(),
+                                       source, dest, table_layout);
 }
 
 void PrepareApplication() {
@@ -115,7 +102,7 @@ void PrepareApplication() {
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-QString GaugeState(const TForm1& form) {
+QString GaugeState(const QtMainWindow& form) {
     return QString::number(form.ProgressBar1->MaxValue()) + '/' +
            QString::number(form.ProgressBar1->Progress());
 }

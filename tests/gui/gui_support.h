@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "common/block_converter.h"
+#include "shell/form/window_program.h"
 #include "shell/run/file_layer.h"
 #include "shell/window/dialogs.h"
 #include "shell/window/main_window.h"
-#include "shell/window/window_program.h"
 #include "support/faulty_file_layer.h"
 
 namespace gui_testing {
@@ -32,7 +32,7 @@ struct ShownMessage {
 class ScriptedDialogs final : public Dialogs {
 public:
     std::vector<ShownMessage> messages;
-    std::vector<FileDialogSetup> file_dialogs;
+    std::vector<QtFileDialogSetup> file_dialogs;
     std::deque<QStringList> answers;  // an empty list cancels
     std::vector<QDialog*> modal_dialogs;
     // Called while a message is "shown", as the user would see the window behind it.
@@ -40,7 +40,7 @@ public:
 
     void Message(QWidget* parent, MessageKind kind, const QString& title,
                  const QString& text) override;
-    QStringList ChooseFiles(QWidget* parent, const FileDialogSetup& setup) override;
+    QStringList ChooseFiles(QWidget* parent, const QtFileDialogSetup& setup) override;
     void ShowModal(QDialog& dialog) override { modal_dialogs.push_back(&dialog); }
 
     QStringList Texts() const;
@@ -58,8 +58,8 @@ public:
            std::optional<WindowProgram> data = std::nullopt);
     ~Window();
 
-    TForm1& form() { return *form_; }
-    TForm1* operator->() { return form_.get(); }
+    QtMainWindow& form() { return *form_; }
+    QtMainWindow* operator->() { return form_.get(); }
     ScriptedDialogs dialogs;
     testing_support::FaultyFileLayer files;
     // Every state the gauge went through, as "maximum/position", repeats left out.
@@ -72,7 +72,7 @@ public:
 private:
     WindowProgram data_;
     std::unique_ptr<BlockConverter> converter_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<QtMainWindow> form_;
 };
 
 WindowProgram ProgramData(Program program);
@@ -88,7 +88,7 @@ std::string CoreOutput(Program program, const std::string& source, const std::st
 void PrepareApplication();
 
 // The gauge's state as "maximum/position".
-QString GaugeState(const TForm1& form);
+QString GaugeState(const QtMainWindow& form);
 
 // Calls `answer` with the next modal widget once it is shown (a message box, a file dialog,
 // the About box), from inside its event loop; `answer` must close it. Closes it and fails the

@@ -45,8 +45,8 @@ private slots:
         QCOMPARE(window->EditDest->text(), Path("c.txt"));
 
         QCOMPARE(window.dialogs.file_dialogs.size(), 2u);
-        const FileDialogSetup& first = window.dialogs.file_dialogs[0];
-        QCOMPARE(first.kind, FileDialogSetup::Kind::kOpen);
+        const QtFileDialogSetup& first = window.dialogs.file_dialogs[0];
+        QCOMPARE(first.kind, QtFileDialogSetup::Kind::kOpen);
         QCOMPARE(first.filters, (QStringList{"s12 (*.s12)", "*.* (*)"}));
         QVERIFY(first.multi_select);
         QCOMPARE(first.initial_folder, QString());
@@ -69,8 +69,9 @@ private slots:
         QFETCH(int, program);
         QFETCH(QString, folder);
         QFETCH(bool, exists);
-        QCOMPARE(HostDialogFolder("C:\\REDURA12\\CHARGING"), kChargingFolder);
-        QCOMPARE(HostDialogFolder("C:\\temp\\803"), QString("/temp/803"));
+        QCOMPARE(QString::fromStdString(HostDialogFolder("C:\\REDURA12\\CHARGING")),
+                 kChargingFolder);
+        QCOMPARE(HostDialogFolder("C:\\temp\\803"), std::string("/temp/803"));
         Window window(static_cast<Program>(program), {});
         window.files.directories[folder.toStdString()] = exists;
         window->SourceMenu->trigger();
@@ -80,7 +81,8 @@ private slots:
     // A real folder, with no answer given in advance.
     void SourceDialogStartsInAnExistingFolder() {
         WindowProgram data = gui_testing::ProgramData(Program::k803);
-        data.open_dialog_folder = "C:" + QString(temp_->Path().c_str()).replace('/', '\\');
+        data.open_dialog_folder =
+            ("C:" + QString(temp_->Path().c_str()).replace('/', '\\')).toStdString();
         Window window(Program::k803, {}, "/opt/orvane803", data);
         window->SourceMenu->trigger();
         QCOMPARE(window.dialogs.file_dialogs.at(0).initial_folder,
@@ -97,8 +99,8 @@ private slots:
         QCOMPARE(window->EditDest->text(), Path("out.txt"));
         QCOMPARE(window->EditSource->text(), QString("in.s12"));
 
-        const FileDialogSetup& setup = window.dialogs.file_dialogs.at(0);
-        QCOMPARE(setup.kind, FileDialogSetup::Kind::kSave);
+        const QtFileDialogSetup& setup = window.dialogs.file_dialogs.at(0);
+        QCOMPARE(setup.kind, QtFileDialogSetup::Kind::kSave);
         QVERIFY(setup.filters.isEmpty());
         QVERIFY(setup.initial_folder.isEmpty());
         QVERIFY(!setup.multi_select);
@@ -150,7 +152,7 @@ private slots:
         }
         QCOMPARE(window->TableMenu->isChecked(), table);
         QCOMPARE(window->ColumnMenu->isChecked(), !table);
-        QCOMPARE(window->TableLayoutChosen(), table);
+        QCOMPARE(window->Form().TableLayoutChosen(), table);
     }
 
     void LayoutChangeBetweenTwoRuns() {
@@ -220,14 +222,14 @@ private slots:
         window.ShowAndSettle();
         window->ExitMenu->trigger();
         QVERIFY(!window->isVisible());
-        QCOMPARE(window->ExitStatus(), 0);
+        QCOMPARE(window->Form().ExitStatus(), 0);
     }
 
     // The real open dialog: its filters, folder and multiple selection; the first name wins.
     void RealOpenDialog() {
         testing_support::WriteFile(*temp_ / "a.s12", "");
         testing_support::WriteFile(*temp_ / "b.s12", "");
-        FileDialogSetup setup;
+        QtFileDialogSetup setup;
         setup.filters = {"s12 (*.s12)", "*.* (*)"};
         setup.initial_folder = QString::fromStdString(temp_->Path());
         setup.multi_select = true;
@@ -259,8 +261,8 @@ private slots:
     // The real save dialog takes an existing file without asking.
     void RealSaveDialog() {
         testing_support::WriteFile(*temp_ / "old.txt", "old");
-        FileDialogSetup setup;
-        setup.kind = FileDialogSetup::Kind::kSave;
+        QtFileDialogSetup setup;
+        setup.kind = QtFileDialogSetup::Kind::kSave;
         setup.file_name = Path("old.txt");
         bool save_mode = false;
         auto answered = gui_testing::AnswerNextModal([&](QWidget* modal) {

@@ -64,7 +64,7 @@ private slots:
         QCOMPARE(window.dialogs.Texts(), QStringList{Text(run_text::kFailed)});
         QCOMPARE(window.dialogs.messages[0].kind, MessageKind::kError);
         QVERIFY(!window->isVisible());  // the batch close follows the failure
-        QCOMPARE(window->ExitStatus(), 1);
+        QCOMPARE(window->Form().ExitStatus(), 1);
         // The gauge stays where the run stopped: at the last block when the close failed, at
         // a block before it when a write in mid-run failed.
         QCOMPARE(window->ProgressBar1->MaxValue(), static_cast<std::uint64_t>(blocks));

@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(window.dialogs.Texts(), QStringList{message});
         QVERIFY(window->isVisible());  // no batch close after a refusal
         QCOMPARE(gui_testing::GaugeState(window.form()), QString("100/0"));
-        QCOMPARE(window->ExitStatus(), 1);
+        QCOMPARE(window->Form().ExitStatus(), 1);
         QCOMPARE(testing_support::ReadFile(Path("A0002.s12")),
                  std::string("another charging file"));
         QCOMPARE(testing_support::ReadFile(Path("held.txt")), std::string("another run's output"));

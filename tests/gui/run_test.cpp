@@ -53,7 +53,7 @@ private slots:
         const std::string source = Path("A0001.s12");
         gui_testing::MakeSample(program, source, 3, 100);
         Window window(program, {source, Path("out.txt")});
-        TForm1& form = window.form();
+        QtMainWindow& form = window.form();
         QStringList seen;  // what the window showed while the message was up
         window.dialogs.on_message = [&](const ShownMessage&) {
             seen << gui_testing::GaugeState(form)
@@ -66,13 +66,13 @@ private slots:
         const ShownMessage& message = window.dialogs.messages[0];
         QCOMPARE(message.kind, MessageKind::kInformation);
         QCOMPARE(message.text, Text(run_text::kDone));
-        QCOMPARE(message.title, gui_testing::ProgramData(program).title);
+        QCOMPARE(message.title, QString::fromStdString(gui_testing::ProgramData(program).title));
         QCOMPARE(message.parent, &form);
         QCOMPARE(seen, (QStringList{"3/3", "100", "visible"}));
         QCOMPARE(window.gauge_states, (QStringList{"3/0", "3/1", "3/2", "3/3", "0/0"}));
         QCOMPARE(gui_testing::GaugeState(form), QString("0/0"));
         QVERIFY(!form.isVisible());  // the batch close
-        QCOMPARE(form.ExitStatus(), 0);
+        QCOMPARE(form.Form().ExitStatus(), 0);
 
         const std::string output = testing_support::ReadFile(Path("out.txt"));
         QCOMPARE(output, gui_testing::CoreOutput(program, source, Path("core.txt")));
@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(gauge_at_message, QString("3/2"));
         QCOMPARE(gui_testing::GaugeState(window.form()), QString("3/2"));
         QVERIFY(!window->isVisible());
-        QCOMPARE(window->ExitStatus(), 1);
+        QCOMPARE(window->Form().ExitStatus(), 1);
         // The opening lines and the first block were written before the failure.
         QCOMPARE(CountLineEnds(testing_support::ReadFile(Path("out.txt"))), 4 + 34);
     }
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(window.dialogs.messages[0].kind, MessageKind::kError);
         QCOMPARE(window.dialogs.messages[0].title, QString("Orvane 803.S12"));
         QVERIFY(window->isVisible());
-        QCOMPARE(window->ExitStatus(), 1);
+        QCOMPARE(window->Form().ExitStatus(), 1);
         QCOMPARE(gui_testing::GaugeState(window.form()), QString("100/0"));
         QCOMPARE(testing_support::ReadFile(Path("out.txt")), std::string("keep"));
         if (failure == "folder") {
@@ -152,18 +152,18 @@ private slots:
         gui_testing::MakeSample(Program::k800, source, 1);
         Window window(Program::k800, {});
         window.ShowAndSettle();
-        QCOMPARE(window->ExitStatus(), 0);  // no run made
+        QCOMPARE(window->Form().ExitStatus(), 0);  // no run made
 
         window->EditSource->setText("none.s12");
         QTest::mouseClick(window->Button1, Qt::LeftButton);
-        QCOMPARE(window->ExitStatus(), 1);
+        QCOMPARE(window->Form().ExitStatus(), 1);
         window->EditSource->setText(QString::fromStdString(source));
         window->EditDest->setText(QString::fromStdString(Path("out.txt")));
         QTest::mouseClick(window->Button1, Qt::LeftButton);
-        QCOMPARE(window->ExitStatus(), 0);
+        QCOMPARE(window->Form().ExitStatus(), 0);
         window.files.FailNthCall("ReadBlock", 1, EIO);
         QTest::mouseClick(window->Button1, Qt::LeftButton);
-        QCOMPARE(window->ExitStatus(), 1);
+        QCOMPARE(window->Form().ExitStatus(), 1);
         QCOMPARE(window.dialogs.Texts(),
                  (QStringList{Text(run_text::kSourceNameWrong), Text(run_text::kDone),
                               Text(run_text::kFailed)}));

@@ -66,7 +66,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, field_width);
         Window window(program, {});
-        TForm1& form = window.form();
+        QtMainWindow& form = window.form();
         QTEST(form.windowTitle(), "caption");
         QCOMPARE(form.pos(), QPoint(280, 167));
         QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -177,12 +177,12 @@ private slots:
             argument_list.push_back(Expand(argument).toStdString());
         }
         Window window(program, argument_list, program_file.toStdString());
-        TForm1& form = window.form();
+        QtMainWindow& form = window.form();
 
         // FormCreate has filled the fields and set RunPending; nothing has run yet.
         QCOMPARE(form.EditSource->text(), Expand(source));
         QCOMPARE(form.EditDest->text(), Expand(dest));
-        QVERIFY(form.RunPending());
+        QVERIFY(form.Form().RunPending());
         QVERIFY(window.dialogs.messages.empty());
 
         // The first exposure starts the unattended run when there is any argument, once the
@@ -194,7 +194,7 @@ private slots:
         window.ShowAndSettle();
         QCOMPARE(exposed_during_run, !messages.isEmpty());
         QCOMPARE(window.dialogs.Texts(), messages);
-        QCOMPARE(form.RunPending(), arguments.isEmpty());
+        QCOMPARE(form.Form().RunPending(), arguments.isEmpty());
         const bool closed = messages == QStringList{kDone};
         QCOMPARE(form.isVisible(), !closed);
 
@@ -205,28 +205,28 @@ private slots:
             form.showNormal();
             QCoreApplication::processEvents();
         }
-        form.FormResize();
+        form.Form().FormResize();
         QCOMPARE(window.dialogs.Texts(), messages);
-        QCOMPARE(form.RunPending(), arguments.isEmpty());
+        QCOMPARE(form.Form().RunPending(), arguments.isEmpty());
     }
 
     // Without arguments the start button makes the first run; after it size notifications
     // do nothing.
     void FirstRunByTheButton() {
         Window window(Program::k800, {});
-        TForm1& form = window.form();
+        QtMainWindow& form = window.form();
         window.ShowAndSettle();
         form.showMinimized();
         QCoreApplication::processEvents();
         form.showNormal();
         QCoreApplication::processEvents();
-        QVERIFY(form.RunPending());
+        QVERIFY(form.Form().RunPending());
         QVERIFY(window.dialogs.messages.empty());
 
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QCOMPARE(window.dialogs.Texts(), QStringList{kSourceWrong});
-        QVERIFY(!form.RunPending());
-        form.FormResize();
+        QVERIFY(!form.Form().RunPending());
+        form.Form().FormResize();
         QCOMPARE(window.dialogs.messages.size(), 1u);
         QVERIFY(form.isVisible());
     }

@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 copy() {
     rm -rf "$work/tree"
     mkdir -p "$work/tree"
-    (cd "$root" && tar cf - common calls meters shell apps tests/support tests/core tests/binary) |
+    (cd "$root" && tar cf - common calls meters shell apps tests/support tests/core tests/form tests/win32 tests/binary) |
         (cd "$work/tree" && tar xf -)
 }
 
@@ -33,6 +33,18 @@ planted=(
     'shell/console|<QString>'
     'shell/window|"shell/console/console_progress.h"'
     'shell/window|"meters/meter_converter.h"'
+    'shell/window|"shell/win32/win32_main_window.h"'
+    'shell/window|<windows.h>'
+    'shell/form|<QString>'
+    'shell/form|<windows.h>'
+    'shell/form|<unistd.h>'
+    'shell/form|"shell/files/file_layers.h"'
+    'shell/form|"shell/window/gauge.h"'
+    'shell/form|"calls/call_converter.h"'
+    'shell/win32|<QWidget>'
+    'shell/win32|"shell/window/dialogs.h"'
+    'shell/win32|"meters/meter_converter.h"'
+    'shell/run|"shell/form/form1.h"'
 )
 status=0
 for plant in "${planted[@]}"; do

@@ -7,6 +7,9 @@
 #include <random>
 #include <stdexcept>
 
+#include "calls/call_converter.h"
+#include "meters/meter_converter.h"
+#include "shell/run/conversion_run.h"
 #include "shell/run/io_error.h"
 
 namespace testing_support {
@@ -122,6 +125,22 @@ std::vector<std::string> RecordingHost::Messages() const {
         if (event.rfind("message ", 0) == 0) messages.push_back(event);
     }
     return messages;
+}
+
+std::string CoreOutput(int file_type, FileLayer& files, const std::string& source,
+                       const std::string& dest, bool table_layout) {
+    calls::CallConverter calls;
+    meters::MeterConverter meters;
+    BlockConverter& converter = file_type == 800 ? static_cast<BlockConverter&>(calls)
+                                                 : static_cast<BlockConverter&>(meters);
+    RecordingHost host;
+    host.source = source;
+    host.dest = dest;
+    host.table_layout = table_layout;
+    if (Button1Click(host, converter, files) != RunOutcome::kSucceeded) {
+        throw std::runtime_error("the core run failed");
+    }
+    return ReadFile(dest);
 }
 
 }  // namespace testing_support

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/run/file_layer.h"
 #include "shell/run/run_host.h"
 
 namespace testing_support {
@@ -98,5 +99,11 @@ public:
     // The messages alone, in order.
     std::vector<std::string> Messages() const;
 };
+
+// The output of the core's run, with no window: `source` of the file type (800 or 803)
+// converted into `dest` through `files` in the layout given. Throws when the run does not
+// succeed.
+std::string CoreOutput(int file_type, FileLayer& files, const std::string& source,
+                       const std::string& dest, bool table_layout = false);
 
 }  // namespace testing_support

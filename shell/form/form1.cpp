@@ -1,0 +1,154 @@
+#include "shell/form/form1.h"
+
+#include <exception>
+#include <utility>
+
+#include "shell/run/command_line.h"
+#include "shell/run/conversion_run.h"
+#include "shell/run/error_report.h"
+#include "shell/run/file_names.h"
+
+template <class Handler>
+bool TForm1::Guarded(Handler handler) {
+    std::string message;
+    try {
+        handler();
+        return true;
+    } catch (const std::exception& error) {
+        message = error.what();
+    } catch (...) {
+        message = "unknown error";
+    }
+    view_.ShowMessage(MessageKind::kError, program_.title, ErrorReportText(message));
+    return false;
+}
+
+TForm1::TForm1(const WindowProgram& program, BlockConverter& converter, FileLayer& files,
+               FormView& view, ProcessStart process)
+    : program_(program),
+      converter_(converter),
+      files_(files),
+      view_(view),
+      process_(std::move(process)) {
+    open_dialog_.kind = FileDialogKind::kOpen;
+    open_dialog_.filters = {{"s12", "*.s12"}, {"*.*", "*.*"}};
+    open_dialog_.multi_select = true;
+    save_dialog_.kind = FileDialogKind::kSave;
+    Guarded([this] { FormCreate(); });
+}
+
+void TForm1::FormCreate() {
+    program_.init_converter();
+    SetField(FormField::kEditSource, {});
+    SetField(FormField::kEditDest, {});
+    run_pending_ = true;
+    FileNameFields fields = ReadCommandLine(process_.arguments, process_.program_file,
+                                            program_.default_dest_name, files_);
+    SetField(FormField::kEditSource, std::move(fields.source));
+    SetField(FormField::kEditDest, std::move(fields.dest));
+}
+
+void TForm1::SetField(FormField field, std::string name) {
+    ShownName& shown = field == FormField::kEditSource ? source_name_ : dest_name_;
+    view_.SetFieldText(field, shown.Set(std::move(name)));
+}
+
+void TForm1::FirstShown() {
+    if (first_shown_) return;
+    first_shown_ = true;
+    FormResize();
+}
+
+void TForm1::SizeChanged() {
+    if (first_shown_) FormResize();
+}
+
+void TForm1::FormResize() {
+    if (!run_pending_) return;
+    view_.RepaintNow(FormControl::kButton1);
+    view_.RepaintNow(FormControl::kEditSource);
+    view_.RepaintNow(FormControl::kEditDest);
+    if (ArgumentCount() >= 1) Button1Click();
+}
+
+void TForm1::Button1Click() {
+    RunOutcome outcome = RunOutcome::kSucceeded;
+    const bool returned =
+        Guarded([this, &outcome] { outcome = ::Button1Click(*this, converter_, files_); });
+    last_run_failed_ = !returned || outcome != RunOutcome::kSucceeded;
+}
+
+void TForm1::SourceMenuClick() {
+    Guarded([this] {
+        // The program's folder when it exists, otherwise the dialog's usual folder.
+        open_dialog_.initial_folder = HostDialogFolder(program_.open_dialog_folder);
+        if (!files_.DirectoryExists(open_dialog_.initial_folder)) {
+            open_dialog_.initial_folder.clear();
+        }
+        const std::vector<std::string> chosen = view_.ChooseFiles(open_dialog_);
+        if (!chosen.empty()) SourceChosen(chosen.front());
+    });
+}
+
+void TForm1::SourceChosen(const std::string& name) {
+    open_dialog_.file_name = name;
+    SetField(FormField::kEditSource, name);
+    SetField(FormField::kEditDest, DerivedDestination(files_, name));
+}
+
+bool TForm1::AcceptsDrop(const std::vector<std::string>& names) {
+    return !names.empty() && !files_.WhyNoSourceFile(names.front());
+}
+
+bool TForm1::SourceDropped(const std::vector<std::string>& names) {
+    if (!AcceptsDrop(names)) return false;
+    Guarded([&] { SourceChosen(names.front()); });
+    return true;
+}
+
+void TForm1::DestMenuClick() {
+    Guarded([this] {
+        const std::vector<std::string> chosen = view_.ChooseFiles(save_dialog_);
+        if (chosen.empty()) return;
+        save_dialog_.file_name = chosen.front();
+        SetField(FormField::kEditDest, chosen.front());
+    });
+}
+
+void TForm1::ColumnMenuClick() {
+    view_.SetChecked(FormMenuItem::kColumnMenu, true);
+    view_.SetChecked(FormMenuItem::kTableMenu, false);
+}
+
+void TForm1::TableMenuClick() {
+    view_.SetChecked(FormMenuItem::kTableMenu, true);
+    view_.SetChecked(FormMenuItem::kColumnMenu, false);
+}
+
+void TForm1::AboutMenuClick() {
+    Guarded([this] { view_.ShowAboutBox(); });
+}
+
+void TForm1::ExitMenuClick() {
+    view_.CloseWindow();
+}
+
+std::string TForm1::SourceName() {
+    return source_name_.NameFor(view_.FieldText(FormField::kEditSource));
+}
+
+std::string TForm1::DestName() {
+    return dest_name_.NameFor(view_.FieldText(FormField::kEditDest));
+}
+
+void TForm1::SetDestName(const std::string& name) {
+    SetField(FormField::kEditDest, name);
+}
+
+void TForm1::ShowMessage(const RunMessage& message, const std::exception*) {
+    view_.ShowMessage(message.kind, program_.title, message.text);
+}
+
+bool TForm1::TableLayoutChosen() {
+    return program_.has_format_menu && view_.Checked(FormMenuItem::kTableMenu);
+}

@@ -1,0 +1,95 @@
+// TForm1: everything the main window of both window programs decides, with no toolkit. It
+// holds the two file names and the layout choice through its view, reads the command line
+// when it is made, starts the unattended run once the window is first drawn, serves the
+// button and the menu commands, and is the RunHost of every conversion run. Every handler
+// reports an error that escapes it as the event loop would, in an error box.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/block_converter.h"
+#include "shell/form/file_dialog_setup.h"
+#include "shell/form/form_view.h"
+#include "shell/form/shown_name.h"
+#include "shell/form/window_program.h"
+#include "shell/run/file_layer.h"
+#include "shell/run/run_host.h"
+
+// What the process gives the window: the arguments without the program's own name, and the
+// full name of the program's executable file.
+struct ProcessStart {
+    std::vector<std::string> arguments;
+    std::string program_file;
+};
+
+class TForm1 final : public RunHost {
+public:
+    // Runs FormCreate. The view's controls exist and show their texts from the description.
+    TForm1(const WindowProgram& program, BlockConverter& converter, FileLayer& files,
+           FormView& view, ProcessStart process);
+
+    // Events that the view forwards.
+    // The window and its fields have been drawn for the first time: the first size
+    // notification. Later calls do nothing.
+    void FirstShown();
+    // A size notification after the first (minimised, restored); nothing before FirstShown.
+    void SizeChanged();
+    void Button1Click();
+    void SourceMenuClick();
+    void DestMenuClick();
+    void ColumnMenuClick();
+    void TableMenuClick();
+    void AboutMenuClick();
+    void ExitMenuClick();
+    // Files dragged over the window: whether a drop would be taken (the first of the list is
+    // an existing file that is not a folder, as the open dialog lets the user choose).
+    bool AcceptsDrop(const std::vector<std::string>& names);
+    // Files dropped on the window: the first is taken as the source, as a choice in the open
+    // dialog. Starts nothing. Returns whether the drop was taken.
+    bool SourceDropped(const std::vector<std::string>& names);
+
+    // The handler of every size notification once the window has been shown.
+    void FormResize();
+
+    bool RunPending() const { return run_pending_; }
+    // 0 when no run was made or the last run succeeded, 1 when the last run failed.
+    int ExitStatus() const { return last_run_failed_ ? 1 : 0; }
+
+    // RunHost.
+    void ClearRunPending() override { run_pending_ = false; }
+    std::string SourceName() override;
+    std::string DestName() override;
+    void SetDestName(const std::string& name) override;
+    void ShowMessage(const RunMessage& message, const std::exception* cause) override;
+    void SetGaugeMax(std::uint64_t max) override { view_.SetGaugeMax(max); }
+    void SetGaugePosition(std::uint64_t position) override { view_.SetGaugePosition(position); }
+    bool TableLayoutChosen() override;
+    int ArgumentCount() override { return static_cast<int>(process_.arguments.size()); }
+    void CloseMainWindow() override { view_.CloseWindow(); }
+
+private:
+    void FormCreate();
+    // A source chosen in the open dialog or dropped: fills EditSource and the derived
+    // destination, and becomes the open dialog's preset name.
+    void SourceChosen(const std::string& name);
+    void SetField(FormField field, std::string name);
+    // Runs a handler as the event loop would: an error that escapes it is reported in an
+    // error box with the application title, and the window stays open. Returns false when one
+    // escaped.
+    template <class Handler>
+    bool Guarded(Handler handler);
+
+    const WindowProgram& program_;
+    BlockConverter& converter_;
+    FileLayer& files_;
+    FormView& view_;
+    ProcessStart process_;
+    FileDialogSetup open_dialog_;
+    FileDialogSetup save_dialog_;
+    ShownName source_name_;
+    ShownName dest_name_;
+    bool run_pending_ = false;
+    bool first_shown_ = false;
+    bool last_run_failed_ = false;
+};

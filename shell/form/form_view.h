@@ -1,0 +1,43 @@
+// What the main window's form needs of a window toolkit: its controls, its modal boxes and its
+// close. A view builds the controls, draws them and forwards their events to TForm1; it
+// decides nothing itself. Texts are UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/form/file_dialog_setup.h"
+#include "shell/run/run_outcome.h"
+
+enum class FormField { kEditSource, kEditDest };
+enum class FormControl { kButton1, kEditSource, kEditDest };
+enum class FormMenuItem { kColumnMenu, kTableMenu };
+
+class FormView {
+public:
+    virtual ~FormView() = default;
+
+    virtual std::string FieldText(FormField field) = 0;
+    virtual void SetFieldText(FormField field, const std::string& text) = 0;
+    // Draws the control at once, although the event loop gets no chance to paint.
+    virtual void RepaintNow(FormControl control) = 0;
+    // The check marks of the layout items; only a view with the "Формат" menu is asked.
+    virtual bool Checked(FormMenuItem item) = 0;
+    virtual void SetChecked(FormMenuItem item, bool checked) = 0;
+    // The gauge ProgressBar1, with the semantics of GaugeValue; it repaints at once when the
+    // percentage it shows changes.
+    virtual void SetGaugeMax(std::uint64_t max) = 0;
+    virtual void SetGaugePosition(std::uint64_t position) = 0;
+    // A modal box over the window with the kind's icon, `title` as caption and one OK
+    // button; returns when it has been dismissed.
+    virtual void ShowMessage(MessageKind kind, const std::string& title,
+                             const std::string& text) = 0;
+    // Shows a file dialog modally; the names chosen in the order the dialog gives them, with
+    // the system's separators; empty when the user cancelled.
+    virtual std::vector<std::string> ChooseFiles(const FileDialogSetup& setup) = 0;
+    // Shows the About box modally until its button or close box closes it.
+    virtual void ShowAboutBox() = 0;
+    // Closes the main window, which ends the event loop and so the program.
+    virtual void CloseWindow() = 0;
+};

@@ -1,0 +1,122 @@
+#include "shell/win32/win32_about_box.h"
+
+#include <string>
+#include <vector>
+
+#include "shell/files/win32_text.h"
+#include "shell/win32/win32_resources.h"
+
+namespace {
+
+struct AboutBoxData {
+    const WindowProgram* program;
+    HFONT font;
+};
+
+std::wstring Wide(const std::string& text) {
+    std::wstring wide;
+    WideFromUtf8(text, wide);
+    return wide;
+}
+
+HWND Child(HWND parent, const wchar_t* window_class, const std::wstring& text, DWORD style, int id,
+           RECT place, HFONT font) {
+    HWND child = ::CreateWindowExW(0, window_class, text.c_str(), WS_CHILD | WS_VISIBLE | style,
+                                   place.left, place.top, place.right, place.bottom, parent,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                   ::GetModuleHandleW(nullptr), nullptr);
+    ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return child;
+}
+
+// Client area of the fixed size, the whole box centred on the work area.
+void PlaceBox(HWND box) {
+    RECT frame = {0, 0, kAboutClientWidth, kAboutClientHeight};
+    ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongPtrW(box, GWL_STYLE)), FALSE,
+                         static_cast<DWORD>(::GetWindowLongPtrW(box, GWL_EXSTYLE)));
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    RECT work{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    ::SetWindowPos(box, nullptr, work.left + (work.right - work.left - width) / 2,
+                   work.top + (work.bottom - work.top - height) / 2, width, height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void BuildControls(HWND box, const AboutBoxData& data) {
+    const HFONT font = data.font;
+    const DWORD label = SS_LEFT | SS_NOPREFIX;
+    // Panel1 at 8, 8; the controls on it stand 8 pixels further in than its own offsets say.
+    Child(box, L"STATIC", L"", SS_ETCHEDFRAME, kAboutPanel, {8, 8, 281, 161}, font);
+    HWND icon = Child(box, L"STATIC", L"", SS_BITMAP | SS_REALSIZECONTROL, kAboutProgramIcon,
+                      {16, 16, 80, 80}, font);
+    auto* picture = static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr),
+                                                      MAKEINTRESOURCEW(ORVANE_PICTURE),
+                                                      IMAGE_BITMAP, 80, 80, LR_DEFAULTCOLOR));
+    if (picture != nullptr) {
+        ::SendMessageW(icon, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
+    }
+    ::SetWindowPos(icon, nullptr, 16, 16, 80, 80, SWP_NOZORDER | SWP_NOACTIVATE);
+    Child(box, L"STATIC", Wide(data.program->product_name), label, kAboutProductName,
+          {112, 24, 170, 13}, font);
+    Child(box, L"STATIC", L"Version: 20.04.2001", label, kAboutVersion, {112, 48, 170, 13}, font);
+    Child(box, L"STATIC", L"Orvane converters for S12 exchanges", label, kAboutCopyright,
+          {16, 104, 265, 13}, font);
+    Child(box, L"STATIC", L"Charging files turned into boxed text tables.", label, kAboutComments,
+          {16, 120, 113, 39}, font);
+    Child(box, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, kAboutOkButton, {111, 180, 75, 25},
+          font);
+}
+
+INT_PTR CALLBACK AboutBoxProc(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_INITDIALOG: {
+            const auto* data = reinterpret_cast<const AboutBoxData*>(lparam);
+            ::SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(data->font), FALSE);
+            BuildControls(box, *data);
+            PlaceBox(box);
+            ::SetFocus(::GetDlgItem(box, kAboutOkButton));
+            return FALSE;  // the focus is set
+        }
+        case WM_COMMAND:
+            if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) {
+                ::EndDialog(box, IDOK);
+                return TRUE;
+            }
+            break;
+        case WM_DESTROY: {
+            HWND icon = ::GetDlgItem(box, kAboutProgramIcon);
+            auto picture =
+                reinterpret_cast<HBITMAP>(::SendMessageW(icon, STM_GETIMAGE, IMAGE_BITMAP, 0));
+            if (picture != nullptr) ::DeleteObject(picture);
+            break;
+        }
+        default:
+            break;
+    }
+    return FALSE;
+}
+
+// A dialog template with no controls: they are made in pixels when it opens.
+std::vector<WORD> EmptyTemplate() {
+    std::vector<WORD> words(sizeof(DLGTEMPLATE) / sizeof(WORD), 0);
+    auto* head = reinterpret_cast<DLGTEMPLATE*>(words.data());
+    head->style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    head->cx = 100;  // dialog units; the size in pixels is set when it opens
+    head->cy = 100;
+    words.push_back(0);  // no menu
+    words.push_back(0);  // the dialog class
+    for (const wchar_t* c = L"About"; *c != L'\0'; ++c) words.push_back(*c);
+    words.push_back(0);
+    return words;
+}
+
+}  // namespace
+
+void ShowWin32AboutBox(HWND owner, const WindowProgram& program, HFONT font) {
+    AboutBoxData data{&program, font};
+    const std::vector<WORD> dialog = EmptyTemplate();
+    ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr),
+                              reinterpret_cast<const DLGTEMPLATE*>(dialog.data()), owner,
+                              AboutBoxProc, reinterpret_cast<LPARAM>(&data));
+}

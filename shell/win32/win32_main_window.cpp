@@ -1,0 +1,278 @@
+#include "shell/win32/win32_main_window.h"
+
+#include <shellapi.h>
+
+#include "shell/files/win32_text.h"
+#include "shell/win32/win32_resources.h"
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"OrvaneMainWindow";
+// Posted when the window is first shown: the first size notification, once it is drawn.
+constexpr UINT kFirstShown = WM_APP + 1;
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD kExStyle = 0;
+
+std::wstring Wide(const std::string& text) {
+    std::wstring wide;
+    WideFromUtf8(text, wide);
+    return wide;
+}
+
+HWND Control(HWND parent, DWORD ex_style, const wchar_t* window_class, const wchar_t* text,
+             DWORD style, int id, int left, int top, int width, int height, HFONT font) {
+    HWND control =
+        ::CreateWindowExW(ex_style, window_class, text, WS_CHILD | WS_VISIBLE | style, left, top,
+                          width, height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                          ::GetModuleHandleW(nullptr), nullptr);
+    ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return control;
+}
+
+void RegisterMainClass(WNDPROC procedure) {
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof(window_class);
+    window_class.lpfnWndProc = procedure;
+    window_class.hInstance = ::GetModuleHandleW(nullptr);
+    window_class.hIcon = ::LoadIconW(window_class.hInstance, MAKEINTRESOURCEW(ORVANE_ICON));
+    window_class.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the arrow
+    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    window_class.lpszClassName = kClassName;
+    ::RegisterClassExW(&window_class);  // fails harmlessly when it is registered already
+}
+
+}  // namespace
+
+HFONT CreateWindowFont() {
+    return ::CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                         DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
+}
+
+Win32MainWindow::Win32MainWindow(const WindowProgram& program, BlockConverter& converter,
+                                 FileLayer& files, Win32Dialogs& dialogs, ProcessStart process)
+    : program_(program), dialogs_(dialogs), font_(CreateWindowFont()) {
+    RegisterMainClass(Procedure);
+    BuildMenu();
+    RECT frame = {0, 0, program_.client_width, kClientHeight};
+    ::AdjustWindowRectEx(&frame, kStyle, TRUE, kExStyle);
+    // The whole window, frame included, at (280, 167).
+    window_ = ::CreateWindowExW(kExStyle, kClassName, Wide(program_.title).c_str(), kStyle, 280,
+                                167, frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                                menu_, ::GetModuleHandleW(nullptr), this);
+    FitClientArea();
+    BuildControls();
+    ::DragAcceptFiles(window_, TRUE);
+    form_ = std::make_unique<TForm1>(program, converter, files, *this, std::move(process));
+}
+
+Win32MainWindow::~Win32MainWindow() {
+    if (window_ != nullptr) ::DestroyWindow(window_);
+    ::DeleteObject(font_);
+}
+
+// A menu bar that needs two lines takes from the client area: the window grows instead.
+void Win32MainWindow::FitClientArea() {
+    RECT client{}, outer{};
+    ::GetClientRect(window_, &client);
+    ::GetWindowRect(window_, &outer);
+    const int missing = kClientHeight - (client.bottom - client.top);
+    if (missing == 0) return;
+    ::SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left,
+                   outer.bottom - outer.top + missing, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32MainWindow::BuildControls() {
+    const int width = program_.field_width;
+    // Created in the tab order: the button first, which so holds the focus at the start. The
+    // fields show the texts of the form's description until FormCreate empties them.
+    button_ = Control(window_, 0, L"BUTTON", L"Старт", BS_PUSHBUTTON | WS_TABSTOP, kButton1,
+                      program_.button_left, 104, 81, 25, font_);
+    const DWORD edit = ES_AUTOHSCROLL | WS_TABSTOP;
+    edit_source_ = Control(window_, WS_EX_CLIENTEDGE, L"EDIT", L"EditSource", edit, kEditSource, 8,
+                           8, width, 21, font_);
+    edit_dest_ = Control(window_, WS_EX_CLIENTEDGE, L"EDIT", L"EditDest", edit, kEditDest, 8, 40,
+                         width, 21, font_);
+    gauge_ = std::make_unique<Win32Gauge>(window_, 8, 72, width, 17, font_);
+    focus_ = button_;
+}
+
+void Win32MainWindow::BuildMenu() {
+    // No accelerator letters: no "&" in any caption.
+    menu_ = ::CreateMenu();
+    ::AppendMenuW(menu_, MF_STRING, kSourceMenu, L"Источник");
+    ::AppendMenuW(menu_, MF_STRING, kDestMenu, L"Назначение");
+    if (program_.has_format_menu) {
+        HMENU format = ::CreatePopupMenu();
+        // Plain check items, not a radio group: the form keeps exactly one checked.
+        ::AppendMenuW(format, MF_STRING | MF_CHECKED, kColumnMenu, L"Столбец");
+        ::AppendMenuW(format, MF_STRING | MF_UNCHECKED, kTableMenu, L"Таблица");
+        ::AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(format), L"Формат");
+    }
+    ::AppendMenuW(menu_, MF_STRING, kAboutMenu, L"О программе");
+    ::AppendMenuW(menu_, MF_STRING, kExitMenu, L"Выход");
+}
+
+void Win32MainWindow::Show() {
+    ::ShowWindow(window_, SW_SHOWNORMAL);
+    ::UpdateWindow(window_);
+}
+
+void Win32MainWindow::Dispatch(MSG& message) {
+    if (window_ != nullptr && ::IsDialogMessageW(window_, &message)) return;
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+}
+
+LRESULT CALLBACK Win32MainWindow::Procedure(HWND window, UINT message, WPARAM wparam,
+                                            LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+        ::SetWindowLongPtrW(window, GWLP_USERDATA,
+                            reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<Win32MainWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr || self->window_ == nullptr) {
+        return ::DefWindowProcW(window, message, wparam, lparam);
+    }
+    return self->OnMessage(message, wparam, lparam);
+}
+
+LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_SHOWWINDOW:
+            if (wparam != FALSE && !shown_) {
+                shown_ = true;
+                ::PostMessageW(window_, kFirstShown, 0, 0);
+            }
+            break;
+        case kFirstShown:
+            // Everything drawn first, then the form's first size notification.
+            ::RedrawWindow(
+                window_, nullptr, nullptr,
+                RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            if (form_) form_->FirstShown();
+            return 0;
+        case WM_SIZE:
+            if (form_) form_->SizeChanged();
+            break;
+        case WM_ACTIVATE:
+            // The control that had the focus gets it back; the button at the start.
+            if (LOWORD(wparam) == WA_INACTIVE) {
+                HWND focus = ::GetFocus();
+                if (focus != nullptr && ::IsChild(window_, focus)) focus_ = focus;
+            } else if (focus_ != nullptr) {
+                ::SetFocus(focus_);
+            }
+            return 0;
+        case WM_COMMAND:
+            Command(LOWORD(wparam));
+            return 0;
+        case WM_DROPFILES:
+            Dropped(reinterpret_cast<HDROP>(wparam));
+            return 0;
+        case WM_CLOSE:
+            ::DestroyWindow(window_);
+            return 0;
+        case WM_DESTROY:
+            window_ = nullptr;
+            ::PostQuitMessage(0);
+            return 0;
+        default:
+            break;
+    }
+    return ::DefWindowProcW(window_, message, wparam, lparam);
+}
+
+void Win32MainWindow::Command(int id) {
+    switch (id) {
+        case kButton1:
+            form_->Button1Click();
+            break;
+        case kSourceMenu:
+            form_->SourceMenuClick();
+            break;
+        case kDestMenu:
+            form_->DestMenuClick();
+            break;
+        case kColumnMenu:
+            form_->ColumnMenuClick();
+            break;
+        case kTableMenu:
+            form_->TableMenuClick();
+            break;
+        case kAboutMenu:
+            form_->AboutMenuClick();
+            break;
+        case kExitMenu:
+            form_->ExitMenuClick();
+            break;
+        default:
+            break;
+    }
+}
+
+void Win32MainWindow::Dropped(HDROP drop) {
+    std::vector<std::string> names;
+    const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring name(::DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+        name.resize(::DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size())));
+        names.push_back(Utf8FromWide(name));
+    }
+    ::DragFinish(drop);
+    form_->SourceDropped(names);
+}
+
+HWND Win32MainWindow::Edit(FormField field) const {
+    return field == FormField::kEditSource ? edit_source_ : edit_dest_;
+}
+
+std::string Win32MainWindow::FieldText(FormField field) {
+    HWND edit = Edit(field);
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(edit)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
+    return Utf8FromWide(text);
+}
+
+void Win32MainWindow::SetFieldText(FormField field, const std::string& text) {
+    ::SetWindowTextW(Edit(field), Wide(text).c_str());
+}
+
+void Win32MainWindow::RepaintNow(FormControl control) {
+    HWND window = control == FormControl::kButton1      ? button_
+                  : control == FormControl::kEditSource ? edit_source_
+                                                        : edit_dest_;
+    ::RedrawWindow(window, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+}
+
+bool Win32MainWindow::Checked(FormMenuItem item) {
+    const int id = item == FormMenuItem::kColumnMenu ? kColumnMenu : kTableMenu;
+    const UINT state = ::GetMenuState(menu_, id, MF_BYCOMMAND);
+    return state != static_cast<UINT>(-1) && (state & MF_CHECKED) != 0;
+}
+
+void Win32MainWindow::SetChecked(FormMenuItem item, bool checked) {
+    const int id = item == FormMenuItem::kColumnMenu ? kColumnMenu : kTableMenu;
+    ::CheckMenuItem(menu_, id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void Win32MainWindow::ShowMessage(MessageKind kind, const std::string& title,
+                                  const std::string& text) {
+    dialogs_.Message(window_, kind, title, text);
+}
+
+std::vector<std::string> Win32MainWindow::ChooseFiles(const FileDialogSetup& setup) {
+    return dialogs_.ChooseFiles(window_, setup);
+}
+
+void Win32MainWindow::ShowAboutBox() {
+    dialogs_.ShowAboutBox(window_, program_, font_);
+}
+
+// Closed once the handler that asked has returned: the run goes on normally after it.
+void Win32MainWindow::CloseWindow() {
+    if (window_ != nullptr) ::PostMessageW(window_, WM_CLOSE, 0, 0);
+}

@@ -1,0 +1,97 @@
+// The Win32 view of the main window: it builds the controls and the menu of TForm1 with plain
+// Win32 (wide functions), draws them and forwards their events to the form, which decides
+// everything. Outer frame at (280, 167), fixed border with no maximise box.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/block_converter.h"
+#include "shell/form/form1.h"
+#include "shell/form/form_view.h"
+#include "shell/form/window_program.h"
+#include "shell/run/file_layer.h"
+#include "shell/win32/win32_dialogs.h"
+#include "shell/win32/win32_gauge.h"
+
+// The menu commands' identifiers (WM_COMMAND); none is IDOK or IDCANCEL, which the dialog
+// keys send.
+enum MainMenuCommand : int {
+    kSourceMenu = 101,
+    kDestMenu,
+    kColumnMenu,
+    kTableMenu,
+    kAboutMenu,
+    kExitMenu,
+    kButton1,
+    kEditSource,
+    kEditDest,
+};
+
+class Win32MainWindow final : public FormView {
+public:
+    // Builds the window hidden and makes its form, which runs FormCreate.
+    Win32MainWindow(const WindowProgram& program, BlockConverter& converter, FileLayer& files,
+                    Win32Dialogs& dialogs, ProcessStart process);
+    ~Win32MainWindow() override;
+    Win32MainWindow(const Win32MainWindow&) = delete;
+    Win32MainWindow& operator=(const Win32MainWindow&) = delete;
+
+    // Shows the window; the first size notification follows once it has been drawn.
+    void Show();
+    // Handles one message of the event loop: the dialog keys (Tab between the controls, Return
+    // and space on the button) go to the controls, the rest is dispatched.
+    void Dispatch(MSG& message);
+    // False once the window has been destroyed.
+    bool IsOpen() const { return window_ != nullptr; }
+
+    TForm1& Form() { return *form_; }
+    HWND Handle() const { return window_; }
+    HWND Button1() const { return button_; }
+    HWND EditSource() const { return edit_source_; }
+    HWND EditDest() const { return edit_dest_; }
+    const Win32Gauge& ProgressBar1() const { return *gauge_; }
+    HMENU Menu() const { return menu_; }
+
+    // FormView.
+    std::string FieldText(FormField field) override;
+    void SetFieldText(FormField field, const std::string& text) override;
+    void RepaintNow(FormControl control) override;
+    bool Checked(FormMenuItem item) override;
+    void SetChecked(FormMenuItem item, bool checked) override;
+    void SetGaugeMax(std::uint64_t max) override { gauge_->SetMaxValue(max); }
+    void SetGaugePosition(std::uint64_t position) override { gauge_->SetProgress(position); }
+    void ShowMessage(MessageKind kind, const std::string& title, const std::string& text) override;
+    std::vector<std::string> ChooseFiles(const FileDialogSetup& setup) override;
+    void ShowAboutBox() override;
+    void CloseWindow() override;
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
+    void BuildControls();
+    void BuildMenu();
+    void FitClientArea();
+    void Command(int id);
+    void Dropped(HDROP drop);
+    HWND Edit(FormField field) const;
+
+    const WindowProgram& program_;
+    Win32Dialogs& dialogs_;
+    HFONT font_ = nullptr;
+    HWND window_ = nullptr;
+    HWND button_ = nullptr;
+    HWND edit_source_ = nullptr;
+    HWND edit_dest_ = nullptr;
+    HWND focus_ = nullptr;  // the control that has the focus while the window is inactive
+    HMENU menu_ = nullptr;
+    std::unique_ptr<Win32Gauge> gauge_;
+    std::unique_ptr<TForm1> form_;
+    bool shown_ = false;
+};
+
+// The window's font: "MS Sans Serif", 11 pixels high.
+HFONT CreateWindowFont();

@@ -1,0 +1,369 @@
+// TForm1 on a recording view: FormCreate and the command line, the first size notification
+// and the unattended run, the handlers of the button and the menu, a dropped source, the
+// layout choice, the event loop's error report, the batch close and the exit status.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "apps/orvane800/orvane800_program.h"
+#include "calls/call_converter.h"
+#include "meters/meter_converter.h"
+#include "shell/files/file_layers.h"
+#include "shell/form/form1.h"
+#include "shell/run/file_names.h"
+#include "support/faulty_file_layer.h"
+#include "support/test_support.h"
+#include "tests/form/recording_view.h"
+
+namespace {
+
+using form_testing::RecordingView;
+using testing_support::FaultyFileLayer;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+using Events = std::vector<std::string>;
+
+int converter_starts = 0;
+void CountStart() {
+    ++converter_starts;
+    calls::InitCallConverter();
+}
+
+// orvane800's data, with a start-up step that counts its calls, and the layout menu on request.
+WindowProgram Program(bool format_menu = false) {
+    WindowProgram program = Orvane800Program();
+    program.init_converter = CountStart;
+    program.has_format_menu = format_menu;
+    return program;
+}
+
+const std::string kRepaints[] = {"repaint button", "repaint source", "repaint dest"};
+const std::string kTitle = "Orvane 800.S12|";
+const std::string kSourceWrong = "message error " + kTitle + run_text::kSourceNameWrong;
+const std::string kFolderWrong = "message error " + kTitle + run_text::kDestFolderWrong;
+const std::string kDestWrong = "message error " + kTitle + run_text::kDestNameWrong;
+const std::string kFailed = "message error " + kTitle + run_text::kFailed;
+const std::string kDone = "message information " + kTitle + run_text::kDone;
+
+class FormTest : public ::testing::Test {
+protected:
+    // Makes the form as the program does, with these arguments.
+    TForm1& Make(std::vector<std::string> arguments, bool format_menu = false) {
+        program = Program(format_menu);
+        form = std::make_unique<TForm1>(program, converter, files, view,
+                                        ProcessStart{std::move(arguments), program_file});
+        return *form;
+    }
+    // The events from now on.
+    Events Since(std::size_t start) const {
+        return Events(view.events.begin() + static_cast<std::ptrdiff_t>(start), view.events.end());
+    }
+    std::string Sample(const std::string& name, int blocks) {
+        const std::string path = dir / name;
+        WriteFile(path, std::string(static_cast<std::size_t>(blocks) * 2048, '\xFF'));
+        return path;
+    }
+
+    TempDir dir;
+    std::string program_file = dir / "bin/orvane800";
+    WindowProgram program;
+    calls::CallConverter converter;
+    FaultyFileLayer files{HostFileLayer()};
+    RecordingView view;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(FormTest, FormCreateRunsTheStartUpStepAndEmptiesTheFields) {
+    converter_starts = 0;
+    TForm1& made = Make({});
+    EXPECT_EQ(converter_starts, 1);
+    EXPECT_EQ(view.source_text, "");
+    EXPECT_EQ(view.dest_text, "");
+    EXPECT_TRUE(made.RunPending());
+    EXPECT_TRUE(view.events.empty());  // nothing drawn, run or shown yet
+    EXPECT_EQ(made.ExitStatus(), 0);
+}
+
+// The command line by the number of arguments, and what the first size notification does.
+TEST_F(FormTest, StartSequence) {
+    const std::string in = Sample("A0001.s12", 2);
+    const std::string out = dir / "out.txt";
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string source, dest;
+        Events run;  // after the repaints of the first size notification
+    };
+    const std::string beside_program = DefaultDestination(program_file, "800.TXT");
+    const std::vector<Case> cases = {
+        {"0 arguments", {}, "", "", {}},
+        {"1 argument", {in}, in, beside_program, {"pending cleared", kFolderWrong}},
+        {"2 arguments", {in, out}, in, out, {"pending cleared", "run", kDone, "close"}},
+        {"2 arguments, folder missing",
+         {in, dir / "none/out.txt"},
+         in,
+         dir / "A0001.txt",
+         {"pending cleared", "run", kDone, "close"}},
+        {"3 arguments", {in, out, "x"}, "", "", {"pending cleared", kSourceWrong}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view = RecordingView();
+        TForm1& made = Make(c.arguments);
+        EXPECT_EQ(view.source_text, c.source);
+        EXPECT_EQ(view.dest_text, c.dest);
+
+        made.SizeChanged();  // before the window is shown: nothing
+        EXPECT_TRUE(view.events.empty());
+        made.FirstShown();
+        Events expected(std::begin(kRepaints), std::end(kRepaints));
+        for (const std::string& event : c.run) {
+            if (event == "pending cleared") continue;  // seen below through RunPending
+            if (event == "run") {
+                for (const char* step : {"gauge max 2", "gauge position 1", "gauge position 2"}) {
+                    expected.push_back(step);
+                }
+                continue;
+            }
+            expected.push_back(event);
+            if (event == kDone) expected.push_back("gauge max 0");
+        }
+        EXPECT_EQ(view.events, expected);
+        EXPECT_EQ(made.RunPending(), c.arguments.empty());
+
+        // Later notifications repaint only while no run was made, and never start one.
+        const std::size_t before = view.events.size();
+        made.FirstShown();
+        made.SizeChanged();
+        const Events later = Since(before);
+        if (c.arguments.empty()) {
+            EXPECT_EQ(later, Events(std::begin(kRepaints), std::end(kRepaints)));
+        } else {
+            EXPECT_TRUE(later.empty());
+        }
+    }
+}
+
+TEST_F(FormTest, TheButtonMakesTheFirstRunWithoutArguments) {
+    TForm1& made = Make({});
+    made.FirstShown();
+    view.source_text = Sample("A0001.s12", 1);
+    view.dest_text = dir / "out.txt";
+    const std::size_t before = view.events.size();
+    made.Button1Click();
+    EXPECT_EQ(Since(before), (Events{"gauge max 1", "gauge position 1", kDone, "gauge max 0"}));
+    EXPECT_FALSE(made.RunPending());
+    const std::size_t after = view.events.size();
+    made.SizeChanged();
+    EXPECT_EQ(view.events.size(), after);
+}
+
+// How each run ends: its message, whether the window closes, and the exit status.
+TEST_F(FormTest, RunOutcomesBatchCloseAndExitStatus) {
+    struct Case {
+        const char* what;
+        const char* fail_operation;  // nullptr: none
+        int code;
+        bool missing_source;
+        std::string message;
+        bool closes;
+    };
+    const std::vector<Case> cases = {
+        {"success", nullptr, 0, false, kDone, true},
+        {"main phase", "ReadBlock", EIO, false, kFailed, true},
+        {"destination", "CreateTextFile", EACCES, false, kDestWrong, false},
+        {"source name", nullptr, 0, true, kSourceWrong, false},
+        {"source cannot be opened", "OpenBlockFile", EACCES, false, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view = RecordingView();
+        const std::string in = c.missing_source ? dir / "none.s12" : Sample("A0001.s12", 1);
+        TForm1& made = Make({in, dir / "out.txt"});
+        if (c.fail_operation != nullptr) files.FailNthCall(c.fail_operation, 1, c.code);
+        made.FirstShown();
+
+        std::vector<std::string> messages;
+        for (const std::string& event : view.events) {
+            if (event.rfind("message ", 0) == 0) messages.push_back(event);
+        }
+        ASSERT_EQ(messages.size(), 1u);
+        if (c.message.empty()) {
+            // The event loop's error report: the error's text with "." behind it.
+            const IoError error(ErrnoCode(EACCES), "injected OpenBlockFile", in);
+            EXPECT_EQ(messages[0], "message error " + kTitle + error.what() + ".");
+        } else {
+            EXPECT_EQ(messages[0], c.message);
+        }
+        EXPECT_EQ(view.events.back() == "close", c.closes);
+        EXPECT_EQ(made.ExitStatus(), c.message == kDone ? 0 : 1);
+    }
+}
+
+TEST_F(FormTest, OpenDialogPresetsAndTheDerivedDestination) {
+    TForm1& made = Make({});
+    const std::string folder = HostDialogFolder("C:\\REDURA12\\CHARGING");
+    files.directories[folder] = true;
+    view.dest_text = "chosen before.txt";
+    view.answers = {{dir / "a.s12", dir / "b.s12"}, {}};
+    made.SourceMenuClick();
+    EXPECT_EQ(view.source_text, dir / "a.s12");
+    EXPECT_EQ(view.dest_text, dir / "a.txt");
+    files.directories[folder] = false;
+    made.SourceMenuClick();  // cancelled
+    EXPECT_EQ(view.source_text, dir / "a.s12");
+    EXPECT_EQ(view.dest_text, dir / "a.txt");
+
+    ASSERT_EQ(view.dialogs.size(), 2u);
+    const FileDialogSetup& first = view.dialogs[0];
+    EXPECT_EQ(first.kind, FileDialogKind::kOpen);
+    EXPECT_EQ(first.filters, (std::vector<FileFilter>{{"s12", "*.s12"}, {"*.*", "*.*"}}));
+    EXPECT_TRUE(first.multi_select);
+    EXPECT_EQ(first.initial_folder, folder);
+    EXPECT_EQ(first.file_name, "");
+    EXPECT_EQ(view.dialogs[1].initial_folder, "");  // the folder is gone
+    EXPECT_EQ(view.dialogs[1].file_name, dir / "a.s12");
+}
+
+TEST_F(FormTest, SaveDialogAndTheOrderOfTheTwoDialogs) {
+    TForm1& made = Make({});
+    view.answers = {{dir / "chosen.txt"}, {dir / "in.s12"}, {dir / "again.txt"}, {}};
+    made.DestMenuClick();
+    EXPECT_EQ(view.dest_text, dir / "chosen.txt");
+    made.SourceMenuClick();  // replaces the destination by the derived one
+    EXPECT_EQ(view.dest_text, dir / "in.txt");
+    made.DestMenuClick();  // keeps the source
+    EXPECT_EQ(view.source_text, dir / "in.s12");
+    EXPECT_EQ(view.dest_text, dir / "again.txt");
+    made.DestMenuClick();  // cancelled
+    EXPECT_EQ(view.dest_text, dir / "again.txt");
+
+    const FileDialogSetup& save = view.dialogs[0];
+    EXPECT_EQ(save.kind, FileDialogKind::kSave);
+    EXPECT_TRUE(save.filters.empty());
+    EXPECT_EQ(save.initial_folder, "");
+    EXPECT_FALSE(save.multi_select);
+    EXPECT_EQ(view.dialogs[3].file_name, dir / "again.txt");
+}
+
+TEST_F(FormTest, DroppedSource) {
+    const std::string a = Sample("A0001.s12", 1);
+    const std::string b = Sample("B0002.s12", 1);
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {"one file", {a}, true},
+        {"several: the first", {b, a}, true},
+        {"nothing", {}, false},
+        {"not a local file", {"", a}, false},
+        {"a folder", {dir.Path(), a}, false},
+        {"no such file", {dir / "none.s12", a}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view = RecordingView();
+        TForm1& made = Make({});
+        view.source_text = "typed.s12";
+        view.dest_text = "typed.txt";
+        EXPECT_EQ(made.AcceptsDrop(c.names), c.taken);
+        EXPECT_EQ(made.SourceDropped(c.names), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(view.source_text, c.names[0]);
+            EXPECT_EQ(view.dest_text, WithTxtExtension(c.names[0]));
+            made.SourceMenuClick();  // the open dialog offers the dropped file
+            EXPECT_EQ(view.dialogs.at(0).file_name, c.names[0]);
+        } else {
+            EXPECT_EQ(view.source_text, "typed.s12");
+            EXPECT_EQ(view.dest_text, "typed.txt");
+        }
+        EXPECT_TRUE(made.RunPending());  // nothing started
+    }
+}
+
+TEST_F(FormTest, LayoutItemsKeepExactlyOneChecked) {
+    struct Case {
+        std::vector<std::string> clicks;
+        bool table;
+    };
+    for (const Case& c : std::vector<Case>{{{}, false},
+                                           {{"column"}, false},
+                                           {{"table"}, true},
+                                           {{"table", "table"}, true},
+                                           {{"table", "column"}, false}}) {
+        view = RecordingView();
+        TForm1& made = Make({}, true);
+        for (const std::string& click : c.clicks) {
+            click == "table" ? made.TableMenuClick() : made.ColumnMenuClick();
+        }
+        EXPECT_EQ(view.table_checked, c.table);
+        EXPECT_EQ(view.column_checked, !c.table);
+        EXPECT_EQ(made.TableLayoutChosen(), c.table);
+    }
+    // Without the "Формат" menu the column layout holds, whatever a view would answer.
+    view = RecordingView();
+    view.table_checked = true;
+    EXPECT_FALSE(Make({}, false).TableLayoutChosen());
+}
+
+TEST_F(FormTest, AboutExitAndTheErrorReportOfAHandler) {
+    TForm1& made = Make({});
+    made.AboutMenuClick();
+    made.ExitMenuClick();
+    EXPECT_EQ(view.events, (Events{"about", "close"}));
+
+    view.events.clear();
+    view.throw_in_dialog = true;
+    made.SourceMenuClick();
+    EXPECT_EQ(view.events, (Events{"dialog open", "message error " + kTitle + "no dialog today."}));
+}
+
+// A name that the form put into a field keeps its bytes while the field shows it unchanged.
+TEST_F(FormTest, NamesThatAreNotUtf8KeepTheirBytes) {
+    if (kHostSyntax == PathSyntax::kWindows) {
+        GTEST_SKIP() << "Windows names are UTF-16: the file layer takes valid UTF-8 only";
+    }
+    const std::string cp1251 = "\xC7\xE2\xEE\xED\xEA\xE8_\xEC\xE0\xF0\xF2.s12";  // Звонки_март
+    const std::string dest = "out\xE9.txt";
+    TForm1& made = Make({cp1251, dest});
+    EXPECT_EQ(view.source_text, ShownText(cp1251));
+    EXPECT_NE(view.source_text, cp1251);
+    EXPECT_EQ(made.SourceName(), cp1251);
+    // The destination's folder part is empty: it became the derived destination.
+    EXPECT_EQ(made.DestName(), WithTxtExtension(files.FullPath(cp1251)));
+
+    made.SetDestName(dest);
+    EXPECT_EQ(view.dest_text, "out\xEF\xBF\xBD.txt");
+    EXPECT_EQ(made.DestName(), dest);
+    view.dest_text = "typed.txt";  // the user changed the field: the text counts
+    EXPECT_EQ(made.DestName(), "typed.txt");
+    view.dest_text = "out\xEF\xBF\xBD.txt";  // typed back to what was shown: the bytes again
+    EXPECT_EQ(made.DestName(), dest);
+}
+
+TEST(ShownText, ShowsEveryByteThatIsNotUtf8AsAReplacementCharacter) {
+    struct Case {
+        std::string name, shown;
+    };
+    const std::string r = "\xEF\xBF\xBD";
+    for (const Case& c : std::vector<Case>{
+             {"", ""},
+             {"plain.s12", "plain.s12"},
+             {"Звонки 日本 😀", "Звонки 日本 😀"},
+             {"a\xE9z", "a" + r + "z"},
+             {"\xD0", r},                          // a sequence cut short
+             {"\xC0\xAF", r + r},                  // an overlong form
+             {"\xED\xA0\x80", r + r + r},          // a surrogate
+             {"\xF4\x90\x80\x80", r + r + r + r},  // above U+10FFFF
+             {"\xE2\x82", r + r},                  // cut short at the end
+         }) {
+        EXPECT_EQ(ShownText(c.name), c.shown) << c.name;
+    }
+}
+
+}  // namespace

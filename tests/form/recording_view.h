@@ -1,0 +1,73 @@
+// A FormView that records what the form did to it as text, keeps the fields' texts and the
+// check marks, and answers the file dialogs with names queued in advance.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/form/form_view.h"
+
+namespace form_testing {
+
+class RecordingView final : public FormView {
+public:
+    // "repaint button", "message error <title>|<text>", "dialog open", "about", "close",
+    // "gauge max 3", "gauge position 1", "check table 1".
+    std::vector<std::string> events;
+    std::string source_text = "EditSource";  // as the form's description gives them
+    std::string dest_text = "EditDest";
+    bool column_checked = true;
+    bool table_checked = false;
+    std::vector<FileDialogSetup> dialogs;
+    std::deque<std::vector<std::string>> answers;  // an empty list cancels; none left cancels
+    // Called while a message is "shown".
+    std::function<void()> on_message;
+    bool throw_in_dialog = false;
+
+    std::string FieldText(FormField field) override {
+        return field == FormField::kEditSource ? source_text : dest_text;
+    }
+    void SetFieldText(FormField field, const std::string& text) override {
+        (field == FormField::kEditSource ? source_text : dest_text) = text;
+    }
+    void RepaintNow(FormControl control) override {
+        static const char* const names[] = {"button", "source", "dest"};
+        events.push_back(std::string("repaint ") + names[static_cast<int>(control)]);
+    }
+    bool Checked(FormMenuItem item) override {
+        return item == FormMenuItem::kColumnMenu ? column_checked : table_checked;
+    }
+    void SetChecked(FormMenuItem item, bool checked) override {
+        const bool column = item == FormMenuItem::kColumnMenu;
+        (column ? column_checked : table_checked) = checked;
+        events.push_back(std::string("check ") + (column ? "column " : "table ") +
+                         (checked ? "1" : "0"));
+    }
+    void SetGaugeMax(std::uint64_t max) override {
+        events.push_back("gauge max " + std::to_string(max));
+    }
+    void SetGaugePosition(std::uint64_t position) override {
+        events.push_back("gauge position " + std::to_string(position));
+    }
+    void ShowMessage(MessageKind kind, const std::string& title, const std::string& text) override {
+        events.push_back(std::string("message ") +
+                         (kind == MessageKind::kError ? "error " : "information ") + title + "|" +
+                         text);
+        if (on_message) on_message();
+    }
+    std::vector<std::string> ChooseFiles(const FileDialogSetup& setup) override {
+        dialogs.push_back(setup);
+        events.push_back(setup.kind == FileDialogKind::kOpen ? "dialog open" : "dialog save");
+        if (throw_in_dialog) throw std::runtime_error("no dialog today");
+        if (answers.empty()) return {};
+        std::vector<std::string> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void ShowAboutBox() override { events.push_back("about"); }
+    void CloseWindow() override { events.push_back("close"); }
+};
+
+}  // namespace form_testing

@@ -1,0 +1,183 @@
+#include "win32_support.h"
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+#include "apps/orvane800/orvane800_program.h"
+#include "apps/orvane803/orvane803_program.h"
+#include "calls/call_converter.h"
+#include "meters/meter_converter.h"
+#include "shell/files/win32_text.h"
+#include "shell/run/conversion_run.h"
+#include "support/test_support.h"
+#include "tools/sample_blocks.h"
+
+namespace win32_testing {
+
+void ScriptedDialogs::Message(HWND owner, MessageKind kind, const std::string& title,
+                              const std::string& text) {
+    messages.push_back({kind, title, text, owner});
+    if (on_message) on_message(messages.back());
+}
+
+std::vector<std::string> ScriptedDialogs::ChooseFiles(HWND, const FileDialogSetup& setup) {
+    file_dialogs.push_back(setup);
+    if (answers.empty()) return {};
+    std::vector<std::string> answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+std::vector<std::string> ScriptedDialogs::Texts() const {
+    std::vector<std::string> texts;
+    for (const ShownMessage& message : messages) texts.push_back(message.text);
+    return texts;
+}
+
+WindowProgram ProgramData(Program program) {
+    return program == Program::k800 ? Orvane800Program() : Orvane803Program();
+}
+
+Window::Window(Program program, std::vector<std::string> arguments, std::string program_file)
+    : data_(ProgramData(program)) {
+    if (program == Program::k800) {
+        converter_ = std::make_unique<calls::CallConverter>();
+    } else {
+        converter_ = std::make_unique<meters::MeterConverter>();
+    }
+    window_ = std::make_unique<Win32MainWindow>(
+        data_, *converter_, files, dialogs,
+        ProcessStart{std::move(arguments), std::move(program_file)});
+}
+
+void Window::ShowAndSettle() {
+    window_->Show();
+    RunUntilIdle();
+}
+
+void Window::Command(int id) {
+    if (id == kButton1) {
+        ::SendMessageW(window_->Button1(), BM_CLICK, 0, 0);
+    } else {
+        ::SendMessageW(window_->Handle(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    }
+    RunUntilIdle();
+}
+
+std::string Window::Gauge() const {
+    const GaugeValue& value = window_->ProgressBar1().Value();
+    return std::to_string(value.MaxValue()) + "/" + std::to_string(value.Progress());
+}
+
+void RunUntilIdle() {
+    for (int quiet_rounds = 0; quiet_rounds < 5;) {
+        MSG message{};
+        bool any = false;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            any = true;
+            if (message.message == WM_QUIT) continue;
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+        quiet_rounds = any ? 0 : quiet_rounds + 1;
+        ::Sleep(10);
+    }
+}
+
+std::string TextOf(HWND window) {
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return Utf8FromWide(text);
+}
+
+RECT PlaceInParent(HWND window) {
+    RECT place{};
+    ::GetWindowRect(window, &place);
+    ::MapWindowPoints(HWND_DESKTOP, ::GetParent(window), reinterpret_cast<POINT*>(&place), 2);
+    return {place.left, place.top, place.right - place.left, place.bottom - place.top};
+}
+
+void MakeSample(Program program, const std::string& name, int blocks, int extra) {
+    const bool calls = program == Program::k800;
+    std::vector<std::uint8_t> block(calls ? samples::kCallBlockSize : samples::kMeterBlockSize);
+    samples::Random random{8};
+    std::string bytes;
+    for (int i = 0; i < blocks; ++i) {
+        calls ? samples::CallBlock(block.data(), i == 0, random)
+              : samples::MeterBlock(block.data(), i == 0, random);
+        bytes.append(block.begin(), block.end());
+    }
+    bytes.append(static_cast<std::size_t>(extra), '\x40');
+    // By its wide name: the narrow functions would take the name in the ANSI code page.
+    std::wstring wide;
+    WideFromUtf8(name, wide);
+    std::ofstream file(std::filesystem::path(wide), std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file.flush()) throw std::runtime_error("cannot write " + name);
+}
+
+std::string CoreOutput(Program program, const std::string& source, const std::string& dest,
+                       bool table_layout) {
+    return testing_support::CoreOutput(program == Program::k800 ? 800 : 803, HostFileLayer(),
+                                       source, dest, table_layout);
+}
+
+namespace {
+
+struct PendingAnswer {
+    std::wstring window_class;
+    std::function<void(HWND)> answer;
+    std::shared_ptr<bool> came;
+    int waited = 0;
+};
+PendingAnswer* pending = nullptr;
+
+// The thread's enabled, visible window of the class that is not the main window's.
+HWND FindBox(const std::wstring& window_class) {
+    struct Search {
+        const std::wstring* window_class;
+        HWND found;
+    } search{&window_class, nullptr};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(data);
+            wchar_t name[64] = {};
+            ::GetClassNameW(window, name, 64);
+            if (*search->window_class == name && ::IsWindowVisible(window)) {
+                search->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+void CALLBACK Look(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (pending == nullptr) return;
+    HWND box = FindBox(pending->window_class);
+    if (box == nullptr && ++pending->waited < 500) return;
+    ::KillTimer(nullptr, timer);
+    PendingAnswer* answer = pending;
+    pending = nullptr;
+    if (box != nullptr) {
+        *answer->came = true;
+        answer->answer(box);
+    }
+    delete answer;
+}
+
+}  // namespace
+
+std::shared_ptr<bool> AnswerNextBox(const wchar_t* window_class, std::function<void(HWND)> answer) {
+    auto came = std::make_shared<bool>(false);
+    pending = new PendingAnswer{window_class, std::move(answer), came};
+    ::SetTimer(nullptr, 0, 20, Look);
+    return came;
+}
+
+}  // namespace win32_testing

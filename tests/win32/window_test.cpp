@@ -1,0 +1,514 @@
+// The Win32 main window, driven by messages as a user's clicks and menu commands send them,
+// with the dialogs answered in advance: the window as it is made, the start sequence for 0 to
+// 3 arguments, each run outcome with its message, the layout menu, a dropped file and the
+// About box; and the real message box, About box and open dialog, answered from inside their
+// own loops. Runs under Wine with a display.
+#include <gtest/gtest.h>
+#include <windows.h>
+// These need windows.h first.
+#include <commdlg.h>
+#include <dlgs.h>
+#include <shlobj.h>
+#include <winver.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "shell/files/win32_text.h"
+#include "shell/run/file_names.h"
+#include "shell/win32/win32_about_box.h"
+#include "shell/win32/win32_resources.h"
+#include "support/test_support.h"
+#include "win32_support.h"
+
+bool operator==(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+namespace {
+
+using testing_support::TempDir;
+using win32_testing::Program;
+using win32_testing::TextOf;
+using win32_testing::Window;
+using Texts = std::vector<std::string>;
+
+std::string MenuText(HMENU menu, int position) {
+    wchar_t text[64] = {};
+    ::GetMenuStringW(menu, static_cast<UINT>(position), text, 64, MF_BYPOSITION);
+    return Utf8FromWide(text);
+}
+
+bool IsChecked(HMENU menu, int id) {
+    return (::GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_CHECKED) != 0;
+}
+
+class Win32WindowTest : public ::testing::Test {
+protected:
+    std::string Path(const std::string& name) const { return dir / name; }
+    TempDir dir;
+};
+
+TEST_F(Win32WindowTest, WindowAsMade) {
+    struct Case {
+        Program program;
+        const char* caption;
+        int width, field_width, button_left;
+        Texts menu;
+    };
+    const Texts common = {"Источник", "Назначение", "О программе", "Выход"};
+    for (const Case& c : {Case{Program::k800, "Orvane 800.S12", 292, 273, 96, common},
+                          Case{Program::k803,
+                               "Orvane 803.S12",
+                               322,
+                               305,
+                               120,
+                               {"Источник", "Назначение", "Формат", "О программе", "Выход"}}}) {
+        SCOPED_TRACE(c.caption);
+        Window window(c.program, {});
+        HWND main = window->Handle();
+        EXPECT_EQ(TextOf(main), c.caption);
+        RECT outer{}, client{};
+        ::GetWindowRect(main, &outer);
+        ::GetClientRect(main, &client);
+        EXPECT_EQ(outer.left, 280);  // the outer frame, not the client area
+        EXPECT_EQ(outer.top, 167);
+        EXPECT_EQ(client.right, c.width);
+        EXPECT_EQ(client.bottom, 140);
+        const LONG_PTR style = ::GetWindowLongPtrW(main, GWL_STYLE);
+        EXPECT_NE(::GetClassLongPtrW(main, GCLP_HICON), 0);  // the program's icon
+        EXPECT_TRUE(::GetWindowLongPtrW(main, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+        EXPECT_TRUE(style & WS_MINIMIZEBOX);
+        EXPECT_TRUE(style & WS_SYSMENU);
+        EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+        EXPECT_FALSE(style & WS_THICKFRAME);  // no resizing by dragging
+        EXPECT_EQ(::GetSysColorBrush(COLOR_BTNFACE),
+                  reinterpret_cast<HBRUSH>(::GetSysColorBrush(
+                      static_cast<int>(::GetClassLongPtrW(main, GCLP_HBRBACKGROUND) - 1))));
+
+        EXPECT_EQ(win32_testing::PlaceInParent(window->EditSource()),
+                  (RECT{8, 8, c.field_width, 21}));
+        EXPECT_EQ(win32_testing::PlaceInParent(window->EditDest()),
+                  (RECT{8, 40, c.field_width, 21}));
+        EXPECT_EQ(win32_testing::PlaceInParent(window->ProgressBar1().Handle()),
+                  (RECT{8, 72, c.field_width, 17}));
+        EXPECT_EQ(win32_testing::PlaceInParent(window->Button1()),
+                  (RECT{c.button_left, 104, 81, 25}));
+        EXPECT_EQ(TextOf(window->Button1()), "Старт");
+        EXPECT_EQ(TextOf(window->EditSource()), "");
+        EXPECT_EQ(TextOf(window->EditDest()), "");
+        EXPECT_EQ(window.Gauge(), "100/0");
+
+        // The tab order: the button, the source, the destination; the button has the focus.
+        window.ShowAndSettle();
+        ::SetForegroundWindow(main);
+        win32_testing::RunUntilIdle();
+        EXPECT_EQ(::GetFocus(), window->Button1());
+        EXPECT_EQ(::GetNextDlgTabItem(main, window->Button1(), FALSE), window->EditSource());
+        EXPECT_EQ(::GetNextDlgTabItem(main, window->EditSource(), FALSE), window->EditDest());
+        EXPECT_EQ(::GetNextDlgTabItem(main, window->EditDest(), FALSE), window->Button1());
+
+        // The commands on the menu bar, no accelerator letters; "Формат" holds check items.
+        HMENU menu = ::GetMenu(main);
+        Texts items;
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            items.push_back(MenuText(menu, i));
+            EXPECT_EQ(items.back().find('&'), std::string::npos);
+            HMENU sub = ::GetSubMenu(menu, i);
+            EXPECT_EQ(sub != nullptr, items.back() == "Формат");
+            if (sub != nullptr) {
+                EXPECT_EQ(MenuText(sub, 0), "Столбец");
+                EXPECT_EQ(MenuText(sub, 1), "Таблица");
+                EXPECT_TRUE(IsChecked(menu, kColumnMenu));
+                EXPECT_FALSE(IsChecked(menu, kTableMenu));
+            }
+        }
+        EXPECT_EQ(items, c.menu);
+    }
+}
+
+TEST_F(Win32WindowTest, StartSequence) {
+    const std::string in = Path("A0001.s12");
+    win32_testing::MakeSample(Program::k800, in, 2);
+    const std::string done = run_text::kDone;
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string program_file, source, dest;
+        Texts messages;
+    };
+    const std::vector<Case> cases = {
+        {"0 arguments", {}, "C:\\x\\orvane800.exe", "", "", {}},
+        {"1 argument",
+         {"A0001.s12"},
+         "C:\\x\\orvane800.exe",
+         "A0001.s12",
+         "C:\\x\\800.TXT",
+         {run_text::kSourceNameWrong}},
+        {"1 argument, program in a root",
+         {"A0001.s12"},
+         "C:\\orvane800.exe",
+         "A0001.s12",
+         "C:\\800.TXT",
+         {run_text::kSourceNameWrong}},
+        {"2 arguments", {in, Path("out.txt")}, "C:\\x\\orvane800.exe", in, Path("out.txt"), {done}},
+        {"2 arguments, folder missing",
+         {in, Path("none\\out.txt")},
+         "C:\\x\\orvane800.exe",
+         in,
+         Path("A0001.txt"),
+         {done}},
+        {"2 arguments, bare destination",
+         {in, "OUT.TXT"},
+         "C:\\x\\orvane800.exe",
+         in,
+         Path("A0001.txt"),
+         {done}},
+        {"3 arguments",
+         {in, Path("out.txt"), "x"},
+         "C:\\x\\orvane800.exe",
+         "",
+         "",
+         {run_text::kSourceNameWrong}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Window window(Program::k800, c.arguments, c.program_file);
+        EXPECT_EQ(TextOf(window->EditSource()), c.source);
+        EXPECT_EQ(TextOf(window->EditDest()), c.dest);
+        EXPECT_TRUE(window->Form().RunPending());
+        bool visible_during_run = false;
+        window.dialogs.on_message = [&](const win32_testing::ShownMessage&) {
+            visible_during_run = ::IsWindowVisible(window->Handle()) != FALSE;
+        };
+        window.ShowAndSettle();
+        EXPECT_EQ(window.dialogs.Texts(), c.messages);
+        EXPECT_EQ(visible_during_run, !c.messages.empty());
+        EXPECT_EQ(window->Form().RunPending(), c.arguments.empty());
+        EXPECT_EQ(window->IsOpen(), c.messages != Texts{done});
+
+        // Minimising and restoring starts nothing.
+        if (window->IsOpen()) {
+            ::ShowWindow(window->Handle(), SW_MINIMIZE);
+            ::ShowWindow(window->Handle(), SW_RESTORE);
+            win32_testing::RunUntilIdle();
+        }
+        EXPECT_EQ(window.dialogs.Texts(), c.messages);
+    }
+}
+
+// Each run outcome with its message, the window closed or left open, the exit status.
+TEST_F(Win32WindowTest, RunOutcomes) {
+    struct Case {
+        const char* what;
+        const char* fail_operation;
+        bool missing_source, missing_folder;
+        std::string message;  // empty: the event loop's error report
+        bool closes;
+        std::string gauge;
+    };
+    const std::vector<Case> cases = {
+        {"success", nullptr, false, false, run_text::kDone, true, "0/0"},
+        {"main phase", "ReadBlock", false, false, run_text::kFailed, true, "3/2"},
+        {"destination not created", "CreateTextFile", false, false, run_text::kDestNameWrong, false,
+         "100/0"},
+        {"destination folder", nullptr, false, true, run_text::kDestFolderWrong, false, "100/0"},
+        {"source name", nullptr, true, false, run_text::kSourceNameWrong, false, "100/0"},
+        {"source cannot be opened", "OpenBlockFile", false, false, "", false, "100/0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string in = Path(c.missing_source ? "none.s12" : "A0001.s12");
+        win32_testing::MakeSample(Program::k803, Path("A0001.s12"), 3);
+        // One argument sends the output beside the program, here into a missing folder.
+        std::vector<std::string> arguments = {in, Path("out.txt")};
+        if (c.missing_folder) arguments.pop_back();
+        Window window(Program::k803, arguments, Path("none\\orvane803.exe"));
+        if (c.fail_operation != nullptr) {
+            window.files.FailNthCall(c.fail_operation, c.message == run_text::kFailed ? 2 : 1,
+                                     EACCES);
+        }
+        std::string gauge_at_message;
+        window.dialogs.on_message = [&](const win32_testing::ShownMessage&) {
+            gauge_at_message = window.Gauge();
+        };
+        window.ShowAndSettle();
+        ASSERT_EQ(window.dialogs.messages.size(), 1u);
+        const win32_testing::ShownMessage& shown = window.dialogs.messages[0];
+        EXPECT_EQ(shown.title, "Orvane 803.S12");
+        EXPECT_EQ(shown.kind,
+                  c.message == run_text::kDone ? MessageKind::kInformation : MessageKind::kError);
+        if (c.message.empty()) {
+            const IoError error(ErrnoCode(EACCES), "injected OpenBlockFile", in);
+            EXPECT_EQ(shown.text, std::string(error.what()) + ".");
+        } else {
+            EXPECT_EQ(shown.text, c.message);
+        }
+        if (c.message == run_text::kDone) {
+            EXPECT_EQ(gauge_at_message, "3/3");
+        }
+        EXPECT_EQ(window->IsOpen(), !c.closes);
+        EXPECT_EQ(window.Gauge(), c.gauge);
+        EXPECT_EQ(window->Form().ExitStatus(), c.message == run_text::kDone ? 0 : 1);
+    }
+}
+
+TEST_F(Win32WindowTest, LayoutMenuBetweenTwoRuns) {
+    const std::string in = Path("m.s12");
+    win32_testing::MakeSample(Program::k803, in, 2);
+    Window window(Program::k803, {});
+    window.ShowAndSettle();
+    HMENU menu = window->Menu();
+    ::SetWindowTextW(window->EditSource(), std::wstring(in.begin(), in.end()).c_str());
+    const std::string column = Path("column.txt");
+    ::SetWindowTextW(window->EditDest(), std::wstring(column.begin(), column.end()).c_str());
+    window.Command(kButton1);
+
+    window.Command(kTableMenu);
+    EXPECT_TRUE(IsChecked(menu, kTableMenu));
+    EXPECT_FALSE(IsChecked(menu, kColumnMenu));
+    window.Command(kTableMenu);  // already checked: as it was
+    EXPECT_TRUE(IsChecked(menu, kTableMenu));
+    EXPECT_FALSE(IsChecked(menu, kColumnMenu));
+    const std::string table = Path("table.txt");
+    ::SetWindowTextW(window->EditDest(), std::wstring(table.begin(), table.end()).c_str());
+    window.Command(kButton1);
+    window.Command(kColumnMenu);
+    EXPECT_TRUE(IsChecked(menu, kColumnMenu));
+    EXPECT_FALSE(IsChecked(menu, kTableMenu));
+
+    EXPECT_EQ(window.dialogs.Texts(), (Texts{run_text::kDone, run_text::kDone}));
+    EXPECT_TRUE(window->IsOpen());  // no arguments: no batch close
+    EXPECT_EQ(testing_support::ReadFile(column),
+              win32_testing::CoreOutput(Program::k803, in, Path("c.txt"), false));
+    EXPECT_EQ(testing_support::ReadFile(table),
+              win32_testing::CoreOutput(Program::k803, in, Path("t.txt"), true));
+}
+
+TEST_F(Win32WindowTest, FileDialogsAndADroppedFile) {
+    Window window(Program::k800, {});
+    window.ShowAndSettle();
+    window.dialogs.answers = {{Path("a.s12"), Path("b.s12")}, {Path("chosen.txt")}};
+    window.Command(kSourceMenu);
+    EXPECT_EQ(TextOf(window->EditSource()), Path("a.s12"));
+    EXPECT_EQ(TextOf(window->EditDest()), Path("a.txt"));
+    window.Command(kDestMenu);
+    EXPECT_EQ(TextOf(window->EditDest()), Path("chosen.txt"));
+    window.Command(kDestMenu);  // cancelled
+    EXPECT_EQ(TextOf(window->EditDest()), Path("chosen.txt"));
+    ASSERT_EQ(window.dialogs.file_dialogs.size(), 3u);
+    const FileDialogSetup& open = window.dialogs.file_dialogs[0];
+    EXPECT_EQ(open.filters, (std::vector<FileFilter>{{"s12", "*.s12"}, {"*.*", "*.*"}}));
+    EXPECT_TRUE(open.multi_select);
+    EXPECT_EQ(window.dialogs.file_dialogs[2].file_name, Path("chosen.txt"));
+
+    // A file dropped from Explorer: the first of the list, as from the open dialog.
+    const std::string dropped = Path("Звонки 01.s12");
+    win32_testing::MakeSample(Program::k800, dropped, 1);
+    std::wstring names;
+    WideFromUtf8(dropped, names);
+    names += L'\0';
+    names += L"C:\\other.s12";
+    names += L'\0';
+    names += L'\0';
+    HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
+    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    std::memcpy(drop + 1, names.data(), names.size() * sizeof(wchar_t));
+    ::GlobalUnlock(memory);
+    ::SendMessageW(window->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    EXPECT_EQ(TextOf(window->EditSource()), dropped);
+    EXPECT_EQ(TextOf(window->EditDest()), Path("Звонки 01.txt"));
+    EXPECT_TRUE(window.dialogs.messages.empty());  // nothing started
+}
+
+TEST_F(Win32WindowTest, AboutAndExitCommands) {
+    Window window(Program::k800, {});
+    window.ShowAndSettle();
+    window.Command(kAboutMenu);
+    EXPECT_EQ(window.dialogs.about_boxes, 1);
+    EXPECT_TRUE(window->IsOpen());
+    window.Command(kExitMenu);
+    EXPECT_FALSE(window->IsOpen());
+    EXPECT_EQ(window->Form().ExitStatus(), 0);
+}
+
+// The real About box: caption, size, place, contents and its default button; centred at
+// every opening.
+TEST_F(Win32WindowTest, RealAboutBox) {
+    const WindowProgram program = win32_testing::ProgramData(Program::k803);
+    HFONT font = CreateWindowFont();
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        std::string caption, product, version;
+        RECT client{}, outer{}, work{}, ok{};
+        LRESULT default_id = 0;
+        BITMAP picture{};
+        auto came = win32_testing::AnswerNextBox(L"#32770", [&](HWND box) {
+            caption = TextOf(box);
+            ::GetClientRect(box, &client);
+            ::GetWindowRect(box, &outer);
+            product = TextOf(::GetDlgItem(box, kAboutProductName));
+            version = TextOf(::GetDlgItem(box, kAboutVersion));
+            ok = win32_testing::PlaceInParent(::GetDlgItem(box, kAboutOkButton));
+            default_id = ::SendMessageW(box, DM_GETDEFID, 0, 0);
+            auto bitmap = reinterpret_cast<HBITMAP>(
+                ::SendDlgItemMessageW(box, kAboutProgramIcon, STM_GETIMAGE, IMAGE_BITMAP, 0));
+            ::GetObjectW(bitmap, sizeof(picture), &picture);
+            ::SendMessageW(::GetDlgItem(box, kAboutOkButton), BM_CLICK, 0, 0);
+        });
+        ShowWin32AboutBox(nullptr, program, font);
+        ASSERT_TRUE(*came);
+        EXPECT_EQ(caption, "About");
+        EXPECT_EQ(client.right, kAboutClientWidth);
+        EXPECT_EQ(client.bottom, kAboutClientHeight);
+        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        EXPECT_LE(std::abs((outer.left + outer.right) - (work.left + work.right)), 1);
+        EXPECT_LE(std::abs((outer.top + outer.bottom) - (work.top + work.bottom)), 1);
+        EXPECT_EQ(product, "Orvane 803.S12");
+        EXPECT_EQ(version, "Version: 20.04.2001");
+        EXPECT_EQ(ok, (RECT{111, 180, 75, 25}));
+        EXPECT_EQ(HIWORD(default_id), DC_HASDEFID);
+        EXPECT_EQ(LOWORD(default_id), IDOK);
+        EXPECT_EQ(picture.bmWidth, 80);
+        EXPECT_EQ(picture.bmHeight, 80);
+    }
+    ::DeleteObject(font);
+}
+
+// The real message boxes: caption, text, the kind's icon and one button, OK.
+TEST_F(Win32WindowTest, RealMessageBoxes) {
+    for (MessageKind kind : {MessageKind::kError, MessageKind::kInformation}) {
+        std::string caption, text;
+        int buttons = 0;
+        bool icon = false;
+        RECT outer{};
+        auto came = win32_testing::AnswerNextBox(L"#32770", [&](HWND box) {
+            caption = TextOf(box);
+            ::GetWindowRect(box, &outer);
+            text = TextOf(::GetDlgItem(box, 0xFFFF));
+            for (HWND child = ::GetWindow(box, GW_CHILD); child != nullptr;
+                 child = ::GetWindow(child, GW_HWNDNEXT)) {
+                wchar_t name[16] = {};
+                ::GetClassNameW(child, name, 16);
+                if (lstrcmpiW(name, L"Button") == 0 && ::IsWindowVisible(child)) ++buttons;
+                const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
+                if (lstrcmpiW(name, L"Static") == 0 && (style & SS_TYPEMASK) == SS_ICON &&
+                    ::SendMessageW(child, STM_GETICON, 0, 0) != 0) {
+                    icon = true;
+                }
+            }
+            ::SendMessageW(box, WM_COMMAND, IDOK, 0);
+        });
+        RealWin32Dialogs().Message(nullptr, kind, "Orvane 800.S12", run_text::kFailed);
+        ASSERT_TRUE(*came);
+        EXPECT_EQ(caption, "Orvane 800.S12");
+        EXPECT_EQ(text, run_text::kFailed);
+        EXPECT_EQ(buttons, 1);
+        EXPECT_TRUE(icon);
+        // Wide enough for the whole caption beside the close button, within the borders.
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof(metrics);
+        ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+        HFONT caption_font = ::CreateFontIndirectW(&metrics.lfCaptionFont);
+        HDC dc = ::GetDC(nullptr);
+        const HGDIOBJ old = ::SelectObject(dc, caption_font);
+        SIZE extent{};
+        ::GetTextExtentPoint32W(dc, L"Orvane 800.S12", 14, &extent);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(nullptr, dc);
+        ::DeleteObject(caption_font);
+        EXPECT_GE(outer.right - outer.left, extent.cx + ::GetSystemMetrics(SM_CXSIZE) +
+                                                2 * ::GetSystemMetrics(SM_CXFIXEDFRAME))
+            << "caption " << extent.cx << " pixels";
+    }
+}
+
+// The real open dialog: its filters, the first one selected, its initial folder, its own
+// title, and several files chosen at once.
+TEST_F(Win32WindowTest, RealOpenDialog) {
+    win32_testing::MakeSample(Program::k800, Path("a.s12"), 1);
+    win32_testing::MakeSample(Program::k800, Path("b.s12"), 1);
+    FileDialogSetup setup;
+    setup.filters = {{"s12", "*.s12"}, {"*.*", "*.*"}};
+    setup.initial_folder = dir.Path();
+    setup.multi_select = true;
+    std::string caption, folder;
+    Texts filters;
+    LRESULT selected = -1;
+    auto came = win32_testing::AnswerNextBox(L"#32770", [&](HWND box) {
+        caption = TextOf(box);
+        HWND filter = ::GetDlgItem(box, cmb1);
+        for (LRESULT i = 0; i < ::SendMessageW(filter, CB_GETCOUNT, 0, 0); ++i) {
+            wchar_t text[64] = {};
+            ::SendMessageW(filter, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                           reinterpret_cast<LPARAM>(text));
+            filters.push_back(Utf8FromWide(text));
+        }
+        selected = ::SendMessageW(filter, CB_GETCURSEL, 0, 0);
+        wchar_t path[MAX_PATH] = {};
+        ::SendMessageW(box, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(path));
+        folder = Utf8FromWide(path);
+        ::SendMessageW(box, CDM_SETCONTROLTEXT, cmb13,
+                       reinterpret_cast<LPARAM>(L"\"b.s12\" \"a.s12\""));
+        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    const std::vector<std::string> chosen = RealWin32Dialogs().ChooseFiles(nullptr, setup);
+    ASSERT_TRUE(*came);
+    EXPECT_EQ(caption, "Open");
+    EXPECT_EQ(filters, (Texts{"s12", "*.*"}));
+    EXPECT_EQ(selected, 0);
+    EXPECT_EQ(folder, dir.Path());
+    EXPECT_EQ(chosen, (std::vector<std::string>{Path("b.s12"), Path("a.s12")}));
+}
+
+// The version resource that the programs carry (this test program carries orvane800's).
+TEST(Win32Resources, VersionAndPicture) {
+    wchar_t self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::vector<char> version(::GetFileVersionInfoSizeW(self, nullptr));
+    ASSERT_FALSE(version.empty());
+    ASSERT_TRUE(::GetFileVersionInfoW(self, 0, static_cast<DWORD>(version.size()), version.data()));
+    auto value = [&](const wchar_t* name) {
+        wchar_t* text = nullptr;
+        UINT length = 0;
+        const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+        if (!::VerQueryValueW(version.data(), path.c_str(), reinterpret_cast<void**>(&text),
+                              &length)) {
+            return std::string();
+        }
+        return Utf8FromWide(text);
+    };
+    EXPECT_EQ(value(L"ProductName"), "Orvane 800.S12");
+    EXPECT_EQ(value(L"OriginalFilename"), "orvane800.exe");
+    EXPECT_FALSE(value(L"FileVersion").empty());
+
+    auto picture = static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr),
+                                                     MAKEINTRESOURCEW(ORVANE_PICTURE), IMAGE_BITMAP,
+                                                     0, 0, LR_CREATEDIBSECTION));
+    ASSERT_NE(picture, nullptr);
+    BITMAP bitmap{};
+    ::GetObjectW(picture, sizeof(bitmap), &bitmap);
+    EXPECT_EQ(bitmap.bmWidth, 80);
+    EXPECT_EQ(bitmap.bmHeight, 80);
+    EXPECT_EQ(bitmap.bmBitsPixel, 8);  // 256 colours
+    ::DeleteObject(picture);
+}
+
+TEST(Win32DialogAnswers, SplitsTheNamesOfOneOrSeveralFiles) {
+    EXPECT_EQ(SplitDialogAnswer(L"C:\\in\\a.s12\0"), (std::vector<std::wstring>{L"C:\\in\\a.s12"}));
+    EXPECT_EQ(SplitDialogAnswer(L"C:\\in\0b.s12\0a.s12\0"),
+              (std::vector<std::wstring>{L"C:\\in\\b.s12", L"C:\\in\\a.s12"}));
+    EXPECT_EQ(SplitDialogAnswer(L"C:\\\0a.s12\0b.s12\0"),
+              (std::vector<std::wstring>{L"C:\\a.s12", L"C:\\b.s12"}));
+    EXPECT_TRUE(SplitDialogAnswer(L"\0").empty());
+    EXPECT_EQ(DialogFilter({{"s12", "*.s12"}, {"*.*", "*.*"}}),
+              std::wstring(L"s12\0*.s12\0*.*\0*.*\0\0", 19));
+    EXPECT_EQ(DialogFilter({}), L"");
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+# Shell functions for the scripts that need an X display of their own: a virtual X server
+# (Xvfb), a window manager (openbox) on it, and a Wine prefix that draws its windows on a
+# Wine desktop of its own. Sourced by tools/check-windows, tools/screenshot-windows and the
+# window-manager tests; every function stops only what it started.
+
+# start_xvfb WIDTHxHEIGHT: starts Xvfb on a free display number and exports DISPLAY.
+start_xvfb() {
+    local size=${1:-1024x768} fifo
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    x_session_xvfb=$!
+    local number
+    if ! read -r -t 30 number <"$fifo"; then
+        rm -f "$fifo"
+        echo "x-session: Xvfb did not start" >&2
+        return 1
+    fi
+    rm -f "$fifo"
+    export DISPLAY=":$number"
+}
+
+# start_openbox: a real window manager on the display, for frames and titles.
+start_openbox() {
+    openbox --sm-disable >/dev/null 2>&1 &
+    x_session_openbox=$!
+    local _
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    echo "x-session: openbox did not start" >&2
+    return 1
+}
+
+# start_wine PREFIX WIDTHxHEIGHT: a Wine prefix whose windows stand on a Wine desktop of the
+# given size, with a wineserver that stays until stop_x_session.
+start_wine() {
+    export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe,mscoree,mshtml="
+    local size=${2:-1024x768}
+    mkdir -p "$WINEPREFIX"
+    wineserver -p
+    x_session_wine=1
+    timeout 300 wine cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
+    # The symbols of the title bars' buttons, which this Wine does not find by itself.
+    if [[ -f /usr/share/wine/fonts/marlett.ttf ]]; then
+        cp -n /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    fi
+    timeout 60 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f \
+        </dev/null >/dev/null 2>&1
+    timeout 60 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$size" /f \
+        </dev/null >/dev/null 2>&1
+}
+
+stop_x_session() {
+    if [[ -n ${x_session_wine:-} ]]; then
+        wineserver -k >/dev/null 2>&1 || true
+        wineserver -w >/dev/null 2>&1 || true
+        x_session_wine=
+    fi
+    local pid
+    for pid in ${x_session_openbox:-} ${x_session_xvfb:-}; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    x_session_openbox= x_session_xvfb=
+}
+
+# windows_titled TITLE: the number of top-level X windows with this title (under a Wine
+# desktop, its windows are X windows of their own below the desktop's).
+windows_titled() {
+    xwininfo -root -tree | grep -c -F "\"$1\": (" || true
+}
+
+# wait_until SECONDS COMMAND...: runs COMMAND every tenth of a second until it succeeds.
+wait_until() {
+    local tenths=$(($1 * 10)) _
+    shift
+    for _ in $(seq "$tenths"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
