@@ -12,11 +12,13 @@
 // What a run counted in its main phase.
 struct RunCounts {
     std::uint64_t blocks = 0;                  // converted
+    std::uint64_t total_blocks = 0;            // counted; BlockFile::kUnknownBlockCount: a stream
     std::uint64_t bytes_after_last_block = 0;  // of the source, never read
 };
 
 // Runs one conversion from the host's current state and fills `counts`, when given. A source
 // that cannot be opened, and an error other than IoError while the destination is created,
-// escape to the caller.
+// escape to the caller. A run that the host asks to stop ends before its next block with both
+// files closed, the destination without its closing line, and no message of its own.
 RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& files,
                         RunCounts* counts = nullptr);

@@ -64,6 +64,8 @@ public:
     std::uint64_t gauge_position = 0;
     // Called with each gauge position, before the block is read.
     std::function<void(std::uint64_t)> on_gauge_position;
+    // What StopRequested answers.
+    bool stop_requested = false;
 
     void ClearRunPending() override { events.push_back("pending cleared"); }
     std::string SourceName() override { return source; }
@@ -93,6 +95,7 @@ public:
     }
     int ArgumentCount() override { return argument_count; }
     void CloseMainWindow() override { events.push_back("close"); }
+    bool StopRequested() override { return stop_requested; }
 
     // The messages alone, in order.
     std::vector<std::string> Messages() const;
