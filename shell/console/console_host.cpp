@@ -2,37 +2,65 @@
 
 #include <utility>
 
+#include "shell/console/quoted_name.h"
+#include "shell/files/standard_stream_layer.h"
+#include "shell/run/file_layer.h"
 #include "shell/run/file_names.h"
 #include "shell/run/io_error.h"
 
-ConsoleHost::ConsoleHost(std::string source, std::string dest, bool table_layout, bool quiet,
+ConsoleHost::ConsoleHost(std::string source, std::string dest, ConsoleHostSettings settings,
                          std::ostream& err, ConsoleProgress* progress)
     : source_(std::move(source)),
       dest_(std::move(dest)),
-      table_layout_(table_layout),
-      quiet_(quiet),
+      settings_(std::move(settings)),
       err_(err),
       progress_(progress) {}
 
 void PrintErrorDetail(std::ostream& err, const std::exception& error) {
     if (const auto* io = dynamic_cast<const IoError*>(&error)) {
-        err << "s12conv: " << io->File() << ": " << io->Operation() << ": " << io->Reason() << '\n';
+        const bool stream = io->File() == StandardStreamLayer::kInputName ||
+                            io->File() == StandardStreamLayer::kOutputName;
+        err << "s12conv: " << (stream ? io->File() : QuotedName(io->File())) << ": "
+            << io->Operation() << ": " << io->Reason() << '\n';
     } else {
         err << "s12conv: " << error.what() << '\n';
     }
 }
 
+std::string ConsoleHost::Prefix() const {
+    return settings_.label.empty() ? "s12conv: " : "s12conv: " + settings_.label + ": ";
+}
+
 void ConsoleHost::ShowMessage(const RunMessage& message, const std::exception* cause) {
-    if (message.kind == MessageKind::kInformation && quiet_) return;
+    if (message.kind == MessageKind::kInformation && (settings_.quiet || !settings_.show_success))
+        return;
     if (progress_ != nullptr) progress_->Clear();
-    err_ << "s12conv: " << message.text << '\n';
+    err_ << Prefix() << message.text << '\n';
     if (cause != nullptr) {
         PrintErrorDetail(err_, *cause);
     } else if (message.outcome == RunOutcome::kSourceNameWrong) {
-        err_ << "s12conv: " << source_ << ": no such file\n";
+        err_ << "s12conv: " << QuotedName(source_) << ": no such file\n";
     } else if (message.outcome == RunOutcome::kDestFolderWrong) {
         const std::string folder = FolderPart(dest_);
-        err_ << "s12conv: " << (folder.empty() ? dest_ : folder) << ": no such folder\n";
+        err_ << "s12conv: " << QuotedName(folder.empty() ? dest_ : folder) << ": no such folder\n";
     }
     err_.flush();
+}
+
+void ConsoleHost::SetGaugeMax(std::uint64_t max) {
+    stream_ = max == BlockFile::kUnknownBlockCount;
+    if (progress_ != nullptr && !stream_) progress_->SetMax(max);
+}
+
+void ConsoleHost::SetGaugePosition(std::uint64_t position) {
+    if (progress_ == nullptr) return;
+    if (stream_) {
+        progress_->SetBytesRead(position * settings_.block_size);
+    } else {
+        progress_->SetPosition(position);
+    }
+}
+
+bool ConsoleHost::StopRequested() {
+    return settings_.stop != nullptr && settings_.stop->Requested();
 }

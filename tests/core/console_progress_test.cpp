@@ -85,7 +85,7 @@ TEST(ConsoleProgress, TheRunsMessagesStartOnACleanLine) {
     for (const char* dest : {"out.txt", "missing/out.txt"}) {
         std::ostringstream err;
         ConsoleProgress progress(err, milliseconds(0));
-        ConsoleHost host(dir / "in.s12", dir / dest, false, false, err, &progress);
+        ConsoleHost host(dir / "in.s12", dir / dest, {}, err, &progress);
         calls::CallConverter converter;
         Button1Click(host, converter, HostFileLayer());
         const std::string text = err.str();
