@@ -101,6 +101,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     if (settings.input_pipe) {
         ::close(in[0]);
         input_ = in[1];
+        // Writes never block, so that the child's output can be read between them.
+        ::fcntl(input_, F_SETFL, ::fcntl(input_, F_GETFL) | O_NONBLOCK);
     }
     if (output_read) {
         ::close(out[1]);
@@ -122,11 +124,17 @@ ChildProcess::~ChildProcess() {
 }
 
 void ChildProcess::Write(std::string_view bytes) {
+    // The child's output is read meanwhile, so that a child that writes as it reads never
+    // waits for a reader here. A child that has stopped reading ends the writing.
     const auto previous = ::signal(SIGPIPE, SIG_IGN);
-    while (!bytes.empty()) {
+    while (!bytes.empty() && input_ >= 0) {
+        pollfd fds[3] = {{input_, POLLOUT, 0}, {output_, POLLIN, 0}, {error_, POLLIN, 0}};
+        if (::poll(fds, 3, 1000) <= 0) continue;
+        if (fds[1].revents != 0 || fds[2].revents != 0) Pump(std::chrono::milliseconds(0));
+        if (fds[0].revents == 0) continue;
         const ssize_t done = ::write(input_, bytes.data(), bytes.size());
-        if (done < 0 && errno == EINTR) continue;
-        if (done < 0) break;  // the child has stopped reading
+        if (done < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (done < 0) break;
         bytes.remove_prefix(static_cast<std::size_t>(done));
     }
     ::signal(SIGPIPE, previous);
