@@ -6,6 +6,7 @@
 #include <QIcon>
 
 #include "shell/files/file_layers.h"
+#include "shell/files/standard_descriptors.h"
 #include "shell/files/utf8_process.h"
 #include "shell/run/file_layer.h"
 #include "shell/window/about_box.h"
@@ -14,6 +15,7 @@
 
 int RunWindowProgram(int argc, char** argv, const WindowProgram& program,
                      BlockConverter& converter) {
+    OpenClosedStandardDescriptors();
     ProcessStart process;
     process.arguments = ProgramArguments(argc, argv);
 
