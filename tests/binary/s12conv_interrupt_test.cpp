@@ -99,7 +99,7 @@ TEST(S12convInterrupt, ABatchStopsItsRunsAndStartsNoOther) {
     ChildSettings settings;
     settings.working_dir = dir.Path();
     ChildProcess child(S12CONV_PATH, arguments, settings);
-    std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(50ms);
     child.Signal(SIGTERM);
     const ProgramResult result = child.Wait(60s);
     ASSERT_EQ(result.exit_status, 143) << result.err;
