@@ -26,12 +26,14 @@ void BatchOutput::ShowProgressUntilDone(const std::vector<BatchJob>& jobs, std::
     for (const BatchJob& job : jobs) total += job.size;
     std::unique_lock<std::mutex> lock(mutex_);
     if (progress_) progress_->SetMax(total);
-    while (workers_done_ < workers) {
+    for (;;) {
+        if (progress_) {
+            std::uint64_t done = 0;
+            for (const BatchJob& job : jobs) done += job.BytesDone();
+            progress_->SetPosition(done);
+        }
+        if (workers_done_ == workers) break;
         changed_.wait_for(lock, ConsoleProgress::kRedrawInterval);
-        if (!progress_) continue;
-        std::uint64_t done = 0;
-        for (const BatchJob& job : jobs) done += job.BytesDone();
-        if (done > 0) progress_->SetPosition(done);
     }
     if (progress_) progress_->Clear();
 }

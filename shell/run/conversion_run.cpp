@@ -65,7 +65,11 @@ RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& fil
         std::vector<std::uint8_t> block(converter.BlockSize());
         for (std::uint64_t k = 1; k <= blocks; ++k) {
             if (host.StopRequested()) throw RunInterrupted();
-            if (!source->HasNextBlock()) break;  // a stream has ended
+            if (!source->HasNextBlock()) {
+                // A stream that ended as a stop was requested may have been cut by it.
+                if (host.StopRequested()) throw RunInterrupted();
+                break;
+            }
             host.SetGaugePosition(k);
             source->ReadBlock(block.data());
             converter.ConvertBlock(block.data(), *dest);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shell/run/run_outcome.h"
+#include "support/child_process.h"
 #include "support/program_runner.h"
 #include "support/test_support.h"
 
@@ -123,6 +124,9 @@ TEST(S12convBatch, NameClashesAreRefusedBeforeAnythingIsWritten) {
         {{"--csv", "--each", "z.s12", "z.csv"}, "which is the source z.csv"},
         {{"--each", "-", "y.s12"}, "standard input"},
         {{"--each", "-t", "out", "y.s12"}, "cannot be given together"},
+        {{"--csv", "--each", "y.s12", "--table"}, "--table"},
+        {{"-j", "0", "--each", "y.s12"}, "--jobs: '0' is not a number of 1 or more"},
+        {{"--jobs=x", "--each", "y.s12"}, "--jobs: 'x' is not a number of 1 or more"},
         {{"-t", "out"}, "missing SOURCE"},
     };
     for (const Case& c : cases) {
@@ -137,6 +141,30 @@ TEST(S12convBatch, NameClashesAreRefusedBeforeAnythingIsWritten) {
     }
     EXPECT_EQ(ReadFile(dir / "y.txt"), ReadFile(dir / "y.s12"));
     EXPECT_FALSE(std::filesystem::exists(dir / "a/x.txt"));
+}
+
+TEST(S12convBatch, OneProgressBarOnATerminalClearedBeforeEachFilesLines) {
+    TempDir dir;
+    for (const char* name : {"a.s12", "b.s12", "c.s12"}) Generate("800", dir / name, 2000, 3);
+    testing_support::ChildSettings settings;
+    settings.working_dir = dir.Path();
+    settings.error_terminal = true;
+    testing_support::ChildProcess child(
+        S12CONV_PATH, {"800", "-j", "2", "--each", "a.s12", "b.s12", "c.s12"}, settings);
+    const ProgramResult result = child.Wait();
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(result.err.rfind("\rs12conv: [", 0), 0u) << result.err;  // at once, at 0%
+    const std::string cleared = "\r" + std::string(56, ' ') + "\r";
+    for (const char* name : {"a.s12", "b.s12", "c.s12"}) {
+        const std::string line = std::string("s12conv: ") + name + ": " + run_text::kDone + "\n";
+        const std::size_t at = result.err.find(line);
+        ASSERT_NE(at, std::string::npos) << result.err;
+        EXPECT_TRUE(at >= cleared.size() &&
+                        result.err.compare(at - cleared.size(), cleared.size(), cleared) == 0 ||
+                    result.err[at - 1] == '\n')
+            << result.err;
+    }
+    EXPECT_NE(result.err.find("s12conv: 3 files converted, 0 failed"), std::string::npos);
 }
 
 TEST(S12convBatch, AMissingTargetFolderFailsEveryRun) {

@@ -144,6 +144,21 @@ TEST(S12convStreams, AReaderThatGoesAwayEndsTheRunWithAMessage) {
     }
 }
 
+TEST(S12convStreams, TheProgressLineOfAStreamShowsTheBytesRead) {
+    TempDir dir;
+    ChildSettings settings;
+    settings.working_dir = dir.Path();
+    settings.input_pipe = true;
+    settings.error_terminal = true;
+    ChildProcess child(S12CONV_PATH, {"803", "-", "out.txt"}, settings);
+    Feed(child, std::string(1600 * 3 + 7, '\xF0'), 5000);
+    const ProgramResult result = child.Wait();
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(result.err.rfind("\rs12conv: 1600 bytes read", 0), 0u) << result.err;
+    EXPECT_TRUE(Contains(result.err, "converted 3 blocks, 300 meter entries; 7 bytes after"))
+        << result.err;
+}
+
 TEST(S12convStreams, StandardInputNeedsADestination) {
     const ProgramResult result = RunProgram(S12CONV_PATH, {"800", "-"});
     EXPECT_EQ(result.exit_status, 2);

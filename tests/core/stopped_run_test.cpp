@@ -2,6 +2,8 @@
 // converted (no closing line), shows no message of its own and says how far it came.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "shell/files/file_layers.h"
@@ -72,6 +74,61 @@ TEST(StoppedRun, AFailedCloseOfAStoppedRunIsReported) {
     EXPECT_EQ(Button1Click(host, *converter, files), RunOutcome::kMainPhaseFailed);
     EXPECT_EQ(host.Messages(), std::vector<std::string>{testing_support::kFailed});
     EXPECT_EQ(files.OpenFiles(), 0);
+}
+
+// A stream of two blocks whose end comes together with a stop request, as when an interrupt
+// ends the program that writes the stream too.
+class StreamEndedByTheStop final : public FileLayer {
+public:
+    explicit StreamEndedByTheStop(RecordingHost& host) : host_(host) {}
+    bool FileExists(const std::string&) override { return true; }
+    bool DirectoryExists(const std::string&) override { return true; }
+    std::string FullPath(const std::string& name) override { return name; }
+    std::unique_ptr<BlockFile> OpenBlockFile(const std::string&, std::size_t) override {
+        return std::make_unique<Stream>(host_);
+    }
+    std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
+                                             const BlockFile& source) override {
+        return HostFileLayer().CreateTextFile(name, source);
+    }
+
+private:
+    class Stream final : public BlockFile {
+    public:
+        explicit Stream(RecordingHost& host) : host_(host) {}
+        FileIdentity Identity() const override { return {}; }
+        std::uint64_t BlockCount() override { return kUnknownBlockCount; }
+        std::uint64_t BytesAfterLastBlock() const override { return 0; }
+        bool HasNextBlock() override {
+            if (left_ > 0) return true;
+            host_.stop_requested = true;
+            return false;
+        }
+        void ReadBlock(std::uint8_t* buffer) override {
+            --left_;
+            std::fill(buffer, buffer + calls::kBlockSize, 0xF1);
+        }
+        void Close() override {}
+
+    private:
+        RecordingHost& host_;
+        int left_ = 2;
+    };
+
+    RecordingHost& host_;
+};
+
+TEST(StoppedRun, AStreamThatEndsWithAStopRequestIsInterrupted) {
+    TempDir dir;
+    RecordingHost host;
+    host.source = "-";
+    host.dest = dir / "out.txt";
+    StreamEndedByTheStop files(host);
+    auto converter = MakeConverter(ConverterKind::kCalls);
+    RunCounts counts;
+    EXPECT_EQ(Button1Click(host, *converter, files, &counts), RunOutcome::kInterrupted);
+    EXPECT_EQ(counts.blocks, 2u);
+    EXPECT_TRUE(host.Messages().empty());
 }
 
 }  // namespace
