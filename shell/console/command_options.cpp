@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "shell/console/quoted_name.h"
+#include "shell/run/quoted_name.h"
 
 namespace {
 

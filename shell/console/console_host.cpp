@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "shell/console/quoted_name.h"
+#include "shell/run/quoted_name.h"
 #include "shell/files/standard_stream_layer.h"
 #include "shell/run/file_layer.h"
 #include "shell/run/file_names.h"

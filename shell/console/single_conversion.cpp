@@ -2,7 +2,7 @@
 
 #include "shell/console/console_host.h"
 #include "shell/console/conversion_setup.h"
-#include "shell/console/quoted_name.h"
+#include "shell/run/quoted_name.h"
 #include "shell/console/run_summary.h"
 #include "shell/files/file_layers.h"
 #include "shell/files/standard_stream_layer.h"

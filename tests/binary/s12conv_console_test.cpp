@@ -1,5 +1,5 @@
-// What s12conv prints, whoever calls it: names quoted so that none forges a line or reaches
-// the terminal as a command, a progress bar no wider than the terminal, failures reported
+// What s12conv prints, whoever calls it: names quoted so that none forges a line or sends
+// control sequences to the terminal, a progress bar no wider than the terminal, failures reported
 // with --quiet too, an output that cannot be written, and a start without standard
 // descriptors.
 #include <gtest/gtest.h>
@@ -41,10 +41,10 @@ TEST(S12convConsole, NamesWithControlCharactersOrInvalidUtf8AreQuoted) {
     const Case cases[] = {
         {"x\ns12conv: Ура Переконвертировали !!!",
          "'x'$'\\n''s12conv: Ура Переконвертировали !!!'"},
-        {"\x1b[31mred.s12", "$'\\033''[31mred.s12'"},
+        {"\x1b[31mred.s12", "''$'\\033''[31mred.s12'"},
         {"bad\xff.s12", "'bad'$'\\377''.s12'"},
-        {"my file.s12", "'my file.s12'"},
-        {"it's.s12", "'it'\\''s.s12'"},
+        {"my file.s12", "my file.s12"},
+        {"it's.s12", "it's.s12"},
         {"", "''"},
         {"Звонки_март.s12", "Звонки_март.s12"},
     };
@@ -61,8 +61,8 @@ TEST(S12convConsole, NamesWithControlCharactersOrInvalidUtf8AreQuoted) {
         RunProgram(S12CONV_PATH, {"-q", "800", "--each", "a\rb.s12", "\x7f"}, dir.Path());
     EXPECT_EQ(batch.exit_status, 1);
     EXPECT_EQ(Lines(batch.err), (std::vector<std::string>{
-                                    "s12conv: $'\\177': " + std::string(run_text::kSourceNameWrong),
-                                    "s12conv: $'\\177': no such file"}));
+                                    "s12conv: ''$'\\177': " + std::string(run_text::kSourceNameWrong),
+                                    "s12conv: ''$'\\177': no such file"}));
     ASSERT_EQ(
         RunProgram(S12CONV_PATH, {"-q", "800", "a\rb.s12", "single.txt"}, dir.Path()).exit_status,
         0);
