@@ -14,10 +14,10 @@
 #include "shell/console/console_host.h"
 #include "shell/console/console_progress.h"
 #include "shell/console/conversion_setup.h"
-#include "shell/run/quoted_name.h"
 #include "shell/console/run_summary.h"
 #include "shell/files/file_layers.h"
 #include "shell/run/file_names.h"
+#include "shell/run/quoted_name.h"
 
 namespace s12conv {
 

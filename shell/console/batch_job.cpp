@@ -5,9 +5,9 @@
 
 #include "shell/console/console_host.h"
 #include "shell/console/conversion_setup.h"
-#include "shell/run/quoted_name.h"
 #include "shell/files/file_layers.h"
 #include "shell/run/conversion_run.h"
+#include "shell/run/quoted_name.h"
 
 namespace {
 

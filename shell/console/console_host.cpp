@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "shell/run/quoted_name.h"
 #include "shell/files/standard_stream_layer.h"
 #include "shell/run/file_layer.h"
 #include "shell/run/file_names.h"
 #include "shell/run/io_error.h"
+#include "shell/run/quoted_name.h"
 
 ConsoleHost::ConsoleHost(std::string source, std::string dest, ConsoleHostSettings settings,
                          std::ostream& err, ConsoleProgress* progress)

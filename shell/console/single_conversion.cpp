@@ -2,11 +2,11 @@
 
 #include "shell/console/console_host.h"
 #include "shell/console/conversion_setup.h"
-#include "shell/run/quoted_name.h"
 #include "shell/console/run_summary.h"
 #include "shell/files/file_layers.h"
 #include "shell/files/standard_stream_layer.h"
 #include "shell/run/conversion_run.h"
+#include "shell/run/quoted_name.h"
 
 namespace s12conv {
 

@@ -60,9 +60,10 @@ TEST(S12convConsole, NamesWithControlCharactersOrInvalidUtf8AreQuoted) {
     const ProgramResult batch =
         RunProgram(S12CONV_PATH, {"-q", "800", "--each", "a\rb.s12", "\x7f"}, dir.Path());
     EXPECT_EQ(batch.exit_status, 1);
-    EXPECT_EQ(Lines(batch.err), (std::vector<std::string>{
-                                    "s12conv: ''$'\\177': " + std::string(run_text::kSourceNameWrong),
-                                    "s12conv: ''$'\\177': no such file"}));
+    EXPECT_EQ(
+        Lines(batch.err),
+        (std::vector<std::string>{"s12conv: ''$'\\177': " + std::string(run_text::kSourceNameWrong),
+                                  "s12conv: ''$'\\177': no such file"}));
     ASSERT_EQ(
         RunProgram(S12CONV_PATH, {"-q", "800", "a\rb.s12", "single.txt"}, dir.Path()).exit_status,
         0);
