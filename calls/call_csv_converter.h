@@ -31,7 +31,7 @@ public:
     void WriteOpeningLines(LineWriter& out, LayoutChoice& layout) override;
     void ConvertBlock(std::uint8_t* block, LineWriter& out) override;
     // Nothing: the last row ends with its line end.
-    std::string_view ClosingLine() const override { return {}; }
+    std::string_view ClosingLine() const override { return ""; }
 
     // Filler records left out since the converter was made.
     std::uint64_t FillerRecords() const { return filler_records_; }

@@ -30,7 +30,7 @@ public:
     void WriteOpeningLines(LineWriter& out, LayoutChoice& layout) override;
     void ConvertBlock(std::uint8_t* block, LineWriter& out) override;
     // Nothing: the last row ends with its line end.
-    std::string_view ClosingLine() const override { return {}; }
+    std::string_view ClosingLine() const override { return ""; }
 
 private:
     std::uint64_t blocks_ = 0;
