@@ -99,7 +99,10 @@ TEST(S12convInterrupt, ABatchStopsItsRunsAndStartsNoOther) {
     ChildSettings settings;
     settings.working_dir = dir.Path();
     ChildProcess child(S12CONV_PATH, arguments, settings);
-    std::this_thread::sleep_for(50ms);
+    // Once a destination is there, the conversions have begun.
+    for (int waited = 0; waited < 2000 && std::filesystem::is_empty(dir / "out"); ++waited) {
+        std::this_thread::sleep_for(5ms);
+    }
     child.Signal(SIGTERM);
     const ProgramResult result = child.Wait(60s);
     ASSERT_EQ(result.exit_status, 143) << result.err;
