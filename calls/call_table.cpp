@@ -1,6 +1,5 @@
 #include "calls/call_table.h"
 
-#include <array>
 #include <cstring>
 #include <utility>
 
@@ -17,32 +16,6 @@ std::string BottomBorder;
 std::string FillerRow;
 
 namespace {
-
-struct Column {
-    int width;
-    const char* heading1;
-    const char* heading2;
-    const char* filler;
-};
-
-// The fifteen columns, left to right; every text has the column's width.
-constexpr std::array<Column, 15> kColumns{{
-    {1, "T", " ", "F"},
-    {3, "CAT", "   ", "FFF"},
-    {8, "A-NUMBER", "        ", "FFFFFFFF"},
-    {15, "   B-NUMBER    ", "               ", "FFFFFFFFFFFFFFF"},
-    {4, "DATE", "mmdd", "FFFF"},
-    {6, " TIME ", "hhmmss", "FFFFFF"},
-    {6, "DURAT.", "hhmmss", "FFFFFF"},
-    {6, "PULSES", "      ", "FFFFFF"},
-    {2, "TC", "  ", "FF"},
-    {2, "RC", "  ", "FF"},
-    {1, "R", "I", "F"},
-    {1, "M", "I", "F"},
-    {4, "INC ", "TKG ", "    "},
-    {4, "OUTG", "TKG ", "    "},
-    {1, "B", "S", "F"},
-}};
 
 constexpr std::size_t FrameLength() {
     std::size_t length = 1;
@@ -120,7 +93,7 @@ char* AppendPair(std::uint8_t first, std::uint8_t second, char* out) {
 
 char* AppendCallRow(const std::uint8_t* record, char* out) {
     *out++ = box::kVertical;
-    out = AppendDecodedCells(record, out, std::make_index_sequence<12>{});
+    out = AppendDecodedCells(record, out, std::make_index_sequence<kDecodedColumns>{});
     out = AppendPair(record[55], record[56], out);
     *out++ = box::kVertical;
     out = AppendPair(record[57], record[58], out);

@@ -1,11 +1,42 @@
 // The boxed call-record table: its six prebuilt frame lines and the row of one call record.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace calls {
+
+// One column of the table: its width, its texts in the two heading lines and its cell in
+// FillerRow; every text has the column's width.
+struct Column {
+    int width;
+    const char* heading1;
+    const char* heading2;
+    const char* filler;
+};
+
+// The fifteen columns, left to right.
+inline constexpr std::array<Column, 15> kColumns{{
+    {1, "T", " ", "F"},
+    {3, "CAT", "   ", "FFF"},
+    {8, "A-NUMBER", "        ", "FFFFFFFF"},
+    {15, "   B-NUMBER    ", "               ", "FFFFFFFFFFFFFFF"},
+    {4, "DATE", "mmdd", "FFFF"},
+    {6, " TIME ", "hhmmss", "FFFFFF"},
+    {6, "DURAT.", "hhmmss", "FFFFFF"},
+    {6, "PULSES", "      ", "FFFFFF"},
+    {2, "TC", "  ", "FF"},
+    {2, "RC", "  ", "FF"},
+    {1, "R", "I", "F"},
+    {1, "M", "I", "F"},
+    {4, "INC ", "TKG ", "    "},
+    {4, "OUTG", "TKG ", "    "},
+    {1, "B", "S", "F"},
+}};
+// Columns 1 to 12 show the decoded characters of offsets 0 to 54 in order.
+inline constexpr std::size_t kDecodedColumns = 12;
 
 inline constexpr std::size_t kMaxRowLength = 81;
 inline constexpr std::size_t kFrameLength = 80;  // every frame line and FillerRow

@@ -1,6 +1,7 @@
 #include "common/line_buffer.h"
 
 void LineBuffer::Append(std::string_view text) {
+    if (text.empty()) return;  // an empty view may have no data to copy from
     if (text.size() > kSize - used_) {
         Flush();
         if (text.size() > kSize) {

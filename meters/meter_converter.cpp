@@ -19,10 +19,10 @@ MeterConverter::MeterConverter() {
 
 void MeterConverter::WriteOpeningLines(LineWriter& out, LayoutChoice& layout) {
     layout_ = layout.TableLayoutChosen() ? MeterLayout::kTable : MeterLayout::kColumn;
-    BuildFrameLines(layout_ == MeterLayout::kTable ? 99 : 0);
-    out.WriteLine(TopBorder);
-    out.WriteLine(HeadingLine);
-    out.WriteLine(SeparatorLine);
+    BuildFrameLines(layout_ == MeterLayout::kTable ? 99 : 0, frame_);
+    out.WriteLine(frame_.top_border);
+    out.WriteLine(frame_.heading_line);
+    out.WriteLine(frame_.separator_line);
 }
 
 void MeterConverter::ConvertBlock(std::uint8_t* block, LineWriter& out) {
@@ -30,7 +30,7 @@ void MeterConverter::ConvertBlock(std::uint8_t* block, LineWriter& out) {
 }
 
 std::string_view MeterConverter::ClosingLine() const {
-    return BottomBorder;
+    return frame_.bottom_border;
 }
 
 }  // namespace meters

@@ -1,5 +1,7 @@
 // The meter converter as the conversion run drives it: 1600-byte blocks of 100 meter entries,
-// written in the layout that the run reports when the opening lines are written.
+// written in the layout that the run reports when the opening lines are written. Each
+// converter rebuilds frame lines of its own in every run; converters in parallel runs share
+// nothing that changes.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +28,8 @@ public:
 
 private:
     MeterLayout layout_ = MeterLayout::kColumn;
+    // This converter's own frame lines, so that converters in parallel runs do not share any.
+    FrameLines frame_;
 };
 
 // The start-up step of the meter converter: fills CharTable. Does its work once; later calls

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "common/box_chars.h"
 #include "common/byte_vectors.h"
@@ -34,25 +35,35 @@ void AppendHeadingPair(std::string& line) {
 
 }  // namespace
 
-void BuildFrameLines(std::uint8_t count) {
+void BuildFrameLines(std::uint8_t count, FrameLines& lines) {
     const std::size_t length = kPairWidth * count + kColumnLineLength;
-    TopBorder.assign(1, box::kTopLeft);
-    HeadingLine.assign(1, box::kVertical);
-    SeparatorLine.assign(1, box::kLeftTee);
-    BottomBorder.assign(1, box::kBottomLeft);
-    for (std::string* line : {&TopBorder, &HeadingLine, &SeparatorLine, &BottomBorder}) {
+    lines.top_border.assign(1, box::kTopLeft);
+    lines.heading_line.assign(1, box::kVertical);
+    lines.separator_line.assign(1, box::kLeftTee);
+    lines.bottom_border.assign(1, box::kBottomLeft);
+    for (std::string* line :
+         {&lines.top_border, &lines.heading_line, &lines.separator_line, &lines.bottom_border}) {
         line->reserve(length);
     }
     for (unsigned n = 0; n < count; ++n) {
-        AppendRulePair(TopBorder, box::kTopTee, box::kTopTee);
-        AppendRulePair(BottomBorder, box::kBottomTee, box::kBottomTee);
-        AppendHeadingPair(HeadingLine);
-        AppendRulePair(SeparatorLine, box::kCross, box::kCross);
+        AppendRulePair(lines.top_border, box::kTopTee, box::kTopTee);
+        AppendRulePair(lines.bottom_border, box::kBottomTee, box::kBottomTee);
+        AppendHeadingPair(lines.heading_line);
+        AppendRulePair(lines.separator_line, box::kCross, box::kCross);
     }
-    AppendRulePair(TopBorder, box::kTopTee, box::kTopRight);
-    AppendRulePair(BottomBorder, box::kBottomTee, box::kBottomRight);
-    AppendHeadingPair(HeadingLine);
-    AppendRulePair(SeparatorLine, box::kCross, box::kRightTee);
+    AppendRulePair(lines.top_border, box::kTopTee, box::kTopRight);
+    AppendRulePair(lines.bottom_border, box::kBottomTee, box::kBottomRight);
+    AppendHeadingPair(lines.heading_line);
+    AppendRulePair(lines.separator_line, box::kCross, box::kRightTee);
+}
+
+void BuildFrameLines(std::uint8_t count) {
+    FrameLines lines;
+    BuildFrameLines(count, lines);
+    TopBorder = std::move(lines.top_border);
+    HeadingLine = std::move(lines.heading_line);
+    SeparatorLine = std::move(lines.separator_line);
+    BottomBorder = std::move(lines.bottom_border);
 }
 
 void WriteMeterBlock(const std::uint8_t* block, MeterLayout layout, LineWriter& out) {

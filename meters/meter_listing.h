@@ -17,14 +17,24 @@ inline constexpr std::size_t kPairWidth = 17;                          // entry 
 inline constexpr std::size_t kColumnLineLength = 1 + kPairWidth;       // 18
 inline constexpr std::size_t kTableLineLength = 1 + 100 * kPairWidth;  // 1701
 
+// The four frame lines of one width.
+struct FrameLines {
+    std::string top_border;
+    std::string heading_line;
+    std::string separator_line;
+    std::string bottom_border;
+};
+
 // Empty until the first BuildFrameLines.
 extern std::string TopBorder;
 extern std::string HeadingLine;
 extern std::string SeparatorLine;
 extern std::string BottomBorder;
 
-// Rebuilds the four frame lines from scratch with count + 1 column pairs (17·count + 18
-// characters each): 0 for the column layout, 99 for the table layout.
+// Rebuilds the four frame lines of `lines` from scratch with count + 1 column pairs
+// (17·count + 18 characters each): 0 for the column layout, 99 for the table layout.
+void BuildFrameLines(std::uint8_t count, FrameLines& lines);
+// The same for the module-level lines TopBorder, HeadingLine, SeparatorLine and BottomBorder.
 void BuildFrameLines(std::uint8_t count);
 
 // Writes the data lines of one 1600-byte meter block: 100 lines of 18 characters in the

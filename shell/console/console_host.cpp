@@ -2,21 +2,23 @@
 
 #include <utility>
 
+#include "shell/files/standard_stream_layer.h"
 #include "shell/run/io_error.h"
 #include "shell/run/quoted_name.h"
 
-ConsoleHost::ConsoleHost(std::string source, std::string dest, bool table_layout, bool quiet,
+ConsoleHost::ConsoleHost(std::string source, std::string dest, ConsoleHostSettings settings,
                          std::ostream& err, ConsoleProgress* progress)
     : source_(std::move(source)),
       dest_(std::move(dest)),
-      table_layout_(table_layout),
-      quiet_(quiet),
+      settings_(std::move(settings)),
       err_(err),
       progress_(progress) {}
 
 void PrintErrorDetail(std::ostream& err, const std::exception& error) {
     if (const auto* io = dynamic_cast<const IoError*>(&error)) {
-        err << "s12conv: " << QuotedName(io->File()) << ": ";
+        const bool stream = io->File() == StandardStreamLayer::kInputName ||
+                            io->File() == StandardStreamLayer::kOutputName;
+        err << "s12conv: " << (stream ? io->File() : QuotedName(io->File())) << ": ";
         if (!io->Operation().empty()) err << io->Operation() << ": ";
         err << io->Reason() << '\n';
     } else {
@@ -24,12 +26,35 @@ void PrintErrorDetail(std::ostream& err, const std::exception& error) {
     }
 }
 
+std::string ConsoleHost::Prefix() const {
+    return settings_.label.empty() ? "s12conv: " : "s12conv: " + settings_.label + ": ";
+}
+
 void ConsoleHost::ShowMessage(const RunMessage& message, const std::exception* cause) {
-    if (message.kind == MessageKind::kInformation && quiet_) return;
+    if (message.kind == MessageKind::kInformation && (settings_.quiet || !settings_.show_success))
+        return;
     if (progress_ != nullptr) progress_->Clear();
-    err_ << "s12conv: " << message.text << '\n';
+    err_ << Prefix() << message.text << '\n';
     // The run passes the reason behind every failure: the check of a name, the file operation
     // or the converter's error.
     if (cause != nullptr) PrintErrorDetail(err_, *cause);
     err_.flush();
+}
+
+void ConsoleHost::SetGaugeMax(std::uint64_t max) {
+    stream_ = max == BlockFile::kUnknownBlockCount;
+    if (progress_ != nullptr && !stream_) progress_->SetMax(max);
+}
+
+void ConsoleHost::SetGaugePosition(std::uint64_t position) {
+    if (progress_ == nullptr) return;
+    if (stream_) {
+        progress_->SetBytesRead(position * settings_.block_size);
+    } else {
+        progress_->SetPosition(position);
+    }
+}
+
+bool ConsoleHost::StopRequested() {
+    return settings_.stop != nullptr && settings_.stop->Requested();
 }

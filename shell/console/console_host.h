@@ -1,5 +1,6 @@
 // The host of a conversion run in a terminal: names from the command line, messages on
-// standard error as "s12conv: <text>", no window to close.
+// standard error as "s12conv: <text>" (in a batch "s12conv: <source>: <text>"), names quoted
+// where they hold anything a terminal could take for a command, no window to close.
 #pragma once
 
 #include <cstdint>
@@ -8,11 +9,21 @@
 
 #include "shell/console/console_progress.h"
 #include "shell/run/run_host.h"
+#include "shell/run/stop_request.h"
+
+struct ConsoleHostSettings {
+    bool table_layout = false;
+    bool quiet = false;        // no message of a successful run
+    bool show_success = true;  // false: neither (the table goes to the terminal)
+    std::string label;         // when not empty, put before each outcome: the source's name
+    const StopRequest* stop = nullptr;  // when given, the run stops once it is requested
+    std::size_t block_size = 0;         // for the bytes read of a stream in the progress line
+};
 
 class ConsoleHost : public RunHost {
 public:
     // `progress`, when given, shows the gauge.
-    ConsoleHost(std::string source, std::string dest, bool table_layout, bool quiet,
+    ConsoleHost(std::string source, std::string dest, ConsoleHostSettings settings,
                 std::ostream& err, ConsoleProgress* progress = nullptr);
 
     void ClearRunPending() override {}
@@ -20,24 +31,24 @@ public:
     std::string DestName() override { return dest_; }
     void SetDestName(const std::string& name) override { dest_ = name; }
     void ShowMessage(const RunMessage& message, const std::exception* cause) override;
-    void SetGaugeMax(std::uint64_t max) override {
-        if (progress_ != nullptr) progress_->SetMax(max);
-    }
-    void SetGaugePosition(std::uint64_t position) override {
-        if (progress_ != nullptr) progress_->SetPosition(position);
-    }
-    bool TableLayoutChosen() override { return table_layout_; }
+    void SetGaugeMax(std::uint64_t max) override;
+    void SetGaugePosition(std::uint64_t position) override;
+    bool TableLayoutChosen() override { return settings_.table_layout; }
     // The names came from the command line.
     int ArgumentCount() override { return 1; }
     void CloseMainWindow() override {}
+    bool StopRequested() override;
+
+    // "s12conv: " and, in a batch, the source's name.
+    std::string Prefix() const;
 
 private:
     std::string source_;
     std::string dest_;
-    bool table_layout_;
-    bool quiet_;
+    ConsoleHostSettings settings_;
     std::ostream& err_;
     ConsoleProgress* progress_;
+    bool stream_ = false;  // the gauge counts the blocks of a stream
 };
 
 // Prints an error as "s12conv: <file>: <operation>: <reason>" ("s12conv: <file>: <reason>"

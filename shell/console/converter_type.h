@@ -9,20 +9,22 @@
 
 #include "common/block_converter.h"
 
-// One converter made for one run, with what its summary line counts.
+// One converter made for one run.
 struct ConverterForRun {
     std::unique_ptr<BlockConverter> converter;
-    // What the converter made of `blocks` blocks, for the summary line ("34 call records
-    // (0 filler records)"); read after the run.
-    std::function<std::string(std::uint64_t blocks)> counts;
+    // The filler records it met so far (shown as fillers, or left out of a CSV); empty for a
+    // type that has none.
+    std::function<std::uint64_t()> filler_records;
 };
 
 struct ConverterType {
     std::string name;         // the type argument: "800"
     std::string description;  // for the help: "an S12 call-record file (type 800) into ..."
     bool has_table_layout;    // whether --table applies
-    std::function<ConverterForRun()> make;
+    std::uint64_t records_per_block;
+    const char* record_one;   // "call record"
+    const char* record_many;  // "call records"
+    bool has_filler_records;  // whether its records can be filler records
+    // Makes a converter for one run: the table or listing, or with `csv` the CSV.
+    std::function<ConverterForRun(bool csv)> make;
 };
-
-// "1 block", "2 blocks".
-std::string CountText(std::uint64_t n, const char* one, const char* many);

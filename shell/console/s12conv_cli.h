@@ -1,21 +1,22 @@
-// The headless converter: `s12conv [--quiet] TYPE [--table] SOURCE [DEST]`.
+// The headless converter: `s12conv [OPTIONS] TYPE SOURCE [DEST]`, or many sources with --each
+// or -t DIR.
 #pragma once
 
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "shell/console/conversion_setup.h"
 #include "shell/console/converter_type.h"
 
 namespace s12conv {
 
-inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitFailure = 1;  // any failed run
-inline constexpr int kExitUsage = 2;
-
 // Runs the whole program with the converter types it knows and returns its exit status. A
-// progress bar is drawn on `err` only when it is a terminal.
+// progress bar is drawn on `err` only when it is a terminal; with DEST "-" the success lines
+// are left out when standard output is a terminal. SIGINT, SIGTERM and SIGHUP stop the runs
+// before their next block.
 int Main(const std::vector<ConverterType>& types, const std::vector<std::string>& arguments,
-         std::ostream& out, std::ostream& err, bool err_is_terminal = false);
+         std::ostream& out, std::ostream& err, bool err_is_terminal = false,
+         bool out_is_terminal = false);
 
 }  // namespace s12conv

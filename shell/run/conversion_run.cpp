@@ -7,11 +7,24 @@
 #include <vector>
 
 #include "shell/run/file_names.h"
+#include "shell/run/stop_request.h"
 
 namespace {
 
 void Report(RunHost& host, RunOutcome outcome, const std::exception* cause = nullptr) {
     host.ShowMessage(MessageOf(outcome), cause);
+}
+
+// Closes both files of a run that stopped on request, writing out what was converted.
+RunOutcome CloseStoppedRun(RunHost& host, BlockFile& source, TextFile& dest) {
+    try {
+        source.Close();
+        dest.Close();
+        return RunOutcome::kInterrupted;
+    } catch (const std::exception& error) {
+        Report(host, RunOutcome::kMainPhaseFailed, &error);
+        return RunOutcome::kMainPhaseFailed;
+    }
 }
 
 }  // namespace
@@ -52,21 +65,30 @@ RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& fil
     try {
         if (!converter.OpeningLinesAfterBlockCount()) converter.WriteOpeningLines(*dest, host);
         const std::uint64_t blocks = source->BlockCount();
-        counted.bytes_after_last_block = source->BytesAfterLastBlock();
+        counted.total_blocks = blocks;
         host.SetGaugeMax(blocks);
         if (converter.OpeningLinesAfterBlockCount()) converter.WriteOpeningLines(*dest, host);
         std::vector<std::uint8_t> block(converter.BlockSize());
         for (std::uint64_t k = 1; k <= blocks; ++k) {
+            if (host.StopRequested()) throw RunInterrupted();
+            if (!source->HasNextBlock()) {
+                // A stream that ended as a stop was requested may have been cut by it.
+                if (host.StopRequested()) throw RunInterrupted();
+                break;
+            }
             host.SetGaugePosition(k);
             source->ReadBlock(block.data());
             converter.ConvertBlock(block.data(), *dest);
             counted.blocks = k;
         }
+        counted.bytes_after_last_block = source->BytesAfterLastBlock();
         dest->WriteText(converter.ClosingLine());
         source->Close();
         dest->Close();
         Report(host, RunOutcome::kSucceeded);
         host.SetGaugeMax(0);
+    } catch (const RunInterrupted&) {
+        outcome = CloseStoppedRun(host, *source, *dest);
     } catch (const std::exception& error) {
         outcome = RunOutcome::kMainPhaseFailed;
         Report(host, RunOutcome::kMainPhaseFailed, &error);

@@ -12,6 +12,7 @@
 // What a run counted in its main phase.
 struct RunCounts {
     std::uint64_t blocks = 0;                  // converted
+    std::uint64_t total_blocks = 0;            // counted; BlockFile::kUnknownBlockCount: a stream
     std::uint64_t bytes_after_last_block = 0;  // of the source, never read
 };
 
@@ -20,5 +21,7 @@ struct RunCounts {
 // found to the host with their message; a destination with the extension of a charging file
 // (".s12") is refused like one that cannot be created. A source that cannot be opened, and an
 // error other than IoError while the destination is created, escape to the caller.
+// A run that the host asks to stop ends before its next block with both files closed, the
+// destination without its closing line, and no message of its own.
 RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& files,
                         RunCounts* counts = nullptr);

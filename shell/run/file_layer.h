@@ -19,16 +19,27 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
-// A source file read as whole blocks of a fixed size. Destroying it releases it silently.
+// A source file read as whole blocks of a fixed size: a file of known size, or a stream
+// (standard input) whose blocks are read as they arrive until it ends. Destroying it releases
+// it silently.
 class BlockFile {
 public:
+    // The block count of a stream, which is known only at its end.
+    static constexpr std::uint64_t kUnknownBlockCount = UINT64_MAX;
+
     virtual ~BlockFile() = default;
     // The file that was opened.
     virtual FileIdentity Identity() const = 0;
-    // The file's size divided by the block size, the remainder dropped.
+    // The file's size divided by the block size, the remainder dropped; kUnknownBlockCount for
+    // a stream.
     virtual std::uint64_t BlockCount() = 0;
-    // The bytes after the last whole block, of the size that BlockCount found.
+    // The bytes after the last whole block: of the size that BlockCount found, or for a stream
+    // once HasNextBlock has answered false.
     virtual std::uint64_t BytesAfterLastBlock() const = 0;
+    // True while a whole block is left to read. A file is read no further than the blocks it
+    // counted and answers true; a stream waits until a whole block has come or it has ended
+    // (and throws RunInterrupted when a stop request cuts the wait short).
+    virtual bool HasNextBlock() { return true; }
     // Reads the next block: exactly BlockSize bytes into `buffer`; fewer is an error.
     virtual void ReadBlock(std::uint8_t* buffer) = 0;
     virtual void Close() = 0;

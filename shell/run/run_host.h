@@ -26,4 +26,7 @@ public:
     // The number of command-line arguments, the program's own name not counted.
     virtual int ArgumentCount() = 0;
     virtual void CloseMainWindow() = 0;
+    // True when the run is to stop before its next block, keeping what it has converted (a
+    // console program that was interrupted). A window never asks a run to stop.
+    virtual bool StopRequested() { return false; }
 };

@@ -7,6 +7,7 @@ enum class RunOutcome {
     kDestFolderWrong,  // the destination's folder does not exist
     kDestNotCreated,   // the destination could not be created
     kMainPhaseFailed,  // something failed while converting
+    kInterrupted,      // stopped before a block on request; the destination holds what was done
 };
 
 enum class MessageKind { kError, kInformation };
@@ -17,6 +18,7 @@ inline constexpr const char* kDestFolderWrong = "Директория файла
 inline constexpr const char* kDestNameWrong = "Имя файла назначения указано неправильно";
 inline constexpr const char* kFailed = "Ошибка !!!";
 inline constexpr const char* kDone = "Ура Переконвертировали !!!";
+inline constexpr const char* kInterrupted = "interrupted";
 }  // namespace run_text
 
 struct RunMessage {
@@ -36,6 +38,8 @@ constexpr RunMessage MessageOf(RunOutcome outcome) {
             return {outcome, MessageKind::kError, run_text::kDestFolderWrong};
         case RunOutcome::kDestNotCreated:
             return {outcome, MessageKind::kError, run_text::kDestNameWrong};
+        case RunOutcome::kInterrupted:
+            return {outcome, MessageKind::kError, run_text::kInterrupted};
         case RunOutcome::kMainPhaseFailed:
             break;
     }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "shell/files/file_layers.h"
+#include "shell/files/standard_descriptors.h"
 #include "shell/files/utf8_process.h"
 #include "shell/run/file_layer.h"
 #include "shell/window/about_box.h"
@@ -16,6 +17,8 @@
 
 int RunWindowProgram(int argc, char** argv, const WindowProgram& program,
                      BlockConverter& converter) {
+    OpenClosedStandardDescriptors();
+    IgnoreBrokenPipes();
     ProcessStart process;
     process.arguments = ProgramArguments(argc, argv);
 

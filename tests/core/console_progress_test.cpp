@@ -70,6 +70,46 @@ TEST(ConsoleProgress, RedrawsOnlyWhenThePercentageChangesAndNotTooOften) {
     }
 }
 
+TEST(ConsoleProgress, TheLineIsNarrowerThanTheTerminal) {
+    struct Case {
+        int columns;
+        std::string full;  // the line at 100%
+    };
+    const Case cases[] = {
+        {120, "s12conv: [" + std::string(40, '#') + "] 100%"},
+        {57, "s12conv: [" + std::string(40, '#') + "] 100%"},
+        {56, "s12conv: [" + std::string(39, '#') + "] 100%"},
+        {21, "s12conv: [####] 100%"},
+        {20, "s12conv: 100%"},
+        {14, "s12conv: 100%"},
+        {13, ""},
+        {0, ""},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out;
+        ConsoleProgress progress(out, milliseconds(0), c.columns);
+        progress.SetMax(1);
+        progress.SetPosition(1);
+        EXPECT_EQ(out.str(), c.full.empty() ? "" : "\r" + c.full) << c.columns;
+        progress.Clear();
+        if (!c.full.empty()) {
+            EXPECT_EQ(out.str().substr(1 + c.full.size()),
+                      "\r" + std::string(c.full.size(), ' ') + "\r");
+        }
+    }
+}
+
+TEST(ConsoleProgress, AStreamShowsTheBytesRead) {
+    std::ostringstream out;
+    ConsoleProgress progress(out, milliseconds(0));
+    progress.SetBytesRead(2048);
+    progress.SetBytesRead(5 * 1048576 + 1048576 / 2);
+    progress.Clear();
+    // The shorter line covers the rest of the longer one with blanks.
+    EXPECT_EQ(out.str(), "\rs12conv: 2048 bytes read\rs12conv: 5.5 MiB read   \r" +
+                             std::string(24, ' ') + "\r");
+}
+
 TEST(ConsoleProgress, NothingToClearWhenNothingWasDrawn) {
     std::ostringstream out;
     ConsoleProgress progress(out);
@@ -85,7 +125,7 @@ TEST(ConsoleProgress, TheRunsMessagesStartOnACleanLine) {
     for (const char* dest : {"out.txt", "missing/out.txt"}) {
         std::ostringstream err;
         ConsoleProgress progress(err, milliseconds(0));
-        ConsoleHost host(dir / "in.s12", dir / dest, false, false, err, &progress);
+        ConsoleHost host(dir / "in.s12", dir / dest, {}, err, &progress);
         calls::CallConverter converter;
         Button1Click(host, converter, HostFileLayer());
         const std::string text = err.str();

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <string>
 
+#include "common/string_line_writer.h"
 #include "shell/files/file_layers.h"
 #include "shell/run/conversion_run.h"
 #include "shell/run/file_layer.h"
+#include "support/layout_host.h"
 #include "support/oem_text.h"
 #include "support/test_support.h"
 
@@ -94,6 +96,27 @@ TEST_F(MeterConverterTest, ATableRunThenAColumnRunGivesEighteenCharacterFrameLin
                                         "│Number │Counter │\r\n"
                                         "├───────┼────────┤\r\n"));
     EXPECT_EQ(column.substr(column.size() - 18), Oem("└───────┴────────┘"));
+}
+
+// Two converters of runs that overlap (threads of a batch) keep their own frame lines: a column
+// run started while a table run is under way changes nothing of the table run's lines.
+TEST(MeterConverterFrameLines, TwoConvertersInOverlappingRunsKeepTheirOwnLayouts) {
+    LayoutHost table_layout(true), column_layout(false);
+    MeterConverter table, column;
+    StringLineWriter table_out, column_out;
+    table.WriteOpeningLines(table_out, table_layout);
+    column.WriteOpeningLines(column_out, column_layout);
+    std::string block = Repeat(kExampleEntry, 100);
+    table.ConvertBlock(reinterpret_cast<std::uint8_t*>(block.data()), table_out);
+    table_out.WriteText(table.ClosingLine());
+    column_out.WriteText(column.ClosingLine());
+    EXPECT_EQ(table_out.Text().size(), 6810u + 1703);
+    EXPECT_EQ(table_out.Text().substr(table_out.Text().size() - kTableLineLength),
+              Oem("└" + Repeat("───────┴────────┴", 99) + "───────┴────────┘"));
+    EXPECT_EQ(column_out.Text(), Oem("┌───────┬────────┐\r\n"
+                                     "│Number │Counter │\r\n"
+                                     "├───────┼────────┤\r\n"
+                                     "└───────┴────────┘"));
 }
 
 // The layout is read once, after the gauge maximum and before the first block, and a change

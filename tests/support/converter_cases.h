@@ -43,8 +43,9 @@ inline std::size_t BlockSizeOf(ConverterKind kind) {
 
 // Whole blocks and `extra` bytes more: EBCDIC digits and letters, filler records, 0xEA
 // separators, zero bytes and random bytes, from a fixed seed.
-inline std::string SampleSource(ConverterKind kind, int blocks, std::size_t extra = 7) {
-    std::uint64_t state = 12345;
+inline std::string SampleSource(ConverterKind kind, int blocks, std::size_t extra = 7,
+                                std::uint64_t seed = 12345) {
+    std::uint64_t state = seed;
     const std::uint8_t kChoices[] = {0xF0, 0xF3, 0xF9, 0xC6, 0xEA, 0xFF, 0x00, 0x40, 0x5C, 0x7B};
     std::string bytes(BlockSizeOf(kind) * static_cast<std::size_t>(blocks) + extra, '\0');
     for (char& byte : bytes) {

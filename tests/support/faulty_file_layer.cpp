@@ -22,6 +22,7 @@ public:
         layer_.Step("BlockCount", name_);
         return inner_->BlockCount();
     }
+    bool HasNextBlock() override { return inner_->HasNextBlock(); }
     void ReadBlock(std::uint8_t* buffer) override {
         ++layer_.block_reads_;
         try {

@@ -70,6 +70,8 @@ public:
     // The reason behind each message, in order: the IoError's Reason(), the what() of any
     // other error, "" for a message without one.
     std::vector<std::string> reasons;
+    // What StopRequested answers.
+    bool stop_requested = false;
 
     void ClearRunPending() override { events.push_back("pending cleared"); }
     std::string SourceName() override { return source; }
@@ -95,6 +97,7 @@ public:
     }
     int ArgumentCount() override { return argument_count; }
     void CloseMainWindow() override { events.push_back("close"); }
+    bool StopRequested() override { return stop_requested; }
 
     // The messages alone, in order.
     std::vector<std::string> Messages() const;

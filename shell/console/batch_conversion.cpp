@@ -1,0 +1,140 @@
+#include "shell/console/batch_conversion.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "shell/console/batch_job.h"
+#include "shell/console/console_host.h"
+#include "shell/console/console_progress.h"
+#include "shell/console/conversion_setup.h"
+#include "shell/console/run_summary.h"
+#include "shell/files/file_layers.h"
+#include "shell/run/file_names.h"
+#include "shell/run/quoted_name.h"
+
+namespace s12conv {
+
+namespace {
+
+// The destination of every source: beside it (--each) or in the target folder.
+std::vector<BatchJob> MakeJobs(const CommandOptions& options, FileLayer& files) {
+    std::vector<BatchJob> jobs(options.names.size() - 1);
+    std::string folder = options.target_directory;
+    const char separator = FolderSeparator(kHostSyntax);
+    if (!folder.empty() && FolderPart(folder) != folder) folder += separator;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        BatchJob& job = jobs[i];
+        job.source = options.names[i + 1];
+        job.label = QuotedName(job.source);
+        if (options.each) {
+            job.dest = DerivedOutput(files, job.source, options.csv);
+        } else {
+            const std::string own_name = job.source.substr(FolderPart(job.source).size());
+            job.dest = files.FullPath(folder + WithOutputExtension(own_name, options.csv));
+        }
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(job.source, error);
+        job.size = error ? 0 : size;
+    }
+    return jobs;
+}
+
+// Why two jobs cannot both be run, before anything is written: one destination for two
+// sources, or a destination that is another job's source. Empty when there is no clash.
+std::string Clash(const std::vector<BatchJob>& jobs, FileLayer& files) {
+    std::map<std::string, std::size_t> dests, sources;
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        sources.emplace(files.FullPath(jobs[i].source), i);
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        const auto [first, added] = dests.emplace(jobs[i].dest, i);
+        if (!added) {
+            return jobs[first->second].label + " and " + jobs[i].label +
+                   " would both be converted into " + QuotedName(jobs[i].dest);
+        }
+        const auto source = sources.find(jobs[i].dest);
+        if (source != sources.end() && source->second != i) {
+            return jobs[i].label + " would be converted into " + QuotedName(jobs[i].dest) +
+                   ", which is the source " + jobs[source->second].label;
+        }
+    }
+    return {};
+}
+
+// "s12conv: 2 interrupted: c.s12 d.s12"
+std::string NamesLine(const std::vector<BatchJob>& jobs, BatchJob::State state, const char* what) {
+    std::string names;
+    std::size_t count = 0;
+    for (const BatchJob& job : jobs) {
+        if (job.state != state) continue;
+        ++count;
+        names += ' ' + job.label;
+    }
+    return "s12conv: " + std::to_string(count) + ' ' + what + (count > 0 ? ":" : "") + names;
+}
+
+}  // namespace
+
+int ConvertMany(const CommandOptions& options, const StopRequest& stop, std::ostream& err,
+                bool err_is_terminal) {
+    FileLayer& files = HostFileLayerReadingAhead();
+    std::vector<BatchJob> jobs;
+    try {
+        jobs = MakeJobs(options, files);
+    } catch (const std::exception& error) {  // the current folder could not be found
+        PrintErrorDetail(err, error);
+        return kExitFailure;
+    }
+    if (const std::string clash = Clash(jobs, files); !clash.empty()) {
+        err << "s12conv: " << clash << "\nTry 's12conv --help' for more information.\n";
+        return kExitUsage;
+    }
+
+    const unsigned processors = std::max(std::thread::hardware_concurrency(), 1u);
+    const std::size_t workers =
+        std::min<std::size_t>(options.jobs > 0 ? options.jobs : processors, jobs.size());
+    BatchOutput output(err, err_is_terminal && !options.quiet ? TerminalColumns() : 0);
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> threads;
+    for (std::size_t w = 0; w < workers; ++w) {
+        threads.emplace_back([&] {
+            for (std::size_t i; (i = next++) < jobs.size();) {
+                if (stop.Requested()) continue;  // not started
+                RunBatchJob(jobs[i], options, stop, output);
+            }
+            output.WorkerDone();
+        });
+    }
+    output.ShowProgressUntilDone(jobs, workers);
+    for (std::thread& thread : threads) thread.join();
+
+    std::uint64_t converted = 0, failed = 0;
+    ConvertedCounts counts;
+    for (const BatchJob& job : jobs) {
+        if (job.state != BatchJob::State::kFinished) continue;
+        if (job.outcome == RunOutcome::kSucceeded) {
+            ++converted;
+            counts += job.counts;
+        } else {
+            ++failed;
+        }
+    }
+    if (!options.quiet || stop.Requested()) {
+        err << TotalLine(*options.type, converted, failed, counts, options.csv) << '\n';
+    }
+    if (stop.Requested()) {
+        err << NamesLine(jobs, BatchJob::State::kFinished, "finished") << '\n'
+            << NamesLine(jobs, BatchJob::State::kInterrupted, "interrupted") << '\n'
+            << NamesLine(jobs, BatchJob::State::kWaiting, "not started") << '\n';
+        return InterruptedStatus(stop);
+    }
+    return failed > 0 ? kExitFailure : kExitSuccess;
+}
+
+}  // namespace s12conv

@@ -1,0 +1,76 @@
+#include "shell/console/batch_job.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "shell/console/console_host.h"
+#include "shell/console/conversion_setup.h"
+#include "shell/files/file_layers.h"
+#include "shell/run/conversion_run.h"
+#include "shell/run/quoted_name.h"
+
+namespace {
+
+// A console host whose gauge is the job's count of blocks done.
+class BatchHost final : public ConsoleHost {
+public:
+    BatchHost(BatchJob& job, ConsoleHostSettings settings, std::ostream& messages)
+        : ConsoleHost(job.source, job.dest, std::move(settings), messages), job_(job) {}
+
+    void SetGaugeMax(std::uint64_t) override {}
+    void SetGaugePosition(std::uint64_t position) override {
+        job_.blocks_done.store(position, std::memory_order_relaxed);
+    }
+
+private:
+    BatchJob& job_;
+};
+
+}  // namespace
+
+std::uint64_t BatchJob::BytesDone() const {
+    switch (state.load()) {
+        case State::kWaiting:
+            return 0;
+        case State::kRunning:
+            return std::min(size, blocks_done.load(std::memory_order_relaxed) * block_size);
+        case State::kFinished:
+        case State::kInterrupted:
+            break;
+    }
+    return size;
+}
+
+namespace s12conv {
+
+void RunBatchJob(BatchJob& job, const CommandOptions& options, const StopRequest& stop,
+                 BatchOutput& output) {
+    const ConverterForRun made = options.type->make(options.csv);
+    job.block_size = made.converter->BlockSize();
+    job.state = BatchJob::State::kRunning;
+    ConsoleHostSettings settings;
+    settings.table_layout = options.table;
+    settings.quiet = options.quiet;
+    settings.label = job.label;
+    settings.stop = &stop;
+    std::ostringstream messages;
+    BatchHost host(job, settings, messages);
+    RunCounts counts;
+    try {
+        job.outcome = Button1Click(host, *made.converter, HostFileLayerReadingAhead(), &counts);
+    } catch (const std::exception& escaped) {  // the source could not be opened
+        PrintErrorDetail(messages, escaped);   // names the source
+        job.outcome = RunOutcome::kMainPhaseFailed;
+    }
+    if (job.outcome == RunOutcome::kInterrupted) {
+        messages << host.Prefix()
+                 << "interrupted: " << InterruptedText(QuotedName(job.dest), counts) << '\n';
+    }
+    job.counts = {counts.blocks, made.filler_records ? made.filler_records() : 0,
+                  counts.bytes_after_last_block};
+    job.state = job.outcome == RunOutcome::kInterrupted ? BatchJob::State::kInterrupted
+                                                        : BatchJob::State::kFinished;
+    output.Print(messages.str());
+}
+
+}  // namespace s12conv

@@ -1,0 +1,172 @@
+#include "shell/console/command_options.h"
+
+#include <CLI/App.hpp>
+#include <CLI/Config.hpp>
+#include <CLI/Formatter.hpp>
+#include <algorithm>
+#include <charconv>
+
+#include "shell/run/quoted_name.h"
+
+namespace {
+
+constexpr const char* kStream = "-";
+
+// An argument in a message: in single quotes, or quoted as a name where it needs more.
+std::string Shown(const std::string& argument) {
+    const std::string quoted = QuotedName(argument);
+    return quoted == argument ? "'" + argument + "'" : quoted;
+}
+
+// "800, 803": the names of the types, or of those with a table layout.
+std::string TypeNames(const std::vector<ConverterType>& types, bool with_table_only = false) {
+    std::string names;
+    for (const ConverterType& type : types) {
+        if (with_table_only && !type.has_table_layout) continue;
+        names += (names.empty() ? "" : ", ") + type.name;
+    }
+    return names;
+}
+
+// The number of -j; 0 when it is not a whole number of 1 or more.
+unsigned JobCount(const std::string& text) {
+    unsigned count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    return error == std::errc() && end == text.data() + text.size() ? count : 0;
+}
+
+// The checks after CLI11 has sorted the arguments.
+bool CheckNames(const std::vector<ConverterType>& types, CommandOptions& options,
+                std::string& error) {
+    const std::vector<std::string>& names = options.names;
+    if (names.empty()) {
+        error = "missing file type (known types: " + TypeNames(types) + ")";
+        return false;
+    }
+    for (const ConverterType& type : types) {
+        if (type.name == names[0]) options.type = &type;
+    }
+    if (options.type == nullptr) {
+        error = "unknown file type " + Shown(names[0]) + " (known types: " + TypeNames(types) + ")";
+        return false;
+    }
+    if (options.table && !options.type->has_table_layout) {
+        error = "--table is an option of type " + TypeNames(types, true) + " only";
+        return false;
+    }
+    if (names.size() < 2) {
+        error = "missing SOURCE";
+        return false;
+    }
+    if (options.Batch()) {
+        if (std::find(names.begin() + 1, names.end(), kStream) != names.end()) {
+            error = "standard input ('-') cannot be a source of --each or --target-directory";
+            return false;
+        }
+        return true;
+    }
+    if (names.size() > 3) {
+        error = "too many arguments (many sources need --each or --target-directory)";
+        return false;
+    }
+    if (names[1] == kStream && names.size() == 2) {
+        error = "missing DEST: standard input has no name to derive one from (give a file or '-')";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseCommandLine(const std::vector<ConverterType>& types,
+                      const std::vector<std::string>& arguments, CommandOptions& options,
+                      std::string& error) {
+    CLI::App app("", "s12conv");
+    app.set_help_flag();  // the help is this program's own
+    app.allow_extras();   // unknown options are reported below, by name
+    std::string jobs;
+    app.add_flag("-h,--help", options.help);
+    app.add_flag("--version", options.version);
+    app.add_flag("-q,--quiet", options.quiet);
+    app.add_flag("--table", options.table);
+    app.add_flag("--csv", options.csv);
+    app.add_flag("--each", options.each);
+    app.add_option("-t,--target-directory", options.target_directory);
+    app.add_option("-j,--jobs", jobs);
+    app.add_option("names", options.names);
+    try {
+        std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+        app.parse(reversed);
+    } catch (const CLI::ParseError& parse_error) {
+        error = parse_error.what();
+        for (char& c : error) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+        }
+        return false;
+    }
+    for (const std::string& extra : app.remaining()) {
+        if (extra == "--") continue;
+        error = "unknown option " + Shown(extra);
+        return false;
+    }
+    if (options.help || options.version) return true;
+    if (app.count("--target-directory") > 0 && options.target_directory.empty()) {
+        error = "--target-directory: the folder name is empty";
+        return false;
+    }
+    if (options.each && !options.target_directory.empty()) {
+        error = "--each and --target-directory cannot be given together";
+        return false;
+    }
+    if (options.table && options.csv) {
+        error = "--table and --csv cannot be given together";
+        return false;
+    }
+    if (app.count("--jobs") > 0) {
+        options.jobs = JobCount(jobs);
+        if (options.jobs == 0) {
+            error = "--jobs: " + Shown(jobs) + " is not a number of 1 or more";
+            return false;
+        }
+    }
+    return CheckNames(types, options, error);
+}
+
+std::string UsageText(const std::vector<ConverterType>& types) {
+    std::string usage;
+    for (const ConverterType& type : types) {
+        usage += usage.empty() ? "Usage: " : "       ";
+        usage += "s12conv [--quiet] [--csv] " + type.name +
+                 (type.has_table_layout ? " [--table]" : "") + " SOURCE [DEST]\n";
+    }
+    usage +=
+        "       s12conv [--quiet] [--csv] [-j N] TYPE --each SOURCE...\n"
+        "       s12conv [--quiet] [--csv] [-j N] TYPE -t DIR SOURCE...\n"
+        "Converts ";
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        usage += (i == 0 ? "" : i + 1 == types.size() ? ", or " : ", ") + types[i].description;
+    }
+    usage += ".\n";
+    usage +=
+        "DEST defaults to SOURCE with its extension replaced by \".txt\" (\".csv\" with --csv).\n"
+        "SOURCE '-' reads standard input as a stream; DEST '-' writes to standard output.\n"
+        "While it converts, a progress bar is shown on standard error when that is a terminal;\n"
+        "after a successful run, a line with the blocks and records converted and the bytes\n"
+        "after the last whole block, which are not read.\n"
+        "\n"
+        "  -q, --quiet       no progress bar, and nothing printed after a successful run\n";
+    usage += "  --table           type " + TypeNames(types, true) +
+             ": the table layout (not with --csv)\n";
+    usage +=
+        "  --csv             CSV in UTF-8 for spreadsheets instead of the boxed table\n"
+        "  --each            convert every SOURCE into its own DEST beside it\n"
+        "  -t, --target-directory=DIR\n"
+        "                    convert every SOURCE into DIR, under its own name\n"
+        "  -j, --jobs=N      convert N sources at once (default: one for each processor)\n"
+        "  -h, --help        show this help and exit\n"
+        "  --version         show the version and exit\n"
+        "\n"
+        "Exit status: 0 when every file was converted, 1 when any run failed, 2 for a usage\n"
+        "error, 128 + the signal's number when interrupted.\n";
+    return usage;
+}

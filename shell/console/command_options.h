@@ -1,0 +1,31 @@
+// s12conv's command line: its options and names, read with CLI11, and its help text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "shell/console/converter_type.h"
+
+struct CommandOptions {
+    const ConverterType* type = nullptr;
+    bool table = false;
+    bool csv = false;
+    bool quiet = false;
+    bool help = false;
+    bool version = false;
+    bool each = false;               // --each: every source into its derived destination
+    std::string target_directory;    // -t DIR: every source into DIR; empty when not given
+    unsigned jobs = 0;               // -j N; 0: as many as there are processors
+    std::vector<std::string> names;  // SOURCE [DEST], or the sources of a batch
+
+    // Many sources: --each or -t DIR.
+    bool Batch() const { return each || !target_directory.empty(); }
+};
+
+// Reads the arguments (the program's name not included). On a usage error returns false with
+// the reason in `error`, in which no argument is shown unquoted.
+bool ParseCommandLine(const std::vector<ConverterType>& types,
+                      const std::vector<std::string>& arguments, CommandOptions& options,
+                      std::string& error);
+
+std::string UsageText(const std::vector<ConverterType>& types);

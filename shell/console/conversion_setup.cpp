@@ -1,0 +1,27 @@
+#include "shell/console/conversion_setup.h"
+
+#include "shell/run/file_names.h"
+
+namespace s12conv {
+
+std::string WithOutputExtension(const std::string& name, bool csv) {
+    std::string output = WithTxtExtension(name);
+    if (csv) output.replace(output.size() - 4, 4, ".csv");
+    return output;
+}
+
+std::string DerivedOutput(FileLayer& files, const std::string& source, bool csv) {
+    return WithOutputExtension(files.FullPath(source), csv);
+}
+
+std::string InterruptedText(const std::string& dest, const RunCounts& counts) {
+    std::string text = dest + " holds " + std::to_string(counts.blocks);
+    std::uint64_t counted = counts.blocks;
+    if (counts.total_blocks != BlockFile::kUnknownBlockCount) {
+        counted = counts.total_blocks;
+        text += " of " + std::to_string(counted);
+    }
+    return text + (counted == 1 ? " block" : " blocks");
+}
+
+}  // namespace s12conv

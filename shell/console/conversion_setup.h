@@ -1,0 +1,33 @@
+// What a single conversion and a batch share: the file layer with the standard streams, the
+// name of a derived destination, and the exit statuses.
+#pragma once
+
+#include <string>
+
+#include "shell/run/conversion_run.h"
+#include "shell/run/file_layer.h"
+#include "shell/run/stop_request.h"
+
+namespace s12conv {
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;  // any failed run
+inline constexpr int kExitUsage = 2;
+
+// 128 + the signal's number, as a shell reports a program that a signal ended.
+inline int InterruptedStatus(const StopRequest& stop) {
+    return 128 + stop.Signal();
+}
+
+// `name` with its extension replaced by ".txt", or ".csv" for a CSV.
+std::string WithOutputExtension(const std::string& name, bool csv);
+
+// The derived destination of a source: made absolute by the file layer, with the output's
+// extension.
+std::string DerivedOutput(FileLayer& files, const std::string& source, bool csv);
+
+// "/data/out.txt holds 3 of 10 blocks" ("holds 3 blocks" for a stream): what the destination
+// (already quoted) of an interrupted run holds.
+std::string InterruptedText(const std::string& dest, const RunCounts& counts);
+
+}  // namespace s12conv

@@ -1,0 +1,32 @@
+// What s12conv says after its runs: the counts of one run and the totals of a batch.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "shell/console/converter_type.h"
+
+// "1 block", "2 blocks".
+std::string CountText(std::uint64_t n, const char* one, const char* many);
+
+// What runs of one type converted.
+struct ConvertedCounts {
+    std::uint64_t blocks = 0;
+    std::uint64_t filler_records = 0;
+    std::uint64_t bytes_after_last_block = 0;
+
+    ConvertedCounts& operator+=(const ConvertedCounts& more);
+};
+
+// "3 blocks, 102 call records (8 filler records)": with `csv` the filler records are "left
+// out".
+std::string BlocksAndRecords(const ConverterType& type, const ConvertedCounts& counts, bool csv);
+
+// "s12conv: converted 3 blocks, 102 call records (8 filler records); 7 bytes after the last
+// whole block not read"
+std::string SummaryLine(const ConverterType& type, const ConvertedCounts& counts, bool csv);
+
+// "s12conv: 3 files converted, 1 failed; 9 blocks, ... in all; 21 bytes after the last whole
+// blocks not read"
+std::string TotalLine(const ConverterType& type, std::uint64_t converted, std::uint64_t failed,
+                      const ConvertedCounts& counts, bool csv);

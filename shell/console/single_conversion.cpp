@@ -1,0 +1,71 @@
+#include "shell/console/single_conversion.h"
+
+#include "shell/console/console_host.h"
+#include "shell/console/conversion_setup.h"
+#include "shell/console/run_summary.h"
+#include "shell/files/file_layers.h"
+#include "shell/files/standard_stream_layer.h"
+#include "shell/run/conversion_run.h"
+#include "shell/run/quoted_name.h"
+
+namespace s12conv {
+
+namespace {
+
+void PrintInterrupted(std::ostream& err, const std::string& dest, const RunCounts& counts) {
+    const std::string shown = dest == StandardStreamLayer::kStreamName
+                                  ? StandardStreamLayer::kOutputName
+                                  : QuotedName(dest);
+    err << "s12conv: interrupted: " << InterruptedText(shown, counts) << '\n';
+}
+
+}  // namespace
+
+int ConvertOne(const CommandOptions& options, const StopRequest& stop, std::ostream& err,
+               Terminals terminals) {
+    const bool to_output = options.names.size() == 3 && options.names[2] == "-";
+    // Large sources: read ahead, whole blocks at a time, where the system allows it. Standard
+    // output is served only when it is the destination.
+    StandardStreamLayer files(HostFileLayerReadingAhead(), &stop, 0, to_output ? 1 : -1);
+    const ConverterType& type = *options.type;
+    const ConverterForRun made = type.make(options.csv);
+    const std::string& source = options.names[1];
+    // The table on the terminal: no progress line over it and no success line under it.
+    const bool output_on_terminal = to_output && terminals.output;
+    ConsoleProgress progress(err, ConsoleProgress::kRedrawInterval, TerminalColumns());
+    ConsoleHostSettings settings;
+    settings.table_layout = options.table;
+    settings.quiet = options.quiet;
+    settings.show_success = !output_on_terminal;
+    settings.stop = &stop;
+    settings.block_size = made.converter->BlockSize();
+    try {
+        // A relative destination is taken from the current folder before the run checks it.
+        const std::string dest = options.names.size() == 3
+                                     ? files.FullPath(options.names[2])
+                                     : DerivedOutput(files, source, options.csv);
+        const bool show_progress = terminals.error && !options.quiet && !output_on_terminal;
+        ConsoleHost host(source, dest, settings, err, show_progress ? &progress : nullptr);
+        RunCounts counts;
+        const RunOutcome outcome = Button1Click(host, *made.converter, files, &counts);
+        progress.Clear();
+        if (outcome == RunOutcome::kInterrupted) {
+            PrintInterrupted(err, dest, counts);
+            return InterruptedStatus(stop);
+        }
+        if (outcome != RunOutcome::kSucceeded) return kExitFailure;
+        if (!options.quiet && settings.show_success) {
+            const ConvertedCounts converted{counts.blocks,
+                                            made.filler_records ? made.filler_records() : 0,
+                                            counts.bytes_after_last_block};
+            err << SummaryLine(type, converted, options.csv) << '\n';
+        }
+        return kExitSuccess;
+    } catch (const std::exception& escaped) {  // the source could not be opened
+        progress.Clear();
+        PrintErrorDetail(err, escaped);
+        return kExitFailure;
+    }
+}
+
+}  // namespace s12conv

@@ -1,0 +1,40 @@
+// s12conv's file layer: another layer's files, and "-" as a name for the process's standard
+// streams: as the source, standard input read as a stream; as the destination, standard
+// output.
+#pragma once
+
+#include <string>
+
+#include "shell/run/file_layer.h"
+#include "shell/run/stop_request.h"
+
+class StandardStreamLayer : public FileLayer {
+public:
+    static constexpr const char* kStreamName = "-";
+    static constexpr const char* kInputName = "standard input";
+    static constexpr const char* kOutputName = "standard output";
+
+    // `stop`, when given, ends a wait for input. The descriptors are those of standard input
+    // and output unless a test gives others; -1 serves none.
+    explicit StandardStreamLayer(FileLayer& files, const StopRequest* stop = nullptr,
+                                 int input_fd = 0, int output_fd = 1);
+
+    // "-" is a source: standard input.
+    std::optional<IoError> WhyNoSourceFile(const std::string& name) override;
+    // The folder of "-", which has no folder part, is a folder, standard output's, when this
+    // layer serves standard output (`output_fd` not -1); otherwise no empty folder is one.
+    std::optional<IoError> WhyNoFolder(const std::string& name) override;
+    // "-" stays "-".
+    std::string FullPath(const std::string& name) override;
+    std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,
+                                             std::size_t block_size) override;
+    // Standard output is refused, like any destination, when it is the source file itself.
+    std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
+                                             const BlockFile& source) override;
+
+private:
+    FileLayer& files_;
+    const StopRequest* stop_;
+    int input_fd_;
+    int output_fd_;
+};

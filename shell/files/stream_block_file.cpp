@@ -1,0 +1,63 @@
+#include "shell/files/stream_block_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "shell/files/descriptor_io.h"
+
+namespace {
+
+// How long one wait for input lasts before the stop request is looked at again.
+constexpr int kWaitMilliseconds = 100;
+
+}  // namespace
+
+StreamBlockFile::StreamBlockFile(int fd, std::string name, std::size_t block_size,
+                                 std::size_t read_size, const StopRequest* stop)
+    : fd_(fd),
+      name_(std::move(name)),
+      block_size_(block_size),
+      capacity_(std::max(read_size / block_size, std::size_t{1}) * block_size + block_size),
+      stop_(stop),
+      buffer_(new std::uint8_t[capacity_]) {
+    descriptor_io::UseBinaryMode(fd_);
+    bool regular = false;
+    descriptor_io::IdentityOf(fd_, identity_, regular);
+}
+
+bool StreamBlockFile::HasNextBlock() {
+    while (end_ - next_ < block_size_) {
+        if (ended_) {
+            bytes_after_last_block_ = end_ - next_;
+            return false;
+        }
+        // What is left is the beginning of a block that has not fully come yet.
+        std::memmove(buffer_.get(), buffer_.get() + next_, end_ - next_);
+        end_ -= next_;
+        next_ = 0;
+        const std::size_t got = ReadSome(buffer_.get() + end_, capacity_ - end_);
+        if (got == 0) ended_ = true;
+        end_ += got;
+    }
+    return true;
+}
+
+void StreamBlockFile::ReadBlock(std::uint8_t* buffer) {
+    if (!HasNextBlock()) {
+        throw IoError(ErrnoCode(EIO), "read", name_, "the stream ended inside a block");
+    }
+    std::memcpy(buffer, buffer_.get() + next_, block_size_);
+    next_ += block_size_;
+}
+
+std::size_t StreamBlockFile::ReadSome(std::uint8_t* to, std::size_t size) {
+    for (;;) {
+        if (stop_ != nullptr && stop_->Requested()) throw RunInterrupted();
+        if (!descriptor_io::WaitForInput(fd_, kWaitMilliseconds)) continue;
+        const std::ptrdiff_t got = descriptor_io::Read(fd_, to, size);
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR && errno != EAGAIN) throw IoError(ErrnoCode(errno), "read", name_);
+    }
+}

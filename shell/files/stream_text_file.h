@@ -1,0 +1,24 @@
+// A destination written to a descriptor that the process was given (standard output): never
+// cut, never closed, written in the buffer's pieces. A reader that has gone away ends the run
+// with an error that says so.
+#pragma once
+
+#include <string>
+
+#include "shell/files/buffered_text_file.h"
+
+class StreamTextFile final : public BufferedTextFile {
+public:
+    // `name` is for messages ("standard output").
+    StreamTextFile(int fd, std::string name);
+    ~StreamTextFile() override { Release(); }
+
+private:
+    bool IsOpen() const override { return open_; }
+    // The descriptor stays open: it is the process's.
+    void CloseFile() override { open_ = false; }
+    void WriteOut(const char* data, std::size_t size) override;
+
+    int fd_;
+    bool open_ = true;
+};

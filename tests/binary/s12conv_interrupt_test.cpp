@@ -1,0 +1,142 @@
+// s12conv interrupted by SIGINT, SIGTERM or SIGHUP: a single run stops at the next block with
+// what it converted written out, clears its progress line, says how far it came and exits with
+// 128 + the signal; a batch stops every running conversion, starts no other and lists the
+// files finished, interrupted and not started.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/program_runner.h"
+#include "support/test_support.h"
+
+namespace {
+
+using testing_support::ChildProcess;
+using testing_support::ChildSettings;
+using testing_support::ProgramResult;
+using testing_support::ReadFile;
+using testing_support::RunProgram;
+using testing_support::TempDir;
+using namespace std::chrono_literals;
+
+void Generate(const std::string& name, int blocks, int seed) {
+    const ProgramResult made = RunProgram(
+        S12GEN_PATH,
+        {"800", name, "--blocks", std::to_string(blocks), "--seed", std::to_string(seed)});
+    ASSERT_EQ(made.exit_status, 0) << made.err;
+}
+
+// The first `blocks` blocks' part of a whole table: its opening lines and 34 lines a block.
+std::string TablePrefix(const std::string& table, std::uint64_t blocks) {
+    std::size_t at = 0;
+    for (std::uint64_t line = 0; line < 4 + 34 * blocks; ++line) at = table.find("\r\n", at) + 2;
+    return table.substr(0, at);
+}
+
+TEST(S12convInterrupt, AStreamStopsWhileItWaitsForInput) {
+    TempDir dir;
+    Generate(dir / "in.s12", 3, 1);
+    const std::string three_blocks = ReadFile(dir / "in.s12");
+    ASSERT_EQ(
+        RunProgram(S12CONV_PATH, {"-q", "800", dir / "in.s12", dir / "whole.txt"}).exit_status, 0);
+    const std::string whole = ReadFile(dir / "whole.txt");
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        ChildSettings settings;
+        settings.input_pipe = true;
+        ChildProcess child(S12CONV_PATH, {"800", "-", dir / "out.txt"}, settings);
+        child.Write(three_blocks + "12345");  // and the writer stays
+        std::this_thread::sleep_for(300ms);
+        child.Signal(signal);
+        // Standard input stays open until the child has answered: its end would end the run.
+        EXPECT_TRUE(child.WaitForError("interrupted", 20s)) << signal;
+        const ProgramResult result = child.Wait(20s);
+        EXPECT_EQ(result.exit_status, 128 + signal) << signal << ": " << result.err;
+        EXPECT_EQ(result.err, "s12conv: interrupted: " + (dir / "out.txt") + " holds 3 blocks\n")
+            << signal;
+        EXPECT_EQ(ReadFile(dir / "out.txt"), TablePrefix(whole, 3)) << signal;
+    }
+}
+
+TEST(S12convInterrupt, AFileStopsAtTheNextBlockAndClearsItsProgressLine) {
+    TempDir dir;
+    constexpr int kBlocks = 40000;
+    Generate(dir / "big.s12", kBlocks, 2);
+    ChildSettings settings;
+    settings.error_terminal = true;
+    ChildProcess child(S12CONV_PATH, {"800", dir / "big.s12", dir / "big.txt"}, settings);
+    ASSERT_TRUE(child.WaitForError("s12conv: [", 20s)) << child.Error();
+    child.Signal(SIGINT);
+    const ProgramResult result = child.Wait(20s);
+    ASSERT_EQ(result.exit_status, 130) << result.err;
+    const std::regex said("\r {56}\rs12conv: interrupted: " + (dir / "big.txt") +
+                          " holds ([0-9]+) of 40000 blocks\n$");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(result.err, match, said)) << result.err;
+    const std::uint64_t blocks = std::stoull(match[1]);
+    EXPECT_LT(blocks, static_cast<std::uint64_t>(kBlocks));
+    const std::string kept = ReadFile(dir / "big.txt");
+    ASSERT_EQ(
+        RunProgram(S12CONV_PATH, {"-q", "800", dir / "big.s12", dir / "whole.txt"}).exit_status, 0);
+    EXPECT_EQ(kept, TablePrefix(ReadFile(dir / "whole.txt"), blocks));
+}
+
+TEST(S12convInterrupt, ABatchStopsItsRunsAndStartsNoOther) {
+    TempDir dir;
+    const std::vector<std::string> names = {"a.s12", "b.s12", "c.s12", "d.s12", "e.s12"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        Generate(dir / names[i], 16000, static_cast<int>(i));
+    }
+    std::filesystem::create_directory(dir / "out");
+    std::vector<std::string> arguments = {"800", "-j", "2", "-t", "out"};
+    arguments.insert(arguments.end(), names.begin(), names.end());
+    ChildSettings settings;
+    settings.working_dir = dir.Path();
+    ChildProcess child(S12CONV_PATH, arguments, settings);
+    // Once a destination is there, the conversions have begun.
+    for (int waited = 0; waited < 2000 && std::filesystem::is_empty(dir / "out"); ++waited) {
+        std::this_thread::sleep_for(5ms);
+    }
+    child.Signal(SIGTERM);
+    const ProgramResult result = child.Wait(60s);
+    ASSERT_EQ(result.exit_status, 143) << result.err;
+
+    // The last three lines list every file once.
+    const std::regex lists(
+        "s12conv: ([0-9]) finished:?((?: [a-e]\\.s12)*)\n"
+        "s12conv: ([0-9]) interrupted:?((?: [a-e]\\.s12)*)\n"
+        "s12conv: ([0-9]) not started:?((?: [a-e]\\.s12)*)\n$");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(result.err, match, lists)) << result.err;
+    EXPECT_EQ(std::stoi(match[1]) + std::stoi(match[3]) + std::stoi(match[5]), 5) << result.err;
+    EXPECT_GE(std::stoi(match[3]) + std::stoi(match[5]), 1) << "all had finished: " << result.err;
+    const std::string whole_dir = dir / "whole";
+    for (const std::string& name : names) {
+        const std::string out = dir / ("out/" + name.substr(0, 1) + ".txt");
+        if (std::string(match[6]).find(name) != std::string::npos) {
+            EXPECT_FALSE(std::filesystem::exists(out)) << name << " was not started";
+            continue;
+        }
+        ASSERT_EQ(
+            RunProgram(S12CONV_PATH, {"-q", "800", dir / name, dir / "whole.txt"}).exit_status, 0);
+        const std::string whole = ReadFile(dir / "whole.txt");
+        if (std::string(match[2]).find(name) != std::string::npos) {
+            EXPECT_EQ(ReadFile(out), whole) << name;
+            continue;
+        }
+        ASSERT_NE(std::string(match[4]).find(name), std::string::npos) << name << result.err;
+        const std::regex held("s12conv: " + name + ": interrupted: " + out +
+                              " holds ([0-9]+) of 16000 blocks\n");
+        std::smatch blocks;
+        ASSERT_TRUE(std::regex_search(result.err, blocks, held)) << name << ": " << result.err;
+        EXPECT_EQ(ReadFile(out), TablePrefix(whole, std::stoull(blocks[1]))) << name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+// The standard streams as a run's files, through real pipes: standard input read as a stream
+// (blocks as they come, the rest counted, a wait cut short by a stop request), standard output
+// written and never cut, a reader that has gone, the source itself refused; and the standard
+// descriptors that a program started without them gets opened on the null device.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+
+#include "shell/files/file_layers.h"
+#include "shell/files/standard_descriptors.h"
+#include "shell/files/standard_stream_layer.h"
+#include "shell/files/stream_text_file.h"
+#include "shell/run/conversion_run.h"
+#include "support/converter_cases.h"
+#include "support/test_support.h"
+
+namespace {
+
+using testing_support::ConverterKind;
+using testing_support::CorrectOutput;
+using testing_support::kAllConverterKinds;
+using testing_support::KindName;
+using testing_support::MakeConverter;
+using testing_support::ReadFile;
+using testing_support::RecordingHost;
+using testing_support::SampleSource;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+// Both ends of a pipe, closed when they go.
+struct Pipe {
+    int read = -1, write = -1;
+    Pipe() { EXPECT_EQ(::pipe(&read), 0); }
+    ~Pipe() {
+        CloseRead();
+        CloseWrite();
+    }
+    void CloseRead() {
+        if (read >= 0) ::close(std::exchange(read, -1));
+    }
+    void CloseWrite() {
+        if (write >= 0) ::close(std::exchange(write, -1));
+    }
+};
+
+// Writes `bytes` in pieces of `piece` bytes, then closes the writing end.
+void Feed(Pipe& pipe, const std::string& bytes, std::size_t piece) {
+    for (std::size_t at = 0; at < bytes.size(); at += piece) {
+        const std::string part = bytes.substr(at, piece);
+        ASSERT_EQ(::write(pipe.write, part.data(), part.size()), static_cast<ssize_t>(part.size()));
+    }
+    pipe.CloseWrite();
+}
+
+std::string Drain(int fd) {
+    std::string text;
+    char buffer[65536];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return text;
+}
+
+TEST(StandardStreams, StandardInputIsReadAsAStreamToItsEnd) {
+    TempDir dir;
+    struct Case {
+        int blocks;
+        std::size_t extra;
+        std::size_t piece;  // the writer's pieces: smaller and larger than a block
+    };
+    for (ConverterKind kind : kAllConverterKinds) {
+        for (const Case c :
+             {Case{0, 0, 100}, Case{0, 1500, 7}, Case{3, 0, 1000}, Case{70, 1599, 65536 + 13}}) {
+            const std::string source = SampleSource(kind, c.blocks, c.extra);
+            Pipe pipe;
+            std::thread writer(Feed, std::ref(pipe), source, c.piece);
+            StandardStreamLayer files(HostFileLayer(), nullptr, pipe.read, -1);
+            RecordingHost host;
+            host.source = "-";
+            host.dest = dir / "out.txt";
+            host.table_layout = kind == ConverterKind::kMeterTable;
+            auto converter = MakeConverter(kind);
+            RunCounts counts;
+            const RunOutcome outcome = Button1Click(host, *converter, files, &counts);
+            writer.join();
+            const std::string where = std::string(KindName(kind)) + ", " +
+                                      std::to_string(c.blocks) + " blocks + " +
+                                      std::to_string(c.extra);
+            EXPECT_EQ(outcome, RunOutcome::kSucceeded) << where;
+            EXPECT_EQ(ReadFile(host.dest), CorrectOutput(kind, source)) << where;
+            EXPECT_EQ(counts.blocks, static_cast<std::uint64_t>(c.blocks)) << where;
+            EXPECT_EQ(counts.bytes_after_last_block, c.extra) << where;
+            EXPECT_EQ(counts.total_blocks, BlockFile::kUnknownBlockCount) << where;
+            EXPECT_EQ(host.events[1], "gauge max " + std::to_string(BlockFile::kUnknownBlockCount))
+                << where;
+        }
+    }
+}
+
+TEST(StandardStreams, AStopRequestEndsAWaitForInput) {
+    TempDir dir;
+    Pipe pipe;
+    const std::string two_blocks = SampleSource(ConverterKind::kCalls, 2, 100);
+    ASSERT_EQ(::write(pipe.write, two_blocks.data(), two_blocks.size()),
+              static_cast<ssize_t>(two_blocks.size()));
+    StopRequest stop;
+    StandardStreamLayer files(HostFileLayer(), &stop, pipe.read, -1);
+    RecordingHost host;
+    host.source = "-";
+    host.dest = dir / "out.txt";
+    // The writer stays: the run waits for more until the request comes.
+    std::thread requester([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stop.Request(SIGTERM);
+    });
+    auto converter = MakeConverter(ConverterKind::kCalls);
+    RunCounts counts;
+    EXPECT_EQ(Button1Click(host, *converter, files, &counts), RunOutcome::kInterrupted);
+    requester.join();
+    EXPECT_EQ(counts.blocks, 2u);
+    EXPECT_TRUE(host.Messages().empty());
+    EXPECT_EQ(ReadFile(host.dest), CorrectOutput(ConverterKind::kCalls, two_blocks, false));
+}
+
+TEST(StandardStreams, StandardOutputIsWrittenAndNeverCut) {
+    TempDir dir;
+    const std::string source = SampleSource(ConverterKind::kMeterTable, 300, 5);
+    WriteFile(dir / "in.s12", source);
+    // Through a pipe, read as it comes.
+    {
+        Pipe pipe;
+        std::string read;
+        std::thread reader([&] { read = Drain(pipe.read); });
+        StandardStreamLayer files(HostFileLayer(), nullptr, -1, pipe.write);
+        RecordingHost host;
+        host.source = dir / "in.s12";
+        host.dest = "-";
+        host.table_layout = true;
+        auto converter = MakeConverter(ConverterKind::kMeterTable);
+        EXPECT_EQ(Button1Click(host, *converter, files), RunOutcome::kSucceeded);
+        pipe.CloseWrite();
+        reader.join();
+        EXPECT_EQ(read, CorrectOutput(ConverterKind::kMeterTable, source));
+    }
+    // Into a file opened for appending (">>"): what it held stays.
+    {
+        WriteFile(dir / "log.txt", "before\n");
+        const int fd = ::open((dir / "log.txt").c_str(), O_WRONLY | O_APPEND);
+        ASSERT_GE(fd, 0);
+        StandardStreamLayer files(HostFileLayer(), nullptr, -1, fd);
+        RecordingHost host;
+        host.source = dir / "in.s12";
+        host.dest = "-";
+        auto converter = MakeConverter(ConverterKind::kMeterColumn);
+        EXPECT_EQ(Button1Click(host, *converter, files), RunOutcome::kSucceeded);
+        ::close(fd);
+        EXPECT_EQ(ReadFile(dir / "log.txt"),
+                  "before\n" + CorrectOutput(ConverterKind::kMeterColumn, source));
+    }
+}
+
+TEST(StandardStreams, AReaderThatHasGoneIsABrokenPipe) {
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);  // as s12conv does
+    Pipe pipe;
+    pipe.CloseRead();
+    StreamTextFile file(pipe.write, "standard output");
+    file.WriteLine("text");
+    try {
+        file.Close();
+        ADD_FAILURE() << "no error";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.code(), ErrnoCode(EPIPE));
+        EXPECT_EQ(error.File(), "standard output");
+        EXPECT_EQ(error.Reason(), "Broken pipe: the program reading it has ended");
+    }
+    std::signal(SIGPIPE, previous);
+}
+
+TEST(StandardStreams, StandardOutputThatIsTheSourceIsRefused) {
+    TempDir dir;
+    const std::string source = SampleSource(ConverterKind::kCalls, 2);
+    WriteFile(dir / "in.s12", source);
+    for (const bool stream_source : {false, true}) {
+        const int in = ::open((dir / "in.s12").c_str(), O_RDONLY);
+        const int out = ::open((dir / "in.s12").c_str(), O_WRONLY | O_APPEND);
+        ASSERT_GE(in, 0);
+        ASSERT_GE(out, 0);
+        StandardStreamLayer files(HostFileLayer(), nullptr, in, out);
+        RecordingHost host;
+        host.source = stream_source ? "-" : dir / "in.s12";
+        host.dest = "-";
+        auto converter = MakeConverter(ConverterKind::kCalls);
+        EXPECT_EQ(Button1Click(host, *converter, files), RunOutcome::kDestNotCreated)
+            << stream_source;
+        ::close(in);
+        ::close(out);
+        EXPECT_EQ(ReadFile(dir / "in.s12"), source);
+    }
+}
+
+// In a child started without some of descriptors 0 to 2: afterwards each of them is open on
+// the null device (0 for reading, 1 and 2 for writing) and an open one is left as it was.
+TEST(StandardDescriptors, ClosedOnesAreOpenedOnTheNullDevice) {
+    struct stat null_device {};
+    ASSERT_EQ(::stat("/dev/null", &null_device), 0);
+    for (const int kept : {-1, 0, 1, 2}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int kept_copy = -1;
+            if (kept >= 0) kept_copy = ::fcntl(kept, F_DUPFD, 10);
+            for (int fd = 0; fd <= 2; ++fd) ::close(fd);
+            if (kept >= 0 && ::dup2(kept_copy, kept) != kept) ::_exit(10);
+            OpenClosedStandardDescriptors();
+            for (int fd = 0; fd <= 2; ++fd) {
+                struct stat info {};
+                if (::fstat(fd, &info) != 0) ::_exit(20 + fd);
+                if (fd == kept) {
+                    struct stat original {};
+                    ::fstat(kept_copy, &original);
+                    if (info.st_ino != original.st_ino) ::_exit(30 + fd);
+                    continue;
+                }
+                if (info.st_rdev != null_device.st_rdev || !S_ISCHR(info.st_mode)) {
+                    ::_exit(40 + fd);
+                }
+                const int mode = ::fcntl(fd, F_GETFL) & O_ACCMODE;
+                if (mode != (fd == 0 ? O_RDONLY : O_WRONLY)) ::_exit(50 + fd);
+            }
+            // The next file the program opens lies above them.
+            if (::open("/dev/null", O_RDONLY) <= 2) ::_exit(60);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "kept " << kept;
+    }
+}
+
+// A write into a pipe that nobody reads any more fails with EPIPE; the program goes on.
+TEST(StandardDescriptors, BrokenPipesAreErrorsNotTheEnd) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        IgnoreBrokenPipes();
+        int ends[2];
+        if (::pipe(ends) != 0) ::_exit(10);
+        ::close(ends[0]);
+        const ssize_t written = ::write(ends[1], "x", 1);
+        ::_exit(written == -1 && errno == EPIPE ? 0 : 20);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace

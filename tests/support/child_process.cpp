@@ -1,0 +1,213 @@
+#include "support/child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <stdexcept>
+
+#include "support/test_support.h"
+
+namespace testing_support {
+
+namespace {
+
+void CloseFd(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+// A pseudo-terminal in raw mode, so that the bytes arrive as written: ends[0] the test's,
+// ends[1] the child's.
+void OpenTerminal(int ends[2], unsigned short columns) {
+    winsize size{};
+    size.ws_col = columns;
+    size.ws_row = columns > 0 ? 24 : 0;
+    if (::openpty(&ends[0], &ends[1], nullptr, nullptr, &size) != 0) {
+        throw std::runtime_error("openpty failed");
+    }
+    termios mode{};
+    ::tcgetattr(ends[1], &mode);
+    ::cfmakeraw(&mode);
+    ::tcsetattr(ends[1], TCSANOW, &mode);
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                           const ChildSettings& settings) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+
+    int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
+    if (settings.input_pipe && ::pipe(in) != 0) throw std::runtime_error("pipe failed");
+    if (settings.output_terminal) {
+        OpenTerminal(out, settings.columns);
+    } else if (settings.output_pipe && ::pipe(out) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    if (settings.error_terminal) {
+        OpenTerminal(err, settings.columns);
+    } else if (::pipe(err) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    char capture[] = "/tmp/child-process-XXXXXX";
+    const bool output_read = settings.output_pipe || settings.output_terminal;
+    if (!output_read && settings.output_file.empty()) {
+        if (::mkdtemp(capture) == nullptr) throw std::runtime_error("mkdtemp failed");
+        capture_dir_ = capture;
+        output_name_ = capture_dir_ + "/out";
+    }
+    const std::string out_name =
+        !settings.output_file.empty() ? settings.output_file : output_name_;
+
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+        const int child_in = settings.input_pipe ? in[0] : ::open("/dev/null", O_RDONLY);
+        const int child_out =
+            output_read ? out[1] : ::open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (child_in < 0 || child_out < 0) ::_exit(126);
+        // Out of the way of 0 to 2 first, so that no dup2 below overwrites another's source.
+        const int moved_in = ::fcntl(child_in, F_DUPFD_CLOEXEC, 10);
+        const int moved_out = ::fcntl(child_out, F_DUPFD_CLOEXEC, 10);
+        const int moved_err = ::fcntl(err[1], F_DUPFD_CLOEXEC, 10);
+        ::dup2(moved_in, 0);
+        ::dup2(moved_out, 1);
+        ::dup2(moved_err, 2);
+        for (int fd : settings.closed) ::close(fd);
+        if (settings.error_terminal) ::setsid();
+        ::signal(SIGPIPE, SIG_DFL);
+        if (!settings.working_dir.empty() && ::chdir(settings.working_dir.c_str()) != 0) {
+            ::_exit(126);
+        }
+        // Every other descriptor of the test process goes.
+        for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    if (settings.input_pipe) {
+        ::close(in[0]);
+        input_ = in[1];
+        // Writes never block, so that the child's output can be read between them.
+        ::fcntl(input_, F_SETFL, ::fcntl(input_, F_GETFL) | O_NONBLOCK);
+    }
+    if (output_read) {
+        ::close(out[1]);
+        output_ = out[0];
+    }
+    ::close(err[1]);
+    error_ = err[0];
+}
+
+ChildProcess::~ChildProcess() {
+    if (!waited_) {
+        ::kill(pid_, SIGKILL);
+        Wait(std::chrono::seconds(10));
+    }
+    CloseFd(input_);
+    CloseFd(output_);
+    CloseFd(error_);
+    if (!capture_dir_.empty()) std::filesystem::remove_all(capture_dir_);
+}
+
+void ChildProcess::Write(std::string_view bytes) {
+    // The child's output is read meanwhile, so that a child that writes as it reads never
+    // waits for a reader here. A child that has stopped reading ends the writing.
+    const auto previous = ::signal(SIGPIPE, SIG_IGN);
+    while (!bytes.empty() && input_ >= 0) {
+        pollfd fds[3] = {{input_, POLLOUT, 0}, {output_, POLLIN, 0}, {error_, POLLIN, 0}};
+        if (::poll(fds, 3, 1000) <= 0) continue;
+        if (fds[1].revents != 0 || fds[2].revents != 0) Pump(std::chrono::milliseconds(0));
+        if (fds[0].revents == 0) continue;
+        const ssize_t done = ::write(input_, bytes.data(), bytes.size());
+        if (done < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (done < 0) break;
+        bytes.remove_prefix(static_cast<std::size_t>(done));
+    }
+    ::signal(SIGPIPE, previous);
+}
+
+void ChildProcess::CloseInput() {
+    CloseFd(input_);
+}
+
+void ChildProcess::CloseOutput() {
+    CloseFd(output_);
+}
+
+void ChildProcess::Signal(int signal) {
+    ::kill(pid_, signal);
+}
+
+bool ChildProcess::Pump(std::chrono::milliseconds wait) {
+    pollfd fds[2];
+    int count = 0;
+    for (int fd : {output_, error_}) {
+        if (fd >= 0) fds[count++] = {fd, POLLIN, 0};
+    }
+    if (count == 0) return false;
+    if (::poll(fds, static_cast<nfds_t>(count), static_cast<int>(wait.count())) <= 0) return true;
+    for (int i = 0; i < count; ++i) {
+        if (fds[i].revents == 0) continue;
+        char buffer[65536];
+        const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+        const bool is_output = fds[i].fd == output_;
+        if (got > 0) {
+            (is_output ? result_.out : result_.err).append(buffer, static_cast<std::size_t>(got));
+        } else if (!(got < 0 && errno == EINTR)) {  // the end, or EIO from a closed terminal
+            CloseFd(is_output ? output_ : error_);
+        }
+    }
+    return true;
+}
+
+bool ChildProcess::WaitForError(std::string_view text, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (result_.err.find(text) == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !Pump(std::min(left, std::chrono::milliseconds(100)))) {
+            return result_.err.find(text) != std::string::npos;
+        }
+    }
+    return true;
+}
+
+ProgramResult ChildProcess::Wait(std::chrono::milliseconds timeout) {
+    if (waited_) return result_;
+    CloseInput();
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    bool killed = false;
+    int status = 0;
+    for (;;) {
+        Pump(std::chrono::milliseconds(50));
+        const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) break;
+        if (!killed && std::chrono::steady_clock::now() > end) {
+            ::kill(pid_, SIGKILL);
+            killed = true;
+        }
+    }
+    while (Pump(std::chrono::milliseconds(50))) {
+    }
+    waited_ = true;
+    result_.exit_status = !killed && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    term_signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    if (!output_name_.empty()) result_.out = ReadFile(output_name_);
+    return result_;
+}
+
+}  // namespace testing_support

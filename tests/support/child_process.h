@@ -1,0 +1,67 @@
+// One of the project's programs started as a child process that a test talks to while it
+// runs: its standard input and output through pipes or files, its standard error through a
+// pipe or a pseudo-terminal of a given width, descriptors left closed, signals sent. POSIX.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/program_runner.h"
+
+namespace testing_support {
+
+struct ChildSettings {
+    std::string working_dir;       // empty: the current folder
+    bool input_pipe = false;       // else /dev/null
+    bool output_pipe = false;      // else output_file, or a file read at the end
+    bool output_terminal = false;  // a pseudo-terminal in raw mode, read like a pipe
+    std::string output_file;       // e.g. /dev/full
+    bool error_terminal = false;   // a pseudo-terminal in raw mode, else a pipe
+    unsigned short columns = 0;    // the terminal's width; 0: none set
+    std::vector<int> closed;       // of 0, 1, 2: left closed in the child
+};
+
+class ChildProcess {
+public:
+    ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                 const ChildSettings& settings = {});
+    // Kills the child if it still runs.
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Writes to the child's standard input, all of it unless the child stops reading.
+    void Write(std::string_view bytes);
+    void CloseInput();
+    // Closes the reading end of the output pipe, as a reader that goes away.
+    void CloseOutput();
+    // Reads what has come until standard error holds `text` (true) or the child has closed
+    // it or `timeout` has passed (false).
+    bool WaitForError(std::string_view text, std::chrono::milliseconds timeout);
+    void Signal(int signal);
+    // Reads everything to the end and waits for the child; a child still running after
+    // `timeout` is killed and reported with exit_status -1.
+    ProgramResult Wait(std::chrono::milliseconds timeout = std::chrono::seconds(60));
+
+    int TermSignal() const { return term_signal_; }  // the signal that ended it, or 0
+    const std::string& Error() const { return result_.err; }
+    const std::string& Output() const { return result_.out; }
+
+private:
+    // Reads what the open pipes hold, waiting at most `wait`; false when all are closed.
+    bool Pump(std::chrono::milliseconds wait);
+
+    pid_t pid_ = -1;
+    int input_ = -1, output_ = -1, error_ = -1;
+    std::string output_name_;  // the capture file when the output is not a pipe
+    std::string capture_dir_;
+    ProgramResult result_;
+    int term_signal_ = 0;
+    bool waited_ = false;
+};
+
+}  // namespace testing_support
