@@ -115,8 +115,13 @@ add_custom_command(OUTPUT ${ORVANE_DOC_DIR}/changelog
 orvane_gzip(${ORVANE_DOC_DIR}/changelog ${ORVANE_DOC_DIR}/changelog.gz)
 install(FILES ${ORVANE_DOC_DIR}/copyright ${ORVANE_DOC_DIR}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES packaging/lintian-overrides
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${PROJECT_NAME})
+# lintian's overrides, when there are any (lines other than comments).
+file(STRINGS packaging/lintian-overrides ORVANE_LINTIAN_OVERRIDES REGEX "^[^#]")
+if(ORVANE_LINTIAN_OVERRIDES)
+    install(FILES packaging/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${PROJECT_NAME})
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS packaging/lintian-overrides)
 add_custom_target(orvane_gzipped_docs ALL DEPENDS ${ORVANE_GZIPPED})
 
 # The Debian package: `cpack` in the build folder. dpkg-shlibdeps finds the run-time packages

@@ -59,7 +59,7 @@ fi
 # The installed files.
 installed=(usr/bin/s12conv usr/share/man/man1/s12conv.1.gz
     usr/share/bash-completion/completions/s12conv usr/share/doc/orvane/copyright
-    usr/share/doc/orvane/changelog.gz usr/share/lintian/overrides/orvane)
+    usr/share/doc/orvane/changelog.gz)
 for program in "${windows[@]}"; do
     installed+=("usr/bin/$program" "usr/share/applications/$program.desktop"
         "usr/share/man/man1/$program.1.gz"
