@@ -159,8 +159,8 @@ TEST(S12convBatch, OneProgressBarOnATerminalClearedBeforeEachFilesLines) {
         const std::string line = std::string("s12conv: ") + name + ": " + run_text::kDone + "\n";
         const std::size_t at = result.err.find(line);
         ASSERT_NE(at, std::string::npos) << result.err;
-        EXPECT_TRUE(at >= cleared.size() &&
-                        result.err.compare(at - cleared.size(), cleared.size(), cleared) == 0 ||
+        EXPECT_TRUE((at >= cleared.size() &&
+                     result.err.compare(at - cleared.size(), cleared.size(), cleared) == 0) ||
                     result.err[at - 1] == '\n')
             << result.err;
     }

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,14 +53,30 @@ struct Descriptor {
     }
 };
 
-// True once another process holds `name` with flock(2) (false after 20 seconds).
+// True when /proc/locks lists a write lock taken with flock(2) on the file `info` describes.
+bool FlockHeld(const struct stat& info) {
+    std::ifstream locks("/proc/locks");
+    const std::string inode = std::string(":").append(std::to_string(info.st_ino));
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream words(line);
+        std::string number, kind, mode, access, pid, file;
+        words >> number >> kind >> mode >> access >> pid >> file;
+        if (kind == "FLOCK" && access == "WRITE" && file.size() > inode.size() &&
+            file.compare(file.size() - inode.size(), inode.size(), inode) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// True once another process holds `name` with flock(2) (false after 20 seconds). It looks in
+// /proc/locks rather than trying a lock itself, which could make the program it waits for
+// find the file held.
 bool HeldByAnother(const std::string& name) {
     const auto deadline = std::chrono::steady_clock::now() + kShortLimit;
     while (std::chrono::steady_clock::now() < deadline) {
-        const Descriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
-        if (file.fd >= 0 && ::flock(file.fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-            return true;
-        }
+        struct stat info {};
+        if (::stat(name.c_str(), &info) == 0 && FlockHeld(info)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;

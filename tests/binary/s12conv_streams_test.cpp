@@ -127,7 +127,7 @@ TEST(S12convStreams, AFileToStandardOutputThatIsAPipeOrATerminal) {
 TEST(S12convStreams, AReaderThatGoesAwayEndsTheRunWithAMessage) {
     TempDir dir;
     const std::string source = Generated(dir, "803", 3000, 0);
-    for (const std::string input : {source, std::string("-")}) {
+    for (const std::string& input : {source, std::string("-")}) {
         ChildSettings settings;
         settings.input_pipe = input == "-";
         settings.output_pipe = true;

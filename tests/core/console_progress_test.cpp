@@ -24,7 +24,8 @@ std::string Bar(int hashes, const char* percent) {
            std::string(static_cast<std::size_t>(40 - hashes), ' ') + "] " + percent + "%";
 }
 
-const std::string kCleared = "\r" + std::string(56, ' ') + "\r";
+// Built by appending: GCC 12 warns falsely (-Wrestrict) about "\r" + std::string(...).
+const std::string kCleared = std::string("\r").append(56, ' ').append("\r");
 
 std::size_t Draws(const std::string& text) {
     std::size_t count = 0;
@@ -94,7 +95,7 @@ TEST(ConsoleProgress, TheLineIsNarrowerThanTheTerminal) {
         progress.Clear();
         if (!c.full.empty()) {
             EXPECT_EQ(out.str().substr(1 + c.full.size()),
-                      "\r" + std::string(c.full.size(), ' ') + "\r");
+                      std::string("\r").append(c.full.size(), ' ').append("\r"));
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "support/child_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -19,6 +20,8 @@
 namespace testing_support {
 
 namespace {
+
+constexpr int kCannotDrop = 125;  // the child's status when it could not give up root rights
 
 void CloseFd(int& fd) {
     if (fd >= 0) ::close(fd);
@@ -60,6 +63,9 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     }
     if (settings.error_terminal) {
         OpenTerminal(err, settings.columns);
+        if (settings.error_suspended && ::tcflow(err[1], TCOOFF) != 0) {
+            throw std::runtime_error("cannot suspend the terminal");
+        }
     } else if (::pipe(err) != 0) {
         throw std::runtime_error("pipe failed");
     }
@@ -95,6 +101,11 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         }
         // Every other descriptor of the test process goes.
         for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+        if (settings.drop_rights &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0 ||
+             ::geteuid() == 0 || ::access(program.c_str(), X_OK) != 0)) {
+            ::_exit(kCannotDrop);
+        }
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
@@ -108,8 +119,13 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         ::close(out[1]);
         output_ = out[0];
     }
-    ::close(err[1]);
+    if (settings.error_suspended) {
+        suspended_terminal_ = err[1];  // kept to resume it
+    } else {
+        ::close(err[1]);
+    }
     error_ = err[0];
+    drop_rights_ = settings.drop_rights;
 }
 
 ChildProcess::~ChildProcess() {
@@ -120,6 +136,7 @@ ChildProcess::~ChildProcess() {
     CloseFd(input_);
     CloseFd(output_);
     CloseFd(error_);
+    CloseFd(suspended_terminal_);
     if (!capture_dir_.empty()) std::filesystem::remove_all(capture_dir_);
 }
 
@@ -150,6 +167,21 @@ void ChildProcess::CloseOutput() {
 
 void ChildProcess::Signal(int signal) {
     ::kill(pid_, signal);
+}
+
+void ChildProcess::Resume() {
+    if (suspended_terminal_ < 0) return;
+    ::tcflow(suspended_terminal_, TCOON);
+    // The terminal ends when the child has closed its end too.
+    CloseFd(suspended_terminal_);
+}
+
+bool ChildProcess::Running() {
+    if (waited_) return false;
+    siginfo_t info{};
+    // WNOWAIT: an ended child stays to be waited for by Wait.
+    return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
 }
 
 bool ChildProcess::Pump(std::chrono::milliseconds wait) {
@@ -189,6 +221,7 @@ bool ChildProcess::WaitForError(std::string_view text, std::chrono::milliseconds
 ProgramResult ChildProcess::Wait(std::chrono::milliseconds timeout) {
     if (waited_) return result_;
     CloseInput();
+    Resume();
     const auto end = std::chrono::steady_clock::now() + timeout;
     bool killed = false;
     int status = 0;
@@ -204,7 +237,9 @@ ProgramResult ChildProcess::Wait(std::chrono::milliseconds timeout) {
     while (Pump(std::chrono::milliseconds(50))) {
     }
     waited_ = true;
+    result_.timed_out = killed;
     result_.exit_status = !killed && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    could_not_drop_ = drop_rights_ && result_.exit_status == kCannotDrop;
     term_signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     if (!output_name_.empty()) result_.out = ReadFile(output_name_);
     return result_;

@@ -1,6 +1,8 @@
 // One of the project's programs started as a child process that a test talks to while it
 // runs: its standard input and output through pipes or files, its standard error through a
-// pipe or a pseudo-terminal of a given width, descriptors left closed, signals sent. POSIX.
+// pipe or a pseudo-terminal of a given width (its output suspended if need be), descriptors
+// left closed, root rights given up, signals sent. POSIX. The program runner's functions are
+// made of it.
 #pragma once
 
 #include <sys/types.h>
@@ -22,7 +24,11 @@ struct ChildSettings {
     std::string output_file;       // e.g. /dev/full
     bool error_terminal = false;   // a pseudo-terminal in raw mode, else a pipe
     unsigned short columns = 0;    // the terminal's width; 0: none set
-    std::vector<int> closed;       // of 0, 1, 2: left closed in the child
+    // The error terminal's output suspended, as by ^S: the child waits at its first write
+    // there until Resume.
+    bool error_suspended = false;
+    std::vector<int> closed;   // of 0, 1, 2: left closed in the child
+    bool drop_rights = false;  // the child becomes "nobody" (uid and gid 65534) first
 };
 
 class ChildProcess {
@@ -43,9 +49,15 @@ public:
     // it or `timeout` has passed (false).
     bool WaitForError(std::string_view text, std::chrono::milliseconds timeout);
     void Signal(int signal);
+    // Lets a suspended error terminal take the child's writes.
+    void Resume();
+    // True while the child has not ended.
+    bool Running();
     // Reads everything to the end and waits for the child; a child still running after
-    // `timeout` is killed and reported with exit_status -1.
+    // `timeout` is killed and reported with exit_status -1 and timed_out.
     ProgramResult Wait(std::chrono::milliseconds timeout = std::chrono::seconds(60));
+    // After Wait: the child could not give up its root rights (drop_rights), and ran nothing.
+    bool CouldNotDropRights() const { return could_not_drop_; }
 
     int TermSignal() const { return term_signal_; }  // the signal that ended it, or 0
     const std::string& Error() const { return result_.err; }
@@ -57,11 +69,14 @@ private:
 
     pid_t pid_ = -1;
     int input_ = -1, output_ = -1, error_ = -1;
-    std::string output_name_;  // the capture file when the output is not a pipe
+    int suspended_terminal_ = -1;  // the child's end of a suspended error terminal
+    std::string output_name_;      // the capture file when the output is not a pipe
     std::string capture_dir_;
     ProgramResult result_;
     int term_signal_ = 0;
     bool waited_ = false;
+    bool drop_rights_ = false;
+    bool could_not_drop_ = false;
 };
 
 }  // namespace testing_support

@@ -1,9 +1,7 @@
 // Runs one of the project's programs as a user would and collects what it printed. Every run
 // has a time limit: a program that hangs is killed, and the test sees a failed run instead of
-// waiting for ever.
+// waiting for ever. Each is a ChildProcess (child_process.h) set up for one common case.
 #pragma once
-
-#include <sys/types.h>
 
 #include <chrono>
 #include <memory>
@@ -14,6 +12,8 @@
 #include "support/test_support.h"
 
 namespace testing_support {
+
+class ChildProcess;
 
 struct ProgramResult {
     int exit_status = -1;  // -1 when the program did not exit normally
@@ -64,10 +64,7 @@ public:
     ProgramResult Release(std::chrono::milliseconds time_limit = kProgramTimeLimit);
 
 private:
-    pid_t child_ = -1;
-    int master_ = -1;
-    int slave_ = -1;  // kept to resume the terminal
-    std::unique_ptr<TempDir> capture_;
+    std::unique_ptr<ChildProcess> child_;
 };
 
 }  // namespace testing_support
