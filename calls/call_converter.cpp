@@ -33,15 +33,19 @@ void CallConverter::ConvertBlock(std::uint8_t* block, LineWriter& out) {
 #if defined(ORVANE_BYTE_VECTORS)
     byte_vectors::ClearUpperHalves();
 #endif
-    // The 34 lines gather here and go to the writer together.
-    char text[kRecordsPerBlock * (kMaxRowLength + 2)];
-    char* end = text;
+    // The 34 lines are written in place in the writer's room and go out together.
+    constexpr std::size_t kMaxBlockText = kRecordsPerBlock * (kMaxRowLength + 2);
+    static_assert(kMaxBlockText <= LineWriter::kMaxRoom);
+    char* end = out.LinesRoom(kMaxBlockText);
     DecodeCallRecords(block + kBlockHeader, kRecordsPerBlock);
+    // Held in locals: a store through `end` may alias any member or global.
+    const char* const filler_row = FillerRow.data();
+    std::uint64_t fillers = 0;
     const std::uint8_t* record = block + kBlockHeader;
     for (std::size_t n = 0; n < kRecordsPerBlock; ++n, record += kRecordSize) {
         if (IsFillerRecord(record)) {
-            ++filler_records_;
-            std::memcpy(end, FillerRow.data(), kFrameLength);
+            ++fillers;
+            std::memcpy(end, filler_row, kFrameLength);
             end += kFrameLength;
         } else {
             end = AppendCallRow(record, end);
@@ -49,7 +53,8 @@ void CallConverter::ConvertBlock(std::uint8_t* block, LineWriter& out) {
         *end++ = '\r';
         *end++ = '\n';
     }
-    out.WriteLines(std::string_view(text, static_cast<std::size_t>(end - text)));
+    filler_records_ += fillers;
+    out.CommitLines(end);
 }
 
 std::string_view CallConverter::ClosingLine() const {

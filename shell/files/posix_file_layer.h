@@ -1,5 +1,5 @@
 // The file layer on POSIX systems: plain file descriptors, one read per block (or whole blocks
-// read ahead), large writes.
+// read ahead), large writes (at once, or behind on a thread of their own).
 #pragma once
 
 #include "shell/run/file_layer.h"
@@ -7,8 +7,10 @@
 class PosixFileLayer : public FileLayer {
 public:
     // Sources are read `read_ahead` bytes at a time, in whole blocks, when that holds two
-    // blocks or more; otherwise one block a read.
-    explicit PosixFileLayer(std::size_t read_ahead = 0) : read_ahead_(read_ahead) {}
+    // blocks or more; otherwise one block a read. Destinations are written in buffers of
+    // `write_behind` bytes on a thread of their own, or with 0 at once (BufferedTextFile).
+    explicit PosixFileLayer(std::size_t read_ahead = 0, std::size_t write_behind = 0)
+        : read_ahead_(read_ahead), write_behind_(write_behind) {}
 
     bool FileExists(const std::string& name) override;
     bool DirectoryExists(const std::string& name) override;
@@ -20,4 +22,5 @@ public:
 
 private:
     std::size_t read_ahead_;
+    std::size_t write_behind_;
 };
