@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -26,21 +27,38 @@ void TGauge::SetMaxValue(std::uint64_t max_value) {
     const int before = PercentDone();
     max_value_ = max_value;
     if (progress_ > max_value_) progress_ = max_value_;
-    Update(before);
+    Update(before, true);
 }
 
 void TGauge::SetProgress(std::uint64_t progress) {
     const int before = PercentDone();
     progress_ = progress > max_value_ ? max_value_ : progress;
-    Update(before);
+    Update(before, PercentDone() == 100);
 }
 
-void TGauge::Update(int percent_before) {
-    if (PercentDone() != percent_before) repaint();
+std::int64_t TGauge::Milliseconds() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void TGauge::Update(int percent_before, bool at_once) {
+    if (PercentDone() != percent_before) waiting_ = true;
+    if (waiting_) {
+        const std::int64_t now = Milliseconds();
+        if (at_once || !repainted_ || now - repainted_at_ >= kFrameMilliseconds) {
+            repaint();
+            repainted_at_ = now;
+            repainted_ = true;
+        } else {
+            update();  // for the event loop, should the run end before the next frame
+        }
+    }
     emit Changed();
 }
 
 void TGauge::paintEvent(QPaintEvent*) {
+    waiting_ = false;
     QPainter painter(this);
     const QRect frame = rect();
     painter.setPen(Qt::black);
