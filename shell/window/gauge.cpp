@@ -43,14 +43,16 @@ std::int64_t TGauge::Milliseconds() const {
 }
 
 void TGauge::Update(int percent_before, bool at_once) {
-    if (PercentDone() != percent_before) waiting_ = true;
-    if (waiting_) {
+    const bool changed = PercentDone() != percent_before;
+    if (changed || waiting_) {
         const std::int64_t now = Milliseconds();
         if (at_once || !repainted_ || now - repainted_at_ >= kFrameMilliseconds) {
             repaint();
+            waiting_ = false;
             repainted_at_ = now;
             repainted_ = true;
-        } else {
+        } else if (changed && !waiting_) {
+            waiting_ = true;
             update();  // for the event loop, should the run end before the next frame
         }
     }
