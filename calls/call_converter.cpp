@@ -1,10 +1,8 @@
 #include "calls/call_converter.h"
 
-#include <cstring>
-
 #include "calls/call_table.h"
 #include "calls/digit_table.h"
-#include "common/byte_vectors.h"
+#include "calls/wide_rows.h"
 
 namespace calls {
 
@@ -20,6 +18,9 @@ void InitCallConverter() {
 
 CallConverter::CallConverter() {
     InitCallConverter();
+#if defined(ORVANE_WIDE_ROWS)
+    wide_rows_ = WideRowsAvailable();
+#endif
 }
 
 void CallConverter::WriteOpeningLines(LineWriter& out, LayoutChoice&) {
@@ -30,31 +31,18 @@ void CallConverter::WriteOpeningLines(LineWriter& out, LayoutChoice&) {
 }
 
 void CallConverter::ConvertBlock(std::uint8_t* block, LineWriter& out) {
-#if defined(ORVANE_BYTE_VECTORS)
-    byte_vectors::ClearUpperHalves();
-#endif
     // The 34 lines are written in place in the writer's room and go out together.
     constexpr std::size_t kMaxBlockText = kRecordsPerBlock * (kMaxRowLength + 2);
     static_assert(kMaxBlockText <= LineWriter::kMaxRoom);
-    char* end = out.LinesRoom(kMaxBlockText);
-    DecodeCallRecords(block + kBlockHeader, kRecordsPerBlock);
-    // Held in locals: a store through `end` may alias any member or global.
-    const char* const filler_row = FillerRow.data();
-    std::uint64_t fillers = 0;
-    const std::uint8_t* record = block + kBlockHeader;
-    for (std::size_t n = 0; n < kRecordsPerBlock; ++n, record += kRecordSize) {
-        if (IsFillerRecord(record)) {
-            ++fillers;
-            std::memcpy(end, filler_row, kFrameLength);
-            end += kFrameLength;
-        } else {
-            end = AppendCallRow(record, end);
-        }
-        *end++ = '\r';
-        *end++ = '\n';
+    char* const room = out.LinesRoom(kMaxBlockText);
+    std::uint8_t* const records = block + kBlockHeader;
+#if defined(ORVANE_WIDE_ROWS)
+    if (wide_rows_) {
+        out.CommitLines(AppendCallRowsWide(records, kRecordsPerBlock, room, filler_records_));
+        return;
     }
-    filler_records_ += fillers;
-    out.CommitLines(end);
+#endif
+    out.CommitLines(AppendCallRows(records, kRecordsPerBlock, room, filler_records_));
 }
 
 std::string_view CallConverter::ClosingLine() const {
