@@ -18,9 +18,6 @@ void InitCallConverter() {
 
 CallConverter::CallConverter() {
     InitCallConverter();
-#if defined(ORVANE_WIDE_ROWS)
-    wide_rows_ = WideRowsAvailable();
-#endif
 }
 
 void CallConverter::WriteOpeningLines(LineWriter& out, LayoutChoice&) {
@@ -36,8 +33,8 @@ void CallConverter::ConvertBlock(std::uint8_t* block, LineWriter& out) {
     static_assert(kMaxBlockText <= LineWriter::kMaxRoom);
     char* const room = out.LinesRoom(kMaxBlockText);
     std::uint8_t* const records = block + kBlockHeader;
-#if defined(ORVANE_WIDE_ROWS)
-    if (wide_rows_) {
+#if defined(ORVANE_WIDE_VECTORS)
+    if (wide_vectors::Available()) {
         out.CommitLines(AppendCallRowsWide(records, kRecordsPerBlock, room, filler_records_));
         return;
     }

@@ -27,7 +27,6 @@ public:
 
 private:
     std::uint64_t filler_records_ = 0;
-    bool wide_rows_ = false;  // AppendCallRowsWide, where the processor allows it
 };
 
 // The start-up step of the call-record converter: the table, then the frame lines. Does its

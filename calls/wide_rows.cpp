@@ -1,6 +1,6 @@
 #include "calls/wide_rows.h"
 
-#if defined(ORVANE_WIDE_ROWS)
+#if defined(ORVANE_WIDE_VECTORS)
 
 #include <immintrin.h>
 
@@ -61,19 +61,11 @@ constexpr LaneTable kSpecialLow =
     EveryLane("\x10\x10\x10\x10\x10\x0C\x10\x0B\x10\x10\x10\x10\x06\x10\x10\x10");
 constexpr LaneTable kSpecialText = EveryLane("\0\0\0\0\0*\0#\0\0\0\0F\0\0\0");
 
-#define ORVANE_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
-
 ORVANE_WIDE_TARGET inline __m512i Load(const LaneTable& table) {
     return _mm512_load_si512(table.bytes);
 }
 
 }  // namespace
-
-bool WideRowsAvailable() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vbmi");
-}
 
 ORVANE_WIDE_TARGET char* AppendCallRowsWide(const std::uint8_t* first, std::size_t count, char* out,
                                             std::uint64_t& fillers) {
@@ -125,4 +117,4 @@ ORVANE_WIDE_TARGET char* AppendCallRowsWide(const std::uint8_t* first, std::size
 
 }  // namespace calls
 
-#endif  // ORVANE_WIDE_ROWS
+#endif  // ORVANE_WIDE_VECTORS

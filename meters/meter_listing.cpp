@@ -5,6 +5,7 @@
 #include "common/box_chars.h"
 #include "common/byte_vectors.h"
 #include "meters/char_table.h"
+#include "meters/wide_entries.h"
 
 namespace meters {
 
@@ -54,16 +55,31 @@ void BuildFrameLines(std::uint8_t count) {
     AppendRulePair(SeparatorLine, box::kCross, box::kRightTee);
 }
 
-void WriteMeterBlock(const std::uint8_t* block, MeterLayout layout, LineWriter& out) {
+namespace {
+
+// CopyEntryTexts, with the wide vectors where the processor has them.
+void CopyBlockEntryTexts(const std::uint8_t* block, char* out, std::size_t stride) {
+#if defined(ORVANE_WIDE_VECTORS)
+    if (wide_vectors::Available()) {
+        CopyEntryTextsWide(block, out, stride);
+        return;
+    }
+#endif
 #if defined(ORVANE_BYTE_VECTORS)
     byte_vectors::ClearUpperHalves();
 #endif
+    CopyEntryTexts(block, out, stride);
+}
+
+}  // namespace
+
+void WriteMeterBlock(const std::uint8_t* block, MeterLayout layout, LineWriter& out) {
     // The lines are written in place in the writer's room, each with its line end.
     if (layout == MeterLayout::kTable) {
         static_assert(kTableLineLength + 2 <= LineWriter::kMaxRoom);
         char* line = out.LinesRoom(kTableLineLength + 2);
         line[0] = box::kVertical;
-        CopyEntryTexts(block, line + 1, kPairWidth);
+        CopyBlockEntryTexts(block, line + 1, kPairWidth);
         for (std::size_t bar = kPairWidth; bar < kTableLineLength; bar += kPairWidth) {
             line[bar] = box::kVertical;
         }
@@ -76,7 +92,7 @@ void WriteMeterBlock(const std::uint8_t* block, MeterLayout layout, LineWriter& 
     constexpr std::size_t kBlockText = kEntriesPerBlock * kStride;
     static_assert(kBlockText <= LineWriter::kMaxRoom);
     char* const lines = out.LinesRoom(kBlockText);
-    CopyEntryTexts(block, lines + 1, kStride);
+    CopyBlockEntryTexts(block, lines + 1, kStride);
     for (char* line = lines; line != lines + kBlockText; line += kStride) {
         line[0] = box::kVertical;
         line[kColumnLineLength - 1] = box::kVertical;

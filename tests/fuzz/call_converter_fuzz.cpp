@@ -168,8 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(out.Text().compare(at, portable.size(), portable) == 0,
                 "the portable path writes the block's rows");
         at += portable.size();
-#if defined(ORVANE_WIDE_ROWS)
-        if (calls::WideRowsAvailable()) {
+#if defined(ORVANE_WIDE_VECTORS)
+        if (wide_vectors::Available()) {
             std::memcpy(block.data(), data + k * calls::kBlockSize, calls::kBlockSize);
             std::uint64_t wide_fillers = 0;
             const char* wide_end =
