@@ -3,7 +3,14 @@
 #include <utility>
 
 WriteBehind::WriteBehind(ByteSink& sink, std::size_t buffer_size, std::size_t buffers)
-    : sink_(sink), buffer_size_(buffer_size), buffers_(buffers < 2 ? 2 : buffers) {}
+    : sink_(sink),
+      buffer_size_(buffer_size),
+      buffers_(buffers < 2 ? 2 : buffers),
+      queue_(buffers_) {
+    // The writing loop only passes buffers around: unless a write fails, it never allocates or
+    // frees memory.
+    free_.reserve(buffers_);
+}
 
 WriteBehind::~WriteBehind() {
     if (!thread_.joinable()) return;
@@ -23,7 +30,7 @@ void WriteBehind::HandOver(std::unique_ptr<char[]>& buffer, std::size_t size) {
         ++made_;
     }
     if (!thread_.joinable()) thread_ = std::thread([this] { Write(); });
-    queue_.push_back({std::move(buffer), size});
+    queue_[(queue_head_ + queued_++) % buffers_] = {std::move(buffer), size};
     const std::uint64_t handed = ++handed_;
     wake_writer_.notify_one();
     // Every hand-over but the last B - 1 is finished before the caller goes on.
@@ -43,10 +50,11 @@ void WriteBehind::Finish() {
 void WriteBehind::Write() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_writer_.wait(lock, [&] { return !queue_.empty() || stopping_; });
-        if (queue_.empty()) return;
-        Piece piece = std::move(queue_.front());
-        queue_.pop_front();
+        wake_writer_.wait(lock, [&] { return queued_ > 0 || stopping_; });
+        if (queued_ == 0) return;
+        Piece piece = std::move(queue_[queue_head_]);
+        queue_head_ = (queue_head_ + 1) % buffers_;
+        --queued_;
         if (!failure_) {
             lock.unlock();
             std::exception_ptr failure;

@@ -7,7 +7,6 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -49,7 +48,8 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_writer_, wake_caller_;
-    std::deque<Piece> queue_;                    // handed over, not yet written
+    std::vector<Piece> queue_;  // handed over, not yet written: a ring of `buffers_` places
+    std::size_t queue_head_ = 0, queued_ = 0;
     std::vector<std::unique_ptr<char[]>> free_;  // written, ready to be handed out
     std::uint64_t handed_ = 0, finished_ = 0;    // hand-overs so far; of them written or dropped
     std::uint64_t failed_at_ = UINT64_MAX;       // the hand-over whose write failed
