@@ -7,7 +7,7 @@
 #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__) && !defined(_WIN32)
 #define ORVANE_WIDE_VECTORS 1
 
-// Compiles a function for the wide vectors; call it only where WideVectorsAvailable().
+// Compiles a function for the wide vectors; call it only where wide_vectors::Available().
 #define ORVANE_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 
 namespace wide_vectors {
