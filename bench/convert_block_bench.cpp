@@ -1,6 +1,6 @@
-// ConvertBlock of both converters on blocks in memory, in blocks per second. The lines go
-// through the real output buffer (LineBuffer) into a sink that drops them, so the figures
-// hold the conversion and the copy into the buffer, and no file system.
+// ConvertBlock of both converters on blocks in memory, in blocks per second. The lines are
+// written in the real output buffer (LineBuffer), whose sink drops them, so the figures hold
+// the conversion alone, and no file system.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -24,6 +24,8 @@ public:
     void WriteLine(std::string_view text) override { buffer_.Line(text); }
     void WriteText(std::string_view text) override { buffer_.Text(text); }
     void WriteLines(std::string_view lines) override { buffer_.Text(lines); }
+    char* LinesRoom(std::size_t size) override { return buffer_.Room(size); }
+    void CommitLines(const char* end) override { buffer_.Commit(end); }
     std::uint64_t BytesWritten() const { return bytes_; }
 
 private:

@@ -1,9 +1,13 @@
 // Times one conversion run of the orvane800 window, gauge and all, as its start button starts
 // it, on the offscreen platform unless QT_QPA_PLATFORM says otherwise:
 //   window_run_bench SOURCE DEST [--block-a-read]
-// Prints the run's wall time in microseconds on standard output, and on standard error the
-// number of times the gauge was painted. The message boxes are answered at once. The window
-// reads the source ahead as orvane800 does, or with --block-a-read one block a read.
+// Prints the run's wall, user and system time in microseconds on standard output (the user and
+// system time of all the program's threads during the run), and on standard error the number of
+// times the gauge was painted. The message boxes are answered at once. The window's files are
+// read ahead and written behind as orvane800's are, or with --block-a-read read one block a
+// read and written at once.
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
@@ -63,13 +67,23 @@ int main(int argc, char** argv) {
     form.EditSource->setText(QString::fromLocal8Bit(argv[1]));
     form.EditDest->setText(QString::fromLocal8Bit(argv[2]));
 
+    struct rusage usage_before {
+    }, usage_after{};
+    ::getrusage(RUSAGE_SELF, &usage_before);
     const auto start = std::chrono::steady_clock::now();
     form.Form().Button1Click();
     const auto end = std::chrono::steady_clock::now();
+    ::getrusage(RUSAGE_SELF, &usage_after);
 
-    std::printf("%lld\n",
+    const auto microseconds = [](const timeval& before, const timeval& after) {
+        return static_cast<long long>(after.tv_sec - before.tv_sec) * 1000000 +
+               (after.tv_usec - before.tv_usec);
+    };
+    std::printf("%lld %lld %lld\n",
                 static_cast<long long>(
-                    std::chrono::duration_cast<std::chrono::microseconds>(end - start).count()));
+                    std::chrono::duration_cast<std::chrono::microseconds>(end - start).count()),
+                microseconds(usage_before.ru_utime, usage_after.ru_utime),
+                microseconds(usage_before.ru_stime, usage_after.ru_stime));
     std::fprintf(stderr, "window_run_bench: gauge painted %d times; %s\n", counter.paints,
                  dialogs.last_message.toUtf8().constData());
     return dialogs.last_message == QString::fromUtf8(run_text::kDone) ? 0 : 1;

@@ -1,10 +1,8 @@
 #include "calls/call_converter.h"
 
-#include <cstring>
-
 #include "calls/call_table.h"
 #include "calls/digit_table.h"
-#include "common/byte_vectors.h"
+#include "calls/wide_rows.h"
 
 namespace calls {
 
@@ -30,26 +28,18 @@ void CallConverter::WriteOpeningLines(LineWriter& out, LayoutChoice&) {
 }
 
 void CallConverter::ConvertBlock(std::uint8_t* block, LineWriter& out) {
-#if defined(ORVANE_BYTE_VECTORS)
-    byte_vectors::ClearUpperHalves();
-#endif
-    // The 34 lines gather here and go to the writer together.
-    char text[kRecordsPerBlock * (kMaxRowLength + 2)];
-    char* end = text;
-    DecodeCallRecords(block + kBlockHeader, kRecordsPerBlock);
-    const std::uint8_t* record = block + kBlockHeader;
-    for (std::size_t n = 0; n < kRecordsPerBlock; ++n, record += kRecordSize) {
-        if (IsFillerRecord(record)) {
-            ++filler_records_;
-            std::memcpy(end, FillerRow.data(), kFrameLength);
-            end += kFrameLength;
-        } else {
-            end = AppendCallRow(record, end);
-        }
-        *end++ = '\r';
-        *end++ = '\n';
+    // The 34 lines are written in place in the writer's room and go out together.
+    constexpr std::size_t kMaxBlockText = kRecordsPerBlock * (kMaxRowLength + 2);
+    static_assert(kMaxBlockText <= LineWriter::kMaxRoom);
+    char* const room = out.LinesRoom(kMaxBlockText);
+    std::uint8_t* const records = block + kBlockHeader;
+#if defined(ORVANE_WIDE_VECTORS)
+    if (wide_vectors::Available()) {
+        out.CommitLines(AppendCallRowsWide(records, kRecordsPerBlock, room, filler_records_));
+        return;
     }
-    out.WriteLines(std::string_view(text, static_cast<std::size_t>(end - text)));
+#endif
+    out.CommitLines(AppendCallRows(records, kRecordsPerBlock, room, filler_records_));
 }
 
 std::string_view CallConverter::ClosingLine() const {

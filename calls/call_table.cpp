@@ -5,6 +5,7 @@
 
 #include "calls/digit_table.h"
 #include "common/box_chars.h"
+#include "common/byte_vectors.h"
 
 namespace calls {
 
@@ -72,34 +73,35 @@ char* AppendDecodedCells(const std::uint8_t* decoded, char* out, std::index_sequ
     return out;
 }
 
-// Appends a DigitTable entry: both of its characters are copied and the second is kept only
-// when the entry has two; whatever follows overwrites it.
-char* AppendEntry(std::uint8_t byte, char* out) {
-    const DigitText& entry = DigitTable[byte];
-    std::memcpy(out, entry.chars, 2);
-    return out + entry.length;
-}
-
-// Appends the pair text of two bytes (PairText).
-char* AppendPair(std::uint8_t first, std::uint8_t second, char* out) {
-    if (first == 0 && second == 0) {
-        std::memcpy(out, "    ", 4);
-        return out + 4;
-    }
-    return AppendEntry(second, AppendEntry(first, out));
-}
-
 }  // namespace
 
 char* AppendCallRow(const std::uint8_t* record, char* out) {
     *out++ = box::kVertical;
     out = AppendDecodedCells(record, out, std::make_index_sequence<kDecodedColumns>{});
-    out = AppendPair(record[55], record[56], out);
-    *out++ = box::kVertical;
-    out = AppendPair(record[57], record[58], out);
-    *out++ = box::kVertical;
-    out = AppendEntry(record[59], out);
-    *out++ = box::kVertical;
+    return AppendRowTail(record, out);
+}
+
+char* AppendCallRows(std::uint8_t* first, std::size_t count, char* out, std::uint64_t& fillers) {
+#if defined(ORVANE_BYTE_VECTORS)
+    byte_vectors::ClearUpperHalves();
+#endif
+    DecodeCallRecords(first, count);
+    // Held in locals: a store through `out` may alias any global or the counter.
+    const char* const filler_row = FillerRow.data();
+    std::uint64_t filler_count = 0;
+    const std::uint8_t* record = first;
+    for (std::size_t n = 0; n < count; ++n, record += kRecordSize) {
+        if (IsFillerRecord(record)) {
+            ++filler_count;
+            std::memcpy(out, filler_row, kFrameLength);
+            out += kFrameLength;
+        } else {
+            out = AppendCallRow(record, out);
+        }
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    fillers += filler_count;
     return out;
 }
 

@@ -1,5 +1,5 @@
-// The output buffer of a text file: lines gather in one fixed buffer that is handed to the
-// sink only when it is full or on Flush(); a line end never forces a write.
+// The output buffer of a text file: lines gather in a fixed buffer that is handed to the sink
+// only when it is full or on Flush(); a line end never forces a write.
 #pragma once
 
 #include <cstddef>
@@ -12,17 +12,28 @@ public:
     virtual ~ByteSink() = default;
     // Writes all `size` bytes or throws.
     virtual void WriteOut(const char* data, std::size_t size) = 0;
+    // Takes the first `size` bytes of `buffer`, the buffer in use, to be written now or later,
+    // and may give `buffer` another one of the same size to fill next; `buffer` holds a buffer
+    // also when this throws. Unless a sink does better, the bytes are written at once.
+    virtual void HandOver(std::unique_ptr<char[]>& buffer, std::size_t size) {
+        WriteOut(buffer.get(), size);
+    }
 };
 
 class LineBuffer {
 public:
     static constexpr std::size_t kSize = 256 * 1024;
+    // The smallest buffer: room for the largest piece that Room gives.
+    static constexpr std::size_t kMinSize = 4096;
 
-    explicit LineBuffer(ByteSink& sink) : sink_(sink), buffer_(new char[kSize]) {}
+    explicit LineBuffer(ByteSink& sink, std::size_t size = kSize)
+        : sink_(sink), size_(size < kMinSize ? kMinSize : size), buffer_(new char[size_]) {}
+
+    std::size_t Size() const { return size_; }
 
     // Appends the text and CR LF.
     void Line(std::string_view text) {
-        if (text.size() + 2 <= kSize - used_) {
+        if (text.size() + 2 <= size_ - used_) {
             std::memcpy(buffer_.get() + used_, text.data(), text.size());
             used_ += text.size();
             buffer_[used_] = '\r';
@@ -35,6 +46,14 @@ public:
     }
     // Appends the text alone.
     void Text(std::string_view text) { Append(text); }
+    // Room for `size` bytes (at most kMinSize) at the end of what is buffered, to be written in
+    // place and taken in with Commit.
+    char* Room(std::size_t size) {
+        if (size > size_ - used_) Flush();
+        return buffer_.get() + used_;
+    }
+    // Takes in the bytes written in the room up to `end`.
+    void Commit(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
     // Hands every buffered byte to the sink; on failure they are dropped, not written twice.
     void Flush();
 
@@ -42,6 +61,7 @@ private:
     void Append(std::string_view text);
 
     ByteSink& sink_;
+    std::size_t size_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
 };

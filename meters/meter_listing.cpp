@@ -7,6 +7,7 @@
 #include "common/box_chars.h"
 #include "common/byte_vectors.h"
 #include "meters/char_table.h"
+#include "meters/wide_entries.h"
 
 namespace meters {
 
@@ -66,31 +67,51 @@ void BuildFrameLines(std::uint8_t count) {
     BottomBorder = std::move(lines.bottom_border);
 }
 
-void WriteMeterBlock(const std::uint8_t* block, MeterLayout layout, LineWriter& out) {
+namespace {
+
+// CopyEntryTexts, with the wide vectors where the processor has them.
+void CopyBlockEntryTexts(const std::uint8_t* block, char* out, std::size_t stride) {
+#if defined(ORVANE_WIDE_VECTORS)
+    if (wide_vectors::Available()) {
+        CopyEntryTextsWide(block, out, stride);
+        return;
+    }
+#endif
 #if defined(ORVANE_BYTE_VECTORS)
     byte_vectors::ClearUpperHalves();
 #endif
+    CopyEntryTexts(block, out, stride);
+}
+
+}  // namespace
+
+void WriteMeterBlock(const std::uint8_t* block, MeterLayout layout, LineWriter& out) {
+    // The lines are written in place in the writer's room, each with its line end.
     if (layout == MeterLayout::kTable) {
-        char line[kTableLineLength];
+        static_assert(kTableLineLength + 2 <= LineWriter::kMaxRoom);
+        char* line = out.LinesRoom(kTableLineLength + 2);
         line[0] = box::kVertical;
-        CopyEntryTexts(block, line + 1, kPairWidth);
+        CopyBlockEntryTexts(block, line + 1, kPairWidth);
         for (std::size_t bar = kPairWidth; bar < kTableLineLength; bar += kPairWidth) {
             line[bar] = box::kVertical;
         }
-        out.WriteLine(std::string_view(line, kTableLineLength));
+        line[kTableLineLength] = '\r';
+        line[kTableLineLength + 1] = '\n';
+        out.CommitLines(line + kTableLineLength + 2);
         return;
     }
-    // The 100 lines gather here, each with its line end, and go to the writer together.
     constexpr std::size_t kStride = kColumnLineLength + 2;
-    char lines[kEntriesPerBlock * kStride];
-    CopyEntryTexts(block, lines + 1, kStride);
-    for (char* line = lines; line != lines + sizeof lines; line += kStride) {
+    constexpr std::size_t kBlockText = kEntriesPerBlock * kStride;
+    static_assert(kBlockText <= LineWriter::kMaxRoom);
+    char* const lines = out.LinesRoom(kBlockText);
+    CopyBlockEntryTexts(block, lines + 1, kStride);
+    for (char* line = lines; line != lines + kBlockText; line += kStride) {
         line[0] = box::kVertical;
         line[kColumnLineLength - 1] = box::kVertical;
         line[kColumnLineLength] = '\r';
         line[kColumnLineLength + 1] = '\n';
     }
-    out.WriteLines(std::string_view(lines, sizeof lines));
+    out.CommitLines(lines + kBlockText);
 }
 
 }  // namespace meters

@@ -1,15 +1,36 @@
 #include "shell/files/buffered_text_file.h"
 
+#include <exception>
+
+BufferedTextFile::BufferedTextFile(std::string name, std::size_t write_behind)
+    : name_(std::move(name)), buffer_(*this, write_behind == 0 ? LineBuffer::kSize : write_behind) {
+    if (write_behind != 0) {
+        ByteSink& sink = *this;
+        behind_ = std::make_unique<WriteBehind>(sink, buffer_.Size(), kWriteBehindBuffers);
+    }
+}
+
+void BufferedTextFile::HandOver(std::unique_ptr<char[]>& buffer, std::size_t size) {
+    if (behind_) {
+        behind_->HandOver(buffer, size);
+    } else {
+        WriteOut(buffer.get(), size);
+    }
+}
+
 void BufferedTextFile::Close() {
     try {
         buffer_.Flush();
+        if (behind_) behind_->Finish();
     } catch (...) {
+        behind_.reset();
         try {
             CloseFile();
         } catch (const IoError&) {
         }
         throw;
     }
+    behind_.reset();
     CloseFile();
 }
 
@@ -17,8 +38,9 @@ void BufferedTextFile::Release() {
     if (!IsOpen()) return;
     try {
         buffer_.Flush();
-    } catch (const IoError&) {
+    } catch (const std::exception&) {
     }
+    behind_.reset();  // after writing out what was handed over
     try {
         CloseFile();
     } catch (const IoError&) {

@@ -11,6 +11,9 @@ FileLayer& HostFileLayer();
 
 // The same, but where the system allows it, sources are read kSourceReadAhead bytes at a
 // time: far fewer reads, at the price that a source cut during a run is noticed only at the
-// next read from the system, up to kSourceReadAhead bytes later.
+// next read from the system, up to kSourceReadAhead bytes later. Destinations are written
+// behind, kDestWriteBehind bytes at a time on a thread of their own while the run converts on,
+// so a failed write is reported a buffer later (BufferedTextFile).
 inline constexpr std::size_t kSourceReadAhead = 64 * 1024;
+inline constexpr std::size_t kDestWriteBehind = 1024 * 1024;
 FileLayer& HostFileLayerReadingAhead();

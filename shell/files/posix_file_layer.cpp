@@ -62,7 +62,8 @@ private:
 
 class PosixTextFile final : public BufferedTextFile {
 public:
-    PosixTextFile(int fd, std::string name) : BufferedTextFile(std::move(name)), fd_(fd) {}
+    PosixTextFile(int fd, std::string name, std::size_t write_behind)
+        : BufferedTextFile(std::move(name), write_behind), fd_(fd) {}
     ~PosixTextFile() override { Release(); }
 
 private:
@@ -181,7 +182,7 @@ std::unique_ptr<TextFile> PosixFileLayer::CreateTextFile(const std::string& name
         }
         throw IoError(ErrnoCode(error), "create", name, reason);
     }
-    auto file = std::make_unique<PosixTextFile>(fd, name);
+    auto file = std::make_unique<PosixTextFile>(fd, name, write_behind_);
     struct stat dest {};
     if (::fstat(fd, &dest) != 0) throw IoError(ErrnoCode(errno), "create", name);
     if (IdentityOf(dest) == source.Identity()) {
@@ -207,7 +208,7 @@ FileLayer& HostFileLayer() {
 }
 
 FileLayer& HostFileLayerReadingAhead() {
-    static PosixFileLayer layer(kSourceReadAhead);
+    static PosixFileLayer layer(kSourceReadAhead, kDestWriteBehind);
     return layer;
 }
 

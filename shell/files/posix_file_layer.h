@@ -1,6 +1,7 @@
 // The file layer on POSIX systems: plain file descriptors, one read per block (or whole blocks
-// read ahead), large writes. Files are opened without waiting (O_NONBLOCK), and a destination
-// that is a regular file is held with flock(2) until it is closed.
+// read ahead), large writes (at once, or behind on a thread of their own). Files are opened
+// without waiting (O_NONBLOCK), and a destination that is a regular file is held with flock(2)
+// until it is closed.
 #pragma once
 
 #include "shell/run/file_layer.h"
@@ -8,8 +9,10 @@
 class PosixFileLayer : public FileLayer {
 public:
     // Sources are read `read_ahead` bytes at a time, in whole blocks, when that holds two
-    // blocks or more; otherwise one block a read.
-    explicit PosixFileLayer(std::size_t read_ahead = 0) : read_ahead_(read_ahead) {}
+    // blocks or more; otherwise one block a read. Destinations are written in buffers of
+    // `write_behind` bytes on a thread of their own, or with 0 at once (BufferedTextFile).
+    explicit PosixFileLayer(std::size_t read_ahead = 0, std::size_t write_behind = 0)
+        : read_ahead_(read_ahead), write_behind_(write_behind) {}
 
     std::optional<IoError> WhyNoSourceFile(const std::string& name) override;
     std::optional<IoError> WhyNoFolder(const std::string& name) override;
@@ -21,4 +24,5 @@ public:
 
 private:
     std::size_t read_ahead_;
+    std::size_t write_behind_;
 };

@@ -116,8 +116,8 @@ private:
 
 class Win32TextFile final : public BufferedTextFile {
 public:
-    Win32TextFile(HANDLE handle, std::string name)
-        : BufferedTextFile(std::move(name)), handle_(handle) {}
+    Win32TextFile(HANDLE handle, std::string name, std::size_t write_behind)
+        : BufferedTextFile(std::move(name), write_behind), handle_(handle) {}
     ~Win32TextFile() override { Release(); }
 
 private:
@@ -235,7 +235,7 @@ std::unique_ptr<TextFile> Win32FileLayer::CreateTextFile(const std::string& name
     HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) throw LastError("create", name);
-    auto file = std::make_unique<Win32TextFile>(handle, name);
+    auto file = std::make_unique<Win32TextFile>(handle, name, write_behind_);
     if (::GetFileType(handle) != FILE_TYPE_DISK) return file;  // a device such as NUL
 
     FileIdentity dest;
@@ -254,7 +254,7 @@ FileLayer& HostFileLayer() {
 }
 
 FileLayer& HostFileLayerReadingAhead() {
-    static Win32FileLayer layer(kSourceReadAhead);
+    static Win32FileLayer layer(kSourceReadAhead, kDestWriteBehind);
     return layer;
 }
 

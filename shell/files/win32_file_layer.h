@@ -9,8 +9,10 @@
 class Win32FileLayer : public FileLayer {
 public:
     // Sources are read `read_ahead` bytes at a time, in whole blocks, when that holds two
-    // blocks or more; otherwise one block a read.
-    explicit Win32FileLayer(std::size_t read_ahead = 0) : read_ahead_(read_ahead) {}
+    // blocks or more; otherwise one block a read. Destinations are written in buffers of
+    // `write_behind` bytes on a thread of their own, or with 0 at once (BufferedTextFile).
+    explicit Win32FileLayer(std::size_t read_ahead = 0, std::size_t write_behind = 0)
+        : read_ahead_(read_ahead), write_behind_(write_behind) {}
 
     std::optional<IoError> WhyNoSourceFile(const std::string& name) override;
     std::optional<IoError> WhyNoFolder(const std::string& name) override;
@@ -23,4 +25,5 @@ public:
 
 private:
     std::size_t read_ahead_;
+    std::size_t write_behind_;
 };

@@ -1,6 +1,7 @@
 #include "shell/window/gauge.h"
 
 #include <QPainter>
+#include <chrono>
 
 namespace {
 
@@ -15,19 +16,38 @@ TGauge::TGauge(QWidget* parent) : QWidget(parent) {
 }
 
 void TGauge::SetMaxValue(std::uint64_t max_value) {
-    Update(value_.SetMaxValue(max_value));
+    Update(value_.SetMaxValue(max_value), true);
 }
 
 void TGauge::SetProgress(std::uint64_t progress) {
-    Update(value_.SetProgress(progress));
+    const bool changed = value_.SetProgress(progress);
+    Update(changed, PercentDone() == 100);
 }
 
-void TGauge::Update(bool percent_changed) {
-    if (percent_changed) repaint();
+std::int64_t TGauge::Milliseconds() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void TGauge::Update(bool changed, bool at_once) {
+    if (changed || waiting_) {
+        const std::int64_t now = Milliseconds();
+        if (at_once || !repainted_ || now - repainted_at_ >= kFrameMilliseconds) {
+            repaint();
+            waiting_ = false;
+            repainted_at_ = now;
+            repainted_ = true;
+        } else if (changed && !waiting_) {
+            waiting_ = true;
+            update();  // for the event loop, should the run end before the next frame
+        }
+    }
     emit Changed();
 }
 
 void TGauge::paintEvent(QPaintEvent*) {
+    waiting_ = false;
     QPainter painter(this);
     const QRect frame = rect();
     painter.setPen(Qt::black);

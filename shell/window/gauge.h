@@ -12,6 +12,9 @@ class TGauge : public QWidget {
     Q_OBJECT
 
 public:
+    // The least time between two repaints for a moving position: one frame of a 60 Hz screen.
+    static constexpr std::int64_t kFrameMilliseconds = 16;
+
     explicit TGauge(QWidget* parent = nullptr);
 
     std::uint64_t MaxValue() const { return value_.MaxValue(); }
@@ -30,11 +33,18 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A monotonic clock in milliseconds.
+    virtual std::int64_t Milliseconds() const;
 
 private:
-    // Repaints at once when the percentage shown has changed: the conversion run holds the
-    // event thread, so a scheduled update would wait until the run ends.
-    void Update(bool percent_changed);
+    // The conversion run holds the event thread, so a scheduled update would wait until the
+    // run ends: a change of the percentage shown repaints at once. A moving position repaints
+    // at most once a frame, 100 % and a change of the maximum always; a change that waits is
+    // painted by the first call a frame after the last repaint, or by the event loop.
+    void Update(bool percent_changed, bool at_once);
 
     GaugeValue value_;
+    bool waiting_ = false;  // a change of the percentage not yet painted
+    std::int64_t repainted_at_ = 0;
+    bool repainted_ = false;  // repainted_at_ holds a time
 };

@@ -1,17 +1,21 @@
 // The hot paths of both converters against their lookup tables: the decoding of a call record,
-// the data row built in place, and the meter entry texts of a whole block, for every byte
-// value at every place where it can stand.
+// the data row built in place, the rows built with the wide vectors against those, and the
+// meter entry texts of a whole block both ways, for every byte value at every place where it
+// can stand.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "calls/call_converter.h"
 #include "calls/call_table.h"
 #include "calls/digit_table.h"
+#include "calls/wide_rows.h"
 #include "meters/char_table.h"
 #include "meters/meter_converter.h"
+#include "meters/wide_entries.h"
 
 namespace {
 
@@ -93,22 +97,88 @@ TEST_F(FastTranslationTest, RowsHaveEveryMixOfOneAndTwoCharacterTexts) {
     }
 }
 
-TEST_F(FastTranslationTest, EntryTextsOfABlockAreTheCharTableEntriesEverywhere) {
+#if defined(ORVANE_WIDE_VECTORS)
+// The rows of a block built with AVX-512 are those of the portable path: for every byte value at
+// every offset (filler records among them, whose first byte is C6 or FA..FF), and for every mix
+// of one- and two-character texts at the end of a record. Nothing is written past the room of
+// a block, and the records are left as they are.
+TEST_F(FastTranslationTest, WideRowsAreThoseOfThePortablePath) {
+    if (!wide_vectors::Available()) GTEST_SKIP() << "this processor has no AVX-512 VBMI";
+    constexpr std::size_t kRoom = calls::kRecordsPerBlock * (calls::kMaxRowLength + 2);
+    const std::uint8_t kinds[] = {0x00, 0xF3, 0x12, 0xC6};
+    auto check = [&](const std::array<std::uint8_t, calls::kBlockSize>& block,
+                     const std::string& where) {
+        auto wide_block = block;
+        auto portable_block = block;
+        std::string wide(kRoom + 64, '\x7F');
+        std::string portable(kRoom, '\0');
+        std::uint64_t wide_fillers = 0;
+        std::uint64_t portable_fillers = 0;
+        const char* wide_end =
+            calls::AppendCallRowsWide(wide_block.data() + calls::kBlockHeader,
+                                      calls::kRecordsPerBlock, wide.data(), wide_fillers);
+        const char* portable_end =
+            calls::AppendCallRows(portable_block.data() + calls::kBlockHeader,
+                                  calls::kRecordsPerBlock, portable.data(), portable_fillers);
+        ASSERT_EQ(std::string(static_cast<const char*>(wide.data()), wide_end),
+                  std::string(static_cast<const char*>(portable.data()), portable_end))
+            << where;
+        ASSERT_EQ(wide_fillers, portable_fillers) << where;
+        ASSERT_EQ(wide.substr(kRoom), std::string(64, '\x7F')) << where << ": past the room";
+        ASSERT_EQ(wide_block, block) << where << ": a record was changed";
+    };
+    std::array<std::uint8_t, calls::kBlockSize> block;
     for (int shift = 0; shift < 256; ++shift) {
-        std::array<std::uint8_t, meters::kBlockSize> block;
         for (std::size_t i = 0; i < block.size(); ++i) block[i] = PatternByte(shift, i);
-        // Entry k at k·19 + 2: gaps of 3 bytes between the texts must stay as they are.
-        constexpr std::size_t kStride = meters::kEntrySize + 3;
-        std::string out(2 + kStride * meters::kEntriesPerBlock, '\x7F');
-        meters::CopyEntryTexts(block.data(), out.data() + 2, kStride);
-        for (int k = 0; k < meters::kEntriesPerBlock; ++k) {
-            const std::size_t at = 2 + kStride * static_cast<std::size_t>(k);
-            ASSERT_EQ(out.substr(at, meters::kEntrySize),
-                      meters::MeterEntryText(block.data(), k).View())
-                << "entry " << k << ", pattern " << shift;
-            ASSERT_EQ(out.substr(at + meters::kEntrySize, 3), "\x7F\x7F\x7F") << "entry " << k;
+        check(block, "pattern " + std::to_string(shift));
+    }
+    for (int mix = 0; mix < 4 * 4 * 4 * 4 * 4; ++mix) {
+        for (std::size_t i = 0; i < block.size(); ++i) block[i] = PatternByte(mix, i);
+        for (std::size_t n = 0; n < calls::kRecordsPerBlock; ++n) {
+            std::uint8_t* record = block.data() + calls::kBlockHeader + calls::kRecordSize * n;
+            record[0] = 0xF1;  // no filler record
+            for (int b = 0, rest = mix; b < 5; ++b, rest /= 4) record[55 + b] = kinds[rest % 4];
         }
-        ASSERT_EQ(out.substr(0, 2), "\x7F\x7F");
+        check(block, "mix " + std::to_string(mix));
+    }
+}
+#endif
+
+// Both ways of writing the entry texts: the portable one, and the wide one where the processor
+// has it. Entries one after the other, and with gaps between them that must stay as they are.
+TEST_F(FastTranslationTest, EntryTextsOfABlockAreTheCharTableEntriesEverywhere) {
+    struct Way {
+        const char* name;
+        void (*copy)(const std::uint8_t*, char*, std::size_t);
+    };
+    std::vector<Way> ways = {{"portable", meters::CopyEntryTexts}};
+#if defined(ORVANE_WIDE_VECTORS)
+    if (wide_vectors::Available()) ways.push_back({"wide", meters::CopyEntryTextsWide});
+#endif
+    for (const Way& way : ways) {
+        for (const std::size_t gap : {0u, 1u, 3u, 4u}) {
+            const std::size_t stride = meters::kEntrySize + gap;
+            for (int shift = 0; shift < 256; ++shift) {
+                std::array<std::uint8_t, meters::kBlockSize> block;
+                for (std::size_t i = 0; i < block.size(); ++i) block[i] = PatternByte(shift, i);
+                // Entry k at 2 + k·stride.
+                std::string out(2 + stride * meters::kEntriesPerBlock + 2, '\x7F');
+                way.copy(block.data(), out.data() + 2, stride);
+                const std::string where = std::string(way.name) + ", stride " +
+                                          std::to_string(stride) + ", pattern " +
+                                          std::to_string(shift);
+                for (int k = 0; k < meters::kEntriesPerBlock; ++k) {
+                    const std::size_t at = 2 + stride * static_cast<std::size_t>(k);
+                    ASSERT_EQ(out.substr(at, meters::kEntrySize),
+                              meters::MeterEntryText(block.data(), k).View())
+                        << where << ", entry " << k;
+                    ASSERT_EQ(out.substr(at + meters::kEntrySize, gap), std::string(gap, '\x7F'))
+                        << where << ", after entry " << k;
+                }
+                ASSERT_EQ(out.substr(0, 2), "\x7F\x7F") << where;
+                ASSERT_EQ(out.substr(out.size() - 2), "\x7F\x7F") << where;
+            }
+        }
     }
 }
 

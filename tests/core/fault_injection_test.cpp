@@ -1,12 +1,16 @@
-// Every file operation of a conversion run failed in turn: for each converter and sources of
-// 0, 1 and 3 blocks, operation N fails (alone, or with every later one) for N = 1, 2, ... until
+// Every file operation of a conversion run failed in turn: for each converter, sources of 0, 1
+// and 3 blocks, and a layer that writes at once or one that reads ahead and writes behind on a
+// thread of its own, operation N fails (alone, or with every later one) for N = 1, 2, ... until
 // a run completes, and each outcome is checked against the run's failure table. The same for
-// an error thrown by the converter at each of its calls.
+// an error thrown by the converter at each of its calls, and for the system's writes failing on
+// the writing thread at every size the destination can reach.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <iostream>
 #include <memory>
@@ -15,7 +19,9 @@
 #include <tuple>
 #include <vector>
 
+#include "common/line_buffer.h"
 #include "shell/files/file_layers.h"
+#include "shell/files/posix_file_layer.h"
 #include "shell/run/conversion_run.h"
 #include "support/converter_cases.h"
 #include "support/faulty_file_layer.h"
@@ -76,12 +82,44 @@ public:
     }
 };
 
-using Param = std::tuple<ConverterKind, int>;
+// Sources read ahead, destinations written behind in the smallest buffers: a run of a few
+// blocks hands several buffers to the writing thread.
+FileLayer& WritingBehindLayer() {
+    static PosixFileLayer layer(kSourceReadAhead, LineBuffer::kMinSize);
+    return layer;
+}
+
+// While it lives, a file of this process cannot grow past `bytes`: the write that would pass
+// it writes up to the limit, and the next one fails with EFBIG, as on a disk that is full.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(std::uint64_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        struct rlimit limit = before_;
+        limit.rlim_cur = static_cast<rlim_t>(bytes);
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        signal_before_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, signal_before_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct rlimit before_ {};
+    void (*signal_before_)(int) = SIG_DFL;
+};
+
+using Param = std::tuple<ConverterKind, int, bool>;
 
 class FaultInjectionTest : public ::testing::TestWithParam<Param> {
 protected:
     void SetUp() override {
-        std::tie(kind_, blocks_) = GetParam();
+        bool writing_behind = false;
+        std::tie(kind_, blocks_, writing_behind) = GetParam();
+        if (writing_behind) layer_ = std::make_unique<FaultyFileLayer>(WritingBehindLayer());
         source_ = testing_support::SampleSource(kind_, blocks_);
         correct_ = CorrectOutput(kind_, source_);
         WriteFile(source_name_, source_);
@@ -99,7 +137,7 @@ protected:
 
     // What holds after every run, whatever failed.
     void CheckAlways(const std::string& where, int descriptors_before) {
-        EXPECT_EQ(layer_.OpenFiles(), 0) << where;
+        EXPECT_EQ(layer_->OpenFiles(), 0) << where;
         EXPECT_EQ(OpenDescriptors(), descriptors_before) << where;
         EXPECT_EQ(ReadFile(source_name_), source_) << where;
         struct stat info {};
@@ -117,12 +155,12 @@ protected:
         EXPECT_EQ(host_.cause_codes, std::vector<int>{cause_code}) << where;
         EXPECT_EQ(host_.events.back(), "close") << where;
         bool counted = false;
-        for (const std::string& operation : layer_.Log()) counted |= operation == "BlockCount";
-        if (cause_code != -1 && layer_.Log().back() == "BlockCount") counted = false;
+        for (const std::string& operation : layer_->Log()) counted |= operation == "BlockCount";
+        if (cause_code != -1 && layer_->Log().back() == "BlockCount") counted = false;
         EXPECT_EQ(host_.gauge_max, counted ? static_cast<std::uint64_t>(blocks_) : 100u) << where;
-        EXPECT_EQ(host_.gauge_position, layer_.BlockReads()) << where;
+        EXPECT_EQ(host_.gauge_position, layer_->BlockReads()) << where;
         const std::string dest = ReadFile(dest_name_);
-        EXPECT_EQ(dest.size(), layer_.BytesPassedOn()) << where;
+        EXPECT_EQ(dest.size(), layer_->BytesPassedOn()) << where;
         ASSERT_LE(dest.size(), correct_.size()) << where;
         EXPECT_TRUE(dest == correct_.substr(0, dest.size())) << where << ": not a prefix";
     }
@@ -142,7 +180,7 @@ protected:
     int blocks_ = 0;
     std::string source_;
     std::string correct_;
-    FaultyFileLayer layer_{HostFileLayer()};
+    std::unique_ptr<FaultyFileLayer> layer_ = std::make_unique<FaultyFileLayer>(HostFileLayer());
     CauseRecordingHost host_;
 };
 
@@ -166,16 +204,16 @@ TEST_P(FaultInjectionTest, EveryFileOperationFailsInTurn) {
             PrepareHost();
             auto converter = MakeConverter(kind_);
             const int descriptors = OpenDescriptors();
-            layer_.Arm(fault.mode, n, code);
+            layer_->Arm(fault.mode, n, code);
             RunOutcome outcome = RunOutcome::kSucceeded;
             int escaped = 0;
             try {
-                outcome = Button1Click(host_, *converter, layer_);
+                outcome = Button1Click(host_, *converter, *layer_);
             } catch (const IoError& error) {
                 escaped = error.code().value();
             }
             CheckAlways(where, descriptors);
-            if (layer_.Injected() == 0) {
+            if (layer_->Injected() == 0) {
                 EXPECT_EQ(outcome, RunOutcome::kSucceeded) << where;
                 EXPECT_EQ(escaped, 0) << where;
                 CheckSuccess(where);
@@ -183,9 +221,9 @@ TEST_P(FaultInjectionTest, EveryFileOperationFailsInTurn) {
             }
             ++checked;
             // The run stops at the operation that failed and tries nothing after it.
-            ASSERT_EQ(layer_.Operations(), n) << where;
-            EXPECT_EQ(layer_.Injected(), 1u) << where;
-            const std::string& failed = layer_.Log().back();
+            ASSERT_EQ(layer_->Operations(), n) << where;
+            EXPECT_EQ(layer_->Injected(), 1u) << where;
+            const std::string& failed = layer_->Log().back();
             if (failed == "OpenBlockFile") {  // escapes the run; the event loop reports it
                 EXPECT_EQ(escaped, code) << where;
                 EXPECT_TRUE(host_.Messages().empty()) << where;
@@ -207,7 +245,7 @@ TEST_P(FaultInjectionTest, EveryFileOperationFailsInTurn) {
             EXPECT_EQ(ReadFile(dest_name_), kPreviousDest) << where;
         }
         // Every operation of a whole run was made to fail once.
-        EXPECT_EQ(n, layer_.Operations() + 1);
+        EXPECT_EQ(n, layer_->Operations() + 1);
     }
     faults_checked += checked;
     RecordProperty("injected_faults", static_cast<int>(checked));
@@ -225,8 +263,8 @@ TEST_P(FaultInjectionTest, ConverterErrorAtEachCall) {
             PrepareHost();
             ThrowingConverter converter(MakeConverter(kind_), m, standard_error);
             const int descriptors = OpenDescriptors();
-            layer_.Arm(FaultyFileLayer::Mode::kNone);
-            const RunOutcome outcome = Button1Click(host_, converter, layer_);
+            layer_->Arm(FaultyFileLayer::Mode::kNone);
+            const RunOutcome outcome = Button1Click(host_, converter, *layer_);
             CheckAlways(where, descriptors);
             if (!converter.Threw()) {
                 CheckSuccess(where);
@@ -241,18 +279,75 @@ TEST_P(FaultInjectionTest, ConverterErrorAtEachCall) {
     RecordProperty("injected_faults", static_cast<int>(checked));
 }
 
+// The system refuses to let the destination grow past a limit, for limits from nothing to the
+// whole output: the run ends with "Ошибка !!!" and EFBIG, never before the block whose lines
+// passed the limit, and the destination holds exactly the first `limit` bytes of the output.
+// Writing behind, the failed write happens on the writing thread and the run learns of it
+// later, at a hand-over of a buffer or at the close.
+TEST_P(FaultInjectionTest, SystemWriteFailsAtEveryDestinationSize) {
+    // The output's size up to the end of each block, the opening lines included.
+    std::vector<std::size_t> block_ends;
+    for (int b = 0; b <= blocks_; ++b) {
+        const std::size_t bytes = static_cast<std::size_t>(b) * testing_support::BlockSizeOf(kind_);
+        block_ends.push_back(CorrectOutput(kind_, source_.substr(0, bytes), false).size());
+    }
+    std::vector<std::size_t> limits = {0, 1, correct_.size() - 1, correct_.size()};
+    for (std::size_t at = 97; at < correct_.size(); at += 97) limits.push_back(at);
+    for (std::size_t at : block_ends) limits.insert(limits.end(), {at - 1, at, at + 1});
+    for (std::size_t at = LineBuffer::kMinSize; at < correct_.size(); at += LineBuffer::kMinSize) {
+        limits.insert(limits.end(), {at - 1, at, at + 1});
+    }
+    std::uint64_t checked = 0;
+    for (const std::size_t limit : limits) {
+        if (limit > correct_.size()) continue;
+        const std::string where = std::string(KindName(kind_)) + ", " + std::to_string(blocks_) +
+                                  " blocks, limit " + std::to_string(limit);
+        PrepareHost();
+        auto converter = MakeConverter(kind_);
+        const int descriptors = OpenDescriptors();
+        layer_->Arm(FaultyFileLayer::Mode::kNone);
+        RunOutcome outcome;
+        {
+            FileSizeLimit size_limit(limit);
+            outcome = Button1Click(host_, *converter, *layer_);
+        }
+        CheckAlways(where, descriptors);
+        if (limit == correct_.size()) {
+            EXPECT_EQ(outcome, RunOutcome::kSucceeded) << where;
+            CheckSuccess(where);
+            continue;
+        }
+        ++checked;
+        EXPECT_EQ(outcome, RunOutcome::kMainPhaseFailed) << where;
+        EXPECT_EQ(host_.Messages(), std::vector<std::string>{kFailed}) << where;
+        EXPECT_EQ(host_.cause_codes, std::vector<int>{EFBIG}) << where;
+        EXPECT_EQ(host_.events.back(), "close") << where;
+        std::uint64_t passing_block = 0;  // 0: the opening lines
+        while (passing_block < static_cast<std::uint64_t>(blocks_) &&
+               block_ends[passing_block] <= limit) {
+            ++passing_block;
+        }
+        EXPECT_GE(host_.gauge_position, passing_block) << where;
+        EXPECT_TRUE(ReadFile(dest_name_) == correct_.substr(0, limit))
+            << where << ": not the prefix";
+    }
+    faults_checked += checked;
+    RecordProperty("injected_faults", static_cast<int>(checked));
+}
+
 INSTANTIATE_TEST_SUITE_P(AllConverters, FaultInjectionTest,
                          ::testing::Combine(::testing::Values(ConverterKind::kCalls,
                                                               ConverterKind::kMeterColumn,
                                                               ConverterKind::kMeterTable),
-                                            ::testing::Values(0, 1, 3)),
+                                            ::testing::Values(0, 1, 3), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<Param>& info) {
                              const ConverterKind kind = std::get<0>(info.param);
                              return std::string(kind == ConverterKind::kCalls ? "Calls"
                                                 : kind == ConverterKind::kMeterColumn
                                                     ? "MeterColumn"
                                                     : "MeterTable") +
-                                    "_" + std::to_string(std::get<1>(info.param)) + "Blocks";
+                                    "_" + std::to_string(std::get<1>(info.param)) + "Blocks" +
+                                    (std::get<2>(info.param) ? "_WritingBehind" : "");
                          });
 
 // A destination without a folder part sends the run to the derived destination, which needs

@@ -1,5 +1,6 @@
-// Lines handed over in batches: the converters write a block's lines with one WriteLines, and a
-// writer that does not take batches itself gets them line by line, the same lines.
+// Lines handed over in batches: the converters write a block's lines in place in the writer's
+// room and commit them at once; a writer without a room of its own gets them as one WriteLines,
+// and one that does not take batches either gets them line by line, the same lines.
 #include <gtest/gtest.h>
 
 #include <cstdint>

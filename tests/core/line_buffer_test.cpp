@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,14 +43,58 @@ TEST(LineBuffer, WritesOnlyWhenFullOrFlushedAndKeepsTheOrder) {
     EXPECT_EQ(sink.writes.size(), 3u);  // an empty buffer writes nothing
 }
 
-TEST(LineBuffer, TextsLargerThanTheBufferGoOutWhole) {
+TEST(LineBuffer, TextsLargerThanTheBufferGoOutInFullBuffers) {
     RecordingSink sink;
     LineBuffer buffer(sink);
-    const std::string big(LineBuffer::kSize + 10, 'b');
+    const std::string big(2 * LineBuffer::kSize + 10, 'b');
     buffer.Line("a");
     buffer.Line(big);
     buffer.Flush();
     EXPECT_EQ(sink.bytes, "a\r\n" + big + "\r\n");
+    EXPECT_EQ(sink.writes, (std::vector<std::size_t>{3, LineBuffer::kSize, LineBuffer::kSize, 12}));
+}
+
+// Lines written in place: a room that does not fit in what is left of the buffer sends the
+// buffer out first, and only what was taken in goes out.
+TEST(LineBuffer, RoomSendsAFullBufferOutAndOnlyCommittedBytesGoOut) {
+    RecordingSink sink;
+    LineBuffer buffer(sink, LineBuffer::kMinSize);
+    const std::string line(LineBuffer::kMinSize - 100, 'x');
+    buffer.Line(line);
+    char* room = buffer.Room(200);  // 98 bytes are left: the buffer goes out first
+    ASSERT_EQ(sink.writes, std::vector<std::size_t>{line.size() + 2});
+    std::memcpy(room, "ab\r\nNOT TAKEN", 13);
+    buffer.Commit(room + 4);
+    room = buffer.Room(100);  // fits after "ab\r\n"
+    std::memcpy(room, "cd\r\n", 4);
+    buffer.Commit(room + 4);
+    buffer.Flush();
+    EXPECT_EQ(sink.bytes, line + "\r\nab\r\ncd\r\n");
+}
+
+// A sink that gives the buffer a different one at each hand-over, as a writing thread does.
+class ExchangingSink : public RecordingSink {
+public:
+    std::unique_ptr<char[]> spare{new char[LineBuffer::kMinSize]};
+    void HandOver(std::unique_ptr<char[]>& buffer, std::size_t size) override {
+        WriteOut(buffer.get(), size);
+        std::memset(buffer.get(), '?', size);  // what the next writer would find
+        buffer.swap(spare);
+    }
+};
+
+TEST(LineBuffer, GoesOnInTheBufferItIsGivenInExchange) {
+    ExchangingSink sink;
+    LineBuffer buffer(sink, LineBuffer::kMinSize);
+    std::string expected;
+    for (int n = 0; n < 1000; ++n) {
+        const std::string line = "line " + std::to_string(n);
+        buffer.Line(line);
+        expected += line + "\r\n";
+    }
+    buffer.Flush();
+    EXPECT_GT(sink.writes.size(), 2u);
+    EXPECT_EQ(sink.bytes, expected);
 }
 
 TEST(LineBuffer, FailedWriteDropsTheBufferSoNothingIsWrittenTwice) {

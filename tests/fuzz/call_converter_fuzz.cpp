@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "calls/call_converter.h"
+#include "calls/call_table.h"
+#include "calls/wide_rows.h"
 #include "common/string_line_writer.h"
 #include "fuzz_support.h"
 
@@ -139,6 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LayoutHost host(false);
     StringLineWriter out;
     converter.WriteOpeningLines(out, host);
+    const std::size_t opening = out.Text().size();
     // As the run does: each whole block is copied into one buffer that the converter may change.
     std::vector<std::uint8_t> block(calls::kBlockSize);
     const std::size_t blocks = size / calls::kBlockSize;
@@ -150,5 +153,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CheckShape(out.Text(), blocks);
     Require(out.Text() == ReferenceOutput(data, size), "the same output as the plain decoding");
+
+    // The converter took one of two paths where the processor has AVX-512; each writes the
+    // rows of each block that the converter wrote.
+    std::string rows(calls::kRecordsPerBlock * (calls::kMaxRowLength + 2), '\0');
+    std::string other_rows = rows;
+    std::size_t at = opening;
+    for (std::size_t k = 0; k < blocks; ++k) {
+        std::memcpy(block.data(), data + k * calls::kBlockSize, calls::kBlockSize);
+        std::uint64_t fillers = 0;
+        const char* end = calls::AppendCallRows(block.data() + calls::kBlockHeader,
+                                                calls::kRecordsPerBlock, rows.data(), fillers);
+        const std::string_view portable(rows.data(), static_cast<std::size_t>(end - rows.data()));
+        Require(out.Text().compare(at, portable.size(), portable) == 0,
+                "the portable path writes the block's rows");
+        at += portable.size();
+#if defined(ORVANE_WIDE_VECTORS)
+        if (wide_vectors::Available()) {
+            std::memcpy(block.data(), data + k * calls::kBlockSize, calls::kBlockSize);
+            std::uint64_t wide_fillers = 0;
+            const char* wide_end =
+                calls::AppendCallRowsWide(block.data() + calls::kBlockHeader,
+                                          calls::kRecordsPerBlock, other_rows.data(), wide_fillers);
+            Require(std::string_view(other_rows.data(),
+                                     static_cast<std::size_t>(wide_end - other_rows.data())) ==
+                        portable,
+                    "the wide rows are the portable rows");
+            Require(wide_fillers == fillers, "both paths count the same filler records");
+        }
+#endif
+    }
     return 0;
 }

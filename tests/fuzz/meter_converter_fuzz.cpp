@@ -9,7 +9,9 @@
 
 #include "common/string_line_writer.h"
 #include "fuzz_support.h"
+#include "meters/char_table.h"
 #include "meters/meter_converter.h"
+#include "meters/wide_entries.h"
 
 namespace {
 
@@ -122,5 +124,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(out.Text() == ReferenceOutput(data, size, table),
                 "the same output as the plain translation");
     }
+#if defined(ORVANE_WIDE_VECTORS)
+    // The converter took the wide path; the portable one gives the same entry texts.
+    if (wide_vectors::Available()) {
+        constexpr std::size_t kStride = meters::kEntrySize + 1;
+        std::string portable(kStride * meters::kEntriesPerBlock, '\x7F');
+        std::string wide = portable;
+        for (std::size_t k = 0; k < blocks; ++k) {
+            meters::CopyEntryTexts(data + k * meters::kBlockSize, portable.data(), kStride);
+            meters::CopyEntryTextsWide(data + k * meters::kBlockSize, wide.data(), kStride);
+            Require(wide == portable, "the wide entry texts are the portable ones");
+        }
+    }
+#endif
     return 0;
 }

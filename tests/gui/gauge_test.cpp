@@ -6,16 +6,18 @@
 
 namespace {
 
-// Counts its paints.
+// Counts its paints; its clock stands still unless the test moves it.
 class CountingGauge : public TGauge {
 public:
     int paints = 0;
+    std::int64_t now = 1000;
 
 protected:
     void paintEvent(QPaintEvent* event) override {
         ++paints;
         TGauge::paintEvent(event);
     }
+    std::int64_t Milliseconds() const override { return now; }
 };
 
 }  // namespace
@@ -58,8 +60,9 @@ private slots:
         QTEST(gauge.PercentDone(), "percent");
     }
 
-    // The run holds the event thread: a change of the percentage must paint before the
-    // setter returns, without the event loop; a change that keeps it paints nothing.
+    // The run holds the event thread: a change of the percentage (the first one, 100 %, a new
+    // maximum) must paint before the setter returns, without the event loop; a change that
+    // keeps the percentage paints nothing.
     void RepaintsAtOnceWhenThePercentageChanges() {
         CountingGauge gauge;
         gauge.resize(273, 17);
@@ -77,6 +80,68 @@ private slots:
         QCOMPARE(gauge.paints, 2);
         gauge.SetMaxValue(0);  // 0 %
         QCOMPARE(gauge.paints, 3);
+    }
+
+    // A position that moves faster than the screen shows repaints at most once a frame; a
+    // change that waits is painted by the first call a frame later, or by the event loop when
+    // the run gives it back. 100 % and a new maximum are painted at once.
+    void RepaintsAMovingPositionOnceAFrame_data() {
+        QTest::addColumn<QString>("steps");   // "ms N" moves the clock, "pos N" / "max N" set
+        QTest::addColumn<QString>("paints");  // the paint count after each step
+        QTest::newRow("the first change at once") << "pos 10"
+                                                  << "1";
+        QTest::newRow("a change within the frame waits") << "pos 10, ms 5, pos 20, ms 5, pos 30"
+                                                         << "1 1 1 1 1";
+        QTest::newRow("a frame later the next change paints")
+            << "pos 10, ms 10, pos 20, ms 6, pos 30"
+            << "1 1 1 1 2";
+        QTest::newRow("a frame later a call without a change paints what waits")
+            << "pos 10, ms 5, pos 20, ms 11, pos 25"
+            << "1 1 1 1 2";
+        QTest::newRow("nothing waits: a call without a change paints nothing")
+            << "pos 10, ms 50, pos 15"
+            << "1 1 1";
+        QTest::newRow("100 % at once") << "pos 10, ms 1, pos 1000"
+                                       << "1 1 2";
+        QTest::newRow("a new maximum at once") << "pos 10, ms 1, max 500"
+                                               << "1 1 2";
+    }
+    void RepaintsAMovingPositionOnceAFrame() {
+        QFETCH(QString, steps);
+        QFETCH(QString, paints);
+        CountingGauge gauge;
+        gauge.resize(273, 17);
+        gauge.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&gauge));
+        QCoreApplication::processEvents();
+        gauge.SetMaxValue(1000);
+        QCoreApplication::processEvents();
+        gauge.paints = 0;
+        gauge.now += 1000;
+
+        QStringList counts;
+        for (const QString& step : steps.split(',')) {
+            const QStringList words = step.trimmed().split(' ');
+            const std::uint64_t value = words[1].toULongLong();
+            if (words[0] == "ms") gauge.now += static_cast<std::int64_t>(value);
+            if (words[0] == "pos") gauge.SetProgress(value);
+            if (words[0] == "max") gauge.SetMaxValue(value);
+            counts << QString::number(gauge.paints);
+        }
+        QCOMPARE(counts.join(' '), paints);
+    }
+
+    void AChangeThatWaitsIsPaintedByTheEventLoop() {
+        CountingGauge gauge;
+        gauge.resize(273, 17);
+        gauge.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&gauge));
+        gauge.SetMaxValue(1000);
+        QCoreApplication::processEvents();
+        gauge.SetProgress(100);
+        gauge.SetProgress(420);  // within the frame: waits
+        const int before = gauge.paints;
+        QTRY_VERIFY(gauge.paints > before);
     }
 
     void DrawsThePercentageBlueOnWhite() {
