@@ -24,7 +24,8 @@ touch "$work/files/"{calls.s12,METERS.S12,notes.txt,-dash.s12,"with space.s12"}
 
 # Each case: the command line up to the cursor, and the words completed (sorted, ";" between).
 cases=(
-    "s12conv --ta|--table"
+    "s12conv --ta|--table;--target-directory"
+    "s12conv --tab|--table"
     "s12conv --q|--quiet"
     "s12conv -|--;--csv;--each;--help;--jobs;--quiet;--table;--target-directory;--version;-h;-j;-q;-t"
     "s12conv --cs|--csv"
