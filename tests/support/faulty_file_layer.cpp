@@ -5,16 +5,47 @@
 
 namespace testing_support {
 
+// What a file of the faulty layer adds to the real file it wraps: it counts as open from its
+// making until its close or its end, and a failed close still releases the real file, as a
+// failed close(2) does.
+template <class File>
+class FaultyFile : public File {
+public:
+    FaultyFile(FaultyFileLayer& layer, std::unique_ptr<File> inner, std::string name)
+        : layer_(layer), inner_(std::move(inner)), name_(std::move(name)) {
+        ++layer_.open_files_;
+    }
+    ~FaultyFile() override { Release(); }
+
+    void Close() override {
+        struct ReleaseAfter {
+            FaultyFile* file;
+            ~ReleaseAfter() { file->Release(); }
+        } release{this};
+        layer_.Step("Close", name_);
+        inner_->Close();
+    }
+
+protected:
+    FaultyFileLayer& layer_;
+    std::unique_ptr<File> inner_;
+    std::string name_;
+
+private:
+    void Release() {
+        if (!inner_) return;
+        inner_.reset();
+        --layer_.open_files_;
+    }
+};
+
 // A source file of the faulty layer: each call is one operation; a failed read leaves half a
 // block of garbage in the buffer, as a read cut short would.
-class FaultyBlockFile final : public BlockFile {
+class FaultyBlockFile final : public FaultyFile<BlockFile> {
 public:
     FaultyBlockFile(FaultyFileLayer& layer, std::unique_ptr<BlockFile> inner, std::string name,
                     std::size_t block_size)
-        : layer_(layer), inner_(std::move(inner)), name_(std::move(name)), block_size_(block_size) {
-        ++layer_.open_files_;
-    }
-    ~FaultyBlockFile() override { Release(); }
+        : FaultyFile(layer, std::move(inner), std::move(name)), block_size_(block_size) {}
 
     FileIdentity Identity() const override { return inner_->Identity(); }
     std::uint64_t BytesAfterLastBlock() const override { return inner_->BytesAfterLastBlock(); }
@@ -33,37 +64,16 @@ public:
         }
         inner_->ReadBlock(buffer);
     }
-    // A failed close still releases the file, as a failed close(2) does.
-    void Close() override {
-        struct ReleaseAfter {
-            FaultyBlockFile* file;
-            ~ReleaseAfter() { file->Release(); }
-        } release{this};
-        layer_.Step("Close", name_);
-        inner_->Close();
-    }
 
 private:
-    void Release() {
-        if (!inner_) return;
-        inner_.reset();
-        --layer_.open_files_;
-    }
-
-    FaultyFileLayer& layer_;
-    std::unique_ptr<BlockFile> inner_;
-    std::string name_;
     std::size_t block_size_;
 };
 
-// A destination file of the faulty layer: a failed write hands nothing on to the real file.
-class FaultyTextFile final : public TextFile {
+// A destination file of the faulty layer: a failed write hands nothing on to the real file; a
+// failed close releases the real file without a report, which writes out what it holds.
+class FaultyTextFile final : public FaultyFile<TextFile> {
 public:
-    FaultyTextFile(FaultyFileLayer& layer, std::unique_ptr<TextFile> inner, std::string name)
-        : layer_(layer), inner_(std::move(inner)), name_(std::move(name)) {
-        ++layer_.open_files_;
-    }
-    ~FaultyTextFile() override { Release(); }
+    using FaultyFile::FaultyFile;
 
     void WriteLine(std::string_view text) override {
         layer_.Step("WriteLine", name_);
@@ -75,26 +85,6 @@ public:
         inner_->WriteText(text);
         layer_.bytes_passed_on_ += text.size();
     }
-    // A failed close releases the real file without a report, which writes out what it holds.
-    void Close() override {
-        struct ReleaseAfter {
-            FaultyTextFile* file;
-            ~ReleaseAfter() { file->Release(); }
-        } release{this};
-        layer_.Step("Close", name_);
-        inner_->Close();
-    }
-
-private:
-    void Release() {
-        if (!inner_) return;
-        inner_.reset();
-        --layer_.open_files_;
-    }
-
-    FaultyFileLayer& layer_;
-    std::unique_ptr<TextFile> inner_;
-    std::string name_;
 };
 
 void FaultyFileLayer::Arm(Mode mode, std::uint64_t n, int code) {

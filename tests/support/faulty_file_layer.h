@@ -58,6 +58,8 @@ public:
                                              const BlockFile& source) override;
 
 private:
+    template <class File>
+    friend class FaultyFile;
     friend class FaultyBlockFile;
     friend class FaultyTextFile;
 
