@@ -67,6 +67,8 @@ std::size_t CallCsvConverter::BlockSize() const {
 }
 
 void CallCsvConverter::WriteOpeningLines(LineWriter& out, LayoutChoice&) {
+    blocks_ = 0;  // each run numbers its blocks from 1
+    filler_records_ = 0;
     out.WriteLine(CallCsvHeader());
 }
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string_view>
 
+#include "common/line_writer.h"
+
 class ByteSink {
 public:
     virtual ~ByteSink() = default;
@@ -23,8 +25,8 @@ public:
 class LineBuffer {
 public:
     static constexpr std::size_t kSize = 256 * 1024;
-    // The smallest buffer: room for the largest piece that Room gives.
-    static constexpr std::size_t kMinSize = 4096;
+    // The smallest buffer: room for the largest piece that Room gives, a writer's LinesRoom.
+    static constexpr std::size_t kMinSize = LineWriter::kMaxRoom;
 
     explicit LineBuffer(ByteSink& sink, std::size_t size = kSize)
         : sink_(sink), size_(size < kMinSize ? kMinSize : size), buffer_(new char[size_]) {}

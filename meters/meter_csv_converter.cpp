@@ -69,6 +69,7 @@ std::size_t MeterCsvConverter::BlockSize() const {
 }
 
 void MeterCsvConverter::WriteOpeningLines(LineWriter& out, LayoutChoice&) {
+    blocks_ = 0;  // each run numbers its blocks from 1
     out.WriteLine(MeterCsvHeader());
 }
 

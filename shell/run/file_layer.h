@@ -75,8 +75,9 @@ public:
                                                      std::size_t block_size) = 0;
     // Creates the file or cuts it to nothing, without waiting for anything. Refuses, before
     // anything of it is cut: the file that `source` is (the same identity), and a file that
-    // another run holds ("in use by another conversion"). Only a regular file is ever cut, and
-    // it is held until it is closed or released.
+    // another run holds (POSIX: "in use by another conversion"; Windows: the system's sharing
+    // violation). Only a regular file is ever cut, and it is held until it is closed or
+    // released.
     virtual std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
                                                      const BlockFile& source) = 0;
 };

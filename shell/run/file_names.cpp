@@ -169,10 +169,7 @@ bool HasChargingFileExtension(std::string_view name, PathSyntax syntax) {
     }
     const std::string_view extension = name.substr(dot);
     if (extension.size() != 4) return false;
-    for (std::size_t i = 0; i < 4; ++i) {
-        if ((extension[i] | 0x20) != ".s12"[i]) return false;
-    }
-    return true;
+    return (extension[1] == 's' || extension[1] == 'S') && extension.substr(2) == "12";
 }
 
 std::string DerivedDestination(FileLayer& files, const std::string& source) {

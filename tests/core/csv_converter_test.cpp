@@ -38,10 +38,9 @@ std::string WithoutTrailingBlanks(std::string text) {
     return text;
 }
 
-// Converts every whole block of `source` to CSV with a fresh converter.
+// Converts every whole block of `source` to CSV, as one run of `converter`.
 template <class Converter>
-std::string Csv(const std::string& source) {
-    Converter converter;
+std::string Csv(Converter& converter, const std::string& source) {
     LayoutHost layout(false);
     StringLineWriter out;
     converter.WriteOpeningLines(out, layout);
@@ -52,6 +51,13 @@ std::string Csv(const std::string& source) {
     }
     out.WriteText(converter.ClosingLine());
     return out.Text();
+}
+
+// The same with a fresh converter.
+template <class Converter>
+std::string Csv(const std::string& source) {
+    Converter converter;
+    return Csv(converter, source);
 }
 
 // The CSV's rows, header first; every row ends with CR LF and no field is quoted.
@@ -165,6 +171,22 @@ TEST(MeterCsv, WorkedExample) {
     EXPECT_EQ(csv.substr(0, 50), "block,entry,number,counter\r\n1,1,1234567,00012805\r\n");
     EXPECT_EQ(csv.substr(csv.size() - 26), "\r\n2,200,1234567,00012805\r\n");
     EXPECT_EQ(CsvRows(csv).size(), 201u);
+}
+
+// A converter that serves a second run numbers its blocks, records and entries from 1 again
+// and counts that run's filler records alone.
+TEST(Csv, ASecondRunOfOneConverterCountsFromTheFirstBlockAgain) {
+    const std::string calls = SampleSource(ConverterKind::kCalls, 2, 0, 4);
+    calls::CallCsvConverter call_converter;
+    const std::string first_calls = Csv(call_converter, calls);
+    const std::uint64_t fillers = call_converter.FillerRecords();
+    EXPECT_EQ(Csv(call_converter, calls), first_calls);
+    EXPECT_EQ(call_converter.FillerRecords(), fillers);
+
+    const std::string meters = SampleSource(ConverterKind::kMeterColumn, 2, 0, 4);
+    meters::MeterCsvConverter meter_converter;
+    const std::string first_meters = Csv(meter_converter, meters);
+    EXPECT_EQ(Csv(meter_converter, meters), first_meters);
 }
 
 }  // namespace

@@ -169,6 +169,9 @@ TEST(FileNamesTest, ChargingFileExtension) {
         {kPosix, "/in/a.s12.", false},  // a POSIX name keeps its closing "."
         {kPosix, "/in/s12", false},
         {kPosix, "", false},
+        // Only the letter is taken in either case: control bytes are no digits.
+        {kPosix, "a.s\x11" "2", false},
+        {kPosix, "a.S1\x12", false},
         {kWin, R"(D:\IN\A0001.S12)", true},
         {kWin, "C:A.s12", true},
         {kWin, R"(D:\IN\A0001.s12. .)", true},  // the system drops the closing dots and spaces
