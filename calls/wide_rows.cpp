@@ -23,14 +23,13 @@ struct CellLayout {
 };
 
 constexpr CellLayout MakeCellLayout() {
-    constexpr int kWidths[12] = {1, 3, 8, 15, 4, 6, 6, 6, 2, 2, 1, 1};
     CellLayout layout;
     std::size_t at = 0;
     std::uint8_t from = 0;
     layout.bars[0] |= 1;  // the leading │
     ++at;
-    for (const int width : kWidths) {
-        for (int i = 0; i < width; ++i) layout.index[at++] = from++;
+    for (std::size_t column = 0; column < kDecodedColumns; ++column) {
+        for (int i = 0; i < kColumns[column].width; ++i) layout.index[at++] = from++;
         layout.bars[at / 64] |= std::uint64_t{1} << (at % 64);
         ++at;
     }
