@@ -1,7 +1,7 @@
 // s12conv interrupted by SIGINT, SIGTERM or SIGHUP: a single run stops at the next block with
 // what it converted written out, clears its progress line, says how far it came and exits with
 // 128 + the signal; a batch stops every running conversion, starts no other and lists the
-// files finished, interrupted and not started.
+// files finished, interrupted and not started. A signal ignored from the start stays ignored.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -52,7 +52,8 @@ TEST(S12convInterrupt, AStreamStopsWhileItWaitsForInput) {
         settings.input_pipe = true;
         ChildProcess child(S12CONV_PATH, {"800", "-", dir / "out.txt"}, settings);
         child.Write(three_blocks + "12345");  // and the writer stays
-        std::this_thread::sleep_for(300ms);
+        // Once the child waits for more, it has converted the three blocks.
+        ASSERT_TRUE(child.WaitUntilInputTaken(20s)) << signal;
         child.Signal(signal);
         // Standard input stays open until the child has answered: its end would end the run.
         EXPECT_TRUE(child.WaitForError("interrupted", 20s)) << signal;
@@ -61,6 +62,31 @@ TEST(S12convInterrupt, AStreamStopsWhileItWaitsForInput) {
         EXPECT_EQ(result.err, "s12conv: interrupted: " + (dir / "out.txt") + " holds 3 blocks\n")
             << signal;
         EXPECT_EQ(ReadFile(dir / "out.txt"), TablePrefix(whole, 3)) << signal;
+    }
+}
+
+// Started with a signal ignored (as by nohup), s12conv leaves it ignored: the run goes on.
+TEST(S12convInterrupt, ASignalIgnoredAtTheStartStaysIgnored) {
+    TempDir dir;
+    Generate(dir / "in.s12", 3, 1);
+    const std::string three_blocks = ReadFile(dir / "in.s12");
+    ASSERT_EQ(
+        RunProgram(S12CONV_PATH, {"-q", "800", dir / "in.s12", dir / "whole.txt"}).exit_status, 0);
+    const std::string whole = ReadFile(dir / "whole.txt");
+    for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
+        ChildSettings settings;
+        settings.input_pipe = true;
+        settings.ignored = {signal};
+        ChildProcess child(S12CONV_PATH, {"800", "-", dir / "out.txt"}, settings);
+        child.Write(three_blocks.substr(0, 2 * 2048 + 100));
+        ASSERT_TRUE(child.WaitUntilInputTaken(20s)) << signal;
+        child.Signal(signal);
+        child.Write(three_blocks.substr(2 * 2048 + 100));
+        const ProgramResult result = child.Wait(20s);
+        EXPECT_EQ(result.exit_status, 0) << signal << ": " << result.err;
+        EXPECT_EQ(result.err.find("interrupted"), std::string::npos)
+            << signal << ": " << result.err;
+        EXPECT_TRUE(ReadFile(dir / "out.txt") == whole) << signal;  // no dump of the table
     }
 }
 

@@ -29,6 +29,7 @@ struct ChildSettings {
     bool error_suspended = false;
     std::vector<int> closed;   // of 0, 1, 2: left closed in the child
     bool drop_rights = false;  // the child becomes "nobody" (uid and gid 65534) first
+    std::vector<int> ignored;  // signals the child starts with ignored, as under nohup
 };
 
 class ChildProcess {
@@ -43,6 +44,9 @@ public:
     // Writes to the child's standard input, all of it unless the child stops reading.
     void Write(std::string_view bytes);
     void CloseInput();
+    // Waits until the child has read all that was written to its standard input and its main
+    // thread sleeps, as in a wait for more (true), or until `timeout` has passed (false).
+    bool WaitUntilInputTaken(std::chrono::milliseconds timeout);
     // Closes the reading end of the output pipe, as a reader that goes away.
     void CloseOutput();
     // Reads what has come until standard error holds `text` (true) or the child has closed
