@@ -60,6 +60,7 @@ StopSignals::~StopSignals() {
 
 namespace {
 struct sigaction previous[kSignalCount];
+void (*previous_broken_pipe)(int) = SIG_DFL;
 }  // namespace
 
 StopSignals::StopSignals(StopRequest& request) {
@@ -76,7 +77,7 @@ StopSignals::StopSignals(StopRequest& request) {
         if (ignored) continue;
         installed[i] = sigaction(kStopSignals[i], &action, nullptr) == 0;
     }
-    std::signal(SIGPIPE, SIG_IGN);
+    previous_broken_pipe = std::signal(SIGPIPE, SIG_IGN);
 }
 
 StopSignals::~StopSignals() {
@@ -84,7 +85,7 @@ StopSignals::~StopSignals() {
         if (installed[i]) sigaction(kStopSignals[i], &previous[i], nullptr);
         installed[i] = false;
     }
-    std::signal(SIGPIPE, SIG_DFL);
+    if (previous_broken_pipe != SIG_ERR) std::signal(SIGPIPE, previous_broken_pipe);
     requested = nullptr;
 }
 
