@@ -23,7 +23,8 @@ namespace s12conv {
 
 namespace {
 
-// The destination of every source: beside it (--each) or in the target folder.
+// The destination of every source: beside it (--each) or in the target folder. Throws when a
+// relative name needs the current folder and it cannot be found.
 std::vector<BatchJob> MakeJobs(const CommandOptions& options, FileLayer& files) {
     std::vector<BatchJob> jobs(options.names.size() - 1);
     std::string folder = options.target_directory;
@@ -39,6 +40,7 @@ std::vector<BatchJob> MakeJobs(const CommandOptions& options, FileLayer& files) 
             const std::string own_name = job.source.substr(FolderPart(job.source).size());
             job.dest = files.FullPath(folder + WithOutputExtension(own_name, options.csv));
         }
+        job.full_source = files.FullPath(job.source);
         std::error_code error;
         const std::uintmax_t size = std::filesystem::file_size(job.source, error);
         job.size = error ? 0 : size;
@@ -48,10 +50,9 @@ std::vector<BatchJob> MakeJobs(const CommandOptions& options, FileLayer& files) 
 
 // Why two jobs cannot both be run, before anything is written: one destination for two
 // sources, or a destination that is another job's source. Empty when there is no clash.
-std::string Clash(const std::vector<BatchJob>& jobs, FileLayer& files) {
+std::string Clash(const std::vector<BatchJob>& jobs) {
     std::map<std::string, std::size_t> dests, sources;
-    for (std::size_t i = 0; i < jobs.size(); ++i)
-        sources.emplace(files.FullPath(jobs[i].source), i);
+    for (std::size_t i = 0; i < jobs.size(); ++i) sources.emplace(jobs[i].full_source, i);
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         const auto [first, added] = dests.emplace(jobs[i].dest, i);
         if (!added) {
@@ -91,7 +92,7 @@ int ConvertMany(const CommandOptions& options, const StopRequest& stop, std::ost
         PrintErrorDetail(err, error);
         return kExitFailure;
     }
-    if (const std::string clash = Clash(jobs, files); !clash.empty()) {
+    if (const std::string clash = Clash(jobs); !clash.empty()) {
         err << "s12conv: " << clash << "\nTry 's12conv --help' for more information.\n";
         return kExitUsage;
     }

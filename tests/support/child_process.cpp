@@ -102,6 +102,9 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         if (!settings.working_dir.empty() && ::chdir(settings.working_dir.c_str()) != 0) {
             ::_exit(126);
         }
+        if (settings.working_dir_removed && ::rmdir(settings.working_dir.c_str()) != 0) {
+            ::_exit(126);
+        }
         // Every other descriptor of the test process goes.
         for (int fd = 3; fd < 1024; ++fd) ::close(fd);
         if (settings.drop_rights &&

@@ -30,6 +30,8 @@ struct ChildSettings {
     std::vector<int> closed;   // of 0, 1, 2: left closed in the child
     bool drop_rights = false;  // the child becomes "nobody" (uid and gid 65534) first
     std::vector<int> ignored;  // signals the child starts with ignored, as under nohup
+    // The working folder (empty) removed once the child is in it: it has no current folder.
+    bool working_dir_removed = false;
 };
 
 class ChildProcess {
