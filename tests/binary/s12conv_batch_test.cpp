@@ -161,7 +161,7 @@ TEST(S12convBatch, OneProgressBarOnATerminalClearedBeforeEachFilesLines) {
         ASSERT_NE(at, std::string::npos) << result.err;
         EXPECT_TRUE((at >= cleared.size() &&
                      result.err.compare(at - cleared.size(), cleared.size(), cleared) == 0) ||
-                    result.err[at - 1] == '\n')
+                    (at > 0 && result.err[at - 1] == '\n'))
             << result.err;
     }
     EXPECT_NE(result.err.find("s12conv: 3 files converted, 0 failed"), std::string::npos);
