@@ -133,7 +133,11 @@ int ConvertMany(const CommandOptions& options, const StopRequest& stop, std::ost
         err << NamesLine(jobs, BatchJob::State::kFinished, "finished") << '\n'
             << NamesLine(jobs, BatchJob::State::kInterrupted, "interrupted") << '\n'
             << NamesLine(jobs, BatchJob::State::kWaiting, "not started") << '\n';
-        return InterruptedStatus(stop);
+        // A stop that came when every job had finished cut nothing short.
+        const bool cut_short = std::any_of(jobs.begin(), jobs.end(), [](const BatchJob& job) {
+            return job.state != BatchJob::State::kFinished;
+        });
+        if (cut_short) return InterruptedStatus(stop);
     }
     return failed > 0 ? kExitFailure : kExitSuccess;
 }

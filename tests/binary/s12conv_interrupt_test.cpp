@@ -165,4 +165,49 @@ TEST(S12convInterrupt, ABatchStopsItsRunsAndStartsNoOther) {
     }
 }
 
+// A signal that comes when every conversion of a batch has ended cuts nothing short: the lists
+// say so and the exit status is that of the conversions.
+TEST(S12convInterrupt, ABatchSignalledAfterItsLastConversionEndsAsConverted) {
+    TempDir dir;
+    const std::vector<std::string> names = {"a.s12", "b.s12"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        Generate(dir / names[i], 20, static_cast<int>(i));
+        ASSERT_EQ(
+            RunProgram(S12CONV_PATH, {"-q", "800", dir / names[i], dir / (names[i] + ".whole")})
+                .exit_status,
+            0);
+    }
+    std::filesystem::create_directory(dir / "out");
+    // The batch's first write to its terminal, the bar at 0 %, waits until Resume; the
+    // conversions go on meanwhile and then wait to print their lines.
+    ChildSettings settings;
+    settings.working_dir = dir.Path();
+    settings.error_terminal = true;
+    settings.columns = 80;
+    settings.error_suspended = true;
+    ChildProcess child(S12CONV_PATH, {"800", "-j", "2", "-t", "out", "a.s12", "b.s12"}, settings);
+    const auto converted = [&] {
+        for (const std::string& name : names) {
+            const std::string out = dir / ("out/" + name.substr(0, 1) + ".txt");
+            std::error_code error;
+            if (!std::filesystem::exists(out, error) ||
+                ReadFile(out) != ReadFile(dir / (name + ".whole"))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int waited = 0; waited < 4000 && !converted(); ++waited) std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(converted());
+    // To a worker: the waiting write of the bar is not cut short.
+    ASSERT_TRUE(child.SignalOtherThread(SIGTERM));
+    const ProgramResult result = child.Wait(60s);
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_NE(result.err.find("s12conv: 2 finished: a.s12 b.s12\n"
+                              "s12conv: 0 interrupted\n"
+                              "s12conv: 0 not started\n"),
+              std::string::npos)
+        << result.err;
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -195,6 +196,16 @@ bool ChildProcess::WaitUntilInputTaken(std::chrono::milliseconds timeout) {
 
 void ChildProcess::Signal(int signal) {
     ::kill(pid_, signal);
+}
+
+bool ChildProcess::SignalOtherThread(int signal) {
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid_) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        const pid_t thread = static_cast<pid_t>(std::stol(task.path().filename().string()));
+        if (thread != pid_) return ::syscall(SYS_tgkill, pid_, thread, signal) == 0;
+    }
+    return false;
 }
 
 void ChildProcess::Resume() {
