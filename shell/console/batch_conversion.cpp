@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -102,17 +103,28 @@ int ConvertMany(const CommandOptions& options, const StopRequest& stop, std::ost
         std::min<std::size_t>(options.jobs > 0 ? options.jobs : processors, jobs.size());
     BatchOutput output(err, err_is_terminal && !options.quiet ? TerminalColumns() : 0);
     std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = next++) < jobs.size();) {
+            if (stop.Requested()) continue;  // not started
+            RunBatchJob(jobs[i], options, stop, output);
+        }
+        output.WorkerDone();
+    };
     std::vector<std::thread> threads;
+    threads.reserve(workers);
     for (std::size_t w = 0; w < workers; ++w) {
-        threads.emplace_back([&] {
-            for (std::size_t i; (i = next++) < jobs.size();) {
-                if (stop.Requested()) continue;  // not started
-                RunBatchJob(jobs[i], options, stop, output);
-            }
-            output.WorkerDone();
-        });
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {  // the system gives no more threads
+            break;
+        }
     }
-    output.ShowProgressUntilDone(jobs, workers);
+    if (threads.empty()) {
+        work();  // on this thread, without a bar that moves
+        output.ShowProgressUntilDone(jobs, 1);
+    } else {
+        output.ShowProgressUntilDone(jobs, threads.size());
+    }
     for (std::thread& thread : threads) thread.join();
 
     std::uint64_t converted = 0, failed = 0;
