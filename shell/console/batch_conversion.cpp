@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -23,6 +24,25 @@
 namespace s12conv {
 
 namespace {
+
+// The size of the file named `name` (UTF-8), 0 when it cannot be learned.
+std::uint64_t SourceSize(const std::string& name) {
+#if defined(_WIN32)
+    // A narrow name would be read in the ANSI code page.
+    std::filesystem::path path;
+    try {
+        path = std::filesystem::path(
+            std::u8string(reinterpret_cast<const char8_t*>(name.data()), name.size()));
+    } catch (const std::exception&) {  // not UTF-8
+        return 0;
+    }
+#else
+    const std::filesystem::path path(name);
+#endif
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+}
 
 // The destination of every source: beside it (--each) or in the target folder. Throws when a
 // relative name needs the current folder and it cannot be found.
@@ -42,9 +62,7 @@ std::vector<BatchJob> MakeJobs(const CommandOptions& options, FileLayer& files) 
             job.dest = files.FullPath(folder + WithOutputExtension(own_name, options.csv));
         }
         job.full_source = files.FullPath(job.source);
-        std::error_code error;
-        const std::uintmax_t size = std::filesystem::file_size(job.source, error);
-        job.size = error ? 0 : size;
+        job.size = SourceSize(job.source);
     }
     return jobs;
 }
