@@ -7,6 +7,8 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -23,7 +25,27 @@ namespace s12conv {
 
 namespace {
 
-// The destination of every source: beside it (--each) or in the target folder.
+// The size of the file named `name` (UTF-8), 0 when it cannot be learned.
+std::uint64_t SourceSize(const std::string& name) {
+#if defined(_WIN32)
+    // A narrow name would be read in the ANSI code page.
+    std::filesystem::path path;
+    try {
+        path = std::filesystem::path(
+            std::u8string(reinterpret_cast<const char8_t*>(name.data()), name.size()));
+    } catch (const std::exception&) {  // not UTF-8
+        return 0;
+    }
+#else
+    const std::filesystem::path path(name);
+#endif
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+}
+
+// The destination of every source: beside it (--each) or in the target folder. Throws when a
+// relative name needs the current folder and it cannot be found.
 std::vector<BatchJob> MakeJobs(const CommandOptions& options, FileLayer& files) {
     std::vector<BatchJob> jobs(options.names.size() - 1);
     std::string folder = options.target_directory;
@@ -39,19 +61,17 @@ std::vector<BatchJob> MakeJobs(const CommandOptions& options, FileLayer& files) 
             const std::string own_name = job.source.substr(FolderPart(job.source).size());
             job.dest = files.FullPath(folder + WithOutputExtension(own_name, options.csv));
         }
-        std::error_code error;
-        const std::uintmax_t size = std::filesystem::file_size(job.source, error);
-        job.size = error ? 0 : size;
+        job.full_source = files.FullPath(job.source);
+        job.size = SourceSize(job.source);
     }
     return jobs;
 }
 
 // Why two jobs cannot both be run, before anything is written: one destination for two
 // sources, or a destination that is another job's source. Empty when there is no clash.
-std::string Clash(const std::vector<BatchJob>& jobs, FileLayer& files) {
+std::string Clash(const std::vector<BatchJob>& jobs) {
     std::map<std::string, std::size_t> dests, sources;
-    for (std::size_t i = 0; i < jobs.size(); ++i)
-        sources.emplace(files.FullPath(jobs[i].source), i);
+    for (std::size_t i = 0; i < jobs.size(); ++i) sources.emplace(jobs[i].full_source, i);
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         const auto [first, added] = dests.emplace(jobs[i].dest, i);
         if (!added) {
@@ -91,7 +111,7 @@ int ConvertMany(const CommandOptions& options, const StopRequest& stop, std::ost
         PrintErrorDetail(err, error);
         return kExitFailure;
     }
-    if (const std::string clash = Clash(jobs, files); !clash.empty()) {
+    if (const std::string clash = Clash(jobs); !clash.empty()) {
         err << "s12conv: " << clash << "\nTry 's12conv --help' for more information.\n";
         return kExitUsage;
     }
@@ -101,17 +121,28 @@ int ConvertMany(const CommandOptions& options, const StopRequest& stop, std::ost
         std::min<std::size_t>(options.jobs > 0 ? options.jobs : processors, jobs.size());
     BatchOutput output(err, err_is_terminal && !options.quiet ? TerminalColumns() : 0);
     std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = next++) < jobs.size();) {
+            if (stop.Requested()) continue;  // not started
+            RunBatchJob(jobs[i], options, stop, output);
+        }
+        output.WorkerDone();
+    };
     std::vector<std::thread> threads;
+    threads.reserve(workers);
     for (std::size_t w = 0; w < workers; ++w) {
-        threads.emplace_back([&] {
-            for (std::size_t i; (i = next++) < jobs.size();) {
-                if (stop.Requested()) continue;  // not started
-                RunBatchJob(jobs[i], options, stop, output);
-            }
-            output.WorkerDone();
-        });
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {  // the system gives no more threads
+            break;
+        }
     }
-    output.ShowProgressUntilDone(jobs, workers);
+    if (threads.empty()) {
+        work();  // on this thread, without a bar that moves
+        output.ShowProgressUntilDone(jobs, 1);
+    } else {
+        output.ShowProgressUntilDone(jobs, threads.size());
+    }
     for (std::thread& thread : threads) thread.join();
 
     std::uint64_t converted = 0, failed = 0;
@@ -132,7 +163,11 @@ int ConvertMany(const CommandOptions& options, const StopRequest& stop, std::ost
         err << NamesLine(jobs, BatchJob::State::kFinished, "finished") << '\n'
             << NamesLine(jobs, BatchJob::State::kInterrupted, "interrupted") << '\n'
             << NamesLine(jobs, BatchJob::State::kWaiting, "not started") << '\n';
-        return InterruptedStatus(stop);
+        // A stop that came when every job had finished cut nothing short.
+        const bool cut_short = std::any_of(jobs.begin(), jobs.end(), [](const BatchJob& job) {
+            return job.state != BatchJob::State::kFinished;
+        });
+        if (cut_short) return InterruptedStatus(stop);
     }
     return failed > 0 ? kExitFailure : kExitSuccess;
 }

@@ -12,8 +12,9 @@ namespace s12conv {
 
 // Converts every source of options.names and returns the exit status: 0 when all were
 // converted, 1 when any failed, kExitUsage when two would write one file (refused before
-// anything is written), 128 + the signal when interrupted. A stop request lets the running
-// conversions stop before their next block and starts no other.
+// anything is written), 128 + the signal when a signal stopped a conversion or kept one from
+// starting. A stop request lets the running conversions stop before their next block and
+// starts no other.
 int ConvertMany(const CommandOptions& options, const StopRequest& stop, std::ostream& err,
                 bool err_is_terminal);
 

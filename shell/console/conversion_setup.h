@@ -1,5 +1,6 @@
-// What a single conversion and a batch share: the file layer with the standard streams, the
-// name of a derived destination, and the exit statuses.
+// What a single conversion and a batch share: the exit statuses (the interrupted one from the
+// stop request's signal), the output's extension and the name of a derived destination, and
+// the text that says what an interrupted run's destination holds.
 #pragma once
 
 #include <string>

@@ -161,7 +161,7 @@ TEST(S12convBatch, OneProgressBarOnATerminalClearedBeforeEachFilesLines) {
         ASSERT_NE(at, std::string::npos) << result.err;
         EXPECT_TRUE((at >= cleared.size() &&
                      result.err.compare(at - cleared.size(), cleared.size(), cleared) == 0) ||
-                    result.err[at - 1] == '\n')
+                    (at > 0 && result.err[at - 1] == '\n'))
             << result.err;
     }
     EXPECT_NE(result.err.find("s12conv: 3 files converted, 0 failed"), std::string::npos);
@@ -180,6 +180,34 @@ TEST(S12convBatch, AMissingTargetFolderFailsEveryRun) {
             << result.err;
     }
     EXPECT_TRUE(Contains(result.err, "0 files converted, 2 failed")) << result.err;
+}
+
+// Run where the current folder has gone, a batch whose names need it fails before any run,
+// whether the destinations need it too or not.
+TEST(S12convBatch, NoCurrentFolderFailsBeforeAnyRun) {
+    TempDir dir;
+    ASSERT_EQ(::mkdir((dir / "out").c_str(), 0755), 0);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string named;  // the name that needed the current folder
+    };
+    const Case cases[] = {
+        {{"800", "-t", dir / "out", "a.s12", "b.s12"}, "a.s12"},
+        {{"800", "-t", "out", "a.s12"}, "out/a.txt"},
+        {{"800", "--each", "a.s12"}, "a.s12"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(::mkdir((dir / "gone").c_str(), 0755), 0);
+        testing_support::ChildSettings settings;
+        settings.working_dir = dir / "gone";
+        settings.working_dir_removed = true;
+        testing_support::ChildProcess child(S12CONV_PATH, c.arguments, settings);
+        const ProgramResult result = child.Wait();
+        EXPECT_EQ(result.exit_status, 1) << c.named << ": " << result.err;
+        EXPECT_EQ(result.err, "s12conv: " + c.named +
+                                  ": find the current folder for: No such file or directory\n");
+        EXPECT_TRUE(std::filesystem::is_empty(dir / "out")) << c.named;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // s12conv interrupted by SIGINT, SIGTERM or SIGHUP: a single run stops at the next block with
 // what it converted written out, clears its progress line, says how far it came and exits with
 // 128 + the signal; a batch stops every running conversion, starts no other and lists the
-// files finished, interrupted and not started.
+// files finished, interrupted and not started. A signal ignored from the start stays ignored.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -52,7 +52,8 @@ TEST(S12convInterrupt, AStreamStopsWhileItWaitsForInput) {
         settings.input_pipe = true;
         ChildProcess child(S12CONV_PATH, {"800", "-", dir / "out.txt"}, settings);
         child.Write(three_blocks + "12345");  // and the writer stays
-        std::this_thread::sleep_for(300ms);
+        // Once the child waits for more, it has converted the three blocks.
+        ASSERT_TRUE(child.WaitUntilInputTaken(20s)) << signal;
         child.Signal(signal);
         // Standard input stays open until the child has answered: its end would end the run.
         EXPECT_TRUE(child.WaitForError("interrupted", 20s)) << signal;
@@ -61,6 +62,31 @@ TEST(S12convInterrupt, AStreamStopsWhileItWaitsForInput) {
         EXPECT_EQ(result.err, "s12conv: interrupted: " + (dir / "out.txt") + " holds 3 blocks\n")
             << signal;
         EXPECT_EQ(ReadFile(dir / "out.txt"), TablePrefix(whole, 3)) << signal;
+    }
+}
+
+// Started with a signal ignored (as by nohup), s12conv leaves it ignored: the run goes on.
+TEST(S12convInterrupt, ASignalIgnoredAtTheStartStaysIgnored) {
+    TempDir dir;
+    Generate(dir / "in.s12", 3, 1);
+    const std::string three_blocks = ReadFile(dir / "in.s12");
+    ASSERT_EQ(
+        RunProgram(S12CONV_PATH, {"-q", "800", dir / "in.s12", dir / "whole.txt"}).exit_status, 0);
+    const std::string whole = ReadFile(dir / "whole.txt");
+    for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
+        ChildSettings settings;
+        settings.input_pipe = true;
+        settings.ignored = {signal};
+        ChildProcess child(S12CONV_PATH, {"800", "-", dir / "out.txt"}, settings);
+        child.Write(three_blocks.substr(0, 2 * 2048 + 100));
+        ASSERT_TRUE(child.WaitUntilInputTaken(20s)) << signal;
+        child.Signal(signal);
+        child.Write(three_blocks.substr(2 * 2048 + 100));
+        const ProgramResult result = child.Wait(20s);
+        EXPECT_EQ(result.exit_status, 0) << signal << ": " << result.err;
+        EXPECT_EQ(result.err.find("interrupted"), std::string::npos)
+            << signal << ": " << result.err;
+        EXPECT_TRUE(ReadFile(dir / "out.txt") == whole) << signal;  // no dump of the table
     }
 }
 
@@ -137,6 +163,51 @@ TEST(S12convInterrupt, ABatchStopsItsRunsAndStartsNoOther) {
         ASSERT_TRUE(std::regex_search(result.err, blocks, held)) << name << ": " << result.err;
         EXPECT_EQ(ReadFile(out), TablePrefix(whole, std::stoull(blocks[1]))) << name;
     }
+}
+
+// A signal that comes when every conversion of a batch has ended cuts nothing short: the lists
+// say so and the exit status is that of the conversions.
+TEST(S12convInterrupt, ABatchSignalledAfterItsLastConversionEndsAsConverted) {
+    TempDir dir;
+    const std::vector<std::string> names = {"a.s12", "b.s12"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        Generate(dir / names[i], 20, static_cast<int>(i));
+        ASSERT_EQ(
+            RunProgram(S12CONV_PATH, {"-q", "800", dir / names[i], dir / (names[i] + ".whole")})
+                .exit_status,
+            0);
+    }
+    std::filesystem::create_directory(dir / "out");
+    // The batch's first write to its terminal, the bar at 0 %, waits until Resume; the
+    // conversions go on meanwhile and then wait to print their lines.
+    ChildSettings settings;
+    settings.working_dir = dir.Path();
+    settings.error_terminal = true;
+    settings.columns = 80;
+    settings.error_suspended = true;
+    ChildProcess child(S12CONV_PATH, {"800", "-j", "2", "-t", "out", "a.s12", "b.s12"}, settings);
+    const auto converted = [&] {
+        for (const std::string& name : names) {
+            const std::string out = dir / ("out/" + name.substr(0, 1) + ".txt");
+            std::error_code error;
+            if (!std::filesystem::exists(out, error) ||
+                ReadFile(out) != ReadFile(dir / (name + ".whole"))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int waited = 0; waited < 4000 && !converted(); ++waited) std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(converted());
+    // To a worker: the waiting write of the bar is not cut short.
+    ASSERT_TRUE(child.SignalOtherThread(SIGTERM));
+    const ProgramResult result = child.Wait(60s);
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_NE(result.err.find("s12conv: 2 finished: a.s12 b.s12\n"
+                              "s12conv: 0 interrupted\n"
+                              "s12conv: 0 not started\n"),
+              std::string::npos)
+        << result.err;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,7 +14,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
+#include <thread>
 
 #include "support/test_support.h"
 
@@ -96,7 +99,11 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         for (int fd : settings.closed) ::close(fd);
         if (settings.error_terminal) ::setsid();
         ::signal(SIGPIPE, SIG_DFL);
+        for (int signal : settings.ignored) ::signal(signal, SIG_IGN);
         if (!settings.working_dir.empty() && ::chdir(settings.working_dir.c_str()) != 0) {
+            ::_exit(126);
+        }
+        if (settings.working_dir_removed && ::rmdir(settings.working_dir.c_str()) != 0) {
             ::_exit(126);
         }
         // Every other descriptor of the test process goes.
@@ -165,8 +172,40 @@ void ChildProcess::CloseOutput() {
     CloseFd(output_);
 }
 
+bool ChildProcess::WaitUntilInputTaken(std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    const std::string stat_name = "/proc/" + std::to_string(pid_) + "/stat";
+    while (std::chrono::steady_clock::now() < end) {
+        int pending = 0;
+        if (input_ < 0 || ::ioctl(input_, FIONREAD, &pending) != 0) return false;
+        std::ifstream file(stat_name);
+        std::string stat;
+        std::getline(file, stat);
+        // The state follows the name in parentheses, which may hold any character.
+        const std::size_t name_end = stat.rfind(") ");
+        if (name_end == std::string::npos || stat.size() < name_end + 3) return false;
+        const char state = stat[name_end + 2];
+        if (state == 'Z' || state == 'X') return false;  // the child has ended
+        if (pending == 0 && state == 'S') return true;
+        if (!Pump(std::chrono::milliseconds(5))) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    return false;
+}
+
 void ChildProcess::Signal(int signal) {
     ::kill(pid_, signal);
+}
+
+bool ChildProcess::SignalOtherThread(int signal) {
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid_) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        const pid_t thread = static_cast<pid_t>(std::stol(task.path().filename().string()));
+        if (thread != pid_) return ::syscall(SYS_tgkill, pid_, thread, signal) == 0;
+    }
+    return false;
 }
 
 void ChildProcess::Resume() {

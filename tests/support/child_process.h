@@ -29,6 +29,9 @@ struct ChildSettings {
     bool error_suspended = false;
     std::vector<int> closed;   // of 0, 1, 2: left closed in the child
     bool drop_rights = false;  // the child becomes "nobody" (uid and gid 65534) first
+    std::vector<int> ignored;  // signals the child starts with ignored, as under nohup
+    // The working folder (empty) removed once the child is in it: it has no current folder.
+    bool working_dir_removed = false;
 };
 
 class ChildProcess {
@@ -43,12 +46,18 @@ public:
     // Writes to the child's standard input, all of it unless the child stops reading.
     void Write(std::string_view bytes);
     void CloseInput();
+    // Waits until the child has read all that was written to its standard input and its main
+    // thread sleeps, as in a wait for more (true), or until `timeout` has passed (false).
+    bool WaitUntilInputTaken(std::chrono::milliseconds timeout);
     // Closes the reading end of the output pipe, as a reader that goes away.
     void CloseOutput();
     // Reads what has come until standard error holds `text` (true) or the child has closed
     // it or `timeout` has passed (false).
     bool WaitForError(std::string_view text, std::chrono::milliseconds timeout);
     void Signal(int signal);
+    // Sends `signal` to one of the child's threads other than its first, so that no wait of
+    // the first is cut short by it; false when the child has no other thread.
+    bool SignalOtherThread(int signal);
     // Lets a suspended error terminal take the child's writes.
     void Resume();
     // True while the child has not ended.
