@@ -110,7 +110,7 @@ box_gone() { [[ $(windows_titled "$1") -le 1 ]]; }
 windows_gone() { [[ $(windows_titled "$1") -eq 0 ]]; }
 
 # press_until KEY COMMAND...: presses KEY until COMMAND succeeds, up to three times, waiting
-# up to ten seconds after each: under a busy Wine a key press can come before the window has
+# up to twenty seconds after each: under a busy Wine a key press can come before the window has
 # the focus, and closing a window can take seconds.
 press_until() {
     local key=$1 _
@@ -118,7 +118,7 @@ press_until() {
     for _ in 1 2 3; do
         sleep 0.3
         xdotool key "$key"
-        wait_until 10 "$@" && return 0
+        wait_until 20 "$@" && return 0
     done
     return 1
 }
