@@ -1,6 +1,6 @@
 # Cross-building for 64-bit Windows with Debian's mingw-w64 (g++-mingw-w64-x86-64):
 #   cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-#         -DORVANE_WITH_GUI=OFF
+#         -DORVANE_WITH_GUI=ON -DORVANE_WITH_TESTS=ON
 # The programs are linked statically (C++ and C run-time, winpthread), so that they run on a
 # bare Windows. Where Wine is installed, it runs the tests of the cross build.
 set(CMAKE_SYSTEM_NAME Windows)

@@ -82,3 +82,47 @@ wait_until() {
     done
     return 1
 }
+
+# The visible window with exactly this title, or nothing.
+window_id() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
+shown() { [[ -n $(window_id "$1") ]]; }
+gone() { [[ -z $(window_id "$1") ]]; }
+
+# frame WINDOW_ID: the window's frame as "left top width height", from its place and, under a
+# window manager, _NET_FRAME_EXTENTS; a window without them (one of Wine's) is its own frame.
+frame() {
+    local id=$1 info x y w h left=0 right=0 top=0 bottom=0
+    info=$(xwininfo -id "$id")
+    x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+    w=$(awk '/Width:/ {print $2}' <<<"$info")
+    h=$(awk '/Height:/ {print $2}' <<<"$info")
+    if xprop -id "$id" _NET_FRAME_EXTENTS | grep -q =; then
+        read -r left right top bottom < <(xprop -id "$id" _NET_FRAME_EXTENTS |
+            sed 's/.*= //; s/,//g')
+    fi
+    echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
+}
+
+# A window program's message box is a second top-level window with the program's TITLE.
+box_shown() { [[ $(windows_titled "$1") -ge 2 ]]; }
+box_gone() { [[ $(windows_titled "$1") -le 1 ]]; }
+windows_gone() { [[ $(windows_titled "$1") -eq 0 ]]; }
+
+# press_until KEY COMMAND...: presses KEY until COMMAND succeeds, up to three times, waiting
+# up to twenty seconds after each: under a busy Wine a key press can come before the window has
+# the focus, and closing a window can take seconds.
+press_until() {
+    local key=$1 _
+    shift
+    for _ in 1 2 3; do
+        sleep 0.3
+        xdotool key "$key"
+        wait_until 20 "$@" && return 0
+    done
+    return 1
+}
+# dismiss_box TITLE: presses Return on the program's message box until it is gone.
+dismiss_box() { press_until Return box_gone "$1"; }
+# close_windows TITLE: presses Alt+F4 until no window of the program is left.
+close_windows() { press_until alt+F4 windows_gone "$1"; }

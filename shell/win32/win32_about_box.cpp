@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/files/win32_text.h"
+#include "shell/win32/win32_controls.h"
 #include "shell/win32/win32_resources.h"
 
 namespace {
@@ -12,22 +12,6 @@ struct AboutBoxData {
     const WindowProgram* program;
     HFONT font;
 };
-
-std::wstring Wide(const std::string& text) {
-    std::wstring wide;
-    WideFromUtf8(text, wide);
-    return wide;
-}
-
-HWND Child(HWND parent, const wchar_t* window_class, const std::wstring& text, DWORD style, int id,
-           RECT place, HFONT font) {
-    HWND child = ::CreateWindowExW(0, window_class, text.c_str(), WS_CHILD | WS_VISIBLE | style,
-                                   place.left, place.top, place.right, place.bottom, parent,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                   ::GetModuleHandleW(nullptr), nullptr);
-    ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return child;
-}
 
 // Client area of the fixed size, the whole box centred on the work area.
 void PlaceBox(HWND box) {
@@ -47,9 +31,9 @@ void BuildControls(HWND box, const AboutBoxData& data) {
     const HFONT font = data.font;
     const DWORD label = SS_LEFT | SS_NOPREFIX;
     // Panel1 at 8, 8; the controls on it stand 8 pixels further in than its own offsets say.
-    Child(box, L"STATIC", L"", SS_ETCHEDFRAME, kAboutPanel, {8, 8, 281, 161}, font);
-    HWND icon = Child(box, L"STATIC", L"", SS_BITMAP | SS_REALSIZECONTROL, kAboutProgramIcon,
-                      {16, 16, 80, 80}, font);
+    MakeControl(box, 0, L"STATIC", L"", SS_ETCHEDFRAME, kAboutPanel, {8, 8, 281, 161}, font);
+    HWND icon = MakeControl(box, 0, L"STATIC", L"", SS_BITMAP | SS_REALSIZECONTROL,
+                            kAboutProgramIcon, {16, 16, 80, 80}, font);
     auto* picture = static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr),
                                                       MAKEINTRESOURCEW(ORVANE_PICTURE),
                                                       IMAGE_BITMAP, 80, 80, LR_DEFAULTCOLOR));
@@ -57,15 +41,16 @@ void BuildControls(HWND box, const AboutBoxData& data) {
         ::SendMessageW(icon, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
     }
     ::SetWindowPos(icon, nullptr, 16, 16, 80, 80, SWP_NOZORDER | SWP_NOACTIVATE);
-    Child(box, L"STATIC", Wide(data.program->product_name), label, kAboutProductName,
-          {112, 24, 170, 13}, font);
-    Child(box, L"STATIC", L"Version: 20.04.2001", label, kAboutVersion, {112, 48, 170, 13}, font);
-    Child(box, L"STATIC", L"Orvane converters for S12 exchanges", label, kAboutCopyright,
-          {16, 104, 265, 13}, font);
-    Child(box, L"STATIC", L"Charging files turned into boxed text tables.", label, kAboutComments,
-          {16, 120, 113, 39}, font);
-    Child(box, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, kAboutOkButton, {111, 180, 75, 25},
-          font);
+    MakeControl(box, 0, L"STATIC", Wide(data.program->product_name).c_str(), label,
+                kAboutProductName, {112, 24, 170, 13}, font);
+    MakeControl(box, 0, L"STATIC", L"Version: 20.04.2001", label, kAboutVersion, {112, 48, 170, 13},
+                font);
+    MakeControl(box, 0, L"STATIC", L"Orvane converters for S12 exchanges", label, kAboutCopyright,
+                {16, 104, 265, 13}, font);
+    MakeControl(box, 0, L"STATIC", L"Charging files turned into boxed text tables.", label,
+                kAboutComments, {16, 120, 113, 39}, font);
+    MakeControl(box, 0, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, kAboutOkButton,
+                {111, 180, 75, 25}, font);
 }
 
 INT_PTR CALLBACK AboutBoxProc(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {

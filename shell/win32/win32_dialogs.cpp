@@ -4,14 +4,9 @@
 
 #include "shell/files/win32_text.h"
 #include "shell/win32/win32_about_box.h"
+#include "shell/win32/win32_controls.h"
 
 namespace {
-
-std::wstring Wide(const std::string& text) {
-    std::wstring wide;
-    WideFromUtf8(text, wide);
-    return wide;
-}
 
 // Room for many names chosen at once.
 constexpr std::size_t kAnswerSize = 64 * 1024;

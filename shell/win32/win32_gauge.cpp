@@ -93,7 +93,6 @@ LRESULT CALLBACK Win32Gauge::Procedure(HWND window, UINT message, WPARAM wparam,
     if (message == WM_PAINT && gauge != nullptr) {
         PAINTSTRUCT paint{};
         HDC dc = ::BeginPaint(window, &paint);
-        gauge->window_ = window;
         gauge->Paint(dc);
         ::EndPaint(window, &paint);
         return 0;

@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "shell/files/win32_text.h"
+#include "shell/win32/win32_controls.h"
 #include "shell/win32/win32_resources.h"
 
 namespace {
@@ -12,22 +13,6 @@ constexpr wchar_t kClassName[] = L"OrvaneMainWindow";
 constexpr UINT kFirstShown = WM_APP + 1;
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kExStyle = 0;
-
-std::wstring Wide(const std::string& text) {
-    std::wstring wide;
-    WideFromUtf8(text, wide);
-    return wide;
-}
-
-HWND Control(HWND parent, DWORD ex_style, const wchar_t* window_class, const wchar_t* text,
-             DWORD style, int id, int left, int top, int width, int height, HFONT font) {
-    HWND control =
-        ::CreateWindowExW(ex_style, window_class, text, WS_CHILD | WS_VISIBLE | style, left, top,
-                          width, height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                          ::GetModuleHandleW(nullptr), nullptr);
-    ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return control;
-}
 
 void RegisterMainClass(WNDPROC procedure) {
     WNDCLASSEXW window_class{};
@@ -86,13 +71,13 @@ void Win32MainWindow::BuildControls() {
     const int width = program_.field_width;
     // Created in the tab order: the button first, which so holds the focus at the start. The
     // fields show the texts of the form's description until FormCreate empties them.
-    button_ = Control(window_, 0, L"BUTTON", L"Старт", BS_PUSHBUTTON | WS_TABSTOP, kButton1,
-                      program_.button_left, 104, 81, 25, font_);
+    button_ = MakeControl(window_, 0, L"BUTTON", L"Старт", BS_PUSHBUTTON | WS_TABSTOP, kButton1,
+                          {program_.button_left, 104, 81, 25}, font_);
     const DWORD edit = ES_AUTOHSCROLL | WS_TABSTOP;
-    edit_source_ = Control(window_, WS_EX_CLIENTEDGE, L"EDIT", L"EditSource", edit, kEditSource, 8,
-                           8, width, 21, font_);
-    edit_dest_ = Control(window_, WS_EX_CLIENTEDGE, L"EDIT", L"EditDest", edit, kEditDest, 8, 40,
-                         width, 21, font_);
+    edit_source_ = MakeControl(window_, WS_EX_CLIENTEDGE, L"EDIT", L"EditSource", edit, kEditSource,
+                               {8, 8, width, 21}, font_);
+    edit_dest_ = MakeControl(window_, WS_EX_CLIENTEDGE, L"EDIT", L"EditDest", edit, kEditDest,
+                             {8, 40, width, 21}, font_);
     gauge_ = std::make_unique<Win32Gauge>(window_, 8, 72, width, 17, font_);
     focus_ = button_;
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <deque>
-#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,8 +22,6 @@ public:
     bool table_checked = false;
     std::vector<FileDialogSetup> dialogs;
     std::deque<std::vector<std::string>> answers;  // an empty list cancels; none left cancels
-    // Called while a message is "shown".
-    std::function<void()> on_message;
     bool throw_in_dialog = false;
 
     std::string FieldText(FormField field) override {
@@ -55,7 +53,6 @@ public:
         events.push_back(std::string("message ") +
                          (kind == MessageKind::kError ? "error " : "information ") + title + "|" +
                          text);
-        if (on_message) on_message();
     }
     std::vector<std::string> ChooseFiles(const FileDialogSetup& setup) override {
         dialogs.push_back(setup);

@@ -31,21 +31,8 @@ start_xvfb 1024x768
 start_openbox
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$scratch
 
-# The visible window with exactly this title, or nothing.
-window_id() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
-shown() { [[ -n $(window_id "$1") ]]; }
-gone() { [[ -z $(window_id "$1") ]]; }
-# The frame of a window as "left top width height", from its place and _NET_FRAME_EXTENTS.
-frame() {
-    local id=$1 info left right top bottom x y w h
-    info=$(xwininfo -id "$id")
-    x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-    y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-    w=$(awk '/Width:/ {print $2}' <<<"$info")
-    h=$(awk '/Height:/ {print $2}' <<<"$info")
-    read -r left right top bottom < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-    echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
-}
+# window_id, shown, gone and frame (a window's frame as "left top width height") come from
+# tools/x-session.sh.
 centred() {  # the frame's centre is the screen's, to a pixel
     local l t w h
     read -r l t w h < <(frame "$1")
@@ -105,8 +92,7 @@ if [[ -w /dev/full ]]; then
     printf '\377%.0s' $(seq 2048) >"$scratch/one.s12"
     "$bin/orvane800" "$scratch/one.s12" /dev/full &
     pid=$!
-    two_windows() { [[ $(windows_titled "Orvane 800.S12") -ge 2 ]]; }
-    if wait_until 20 two_windows; then
+    if wait_until 20 box_shown "Orvane 800.S12"; then
         sleep 0.5
         box=
         for id in $(xdotool search --onlyvisible --name '^Orvane 800.S12$'); do
