@@ -110,8 +110,8 @@ box_gone() { [[ $(windows_titled "$1") -le 1 ]]; }
 windows_gone() { [[ $(windows_titled "$1") -eq 0 ]]; }
 
 # press_until KEY COMMAND...: presses KEY until COMMAND succeeds, up to three times, waiting
-# up to twenty seconds after each: under a busy Wine a key press can come before the window has
-# the focus, and closing a window can take seconds.
+# up to twenty seconds after each: under a busy Wine a key press can come before the window
+# has the focus, and closing a window can take seconds.
 press_until() {
     local key=$1 _
     shift
