@@ -40,13 +40,25 @@ std::string TablePrefix(const std::string& table, std::uint64_t blocks) {
     return table.substr(0, at);
 }
 
+// A call-record file of three blocks in `dir` (in.s12), and its whole table converted by name.
+struct ThreeBlocks {
+    explicit ThreeBlocks(const TempDir& dir) {
+        Generate(dir / "in.s12", 3, 1);
+        blocks = ReadFile(dir / "in.s12");
+        EXPECT_EQ(
+            RunProgram(S12CONV_PATH, {"-q", "800", dir / "in.s12", dir / "whole.txt"}).exit_status,
+            0);
+        table = ReadFile(dir / "whole.txt");
+    }
+    std::string blocks;
+    std::string table;
+};
+
 TEST(S12convInterrupt, AStreamStopsWhileItWaitsForInput) {
     TempDir dir;
-    Generate(dir / "in.s12", 3, 1);
-    const std::string three_blocks = ReadFile(dir / "in.s12");
-    ASSERT_EQ(
-        RunProgram(S12CONV_PATH, {"-q", "800", dir / "in.s12", dir / "whole.txt"}).exit_status, 0);
-    const std::string whole = ReadFile(dir / "whole.txt");
+    const ThreeBlocks source(dir);
+    const std::string& three_blocks = source.blocks;
+    const std::string& whole = source.table;
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         ChildSettings settings;
         settings.input_pipe = true;
@@ -68,11 +80,9 @@ TEST(S12convInterrupt, AStreamStopsWhileItWaitsForInput) {
 // Started with a signal ignored (as by nohup), s12conv leaves it ignored: the run goes on.
 TEST(S12convInterrupt, ASignalIgnoredAtTheStartStaysIgnored) {
     TempDir dir;
-    Generate(dir / "in.s12", 3, 1);
-    const std::string three_blocks = ReadFile(dir / "in.s12");
-    ASSERT_EQ(
-        RunProgram(S12CONV_PATH, {"-q", "800", dir / "in.s12", dir / "whole.txt"}).exit_status, 0);
-    const std::string whole = ReadFile(dir / "whole.txt");
+    const ThreeBlocks source(dir);
+    const std::string& three_blocks = source.blocks;
+    const std::string& whole = source.table;
     for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
         ChildSettings settings;
         settings.input_pipe = true;
