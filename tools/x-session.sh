@@ -50,6 +50,10 @@ start_wine() {
         </dev/null >/dev/null 2>&1
     timeout 60 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$size" /f \
         </dev/null >/dev/null 2>&1
+    # The desktop takes effect in a new session: end the one that made the prefix.
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+    wineserver -p
 }
 
 stop_x_session() {
