@@ -3,38 +3,42 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-// The length of the printable UTF-8 character at the start of `text`; 0 when it begins with a
-// control character or with bytes that are not valid UTF-8.
-std::size_t PrintableCharacter(std::string_view text) {
+std::size_t Utf8SequenceLength(std::string_view text) {
+    if (text.empty()) return 0;
     const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-    const std::uint8_t first = byte(0);
-    if (first < 0x20 || first == 0x7F) return 0;
-    if (first < 0x80) return 1;
+    const std::uint8_t lead = byte(0);
     std::size_t length = 0;
-    std::uint32_t code = 0;
-    if (first >= 0xC2 && first <= 0xDF) {
+    std::uint8_t low = 0x80, high = 0xBF;  // the allowed range of the second byte
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;
-        code = first & 0x1Fu;
-    } else if (first >= 0xE0 && first <= 0xEF) {
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
-        code = first & 0x0Fu;
-    } else if (first >= 0xF0 && first <= 0xF4) {
+        if (lead == 0xE0) low = 0xA0;   // no overlong forms
+        if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;
-        code = first & 0x07u;
+        if (lead == 0xF0) low = 0x90;   // no overlong forms
+        if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
     } else {
         return 0;
     }
-    if (text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (byte(i) & 0x3Fu);
+    if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
     }
-    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    const bool c1_control = code >= 0x80 && code <= 0x9F;
-    if (overlong || surrogate || c1_control || code > 0x10FFFF) return 0;
+    return length;
+}
+
+namespace {
+
+// The length of the printable UTF-8 character at the start of `text`; 0 when it begins with a
+// control character (C0, DEL, C1) or with bytes that are not valid UTF-8.
+std::size_t PrintableCharacter(std::string_view text) {
+    const std::size_t length = Utf8SequenceLength(text);
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+    if (length == 1 && (byte(0) < 0x20 || byte(0) == 0x7F)) return 0;
+    if (length == 2 && byte(0) == 0xC2 && byte(1) <= 0x9F) return 0;  // U+0080 to U+009F
     return length;
 }
 

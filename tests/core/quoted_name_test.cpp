@@ -32,6 +32,8 @@ TEST(QuotedNameTest, OnlyNamesThatCannotBeSeenAreQuoted) {
         {"a\x80", "'a'$'\\200'"},
         {"\xD0", "''$'\\320'"},
         {"\xC0\xAF", "''$'\\300\\257'"},
+        {"\xE0\x80\xAF", "''$'\\340\\200\\257'"},
+        {"\xF0\x80\x80\xAF", "''$'\\360\\200\\200\\257'"},
         {"\xED\xA0\x80", "''$'\\355\\240\\200'"},
         {"\xF4\x90\x80\x80", "''$'\\364\\220\\200\\200'"},
         // C1 control characters, which some terminals obey.
