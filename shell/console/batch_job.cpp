@@ -66,8 +66,7 @@ void RunBatchJob(BatchJob& job, const CommandOptions& options, const StopRequest
         messages << host.Prefix()
                  << "interrupted: " << InterruptedText(QuotedName(job.dest), counts) << '\n';
     }
-    job.counts = {counts.blocks, made.filler_records ? made.filler_records() : 0,
-                  counts.bytes_after_last_block};
+    job.counts = ConvertedCounts::Of(counts, made);
     job.state = job.outcome == RunOutcome::kInterrupted ? BatchJob::State::kInterrupted
                                                         : BatchJob::State::kFinished;
     output.Print(messages.str());

@@ -4,6 +4,11 @@ std::string CountText(std::uint64_t n, const char* one, const char* many) {
     return std::to_string(n) + ' ' + (n == 1 ? one : many);
 }
 
+ConvertedCounts ConvertedCounts::Of(const RunCounts& run, const ConverterForRun& made) {
+    return {run.blocks, made.filler_records ? made.filler_records() : 0,
+            run.bytes_after_last_block};
+}
+
 ConvertedCounts& ConvertedCounts::operator+=(const ConvertedCounts& more) {
     blocks += more.blocks;
     filler_records += more.filler_records;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/console/converter_type.h"
+#include "shell/run/conversion_run.h"
 
 // "1 block", "2 blocks".
 std::string CountText(std::uint64_t n, const char* one, const char* many);
@@ -14,6 +15,9 @@ struct ConvertedCounts {
     std::uint64_t blocks = 0;
     std::uint64_t filler_records = 0;
     std::uint64_t bytes_after_last_block = 0;
+
+    // What one run of the converter `made` converted.
+    static ConvertedCounts Of(const RunCounts& run, const ConverterForRun& made);
 
     ConvertedCounts& operator+=(const ConvertedCounts& more);
 };

@@ -55,10 +55,7 @@ int ConvertOne(const CommandOptions& options, const StopRequest& stop, std::ostr
         }
         if (outcome != RunOutcome::kSucceeded) return kExitFailure;
         if (!options.quiet && settings.show_success) {
-            const ConvertedCounts converted{counts.blocks,
-                                            made.filler_records ? made.filler_records() : 0,
-                                            counts.bytes_after_last_block};
-            err << SummaryLine(type, converted, options.csv) << '\n';
+            err << SummaryLine(type, ConvertedCounts::Of(counts, made), options.csv) << '\n';
         }
         return kExitSuccess;
     } catch (const std::exception& escaped) {  // the source could not be opened
