@@ -22,7 +22,6 @@ std::uint64_t BufferedBlockFile::BlockCount() {
     bytes_after_last_block_ = size % block_size_;
     unread_blocks_ = blocks - std::min(blocks, blocks_read_);
     counted_ = blocks;
-    was_counted_ = true;
     return blocks;
 }
 
@@ -57,7 +56,7 @@ std::size_t BufferedBlockFile::Fill(std::uint8_t* to, std::size_t filled, std::s
         filled += got;
     }
     if (filled < block_size_) {
-        if (was_counted_ && handed_out_ < counted_) {
+        if (handed_out_ < counted_) {  // counted_ is 0 before any count
             throw IoError(short_block_code_, "read", name_,
                           "became shorter during the run; " + std::to_string(handed_out_) + " of " +
                               std::to_string(counted_) + (counted_ == 1 ? " block" : " blocks") +

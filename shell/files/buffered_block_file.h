@@ -47,7 +47,6 @@ private:
     std::uint64_t blocks_read_ = 0;
     std::uint64_t unread_blocks_ = 0;  // counted and not yet read; 0 also before counting
     std::uint64_t handed_out_ = 0;     // blocks given to the caller
-    std::uint64_t counted_ = 0;        // the last count, when there was one
-    bool was_counted_ = false;
+    std::uint64_t counted_ = 0;        // the last count; 0 before any
     std::uint64_t bytes_after_last_block_ = 0;
 };
