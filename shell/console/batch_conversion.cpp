@@ -103,10 +103,9 @@ std::string NamesLine(const std::vector<BatchJob>& jobs, BatchJob::State state, 
 
 int ConvertMany(const CommandOptions& options, const StopRequest& stop, std::ostream& err,
                 bool err_is_terminal) {
-    FileLayer& files = HostFileLayerReadingAhead();
     std::vector<BatchJob> jobs;
     try {
-        jobs = MakeJobs(options, files);
+        jobs = MakeJobs(options, HostFileLayerReadingAhead());
     } catch (const std::exception& error) {  // the current folder could not be found
         PrintErrorDetail(err, error);
         return kExitFailure;
@@ -119,12 +118,14 @@ int ConvertMany(const CommandOptions& options, const StopRequest& stop, std::ost
     const unsigned processors = std::max(std::thread::hardware_concurrency(), 1u);
     const std::size_t workers =
         std::min<std::size_t>(options.jobs > 0 ? options.jobs : processors, jobs.size());
+    // A writing thread beside each conversion pays only where a processor is left for it.
+    FileLayer& files = HostFileLayerReadingAhead(workers * 2 <= processors);
     BatchOutput output(err, err_is_terminal && !options.quiet ? TerminalColumns() : 0);
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i; (i = next++) < jobs.size();) {
             if (stop.Requested()) continue;  // not started
-            RunBatchJob(jobs[i], options, stop, output);
+            RunBatchJob(jobs[i], options, files, stop, output);
         }
         output.WorkerDone();
     };

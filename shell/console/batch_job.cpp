@@ -5,7 +5,6 @@
 
 #include "shell/console/console_host.h"
 #include "shell/console/conversion_setup.h"
-#include "shell/files/file_layers.h"
 #include "shell/run/conversion_run.h"
 #include "shell/run/quoted_name.h"
 
@@ -43,8 +42,8 @@ std::uint64_t BatchJob::BytesDone() const {
 
 namespace s12conv {
 
-void RunBatchJob(BatchJob& job, const CommandOptions& options, const StopRequest& stop,
-                 BatchOutput& output) {
+void RunBatchJob(BatchJob& job, const CommandOptions& options, FileLayer& files,
+                 const StopRequest& stop, BatchOutput& output) {
     const ConverterForRun made = options.type->make(options.csv);
     job.block_size = made.converter->BlockSize();
     job.state = BatchJob::State::kRunning;
@@ -57,7 +56,7 @@ void RunBatchJob(BatchJob& job, const CommandOptions& options, const StopRequest
     BatchHost host(job, settings, messages);
     RunCounts counts;
     try {
-        job.outcome = Button1Click(host, *made.converter, HostFileLayerReadingAhead(), &counts);
+        job.outcome = Button1Click(host, *made.converter, files, &counts);
     } catch (const std::exception& escaped) {  // the source could not be opened
         PrintErrorDetail(messages, escaped);   // names the source
         job.outcome = RunOutcome::kMainPhaseFailed;

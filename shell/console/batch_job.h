@@ -8,6 +8,7 @@
 #include "shell/console/batch_output.h"
 #include "shell/console/command_options.h"
 #include "shell/console/run_summary.h"
+#include "shell/run/file_layer.h"
 #include "shell/run/run_outcome.h"
 #include "shell/run/stop_request.h"
 
@@ -31,9 +32,9 @@ struct BatchJob {
 
 namespace s12conv {
 
-// Runs the job's conversion as a single run would, with the job's messages printed whole when
-// it ends.
-void RunBatchJob(BatchJob& job, const CommandOptions& options, const StopRequest& stop,
-                 BatchOutput& output);
+// Runs the job's conversion as a single run would, on `files`, with the job's messages printed
+// whole when it ends.
+void RunBatchJob(BatchJob& job, const CommandOptions& options, FileLayer& files,
+                 const StopRequest& stop, BatchOutput& output);
 
 }  // namespace s12conv

@@ -13,7 +13,9 @@ FileLayer& HostFileLayer();
 // time: far fewer reads, at the price that a source cut during a run is noticed only at the
 // next read from the system, up to kSourceReadAhead bytes later. Destinations are written
 // behind, kDestWriteBehind bytes at a time on a thread of their own while the run converts on,
-// so a failed write is reported a buffer later (BufferedTextFile).
+// so a failed write is reported a buffer later (BufferedTextFile). With `write_behind` false
+// they are written at once instead: for runs that already keep every processor busy, where a
+// writing thread would only add work.
 inline constexpr std::size_t kSourceReadAhead = 64 * 1024;
 inline constexpr std::size_t kDestWriteBehind = 1024 * 1024;
-FileLayer& HostFileLayerReadingAhead();
+FileLayer& HostFileLayerReadingAhead(bool write_behind = true);

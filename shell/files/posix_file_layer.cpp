@@ -207,9 +207,10 @@ FileLayer& HostFileLayer() {
     return layer;
 }
 
-FileLayer& HostFileLayerReadingAhead() {
-    static PosixFileLayer layer(kSourceReadAhead, kDestWriteBehind);
-    return layer;
+FileLayer& HostFileLayerReadingAhead(bool write_behind) {
+    static PosixFileLayer behind(kSourceReadAhead, kDestWriteBehind);
+    static PosixFileLayer at_once(kSourceReadAhead, 0);
+    return write_behind ? static_cast<FileLayer&>(behind) : at_once;
 }
 
 #endif  // !_WIN32

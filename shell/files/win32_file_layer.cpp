@@ -253,9 +253,10 @@ FileLayer& HostFileLayer() {
     return layer;
 }
 
-FileLayer& HostFileLayerReadingAhead() {
-    static Win32FileLayer layer(kSourceReadAhead, kDestWriteBehind);
-    return layer;
+FileLayer& HostFileLayerReadingAhead(bool write_behind) {
+    static Win32FileLayer behind(kSourceReadAhead, kDestWriteBehind);
+    static Win32FileLayer at_once(kSourceReadAhead, 0);
+    return write_behind ? static_cast<FileLayer&>(behind) : at_once;
 }
 
 #endif  // _WIN32
