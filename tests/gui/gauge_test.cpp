@@ -12,6 +12,13 @@ public:
     int paints = 0;
     std::int64_t now = 1000;
 
+    // Shown at the window's gauge size; false when the window system never exposed it.
+    bool ShowExposed() {
+        resize(273, 17);
+        show();
+        return QTest::qWaitForWindowExposed(this);
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override {
         ++paints;
@@ -65,9 +72,7 @@ private slots:
     // keeps the percentage paints nothing.
     void RepaintsAtOnceWhenThePercentageChanges() {
         CountingGauge gauge;
-        gauge.resize(273, 17);
-        gauge.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&gauge));
+        QVERIFY(gauge.ShowExposed());
         QCoreApplication::processEvents();
 
         gauge.SetMaxValue(1000);
@@ -110,9 +115,7 @@ private slots:
         QFETCH(QString, steps);
         QFETCH(QString, paints);
         CountingGauge gauge;
-        gauge.resize(273, 17);
-        gauge.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&gauge));
+        QVERIFY(gauge.ShowExposed());
         QCoreApplication::processEvents();
         gauge.SetMaxValue(1000);
         QCoreApplication::processEvents();
@@ -133,9 +136,7 @@ private slots:
 
     void AChangeThatWaitsIsPaintedByTheEventLoop() {
         CountingGauge gauge;
-        gauge.resize(273, 17);
-        gauge.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&gauge));
+        QVERIFY(gauge.ShowExposed());
         gauge.SetMaxValue(1000);
         QCoreApplication::processEvents();
         gauge.SetProgress(100);
