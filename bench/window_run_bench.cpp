@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     const WindowProgram program = Orvane800Program();
     calls::CallConverter converter;
     AnsweredDialogs dialogs;
-    FileLayer& files = argc == 4 ? HostFileLayer() : HostFileLayerReadingAhead();
+    FileLayer& files = argc == 4 ? HostFileLayer() : HostFileLayerForOneRun();
     QtMainWindow form(program, converter, files, dialogs, ProcessStart{{}, argv[0]});
     form.show();
     QApplication::processEvents();

@@ -46,4 +46,12 @@ std::string_view CallConverter::ClosingLine() const {
     return BottomBorder;
 }
 
+std::unique_ptr<BlockConverter> CallConverter::Twin() const {
+    return std::make_unique<CallConverter>();
+}
+
+void CallConverter::AddCounts(const BlockConverter& twin) {
+    filler_records_ += static_cast<const CallConverter&>(twin).filler_records_;
+}
+
 }  // namespace calls

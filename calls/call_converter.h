@@ -21,6 +21,8 @@ public:
     void WriteOpeningLines(LineWriter& out, LayoutChoice& layout) override;
     void ConvertBlock(std::uint8_t* block, LineWriter& out) override;
     std::string_view ClosingLine() const override;
+    std::unique_ptr<BlockConverter> Twin() const override;
+    void AddCounts(const BlockConverter& twin) override;
 
     // Filler records converted since the converter was made.
     std::uint64_t FillerRecords() const { return filler_records_; }

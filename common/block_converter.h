@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "common/layout_choice.h"
@@ -23,4 +24,12 @@ public:
     virtual void ConvertBlock(std::uint8_t* block, LineWriter& out) = 0;
     // The line that ends the output; the run writes it with no line end.
     virtual std::string_view ClosingLine() const = 0;
+
+    // For a run that converts blocks on two threads at once: a converter in the state that
+    // WriteOpeningLines left, whose ConvertBlock writes what this one's would for the same
+    // block, with counts of its own. None (the default) when a block's lines depend on the
+    // blocks before it; the run then converts one block after another.
+    virtual std::unique_ptr<BlockConverter> Twin() const { return nullptr; }
+    // Adds the counts of a twin that converted some of the run's blocks to this converter's.
+    virtual void AddCounts(const BlockConverter& twin) { (void)twin; }
 };

@@ -33,4 +33,8 @@ std::string_view MeterConverter::ClosingLine() const {
     return frame_.bottom_border;
 }
 
+std::unique_ptr<BlockConverter> MeterConverter::Twin() const {
+    return std::make_unique<MeterConverter>(*this);
+}
+
 }  // namespace meters

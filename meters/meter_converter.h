@@ -25,6 +25,7 @@ public:
     void WriteOpeningLines(LineWriter& out, LayoutChoice& layout) override;
     void ConvertBlock(std::uint8_t* block, LineWriter& out) override;
     std::string_view ClosingLine() const override;
+    std::unique_ptr<BlockConverter> Twin() const override;
 
 private:
     MeterLayout layout_ = MeterLayout::kColumn;

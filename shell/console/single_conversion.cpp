@@ -26,7 +26,7 @@ int ConvertOne(const CommandOptions& options, const StopRequest& stop, std::ostr
     const bool to_output = options.names.size() == 3 && options.names[2] == "-";
     // Large sources: read ahead, whole blocks at a time, where the system allows it. Standard
     // output is served only when it is the destination.
-    StandardStreamLayer files(HostFileLayerReadingAhead(), &stop, 0, to_output ? 1 : -1);
+    StandardStreamLayer files(HostFileLayerForOneRun(), &stop, 0, to_output ? 1 : -1);
     const ConverterType& type = *options.type;
     const ConverterForRun made = type.make(options.csv);
     const std::string& source = options.names[1];

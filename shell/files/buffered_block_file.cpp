@@ -56,13 +56,28 @@ std::size_t BufferedBlockFile::Fill(std::uint8_t* to, std::size_t filled, std::s
         filled += got;
     }
     if (filled < block_size_) {
-        if (handed_out_ < counted_) {  // counted_ is 0 before any count
-            throw IoError(short_block_code_, "read", name_,
-                          "became shorter during the run; " + std::to_string(handed_out_) + " of " +
-                              std::to_string(counted_) + (counted_ == 1 ? " block" : " blocks") +
-                              " converted");
-        }
+        if (handed_out_ < counted_) throw BecameShorter(handed_out_);  // counted_: 0 before any
         throw IoError(short_block_code_, "read", name_, "the file ended inside a block");
     }
     return filled;
+}
+
+std::size_t BufferedBlockFile::ReadBlocksAt(std::uint64_t first, std::size_t count,
+                                            std::uint8_t* buffer) {
+    const std::size_t size = count * block_size_;
+    std::size_t filled = 0;
+    while (filled < size) {
+        const std::size_t got =
+            ReadSomeAt(first * block_size_ + filled, buffer + filled, size - filled);
+        if (got == 0) break;
+        filled += got;
+    }
+    return filled / block_size_;
+}
+
+IoError BufferedBlockFile::BecameShorter(std::uint64_t converted) const {
+    return IoError(short_block_code_, "read", name_,
+                   "became shorter during the run; " + std::to_string(converted) + " of " +
+                       std::to_string(counted_) + (counted_ == 1 ? " block" : " blocks") +
+                       " converted");
 }

@@ -3,11 +3,13 @@
 // BlockCount counted), handed out one by one. A layer supplies the system's reads. A read that
 // comes up short before the counted blocks are all handed out means that the file became
 // shorter after it was counted; its error says so, with the blocks handed out (the run has
-// converted each of them) and the blocks counted.
+// converted each of them) and the blocks counted. A layer that reads at positions as well
+// offers ReadBlocksAt.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -19,16 +21,27 @@ public:
     std::uint64_t BlockCount() final;
     std::uint64_t BytesAfterLastBlock() const final { return bytes_after_last_block_; }
     void ReadBlock(std::uint8_t* buffer) final;
+    bool ReadsAtPositions() const final { return at_positions_; }
+    std::size_t ReadBlocksAt(std::uint64_t first, std::size_t count, std::uint8_t* buffer) final;
+    IoError BecameShorter(std::uint64_t converted) const final;
 
 protected:
     // `short_block_code` is the system's error code for a file that ends inside a block.
     BufferedBlockFile(std::string name, FileIdentity identity, std::size_t block_size,
                       std::size_t read_ahead, std::error_code short_block_code);
+    // Lets ReadBlocksAt be used; the layer then supplies ReadSomeAt.
+    void OfferReadsAtPositions() { at_positions_ = true; }
 
     // The file's size in bytes; throws IoError.
     virtual std::uint64_t SizeInBytes() = 0;
     // Reads at most `size` bytes; 0 at the end of the file; throws IoError.
     virtual std::size_t ReadSome(std::uint8_t* to, std::size_t size) = 0;
+    // Reads at most `size` bytes from `offset` on, from any thread, without moving the position
+    // that ReadSome reads from; 0 at the end of the file; throws IoError.
+    virtual std::size_t ReadSomeAt(std::uint64_t offset, std::uint8_t* to, std::size_t size) {
+        (void)offset, (void)to, (void)size;
+        throw std::logic_error("this file is not read at positions");
+    }
 
     const std::string& Name() const { return name_; }
 
@@ -49,4 +62,5 @@ private:
     std::uint64_t handed_out_ = 0;     // blocks given to the caller
     std::uint64_t counted_ = 0;        // the last count; 0 before any
     std::uint64_t bytes_after_last_block_ = 0;
+    bool at_positions_ = false;
 };

@@ -11,11 +11,20 @@ BufferedTextFile::BufferedTextFile(std::string name, std::size_t write_behind)
 }
 
 void BufferedTextFile::HandOver(std::unique_ptr<char[]>& buffer, std::size_t size) {
-    if (behind_) {
+    if (behind_ && !through_) {
         behind_->HandOver(buffer, size);
     } else {
         WriteOut(buffer.get(), size);
     }
+}
+
+void BufferedTextFile::WriteThrough(std::string_view lines) {
+    if (!through_) {
+        if (behind_) behind_->Finish();  // what was handed over comes first
+        through_ = true;
+    }
+    buffer_.Flush();
+    if (!lines.empty()) WriteOut(lines.data(), lines.size());
 }
 
 void BufferedTextFile::Close() {

@@ -21,6 +21,9 @@ public:
     void WriteLines(std::string_view lines) final { buffer_.Text(lines); }
     char* LinesRoom(std::size_t size) final { return buffer_.Room(size); }
     void CommitLines(const char* end) final { buffer_.Commit(end); }
+    // Writes out what is buffered and then `lines`, at once on the calling thread; from then on
+    // the file writes at once, without its writing thread.
+    void WriteThrough(std::string_view lines) final;
     void Close() final;
 
 protected:
@@ -46,4 +49,5 @@ private:
     std::string name_;
     LineBuffer buffer_;
     std::unique_ptr<WriteBehind> behind_;  // none when writing at once
+    bool through_ = false;                 // since WriteThrough: at once, whatever behind_ is
 };

@@ -19,3 +19,8 @@ FileLayer& HostFileLayer();
 inline constexpr std::size_t kSourceReadAhead = 64 * 1024;
 inline constexpr std::size_t kDestWriteBehind = 1024 * 1024;
 FileLayer& HostFileLayerReadingAhead(bool write_behind = true);
+
+// The layer for a run that has the processors to itself (a single s12conv run, a window):
+// reading ahead and writing behind, and on POSIX systems sources that can also be read at
+// positions, so that a run converts a large file on two threads at once (ConvertOnTwoThreads).
+FileLayer& HostFileLayerForOneRun();

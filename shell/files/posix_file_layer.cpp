@@ -31,9 +31,11 @@ auto Retry(Call call) {
 class PosixBlockFile final : public BufferedBlockFile {
 public:
     PosixBlockFile(int fd, std::string name, FileIdentity identity, std::size_t block_size,
-                   std::size_t read_ahead)
+                   std::size_t read_ahead, bool at_positions)
         : BufferedBlockFile(std::move(name), identity, block_size, read_ahead, ErrnoCode(EIO)),
-          fd_(fd) {}
+          fd_(fd) {
+        if (at_positions) OfferReadsAtPositions();
+    }
     ~PosixBlockFile() override {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -53,6 +55,13 @@ private:
 
     std::size_t ReadSome(std::uint8_t* to, std::size_t size) override {
         const ssize_t got = Retry([&] { return ::read(fd_, to, size); });
+        if (got < 0) throw IoError(ErrnoCode(errno), "read", Name());
+        return static_cast<std::size_t>(got);
+    }
+
+    std::size_t ReadSomeAt(std::uint64_t offset, std::uint8_t* to, std::size_t size) override {
+        const ssize_t got =
+            Retry([&] { return ::pread(fd_, to, size, static_cast<off_t>(offset)); });
         if (got < 0) throw IoError(ErrnoCode(errno), "read", Name());
         return static_cast<std::size_t>(got);
     }
@@ -162,7 +171,8 @@ std::unique_ptr<BlockFile> PosixFileLayer::OpenBlockFile(const std::string& name
     }
     MakeBlocking(fd);
     if (read_ahead_ >= 2 * block_size) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    return std::make_unique<PosixBlockFile>(fd, name, IdentityOf(info), block_size, read_ahead_);
+    return std::make_unique<PosixBlockFile>(fd, name, IdentityOf(info), block_size, read_ahead_,
+                                            reads_at_positions_);
 }
 
 std::unique_ptr<TextFile> PosixFileLayer::CreateTextFile(const std::string& name,
@@ -211,6 +221,11 @@ FileLayer& HostFileLayerReadingAhead(bool write_behind) {
     static PosixFileLayer behind(kSourceReadAhead, kDestWriteBehind);
     static PosixFileLayer at_once(kSourceReadAhead, 0);
     return write_behind ? static_cast<FileLayer&>(behind) : at_once;
+}
+
+FileLayer& HostFileLayerForOneRun() {
+    static PosixFileLayer layer(kSourceReadAhead, kDestWriteBehind, true);
+    return layer;
 }
 
 #endif  // !_WIN32

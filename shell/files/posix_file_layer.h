@@ -11,8 +11,12 @@ public:
     // Sources are read `read_ahead` bytes at a time, in whole blocks, when that holds two
     // blocks or more; otherwise one block a read. Destinations are written in buffers of
     // `write_behind` bytes on a thread of their own, or with 0 at once (BufferedTextFile).
-    explicit PosixFileLayer(std::size_t read_ahead = 0, std::size_t write_behind = 0)
-        : read_ahead_(read_ahead), write_behind_(write_behind) {}
+    // With `reads_at_positions`, sources offer ReadBlocksAt as well (pread).
+    explicit PosixFileLayer(std::size_t read_ahead = 0, std::size_t write_behind = 0,
+                            bool reads_at_positions = false)
+        : read_ahead_(read_ahead),
+          write_behind_(write_behind),
+          reads_at_positions_(reads_at_positions) {}
 
     std::optional<IoError> WhyNoSourceFile(const std::string& name) override;
     std::optional<IoError> WhyNoFolder(const std::string& name) override;
@@ -25,4 +29,5 @@ public:
 private:
     std::size_t read_ahead_;
     std::size_t write_behind_;
+    bool reads_at_positions_;
 };

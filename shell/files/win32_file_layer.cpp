@@ -259,4 +259,8 @@ FileLayer& HostFileLayerReadingAhead(bool write_behind) {
     return write_behind ? static_cast<FileLayer&>(behind) : at_once;
 }
 
+FileLayer& HostFileLayerForOneRun() {
+    return HostFileLayerReadingAhead(true);
+}
+
 #endif  // _WIN32

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "common/line_writer.h"
 #include "shell/run/io_error.h"
@@ -43,6 +45,23 @@ public:
     // Reads the next block: exactly BlockSize bytes into `buffer`; fewer is an error.
     virtual void ReadBlock(std::uint8_t* buffer) = 0;
     virtual void Close() = 0;
+
+    // True when ReadBlocksAt may be used (a file of known size, from a layer that offers it),
+    // so that a run can read and convert its blocks on two threads at once.
+    virtual bool ReadsAtPositions() const { return false; }
+    // Reads the blocks first .. first + count - 1 (counted from 0; all of them counted by
+    // BlockCount) into `buffer`, without moving the position that ReadBlock reads from; may be
+    // called from two threads at once. Returns the whole blocks read: fewer than `count` only
+    // when the file became shorter. Throws IoError.
+    virtual std::size_t ReadBlocksAt(std::uint64_t first, std::size_t count, std::uint8_t* buffer) {
+        (void)first, (void)count, (void)buffer;
+        throw std::logic_error("this file is not read at positions");
+    }
+    // The error of a file that became shorter during the run, with the blocks converted.
+    virtual IoError BecameShorter(std::uint64_t converted) const {
+        (void)converted;
+        throw std::logic_error("this file is not read at positions");
+    }
 };
 
 // A destination text file. Lines are buffered; Close writes out the rest and reports any
@@ -50,6 +69,11 @@ public:
 class TextFile : public LineWriter {
 public:
     virtual void Close() = 0;
+    // Writes `lines` (whole lines with their line ends) after everything before them, on the
+    // calling thread and, where the file allows it, at once and without copying them first.
+    // For a run that converts on two threads: one call at a time, each finished before the
+    // next begins, whichever thread makes it. Unless a file does better, WriteLines.
+    virtual void WriteThrough(std::string_view lines) { WriteLines(lines); }
 };
 
 class FileLayer {

@@ -35,7 +35,7 @@ int RunWin32Program(int argc, char** argv, const WindowProgram& program,
 
     ProcessStart process{ProgramArguments(argc, argv), ProgramFile()};
     RealWin32Dialogs dialogs;
-    Win32MainWindow Form1(program, converter, HostFileLayerReadingAhead(), dialogs,
+    Win32MainWindow Form1(program, converter, HostFileLayerForOneRun(), dialogs,
                           std::move(process));
     Form1.Show();
     MSG message{};

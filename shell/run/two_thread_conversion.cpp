@@ -1,0 +1,209 @@
+#include "shell/run/two_thread_conversion.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "shell/run/stop_request.h"
+
+namespace {
+
+// The lines of one chunk, gathered in memory that grows when a converter needs more.
+class ChunkLines final : public LineWriter {
+public:
+    explicit ChunkLines(std::size_t capacity) : data_(new char[capacity]), capacity_(capacity) {}
+
+    void WriteLine(std::string_view text) override {
+        WriteText(text);
+        WriteText("\r\n");
+    }
+    void WriteText(std::string_view text) override {
+        if (text.empty()) return;
+        std::memcpy(Reserve(text.size()), text.data(), text.size());
+        used_ += text.size();
+    }
+    void WriteLines(std::string_view lines) override { WriteText(lines); }
+    char* LinesRoom(std::size_t size) override { return Reserve(size); }
+    void CommitLines(const char* end) override {
+        used_ = static_cast<std::size_t>(end - data_.get());
+    }
+
+    std::string_view View() const { return {data_.get(), used_}; }
+    void Clear() { used_ = 0; }
+
+private:
+    char* Reserve(std::size_t size) {
+        if (size > capacity_ - used_) {
+            const std::size_t capacity = std::max(capacity_ * 2, used_ + size);
+            std::unique_ptr<char[]> data(new char[capacity]);
+            std::memcpy(data.get(), data_.get(), used_);
+            data_ = std::move(data);
+            capacity_ = capacity;
+        }
+        return data_.get() + used_;
+    }
+
+    std::unique_ptr<char[]> data_;
+    std::size_t capacity_;
+    std::size_t used_ = 0;
+};
+
+class TwoThreadRun {
+public:
+    TwoThreadRun(RunHost& host, BlockFile& source, TextFile& dest, std::size_t block_size,
+                 std::uint64_t blocks)
+        : host_(host),
+          source_(source),
+          dest_(dest),
+          block_size_(block_size),
+          blocks_(blocks),
+          chunks_((blocks + kChunkBlocks - 1) / kChunkBlocks) {}
+
+    // The work of one thread: chunks until none is left, the run has failed or, on the run's
+    // thread (`hosts`), the host asks to stop.
+    void Work(BlockConverter& converter, bool hosts) {
+        std::vector<std::uint8_t> in(kChunkBlocks * block_size_);
+        ChunkLines out(kChunkBlocks * LineWriter::kMaxRoom);
+        for (;;) {
+            if (hosts) {
+                ReportGauge(Written());
+                if (host_.StopRequested()) {
+                    Stop();
+                    return;
+                }
+            }
+            std::uint64_t chunk;
+            {
+                std::lock_guard lock(mutex_);
+                if (stopped_ || failure_ || next_chunk_ == chunks_) return;
+                chunk = next_chunk_++;
+            }
+            const std::uint64_t first = chunk * kChunkBlocks;
+            const std::size_t count =
+                static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBlocks, blocks_ - first));
+            std::size_t whole = 0;
+            std::exception_ptr error;
+            out.Clear();
+            try {
+                whole = source_.ReadBlocksAt(first, count, in.data());
+                for (std::size_t k = 0; k < whole; ++k) {
+                    converter.ConvertBlock(in.data() + k * block_size_, out);
+                }
+                if (whole < count) {
+                    error = std::make_exception_ptr(source_.BecameShorter(first + whole));
+                }
+            } catch (...) {
+                error = std::current_exception();
+            }
+            if (!WriteInTurn(chunk, whole, out.View(), error)) return;
+        }
+    }
+
+    // Positions 1, 2, ... up to `position`, each once and in order; on the run's thread only.
+    void ReportGauge(std::uint64_t position) {
+        for (; reported_ < position; ++reported_) host_.SetGaugePosition(reported_ + 1);
+    }
+
+    std::uint64_t Written() {
+        std::lock_guard lock(mutex_);
+        return written_;
+    }
+    // Ends the run before the next chunk; the chunks begun are written.
+    void Stop() {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+    }
+    bool Stopped() const { return stopped_; }
+    std::exception_ptr Failure() const { return failure_; }
+
+private:
+    // Waits until every chunk before `chunk` is written, then writes its lines: false when the
+    // run ends here (this chunk failed, or one before it did and this one is dropped).
+    bool WriteInTurn(std::uint64_t chunk, std::size_t whole, std::string_view lines,
+                     std::exception_ptr error) {
+        std::unique_lock lock(mutex_);
+        turn_changed_.wait(lock, [&] { return turn_ == chunk || failure_; });
+        if (failure_) return false;
+        lock.unlock();
+        // Turns never overlap, and the mutex orders each write after the one before.
+        bool wrote = false;
+        try {
+            if (!lines.empty()) dest_.WriteThrough(lines);
+            wrote = true;
+        } catch (...) {
+            error = std::current_exception();
+        }
+        lock.lock();
+        if (wrote) written_ += whole;
+        if (error) {
+            failure_ = error;
+        } else {
+            ++turn_;
+        }
+        turn_changed_.notify_all();
+        return !error;
+    }
+
+    RunHost& host_;
+    BlockFile& source_;
+    TextFile& dest_;
+    const std::size_t block_size_;
+    const std::uint64_t blocks_;
+    const std::uint64_t chunks_;
+    std::uint64_t reported_ = 0;  // on the run's thread only
+
+    std::mutex mutex_;
+    std::condition_variable turn_changed_;
+    std::uint64_t next_chunk_ = 0;  // the next chunk that a thread takes
+    std::uint64_t turn_ = 0;        // the chunk whose lines are written next
+    std::uint64_t written_ = 0;     // blocks whose lines are written, in order
+    bool stopped_ = false;
+    std::exception_ptr failure_;  // the first failure in the order of the chunks
+};
+
+}  // namespace
+
+void ConvertOnTwoThreads(RunHost& host, BlockConverter& converter, BlockConverter& twin,
+                         BlockFile& source, TextFile& dest, std::uint64_t blocks,
+                         std::uint64_t& converted) {
+    TwoThreadRun run(host, source, dest, converter.BlockSize(), blocks);
+    std::thread helper;
+    try {
+        helper = std::thread([&] {
+            try {
+                run.Work(twin, false);
+            } catch (...) {
+                // Its memory could not be had: the run's thread takes the chunks alone.
+            }
+        });
+    } catch (const std::system_error&) {
+        // No second thread: this one takes every chunk.
+    }
+    try {
+        run.Work(converter, true);
+    } catch (...) {
+        // From the host or the memory of this thread, between chunks: the helper ends too.
+        run.Stop();
+        if (helper.joinable()) helper.join();
+        converter.AddCounts(twin);
+        converted = run.Written();
+        throw;
+    }
+    if (helper.joinable()) helper.join();
+    converter.AddCounts(twin);
+    converted = run.Written();
+    if (const std::exception_ptr failure = run.Failure()) {
+        // The block that could not be converted, as a run on one thread shows it.
+        run.ReportGauge(std::min(converted + 1, blocks));
+        std::rethrow_exception(failure);
+    }
+    run.ReportGauge(converted);
+    if (run.Stopped()) throw RunInterrupted();
+}
