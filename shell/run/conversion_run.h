@@ -21,7 +21,8 @@ struct RunCounts {
 // found to the host with their message; a destination with the extension of a charging file
 // (".s12") is refused like one that cannot be created. A source that cannot be opened, and an
 // error other than IoError while the destination is created, escape to the caller.
-// A run that the host asks to stop ends before its next block with both files closed, the
-// destination without its closing line, and no message of its own.
+// A run that the host asks to stop ends before its next block (on two threads: before its next
+// chunk, ConvertOnTwoThreads) with both files closed, the destination without its closing
+// line, and no message of its own.
 RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& files,
                         RunCounts* counts = nullptr);

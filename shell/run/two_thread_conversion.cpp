@@ -72,16 +72,12 @@ public:
         std::vector<std::uint8_t> in(kChunkBlocks * block_size_);
         ChunkLines out(kChunkBlocks * LineWriter::kMaxRoom);
         for (;;) {
-            if (hosts) {
-                ReportGauge(Written());
-                if (host_.StopRequested()) {
-                    Stop();
-                    return;
-                }
-            }
+            if (hosts) ReportGauge(Written());
             std::uint64_t chunk;
             {
                 std::lock_guard lock(mutex_);
+                // Asked while no chunk can be taken: none begins after a stop is requested.
+                if (hosts && host_.StopRequested()) stopped_ = true;
                 if (stopped_ || failure_ || next_chunk_ == chunks_) return;
                 chunk = next_chunk_++;
             }
