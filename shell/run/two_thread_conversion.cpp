@@ -182,19 +182,20 @@ void ConvertOnTwoThreads(RunHost& host, BlockConverter& converter, BlockConverte
     } catch (const std::system_error&) {
         // No second thread: this one takes every chunk.
     }
+    const auto end_helper = [&] {
+        if (helper.joinable()) helper.join();
+        converter.AddCounts(twin);
+        converted = run.Written();
+    };
     try {
         run.Work(converter, true);
     } catch (...) {
         // From the host or the memory of this thread, between chunks: the helper ends too.
         run.Stop();
-        if (helper.joinable()) helper.join();
-        converter.AddCounts(twin);
-        converted = run.Written();
+        end_helper();
         throw;
     }
-    if (helper.joinable()) helper.join();
-    converter.AddCounts(twin);
-    converted = run.Written();
+    end_helper();
     if (const std::exception_ptr failure = run.Failure()) {
         // The block that could not be converted, as a run on one thread shows it.
         run.ReportGauge(std::min(converted + 1, blocks));
