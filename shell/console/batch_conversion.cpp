@@ -4,7 +4,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
-#include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -18,6 +17,7 @@
 #include "shell/console/conversion_setup.h"
 #include "shell/console/run_summary.h"
 #include "shell/files/file_layers.h"
+#include "shell/run/file_clash.h"
 #include "shell/run/file_names.h"
 #include "shell/run/quoted_name.h"
 
@@ -61,30 +61,19 @@ std::vector<BatchJob> MakeJobs(const CommandOptions& options, FileLayer& files) 
             const std::string own_name = job.source.substr(FolderPart(job.source).size());
             job.dest = files.FullPath(folder + WithOutputExtension(own_name, options.csv));
         }
-        job.full_source = files.FullPath(job.source);
         job.size = SourceSize(job.source);
     }
     return jobs;
 }
 
-// Why two jobs cannot both be run, before anything is written: one destination for two
-// sources, or a destination that is another job's source. Empty when there is no clash.
-std::string Clash(const std::vector<BatchJob>& jobs) {
-    std::map<std::string, std::size_t> dests, sources;
-    for (std::size_t i = 0; i < jobs.size(); ++i) sources.emplace(jobs[i].full_source, i);
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        const auto [first, added] = dests.emplace(jobs[i].dest, i);
-        if (!added) {
-            return jobs[first->second].label + " and " + jobs[i].label +
-                   " would both be converted into " + QuotedName(jobs[i].dest);
-        }
-        const auto source = sources.find(jobs[i].dest);
-        if (source != sources.end() && source->second != i) {
-            return jobs[i].label + " would be converted into " + QuotedName(jobs[i].dest) +
-                   ", which is the source " + jobs[source->second].label;
-        }
-    }
-    return {};
+// Why two jobs cannot both be run, before anything is written: one file the destination of two
+// sources, or a destination that is a source, whatever names they go by. Empty when there is
+// no clash.
+std::string Clash(const std::vector<BatchJob>& jobs, FileLayer& files) {
+    std::vector<PlannedConversion> planned;
+    planned.reserve(jobs.size());
+    for (const BatchJob& job : jobs) planned.push_back({job.source, job.dest});
+    return WhyConversionsClash(files, planned);
 }
 
 // "s12conv: 2 interrupted: c.s12 d.s12"
@@ -110,9 +99,8 @@ int ConvertMany(const CommandOptions& options, const StopRequest& stop, std::ost
         PrintErrorDetail(err, error);
         return kExitFailure;
     }
-    if (const std::string clash = Clash(jobs); !clash.empty()) {
-        err << "s12conv: " << clash << "\nTry 's12conv --help' for more information.\n";
-        return kExitUsage;
+    if (const std::string clash = Clash(jobs, HostFileLayer()); !clash.empty()) {
+        return UsageError(err, clash);
     }
 
     const unsigned processors = std::max(std::thread::hardware_concurrency(), 1u);

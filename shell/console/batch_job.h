@@ -16,9 +16,8 @@ struct BatchJob {
     enum class State { kWaiting, kRunning, kFinished, kInterrupted };
 
     std::string source;
-    std::string full_source;  // absolute
-    std::string dest;         // absolute
-    std::string label;        // the source's name as messages show it
+    std::string dest;   // absolute
+    std::string label;  // the source's name as messages show it
     std::uint64_t size = 0;
     std::size_t block_size = 0;
     std::atomic<std::uint64_t> blocks_done{0};  // while it runs

@@ -4,6 +4,11 @@
 
 namespace s12conv {
 
+int UsageError(std::ostream& err, const std::string& text) {
+    err << "s12conv: " << text << "\nTry 's12conv --help' for more information.\n";
+    return kExitUsage;
+}
+
 std::string WithOutputExtension(const std::string& name, bool csv) {
     std::string output = WithTxtExtension(name);
     if (csv) output.replace(output.size() - 4, 4, ".csv");

@@ -3,6 +3,7 @@
 // the text that says what an interrupted run's destination holds.
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include "shell/run/conversion_run.h"
@@ -19,6 +20,9 @@ inline constexpr int kExitUsage = 2;
 inline int InterruptedStatus(const StopRequest& stop) {
     return 128 + stop.Signal();
 }
+
+// Prints `text` as a usage error, with the hint to the help, and returns kExitUsage.
+int UsageError(std::ostream& err, const std::string& text);
 
 // `name` with its extension replaced by ".txt", or ".csv" for a CSV.
 std::string WithOutputExtension(const std::string& name, bool csv);

@@ -2,6 +2,7 @@
 
 #include "shell/console/batch_conversion.h"
 #include "shell/console/command_options.h"
+#include "shell/console/conversion_setup.h"
 #include "shell/console/single_conversion.h"
 #include "shell/console/stop_signals.h"
 
@@ -12,8 +13,7 @@ int Main(const std::vector<ConverterType>& types, const std::vector<std::string>
     CommandOptions options;
     std::string error;
     if (!ParseCommandLine(types, arguments, options, error)) {
-        err << "s12conv: " << error << "\nTry 's12conv --help' for more information.\n";
-        return kExitUsage;
+        return UsageError(err, error);
     }
     if (options.help) {
         out << UsageText(types);

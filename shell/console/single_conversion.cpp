@@ -6,6 +6,7 @@
 #include "shell/files/file_layers.h"
 #include "shell/files/standard_stream_layer.h"
 #include "shell/run/conversion_run.h"
+#include "shell/run/file_clash.h"
 #include "shell/run/quoted_name.h"
 
 namespace s12conv {
@@ -44,6 +45,11 @@ int ConvertOne(const CommandOptions& options, const StopRequest& stop, std::ostr
         const std::string dest = options.names.size() == 3
                                      ? files.FullPath(options.names[2])
                                      : DerivedOutput(files, source, options.csv);
+        // Nothing is opened for writing while the destination is the source under another name.
+        if (const std::string clash = WhyConversionsClash(files, {{source, dest}});
+            !clash.empty()) {
+            return UsageError(err, clash);
+        }
         const bool show_progress = terminals.error && !options.quiet && !output_on_terminal;
         ConsoleHost host(source, dest, settings, err, show_progress ? &progress : nullptr);
         RunCounts counts;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <vector>
@@ -120,6 +121,22 @@ IoError CheckFailed(int error, const std::string& name, const char* missing) {
     return IoError(ErrnoCode(error), "", name, error == ENOENT ? missing : "");
 }
 
+// The name after the symbolic links that its last part leads through, as many as the system
+// follows; the name itself when it is no link.
+std::string FinalName(const std::string& name) {
+    std::string current = name;
+    for (int links = 0; links < 40; ++links) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+        std::vector<char> target(static_cast<std::size_t>(std::max<off_t>(info.st_size, 255)) + 1);
+        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) break;
+        const std::string next(target.data(), static_cast<std::size_t>(length));
+        current = next.front() == '/' ? next : FolderPart(current) + next;
+    }
+    return current;
+}
+
 // Takes O_NONBLOCK off again once the open can no longer wait: reads and writes wait as usual.
 void MakeBlocking(int fd) {
     const int flags = ::fcntl(fd, F_GETFL);
@@ -151,6 +168,22 @@ std::string PosixFileLayer::FullPath(const std::string& name) {
         dir.resize(dir.size() * 2);
     }
     return AbsoluteName(name, dir.data(), PathSyntax::kPosix);
+}
+
+NameTarget PosixFileLayer::TargetOf(const std::string& name) {
+    NameTarget target;
+    target.final_name = FinalName(name);
+    struct stat info {};
+    if (::stat(name.c_str(), &info) == 0) {
+        target.identity = IdentityOf(info);
+        return target;
+    }
+    const std::string folder = FolderPart(target.final_name);
+    if (::stat(folder.empty() ? "." : folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        target.folder = IdentityOf(info);
+    }
+    target.leaf = target.final_name.substr(folder.size());
+    return target;
 }
 
 std::unique_ptr<BlockFile> PosixFileLayer::OpenBlockFile(const std::string& name,

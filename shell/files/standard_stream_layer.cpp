@@ -26,6 +26,11 @@ std::string StandardStreamLayer::FullPath(const std::string& name) {
     return name == kStreamName ? name : files_.FullPath(name);
 }
 
+NameTarget StandardStreamLayer::TargetOf(const std::string& name) {
+    if (name == kStreamName) return {{}, {}, {}, name};
+    return files_.TargetOf(name);
+}
+
 std::unique_ptr<BlockFile> StandardStreamLayer::OpenBlockFile(const std::string& name,
                                                               std::size_t block_size) {
     if (name != kStreamName) return files_.OpenBlockFile(name, block_size);

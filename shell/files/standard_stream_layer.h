@@ -26,6 +26,8 @@ public:
     std::optional<IoError> WhyNoFolder(const std::string& name) override;
     // "-" stays "-".
     std::string FullPath(const std::string& name) override;
+    // "-" stands for a stream: no named file.
+    NameTarget TargetOf(const std::string& name) override;
     std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,
                                              std::size_t block_size) override;
     // Standard output is refused, like any destination, when it is the source file itself.

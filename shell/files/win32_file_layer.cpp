@@ -151,7 +151,77 @@ bool IdentityOf(HANDLE handle, FileIdentity& identity) {
     return true;
 }
 
+// Opens a file or folder for no access at all, which reads, writes and waits for nothing.
+HANDLE OpenForNoAccess(const std::wstring& name) {
+    return ::CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+// The name the system gives an open file, links followed, without its "\\?\" prefix; empty
+// when it cannot tell.
+std::string FinalNameOf(HANDLE handle) {
+    std::wstring name(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetFinalPathNameByHandleW(
+            handle, name.data(), static_cast<DWORD>(name.size()), FILE_NAME_NORMALIZED);
+        if (length == 0) return {};
+        if (length < name.size()) {
+            name.resize(length);
+            break;
+        }
+        name.resize(length);
+    }
+    if (name.rfind(L"\\\\?\\UNC\\", 0) == 0) {
+        name = L"\\\\" + name.substr(8);
+    } else if (name.rfind(L"\\\\?\\", 0) == 0) {
+        name = name.substr(4);
+    }
+    return Utf8FromWide(name);
+}
+
 }  // namespace
+
+NameTarget Win32FileLayer::TargetOf(const std::string& name) {
+    NameTarget target;
+    target.final_name = name;
+    std::wstring wide;
+    if (name.empty() || !WideFromUtf8(name, wide)) return target;
+    const HANDLE handle = OpenForNoAccess(wide);
+    if (handle != INVALID_HANDLE_VALUE) {
+        FileIdentity identity;
+        if (::GetFileType(handle) == FILE_TYPE_DISK && IdentityOf(handle, identity)) {
+            target.identity = identity;
+            const std::string final_name = FinalNameOf(handle);
+            if (!final_name.empty()) target.final_name = final_name;
+        }
+        ::CloseHandle(handle);
+        return target;
+    }
+    std::string full;
+    try {
+        full = FullPath(name);
+    } catch (const IoError&) {
+        return target;
+    }
+    const std::string folder = FolderPart(full, PathSyntax::kWindows);
+    std::wstring wide_folder;
+    if (!folder.empty() && WideFromUtf8(folder, wide_folder)) {
+        const HANDLE folder_handle = OpenForNoAccess(wide_folder);
+        FileIdentity identity;
+        if (folder_handle != INVALID_HANDLE_VALUE) {
+            if (IdentityOf(folder_handle, identity)) target.folder = identity;
+            ::CloseHandle(folder_handle);
+        }
+    }
+    // Names are compared as the system compares them: without regard to case, and without the
+    // dots and spaces at their end, which it drops.
+    std::wstring leaf;
+    WideFromUtf8(full.substr(folder.size()), leaf);
+    while (!leaf.empty() && (leaf.back() == L'.' || leaf.back() == L' ')) leaf.pop_back();
+    if (!leaf.empty()) ::CharUpperBuffW(leaf.data(), static_cast<DWORD>(leaf.size()));
+    target.leaf = Utf8FromWide(leaf);
+    return target;
+}
 
 std::optional<IoError> Win32FileLayer::WhyNoSourceFile(const std::string& name) {
     const AttributesOrError found = Attributes(name);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/run/file_names.h"
+#include "shell/run/quoted_name.h"
 #include "shell/run/stop_request.h"
 #include "shell/run/two_thread_conversion.h"
 
@@ -71,6 +72,12 @@ RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& fil
         if (HasChargingFileExtension(dest_name)) {
             throw IoError(ErrnoCode(EINVAL), "create", dest_name,
                           "has the extension of a charging file");
+        }
+        // A link is followed by the system: the file it leads to counts.
+        if (const std::string final_name = files.TargetOf(dest_name).final_name;
+            HasChargingFileExtension(final_name)) {
+            throw IoError(ErrnoCode(EINVAL), "create", dest_name,
+                          "leads to the charging file " + QuotedName(final_name));
         }
         dest = files.CreateTextFile(dest_name, *source);
     } catch (const IoError& error) {

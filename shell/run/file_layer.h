@@ -21,6 +21,21 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
+// What a name stands for as the system opens it, so that the files of a run or a batch can be
+// compared before anything is written.
+struct NameTarget {
+    // The file the name opens now, links followed; none when it opens no file yet.
+    std::optional<FileIdentity> identity;
+    // For a name that opens no file yet: the folder the file would be made in (none when that
+    // folder cannot be found) and the file's own name as the system compares names (on Windows
+    // in capitals, with trailing dots and spaces dropped).
+    std::optional<FileIdentity> folder;
+    std::string leaf;
+    // The name after the symbolic links that its last part leads through; the name itself when
+    // it is no link.
+    std::string final_name;
+};
+
 // A source file read as whole blocks of a fixed size: a file of known size, or a stream
 // (standard input) whose blocks are read as they arrive until it ends. Destroying it releases
 // it silently.
@@ -93,6 +108,9 @@ public:
     // are dropped and ".." is left for the system, which knows where a symbolic link leads;
     // on Windows the system's full path, "." and ".." resolved.
     virtual std::string FullPath(const std::string& name) = 0;
+    // What `name` stands for (NameTarget), learned without opening anything that could block
+    // or change; never throws.
+    virtual NameTarget TargetOf(const std::string& name) = 0;
     // Opens an existing regular file for reading only, without waiting for anything; any other
     // kind of file is refused.
     virtual std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,

@@ -60,6 +60,7 @@ public:
         return inner_.WhyNoFolder(name);
     }
     std::string FullPath(const std::string& name) override { return inner_.FullPath(name); }
+    NameTarget TargetOf(const std::string& name) override { return inner_.TargetOf(name); }
     std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,
                                              std::size_t block_size) override {
         return std::make_unique<Source>(*this, inner_.OpenBlockFile(name, block_size), name);

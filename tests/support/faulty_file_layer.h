@@ -52,6 +52,7 @@ public:
     }
     std::optional<IoError> WhyNoFolder(const std::string& name) override;
     std::string FullPath(const std::string& name) override;
+    NameTarget TargetOf(const std::string& name) override { return inner_.TargetOf(name); }
     std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,
                                              std::size_t block_size) override;
     std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
