@@ -61,6 +61,9 @@ std::vector<BatchJob> MakeJobs(const CommandOptions& options, FileLayer& files) 
             const std::string own_name = job.source.substr(FolderPart(job.source).size());
             job.dest = files.FullPath(folder + WithOutputExtension(own_name, options.csv));
         }
+        // A relative source needs the current folder: when it has gone, the batch fails here,
+        // before any run, and not at each of its sources.
+        (void)files.FullPath(job.source);
         job.size = SourceSize(job.source);
     }
     return jobs;

@@ -136,8 +136,13 @@ TEST(S12convRealFaults, DestinationThatIsAFolderOrTheSourceIsRefused) {
             arguments.push_back(source);
             arguments.push_back(dest);
             const ProgramResult result = RunProgram(S12CONV_PATH, arguments);
-            EXPECT_EQ(result.exit_status, 1) << dest << ": " << result.err;
-            EXPECT_TRUE(Contains(result.err, kDestWrong + "\n")) << dest << ": " << result.err;
+            // The source under another name is found before anything is opened: a usage error.
+            const bool folder =
+                dest.rfind(dir / "folder", 0) == 0 && dest.size() <= (dir / "folder/").size();
+            EXPECT_EQ(result.exit_status, folder ? 1 : 2) << dest << ": " << result.err;
+            EXPECT_TRUE(
+                Contains(result.err, folder ? kDestWrong + "\n" : "which is that source itself\n"))
+                << dest << ": " << result.err;
             EXPECT_FALSE(Contains(result.err, kDone)) << dest;
         }
     }

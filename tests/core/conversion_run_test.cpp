@@ -198,6 +198,33 @@ TEST_F(ConversionRunTest, DestinationThatIsTheSourceUnderAnyNameIsRefused) {
     }
 }
 
+// The system follows a link: a name that leads to a charging file, through a chain of links or
+// to one not made yet, is refused as the charging file would be, and nothing is written.
+TEST_F(ConversionRunTest, ALinkThatLeadsToAChargingFileIsNoDestination) {
+    const std::string source = dir / "in.dat";
+    WriteFile(source, std::string(2048, '\xF1'));
+    WriteFile(dir / "old.s12", "a charging file");
+    ASSERT_EQ(::symlink("old.s12", (dir / "link.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("link.txt", (dir / "chain.txt").c_str()), 0);
+    ASSERT_EQ(::symlink((dir / "NEW.S12").c_str(), (dir / "new.txt").c_str()), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {"link.txt", dir / "old.s12"},
+        {"chain.txt", dir / "old.s12"},
+        {"new.txt", dir / "NEW.S12"},
+    };
+    for (const auto& [dest, leads_to] : cases) {
+        host = RecordingHost();
+        host.source = source;
+        host.dest = dir / dest;
+        EXPECT_EQ(Run(), RunOutcome::kDestNotCreated) << dest;
+        EXPECT_EQ(host.Messages(), std::vector<std::string>{kDestWrong}) << dest;
+        EXPECT_EQ(host.reasons, std::vector<std::string>{"leads to the charging file " + leads_to})
+            << dest;
+    }
+    EXPECT_EQ(ReadFile(dir / "old.s12"), "a charging file");
+    EXPECT_FALSE(std::filesystem::exists(dir / "NEW.S12"));
+}
+
 #endif
 
 // "Ошибка !!!" is shown while both files are still open (the user may look at them); they are
