@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -101,6 +102,14 @@ int ConvertMany(const CommandOptions& options, const StopRequest& stop, std::ost
     } catch (const std::exception& error) {  // the current folder could not be found
         PrintErrorDetail(err, error);
         return kExitFailure;
+    }
+    // A target folder that is missing is one error, before any file is read or written.
+    if (!options.target_directory.empty()) {
+        if (const std::optional<IoError> why =
+                HostFileLayer().WhyNoFolder(options.target_directory)) {
+            return UsageError(err, "target folder " + QuotedName(options.target_directory) + ": " +
+                                       why->Reason());
+        }
     }
     if (const std::string clash = Clash(jobs, HostFileLayer()); !clash.empty()) {
         return UsageError(err, clash);

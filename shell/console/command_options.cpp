@@ -5,7 +5,9 @@
 #include <CLI/Formatter.hpp>
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 
+#include "shell/run/file_names.h"
 #include "shell/run/quoted_name.h"
 
 namespace {
@@ -33,6 +35,74 @@ unsigned JobCount(const std::string& text) {
     unsigned count = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
     return error == std::errc() && end == text.data() + text.size() ? count : 0;
+}
+
+// An option that takes a value, and what it needs.
+struct ValueOption {
+    const char* short_name;
+    const char* long_name;
+    const char* needs;
+};
+constexpr ValueOption kValueOptions[] = {
+    {"-t", "--target-directory", "a folder"},
+    {"-j", "--jobs", "a number of 1 or more"},
+};
+
+// The value options, checked before CLI11 sees them so that their errors are in this program's
+// words: each needs its value ("-t DIR", "-tDIR", "--target-directory=DIR"; an empty value after
+// "=" is none, and "--" is no value) and may be given once.
+bool CheckValueOptions(const std::vector<std::string>& arguments, std::string& error) {
+    int given[std::size(kValueOptions)] = {};
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--") return true;
+        for (std::size_t o = 0; o < std::size(kValueOptions); ++o) {
+            const ValueOption& option = kValueOptions[o];
+            const std::string long_with_value = std::string(option.long_name) + "=";
+            std::string spelled;
+            bool has_value = true;
+            if (argument == option.short_name || argument == option.long_name) {
+                spelled = argument;
+                has_value = i + 1 < arguments.size() && arguments[i + 1] != "--";
+                ++i;
+            } else if (argument.rfind(long_with_value, 0) == 0) {
+                spelled = option.long_name;
+                has_value = argument.size() > long_with_value.size();
+            } else if (argument.size() > 2 && argument.rfind(option.short_name, 0) == 0) {
+                spelled = option.short_name;
+            } else {
+                continue;
+            }
+            if (!has_value) {
+                error = "option '" + spelled + "' needs " + option.needs;
+                return false;
+            }
+            if (++given[o] > 1) {
+                error = "option '" + spelled + "' may be given only once";
+                return false;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+// `text` broken into lines of at most `width` characters at its spaces.
+std::string Wrapped(const std::string& text, std::size_t width) {
+    std::string wrapped, line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            wrapped += line + '\n';
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    return wrapped + line + '\n';
 }
 
 // The checks after CLI11 has sorted the arguments.
@@ -69,6 +139,13 @@ bool CheckNames(const std::vector<ConverterType>& types, CommandOptions& options
         error = "too many arguments (many sources need --each or --target-directory)";
         return false;
     }
+    // "s12conv 800 A0001.s12 A0002.s12" meant two sources, not a charging file as DEST.
+    if (names.size() == 3 && HasChargingFileExtension(names[2])) {
+        error = "DEST " + Shown(names[2]) + " has the extension of a charging file; to convert " +
+                Shown(names[1]) + " and " + Shown(names[2]) +
+                " each into its own table, give --each or -t DIR";
+        return false;
+    }
     if (names[1] == kStream && names.size() == 2) {
         error = "missing DEST: standard input has no name to derive one from (give a file or '-')";
         return false;
@@ -84,6 +161,7 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
     CLI::App app("", "s12conv");
     app.set_help_flag();  // the help is this program's own
     app.allow_extras();   // unknown options are reported below, by name
+    if (!CheckValueOptions(arguments, error)) return false;
     std::string jobs;
     app.add_flag("-h,--help", options.help);
     app.add_flag("--version", options.version);
@@ -95,6 +173,7 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
     app.add_option("-j,--jobs", jobs);
     app.add_option("names", options.names);
     try {
+        // CLI11 takes the arguments as a stack, the last one first.
         std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
         app.parse(reversed);
     } catch (const CLI::ParseError& parse_error) {
@@ -141,18 +220,18 @@ std::string UsageText(const std::vector<ConverterType>& types) {
     }
     usage +=
         "       s12conv [--quiet] [--csv] [-j N] TYPE --each SOURCE...\n"
-        "       s12conv [--quiet] [--csv] [-j N] TYPE -t DIR SOURCE...\n"
-        "Converts ";
+        "       s12conv [--quiet] [--csv] [-j N] TYPE -t DIR SOURCE...\n";
+    std::string converts = "Converts ";
     for (std::size_t i = 0; i < types.size(); ++i) {
-        usage += (i == 0 ? "" : i + 1 == types.size() ? ", or " : ", ") + types[i].description;
+        converts += (i == 0 ? "" : i + 1 == types.size() ? ", or " : ", ") + types[i].description;
     }
-    usage += ".\n";
+    usage += Wrapped(converts + ".", kHelpWidth);
     usage +=
-        "DEST defaults to SOURCE with its extension replaced by \".txt\" (\".csv\" with --csv).\n"
-        "SOURCE '-' reads standard input as a stream; DEST '-' writes to standard output.\n"
-        "While it converts, a progress bar is shown on standard error when that is a terminal;\n"
-        "after a successful run, a line with the blocks and records converted and the bytes\n"
-        "after the last whole block, which are not read.\n"
+        "DEST defaults to SOURCE with its extension replaced by \".txt\" (\".csv\" with\n"
+        "--csv). SOURCE '-' reads standard input as a stream; DEST '-' writes to standard\n"
+        "output. While it converts, a progress bar is shown on standard error when that\n"
+        "is a terminal; after a successful run, a line with the blocks and records\n"
+        "converted and the bytes after the last whole block, which are not read.\n"
         "\n"
         "  -q, --quiet       no progress bar, and nothing printed after a successful run\n";
     usage += "  --table           type " + TypeNames(types, true) +
@@ -166,7 +245,7 @@ std::string UsageText(const std::vector<ConverterType>& types) {
         "  -h, --help        show this help and exit\n"
         "  --version         show the version and exit\n"
         "\n"
-        "Exit status: 0 when every file was converted, 1 when any run failed, 2 for a usage\n"
-        "error, 128 + the signal's number when interrupted.\n";
+        "Exit status: 0 when every file was converted, 1 when any run failed, 2 for a\n"
+        "usage error, 128 + the signal's number when interrupted.\n";
     return usage;
 }

@@ -1,6 +1,7 @@
 // s12conv's command line: its options and names, read with CLI11, and its help text.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,5 +28,8 @@ struct CommandOptions {
 bool ParseCommandLine(const std::vector<ConverterType>& types,
                       const std::vector<std::string>& arguments, CommandOptions& options,
                       std::string& error);
+
+// The widest line of the help.
+inline constexpr std::size_t kHelpWidth = 80;
 
 std::string UsageText(const std::vector<ConverterType>& types);

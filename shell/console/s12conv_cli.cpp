@@ -20,7 +20,12 @@ int Main(const std::vector<ConverterType>& types, const std::vector<std::string>
         return kExitSuccess;
     }
     if (options.version) {
-        out << "s12conv " << ORVANE_VERSION << '\n';
+        out << "s12conv (Orvane) " << ORVANE_VERSION
+            << "\nCopyright (c) 2026 the Orvane developers\n"
+               "License MIT <https://opensource.org/licenses/MIT>.\n"
+               "<https://opensource.org/licenses/MIT>.\n"
+               "This is free software: you are free to change and redistribute it.\n"
+               "There is NO WARRANTY, to the extent permitted by law.\n";
         return kExitSuccess;
     }
     StopRequest stop;

@@ -112,9 +112,20 @@ TEST(S12conv800, HelpAndVersion) {
     auto help = RunProgram(S12CONV_PATH, {"--help"});
     EXPECT_EQ(help.exit_status, 0);
     EXPECT_NE(help.out.find("Usage: s12conv"), std::string::npos);
+    // Every line fits a console of 80 columns (the help is ASCII: bytes are columns).
+    for (std::size_t start = 0, end; start < help.out.size(); start = end + 1) {
+        end = help.out.find('\n', start);
+        if (end == std::string::npos) end = help.out.size();
+        EXPECT_LE(end - start, 80u) << help.out.substr(start, end - start);
+    }
     auto version = RunProgram(S12CONV_PATH, {"--version"});
     EXPECT_EQ(version.exit_status, 0);
-    EXPECT_EQ(version.out.rfind("s12conv ", 0), 0u);
+    // As GNU tools print it: name and version, copyright, licence, no warranty.
+    EXPECT_EQ(version.out.rfind("s12conv (Orvane) ", 0), 0u) << version.out;
+    for (const char* line : {"\nCopyright (c) 2026 the Orvane developers\n", "\nLicense MIT",
+                             "\nThere is NO WARRANTY, to the extent permitted by law.\n"}) {
+        EXPECT_NE(version.out.find(line), std::string::npos) << line << version.out;
+    }
 }
 
 TEST(S12conv800, GeneratedSampleConverts) {

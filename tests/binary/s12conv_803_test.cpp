@@ -98,7 +98,7 @@ TEST(S12conv803, ExitStatusesAndMessages) {
         {"destination is the source",
          {"803", "in.s12", "./in.s12"},
          2,
-         "which is that source itself"},
+         "DEST './in.s12' has the extension of a charging file"},
         {"destination cannot be written",
          {"803", "--table", "in.s12", "/dev/full"},
          1,

@@ -129,6 +129,15 @@ TEST(S12convBatch, NameClashesAreRefusedBeforeAnythingIsWritten) {
         {{"-j", "0", "--each", "y.s12"}, "--jobs: '0' is not a number of 1 or more"},
         {{"--jobs=x", "--each", "y.s12"}, "--jobs: 'x' is not a number of 1 or more"},
         {{"-t", "out"}, "missing SOURCE"},
+        {{"-t"}, "option '-t' needs a folder"},
+        {{"-t", "out", "-t", "out", "y.s12"}, "option '-t' may be given only once"},
+        {{"--target-directory=", "y.s12"}, "option '--target-directory' needs a folder"},
+        {{"--jobs=", "--each", "y.s12"}, "option '--jobs' needs a number of 1 or more"},
+        {{"--each", "y.s12", "-j"}, "option '-j' needs a number of 1 or more"},
+        {{"-j", "1", "--jobs=2", "--each", "y.s12"}, "option '--jobs' may be given only once"},
+        {{"y.s12", "z.s12"},
+         "DEST 'z.s12' has the extension of a charging file; to convert 'y.s12' and 'z.s12' "
+         "each into its own table, give --each or -t DIR"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments = {"800"};
@@ -168,19 +177,20 @@ TEST(S12convBatch, OneProgressBarOnATerminalClearedBeforeEachFilesLines) {
     EXPECT_NE(result.err.find("s12conv: 3 files converted, 0 failed"), std::string::npos);
 }
 
-TEST(S12convBatch, AMissingTargetFolderFailsEveryRun) {
+// Said once, as a usage error, however many sources there are, and with --quiet too.
+TEST(S12convBatch, AMissingTargetFolderIsOneUsageError) {
     TempDir dir;
     Generate("800", dir / "x.s12", 1, 1);
     Generate("800", dir / "y.s12", 1, 2);
-    const ProgramResult result =
-        RunProgram(S12CONV_PATH, {"800", "-t", "nowhere", "x.s12", "y.s12"}, dir.Path());
-    EXPECT_EQ(result.exit_status, 1);
-    for (const char* name : {"x.s12", "y.s12"}) {
-        EXPECT_TRUE(Contains(result.err,
-                             std::string("s12conv: ") + name + ": " + run_text::kDestFolderWrong))
-            << result.err;
+    for (const char* quiet : {"-q", "--csv"}) {
+        const ProgramResult result =
+            RunProgram(S12CONV_PATH, {quiet, "800", "-t", "nowhere", "x.s12", "y.s12"}, dir.Path());
+        EXPECT_EQ(result.exit_status, 2);
+        EXPECT_EQ(result.err,
+                  "s12conv: target folder nowhere: no such folder\n"
+                  "Try 's12conv --help' for more information.\n");
     }
-    EXPECT_TRUE(Contains(result.err, "0 files converted, 2 failed")) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
 }
 
 // A failed write, whether behind the run or at once, fails only that file's run.

@@ -106,6 +106,7 @@ TEST(S12convConsole, QuietKeepsTheMessagesOfAFailedRun) {
     struct Case {
         std::vector<std::string> arguments;
         std::string err;
+        int status = 1;
     };
     const Case cases[] = {
         {{"-q", "800", "none.s12", "out.txt"}, kSourceWrong + "s12conv: none.s12: no such file\n"},
@@ -113,12 +114,13 @@ TEST(S12convConsole, QuietKeepsTheMessagesOfAFailedRun) {
          std::string("s12conv: ") + run_text::kFailed +
              "\ns12conv: /dev/full: write: No space left on device\n"},
         {{"-q", "800", "-t", "/dev/null", "in.s12"},
-         std::string("s12conv: in.s12: ") + run_text::kDestFolderWrong +
-             "\ns12conv: /dev/null/: Not a directory\n"},
+         "s12conv: target folder /dev/null: is not a folder\n"
+         "Try 's12conv --help' for more information.\n",
+         2},
     };
     for (const Case& c : cases) {
         const ProgramResult result = RunProgram(S12CONV_PATH, c.arguments, dir.Path());
-        EXPECT_EQ(result.exit_status, 1) << c.err;
+        EXPECT_EQ(result.exit_status, c.status) << c.err;
         EXPECT_EQ(result.err, c.err);
     }
 }

@@ -101,10 +101,15 @@ TEST(S12convNames, ChargingFileAsTheDestinationIsRefused) {
     WriteFile(dir / "A1.s12", source);
     WriteFile(dir / "A2.s12", "the second charging file");
     for (const std::string dest : {"A2.s12", "new.S12", "NEW.s12", ".s12"}) {
+        // Most likely two sources meant: a usage error that says how to convert both.
         const ProgramResult result = RunProgram(S12CONV_PATH, {"800", "A1.s12", dest}, dir.Path());
-        EXPECT_EQ(result.exit_status, 1) << dest;
-        EXPECT_EQ(result.err, kDestWrong + "s12conv: " + (dir / dest) +
-                                  ": create: has the extension of a charging file\n")
+        EXPECT_EQ(result.exit_status, 2) << dest;
+        EXPECT_EQ(result.err, "s12conv: DEST '" + dest +
+                                  "' has the extension of a charging file; to convert 'A1.s12' "
+                                  "and '" +
+                                  dest +
+                                  "' each into its own table, give --each or -t DIR\n"
+                                  "Try 's12conv --help' for more information.\n")
             << dest;
     }
     EXPECT_EQ(ReadFile(dir / "A2.s12"), "the second charging file");
