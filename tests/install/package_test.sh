@@ -78,8 +78,8 @@ done
 
 # The installed s12conv: its version, and conversions of generated files.
 s12conv=$root/usr/bin/s12conv
-version=$("$s12conv" --version)
-[[ "$version" == "s12conv $(dpkg-deb -f "$deb" Version)" ]] || fail "--version printed: $version"
+version=$("$s12conv" --version | head -n 1)
+[[ "$version" == "s12conv (Orvane) $(dpkg-deb -f "$deb" Version)" ]] || fail "--version printed: $version"
 
 cd "$work"
 "$s12gen" 800 calls.s12 --blocks 3 --extra 100
