@@ -18,6 +18,7 @@
 #include "shell/console/conversion_setup.h"
 #include "shell/console/run_summary.h"
 #include "shell/files/file_layers.h"
+#include "shell/files/source_names.h"
 #include "shell/run/file_clash.h"
 #include "shell/run/file_names.h"
 #include "shell/run/quoted_name.h"
@@ -94,8 +95,15 @@ std::string NamesLine(const std::vector<BatchJob>& jobs, BatchJob::State state, 
 
 }  // namespace
 
-int ConvertMany(const CommandOptions& options, const StopRequest& stop, std::ostream& err,
+int ConvertMany(const CommandOptions& given, const StopRequest& stop, std::ostream& err,
                 bool err_is_terminal) {
+    CommandOptions options = given;
+    std::vector<std::string> sources(options.names.begin() + 1, options.names.end());
+    if (const std::optional<std::string> why = ExpandSourceNames(sources)) {
+        return UsageError(err, *why);
+    }
+    options.names.resize(1);
+    options.names.insert(options.names.end(), sources.begin(), sources.end());
     std::vector<BatchJob> jobs;
     try {
         jobs = MakeJobs(options, HostFileLayerReadingAhead());

@@ -19,6 +19,7 @@ using testing_support::ProgramResult;
 using testing_support::ReadFile;
 using testing_support::RunProgram;
 using testing_support::TempDir;
+using testing_support::WriteFile;
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -104,6 +105,54 @@ TEST(S12convBatch, EachWritesBesideTheSources) {
               SingleRun({"803", "--table"}, dir / "M1.s12", dir / "1.txt"));
     EXPECT_EQ(ReadFile(dir / "sub/M2.txt"),
               SingleRun({"803", "--table"}, dir / "sub/M2.s12", dir / "2.txt"));
+}
+
+// A folder as a source stands for its charging files (any case of ".s12"), in name order, not
+// those of its subfolders; a folder without one is a usage error that names it.
+TEST(S12convBatch, AFolderStandsForTheChargingFilesInIt) {
+    TempDir dir;
+    for (const char* folder : {"in", "in/deeper", "empty", "out"}) {
+        ASSERT_EQ(::mkdir((dir / folder).c_str(), 0755), 0) << folder;
+    }
+    Generate("800", dir / "in/B.s12", 2, 1);
+    Generate("800", dir / "in/A.S12", 1, 2);
+    Generate("800", dir / "in/deeper/C.s12", 1, 3);
+    WriteFile(dir / "in/notes.txt", "not a charging file");
+    WriteFile(dir / "empty/notes.txt", "not a charging file");
+    Generate("800", dir / "single.s12", 1, 4);
+    const ProgramResult result =
+        RunProgram(S12CONV_PATH, {"-j1", "800", "-t", "out", "in", "single.s12"}, dir.Path());
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    // One worker takes the sources in order: the folder's files by name, then the next source.
+    const std::size_t a = result.err.find("s12conv: in/A.S12: ");
+    const std::size_t b = result.err.find("s12conv: in/B.s12: ");
+    const std::size_t single = result.err.find("s12conv: single.s12: ");
+    EXPECT_TRUE(a < b && b < single && single != std::string::npos) << result.err;
+    EXPECT_TRUE(Contains(result.err, "3 files converted")) << result.err;
+    for (const char* name : {"A", "B"}) {
+        const std::string source =
+            dir / (std::string("in/") + name + (name[0] == 'A' ? ".S12" : ".s12"));
+        EXPECT_EQ(ReadFile(dir / (std::string("out/") + name + ".txt")),
+                  SingleRun({"800"}, source, dir / "single.txt"))
+            << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "out/C.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "out/notes.txt"));
+
+    const ProgramResult each = RunProgram(S12CONV_PATH, {"-q", "800", "--each", "in/"}, dir.Path());
+    EXPECT_EQ(each.exit_status, 0) << each.err;
+    EXPECT_TRUE(std::filesystem::exists(dir / "in/A.txt"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "in/B.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "in/deeper/C.txt"));
+
+    for (const char* folder : {"empty", "empty/"}) {
+        const ProgramResult none =
+            RunProgram(S12CONV_PATH, {"800", "-t", "out", folder, "single.s12"}, dir.Path());
+        EXPECT_EQ(none.exit_status, 2) << none.err;
+        EXPECT_EQ(none.err, std::string("s12conv: ") + folder +
+                                ": the folder holds no charging file (*.s12)\n"
+                                "Try 's12conv --help' for more information.\n");
+    }
 }
 
 TEST(S12convBatch, NameClashesAreRefusedBeforeAnythingIsWritten) {
