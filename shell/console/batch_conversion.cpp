@@ -139,6 +139,7 @@ int ConvertMany(const CommandOptions& options, const StopRequest& stop, std::ost
         }
     }
     if (threads.empty()) {
+        output.Begin(jobs);
         work();  // on this thread, without a bar that moves
         output.ShowProgressUntilDone(jobs, 1);
     } else {
