@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "printed_messages.h"
+#include "support/child_process.h"
 #include "support/converter_cases.h"
+#include "support/own_terminal.h"
 #include "support/program_runner.h"
 #include "support/test_support.h"
 
@@ -109,25 +111,31 @@ TEST(S12convFileKinds, SourceThatIsNoRegularFileIsRefusedWithoutWaiting) {
     std::strcpy(address.sun_path, socket_name.c_str());
     ASSERT_EQ(::bind(socket.fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
+    // A character device of this test's own, no shared one such as /dev/null.
+    const testing_support::OwnTerminal terminal;
+
     struct Case {
         std::string source;
         const char* kind;
+        std::string input;  // standard input; empty: /dev/null
     };
     std::vector<Case> cases = {
-        {dir / "fifo", "is a FIFO"},
-        {dir / "fed", "is a FIFO"},
-        {"/dev/zero", "is a character device"},
-        {"/dev/null", "is a character device"},
-        {"/dev/stdin", "is a character device"},  // standard input is /dev/null here
-        {dir / "folder", "is a folder"},
-        {socket_name, "is a socket"},
+        {dir / "fifo", "is a FIFO", ""},
+        {dir / "fed", "is a FIFO", ""},
+        {terminal.DeviceName(), "is a character device", ""},
+        {"/dev/stdin", "is a character device", terminal.DeviceName()},
+        {dir / "folder", "is a folder", ""},
+        {socket_name, "is a socket", ""},
     };
     if (const std::string device = SomeBlockDevice(); !device.empty()) {
-        cases.push_back({device, "is a block device"});
+        cases.push_back({device, "is a block device", ""});
     }
     for (const Case& c : cases) {
-        const ProgramResult result =
-            RunProgram(S12CONV_PATH, {"800", c.source, dir / "out.txt"}, {}, kShortLimit);
+        testing_support::ChildSettings settings;
+        settings.input_file = c.input;
+        const ProgramResult result = testing_support::ChildProcess(
+                                         S12CONV_PATH, {"800", c.source, dir / "out.txt"}, settings)
+                                         .Wait(kShortLimit);
         EXPECT_FALSE(result.timed_out) << c.source;
         EXPECT_EQ(result.exit_status, 1) << c.source;
         EXPECT_EQ(result.err, kSourceWrong + "s12conv: " + c.source + ": " + c.kind + "\n")
