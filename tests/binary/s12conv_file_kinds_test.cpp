@@ -55,7 +55,18 @@ struct Descriptor {
     }
 };
 
-// True when /proc/locks lists a write lock taken with flock(2) on the file `info` describes.
+// True when `pid` is a child of this test program.
+bool OurChild(const std::string& pid) {
+    std::ifstream status("/proc/" + pid + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("PPid:", 0) == 0) return std::stol(line.substr(5)) == ::getpid();
+    }
+    return false;
+}
+
+// True when /proc/locks lists a write lock taken with flock(2) by a child of this program on
+// the file `info` describes. Locks of other programs never count, even on a file of another
+// file system with the same inode number.
 bool FlockHeld(const struct stat& info) {
     std::ifstream locks("/proc/locks");
     const std::string inode = std::string(":").append(std::to_string(info.st_ino));
@@ -64,7 +75,7 @@ bool FlockHeld(const struct stat& info) {
         std::string number, kind, mode, access, pid, file;
         words >> number >> kind >> mode >> access >> pid >> file;
         if (kind == "FLOCK" && access == "WRITE" && file.size() > inode.size() &&
-            file.compare(file.size() - inode.size(), inode.size(), inode) == 0) {
+            file.compare(file.size() - inode.size(), inode.size(), inode) == 0 && OurChild(pid)) {
             return true;
         }
     }
