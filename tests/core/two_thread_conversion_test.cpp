@@ -49,6 +49,9 @@ public:
     int fail_write = 0;                  // this call of WriteThrough fails (ENOSPC); 0: none
     std::atomic<int> reads_at{0};
     int writes_through = 0;
+    std::atomic<int> writes_done{0};  // calls of WriteThrough that have written their lines
+    // Called by the thread that wrote, after the first WriteThrough has written its lines.
+    std::function<void()> after_first_write;
 
     void Release() {
         std::lock_guard lock(mutex_);
@@ -123,6 +126,7 @@ private:
                 throw IoError(ErrnoCode(ENOSPC), "write", name_);
             }
             inner_->WriteThrough(lines);
+            if (++layer_.writes_done == 1 && layer_.after_first_write) layer_.after_first_write();
         }
 
     private:
@@ -271,12 +275,14 @@ TEST_F(TwoThreadConversionTest, AFailedWriteEndsTheRunAfterTheChunksBeforeIt) {
 }
 
 // Asked to stop once the first chunk is written; reads from the third chunk on wait until the
-// run has asked, so that the second thread cannot run far ahead of the request.
+// run has asked, so that the second thread cannot run far ahead of the request. The run's
+// thread can take the third chunk only after the first is written (the gauge may not show it
+// yet), so it is never held itself.
 class StoppingHost final : public RecordingHost {
 public:
     explicit StoppingHost(ChunkFaultLayer& files) : files_(files) {}
     bool StopRequested() override {
-        if (gauge_position >= kChunkBlocks) {
+        if (files_.writes_done >= 1) {
             files_.Release();
             return true;
         }
@@ -320,14 +326,10 @@ TEST_F(TwoThreadConversionTest, ASourceCutDuringTheRunKeepsTheBlocksReadBeforeTh
         const std::uint64_t left = 300;
         ChunkFaultLayer files;
         files.hold_from = 2 * kChunkBlocks;
-        host.on_gauge_position = [&](std::uint64_t k) {
-            positions.push_back(k);
-            if (k == 1) {
-                EXPECT_EQ(
-                    ::truncate(host.source.c_str(), static_cast<off_t>(left * block + block / 2)),
-                    0);
-                files.Release();
-            }
+        files.after_first_write = [&] {
+            EXPECT_EQ(::truncate(host.source.c_str(), static_cast<off_t>(left * block + block / 2)),
+                      0);
+            files.Release();
         };
         auto converter = testing_support::MakeConverter(kind);
         EXPECT_EQ(Button1Click(host, *converter, files, &counts), RunOutcome::kMainPhaseFailed)
@@ -419,16 +421,21 @@ TEST_F(TwoThreadConversionTest, AConverterThatThrowsCountsOnlyTheBlocksBeforeIt)
     }
 }
 
+// When a host throws from a stop question: never, at the first, or at the first once the first
+// chunk is written (and so before the run's thread can take the third).
+enum class Question { kNone, kFirst, kAfterFirstChunk };
+
 // A host that throws "host broke" (or, with `standard` false, the int 42) from the gauge at
-// `throw_at_position` or from the `throw_at_question`-th stop question. Reads from the third
-// chunk on wait until then, so that the second thread cannot run far ahead of it.
+// `throw_at_position` or from the stop question `throw_at`. Reads from the third chunk on wait
+// until then or until a question once the first chunk is written (as for StoppingHost), so
+// that the second thread cannot run far ahead of it.
 class ThrowingHost final : public RecordingHost {
 public:
-    ThrowingHost(ChunkFaultLayer& files, std::uint64_t throw_at_position, int throw_at_question,
+    ThrowingHost(ChunkFaultLayer& files, std::uint64_t throw_at_position, Question throw_at,
                  bool standard)
         : files_(files),
           throw_at_position_(throw_at_position),
-          throw_at_question_(throw_at_question),
+          throw_at_(throw_at),
           standard_(standard) {}
 
     void SetGaugePosition(std::uint64_t position) override {
@@ -436,7 +443,12 @@ public:
         if (position == throw_at_position_) Throw();
     }
     bool StopRequested() override {
-        if (++questions_ == throw_at_question_) Throw();
+        const bool first_written = files_.writes_done >= 1;
+        if (throw_at_ == Question::kFirst ||
+            (throw_at_ == Question::kAfterFirstChunk && first_written)) {
+            Throw();
+        }
+        if (first_written) files_.Release();
         return false;
     }
 
@@ -449,9 +461,8 @@ private:
 
     ChunkFaultLayer& files_;
     std::uint64_t throw_at_position_;
-    int throw_at_question_;
+    Question throw_at_;
     bool standard_;
-    int questions_ = 0;
 };
 
 // A host that throws stops the second thread: the destination holds the blocks written in
@@ -463,18 +474,20 @@ TEST_F(TwoThreadConversionTest, AHostThatThrowsStopsBothThreads) {
     struct Case {
         const char* name;
         std::uint64_t throw_at_position;  // 0: none
-        int throw_at_question;            // 0: none
+        Question throw_at;
         bool standard;
         std::uint64_t broken;  // a block that the converter cannot convert; kNone: none
     };
     const Case cases[] = {
-        {"gauge, after the first chunk", kChunkBlocks, 0, true, kNone},
-        {"gauge, at the first block", 1, 0, false, kNone},
-        {"first stop question", 0, 1, false, kNone},
-        {"second stop question", 0, 2, true, kNone},
-        {"gauge, and a broken block in the second chunk", kChunkBlocks, 0, true, kChunkBlocks + 3},
-        {"stop question, and a broken block in the second chunk", 0, 2, true, kChunkBlocks + 3},
-        {"stop question, and a broken first block", 0, 2, false, 0},
+        {"gauge, after the first chunk", kChunkBlocks, Question::kNone, true, kNone},
+        {"gauge, at the first block", 1, Question::kNone, false, kNone},
+        {"first stop question", 0, Question::kFirst, false, kNone},
+        {"stop question after the first chunk", 0, Question::kAfterFirstChunk, true, kNone},
+        {"gauge, and a broken block in the second chunk", kChunkBlocks, Question::kNone, true,
+         kChunkBlocks + 3},
+        {"stop question, and a broken block in the second chunk", 0, Question::kAfterFirstChunk,
+         true, kChunkBlocks + 3},
+        {"stop question, and a broken first block", 0, Question::kAfterFirstChunk, false, 0},
     };
     for (const ConverterKind kind : testing_support::kAllConverterKinds) {
         for (const Case& c : cases) {
@@ -485,7 +498,7 @@ TEST_F(TwoThreadConversionTest, AHostThatThrowsStopsBothThreads) {
                 c.broken == kNone ? kNone : FirstLike(source, size, c.broken);
             ChunkFaultLayer files;
             files.hold_from = 2 * kChunkBlocks;
-            ThrowingHost throwing(files, c.throw_at_position, c.throw_at_question, c.standard);
+            ThrowingHost throwing(files, c.throw_at_position, c.throw_at, c.standard);
             static_cast<RecordingHost&>(throwing) = host;
             // A broken block ends the run too: reads held until the host throws go on then.
             BreakingConverter converter(
@@ -506,7 +519,7 @@ TEST_F(TwoThreadConversionTest, AHostThatThrowsStopsBothThreads) {
                 EXPECT_TRUE(counts.blocks % kChunkBlocks == 0 || counts.blocks == broken)
                     << where << ": " << counts.blocks;
             }
-            if (c.throw_at_question != 0) {
+            if (c.throw_at != Question::kNone) {
                 // The host threw while no chunk could be taken: the chunks begun are at most
                 // the first two and the one that waited for the host.
                 EXPECT_LE(files.reads_at, 3) << where;
