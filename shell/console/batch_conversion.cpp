@@ -147,6 +147,7 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, std::ostre
         }
     }
     if (threads.empty()) {
+        output.Begin(jobs);
         work();  // on this thread, without a bar that moves
         output.ShowProgressUntilDone(jobs, 1);
     } else {

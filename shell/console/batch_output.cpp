@@ -2,12 +2,25 @@
 
 #include "shell/console/batch_job.h"
 
+namespace {
+
+std::uint64_t BytesDone(const std::vector<BatchJob>& jobs) {
+    std::uint64_t done = 0;
+    for (const BatchJob& job : jobs) done += job.BytesDone();
+    return done;
+}
+
+}  // namespace
+
 BatchOutput::BatchOutput(std::ostream& err, int columns) : err_(err) {
     if (columns > 0) progress_.emplace(err, ConsoleProgress::kRedrawInterval, columns);
+    begun_ = !progress_;
 }
 
 void BatchOutput::Print(const std::string& lines) {
-    const std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    // The bar comes first, however soon a conversion ends.
+    changed_.wait(lock, [this] { return begun_; });
     if (progress_) progress_->Clear();
     err_ << lines;
     err_.flush();
@@ -21,17 +34,24 @@ void BatchOutput::WorkerDone() {
     changed_.notify_all();
 }
 
+void BatchOutput::Begin(const std::vector<BatchJob>& jobs) {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (begun_) return;
+        std::uint64_t total = 0;
+        for (const BatchJob& job : jobs) total += job.size;
+        progress_->SetMax(total);
+        progress_->SetPosition(BytesDone(jobs));
+        begun_ = true;
+    }
+    changed_.notify_all();
+}
+
 void BatchOutput::ShowProgressUntilDone(const std::vector<BatchJob>& jobs, std::size_t workers) {
-    std::uint64_t total = 0;
-    for (const BatchJob& job : jobs) total += job.size;
+    Begin(jobs);
     std::unique_lock<std::mutex> lock(mutex_);
-    if (progress_) progress_->SetMax(total);
     for (;;) {
-        if (progress_) {
-            std::uint64_t done = 0;
-            for (const BatchJob& job : jobs) done += job.BytesDone();
-            progress_->SetPosition(done);
-        }
+        if (progress_) progress_->SetPosition(BytesDone(jobs));
         if (workers_done_ == workers) break;
         changed_.wait_for(lock, ConsoleProgress::kRedrawInterval);
     }

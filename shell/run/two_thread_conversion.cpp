@@ -76,29 +76,28 @@ public:
             std::uint64_t chunk;
             {
                 std::lock_guard lock(mutex_);
-                // Asked while no chunk can be taken: none begins after a stop is requested.
-                if (hosts && host_.StopRequested()) stopped_ = true;
+                // Asked while no chunk can be taken: none begins after a stop is requested, or
+                // after the host threw.
+                if (hosts) {
+                    try {
+                        if (host_.StopRequested()) stopped_ = true;
+                    } catch (...) {
+                        stopped_ = true;
+                        throw;
+                    }
+                }
                 if (stopped_ || failure_ || next_chunk_ == chunks_) return;
                 chunk = next_chunk_++;
             }
-            const std::uint64_t first = chunk * kChunkBlocks;
-            const std::size_t count =
-                static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBlocks, blocks_ - first));
-            std::size_t whole = 0;
-            std::exception_ptr error;
-            out.Clear();
+            // A chunk taken always gets its turn: whatever is thrown from here on is that
+            // chunk's failure, so that no thread waits for ever for it.
+            bool go_on = false;
             try {
-                whole = source_.ReadBlocksAt(first, count, in.data());
-                for (std::size_t k = 0; k < whole; ++k) {
-                    converter.ConvertBlock(in.data() + k * block_size_, out);
-                }
-                if (whole < count) {
-                    error = std::make_exception_ptr(source_.BecameShorter(first + whole));
-                }
+                go_on = ConvertAndWrite(converter, chunk, in, out);
             } catch (...) {
-                error = std::current_exception();
+                Abandon(chunk, std::current_exception());
             }
-            if (!WriteInTurn(chunk, whole, out.View(), error)) return;
+            if (!go_on) return;
         }
     }
 
@@ -116,13 +115,62 @@ public:
         std::lock_guard lock(mutex_);
         stopped_ = true;
     }
-    bool Stopped() const { return stopped_; }
-    std::exception_ptr Failure() const { return failure_; }
+    bool Stopped() {
+        std::lock_guard lock(mutex_);
+        return stopped_;
+    }
+    std::exception_ptr Failure() {
+        std::lock_guard lock(mutex_);
+        return failure_;
+    }
 
 private:
-    // Waits until every chunk before `chunk` is written, then writes its lines: false when the
-    // run ends here (this chunk failed, or one before it did and this one is dropped).
-    bool WriteInTurn(std::uint64_t chunk, std::size_t whole, std::string_view lines,
+    // Reads, converts and writes one chunk in its turn: false when the run ends here. The
+    // blocks counted as written are those whose lines the converter finished.
+    bool ConvertAndWrite(BlockConverter& converter, std::uint64_t chunk,
+                         std::vector<std::uint8_t>& in, ChunkLines& out) {
+        const std::uint64_t first = chunk * kChunkBlocks;
+        const std::size_t count =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBlocks, blocks_ - first));
+        std::size_t converted = 0;
+        std::exception_ptr error;
+        out.Clear();
+        try {
+            const std::size_t whole = source_.ReadBlocksAt(first, count, in.data());
+            for (; converted < whole; ++converted) {
+                converter.ConvertBlock(in.data() + converted * block_size_, out);
+            }
+            if (whole < count) {
+                error = std::make_exception_ptr(source_.BecameShorter(first + whole));
+            }
+        } catch (...) {
+            error = std::current_exception();
+        }
+        return WriteInTurn(chunk, converted, out.View(), error);
+    }
+
+    // Ends the run at `chunk`, taken by a thread that gives up: `error` becomes the run's
+    // failure once every chunk before it is written (at once if its turn has come).
+    void Abandon(std::uint64_t chunk, std::exception_ptr error) {
+        std::lock_guard lock(mutex_);
+        if (failure_) return;
+        if (chunk <= turn_) {
+            failure_ = error;
+        } else if (chunk < abandoned_) {
+            abandoned_ = chunk;
+            abandoned_error_ = error;
+        }
+        turn_changed_.notify_all();
+    }
+    // With the mutex held: the abandoned chunk's turn has come, so its failure is the run's.
+    void EndAbandonedTurn() {
+        if (turn_ == abandoned_ && !failure_) failure_ = abandoned_error_;
+    }
+
+    // Waits until every chunk before `chunk` is written, then writes its lines (those of
+    // `blocks` blocks): false when the run ends here (this chunk failed, or one before it did
+    // and this one is dropped).
+    bool WriteInTurn(std::uint64_t chunk, std::size_t blocks, std::string_view lines,
                      std::exception_ptr error) {
         std::unique_lock lock(mutex_);
         turn_changed_.wait(lock, [&] { return turn_ == chunk || failure_; });
@@ -137,11 +185,12 @@ private:
             error = std::current_exception();
         }
         lock.lock();
-        if (wrote) written_ += whole;
+        if (wrote) written_ += blocks;
         if (error) {
             failure_ = error;
         } else {
             ++turn_;
+            EndAbandonedTurn();
         }
         turn_changed_.notify_all();
         return !error;
@@ -161,7 +210,9 @@ private:
     std::uint64_t turn_ = 0;        // the chunk whose lines are written next
     std::uint64_t written_ = 0;     // blocks whose lines are written, in order
     bool stopped_ = false;
-    std::exception_ptr failure_;  // the first failure in the order of the chunks
+    std::exception_ptr failure_;            // the first failure in the order of the chunks
+    std::uint64_t abandoned_ = UINT64_MAX;  // the first chunk taken and never written
+    std::exception_ptr abandoned_error_;
 };
 
 }  // namespace

@@ -24,7 +24,9 @@ inline constexpr std::uint64_t kTwoThreadMinBlocks = 2 * kChunkBlocks;
 // as the blocks before each position are written, StopRequested before each chunk that it
 // begins. `converted` is kept at the blocks written so far. Throws RunInterrupted after a stop
 // request, and otherwise the first failure in the order of the blocks: the error of a read, of
-// a file that became shorter (after writing its whole blocks before the cut), or of a write.
+// a file that became shorter (after writing its whole blocks before the cut), of a converter
+// (after the blocks before the one it failed on), or of a write. What the host throws ends the
+// run as a stop request does, and reaches the caller.
 // Where no second thread can be started, the calling thread converts every chunk itself.
 void ConvertOnTwoThreads(RunHost& host, BlockConverter& converter, BlockConverter& twin,
                          BlockFile& source, TextFile& dest, std::uint64_t blocks,

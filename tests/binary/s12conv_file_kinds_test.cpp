@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "printed_messages.h"
+#include "support/child_process.h"
 #include "support/converter_cases.h"
+#include "support/own_terminal.h"
 #include "support/program_runner.h"
 #include "support/test_support.h"
 
@@ -53,7 +55,18 @@ struct Descriptor {
     }
 };
 
-// True when /proc/locks lists a write lock taken with flock(2) on the file `info` describes.
+// True when `pid` is a child of this test program.
+bool OurChild(const std::string& pid) {
+    std::ifstream status("/proc/" + pid + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("PPid:", 0) == 0) return std::stol(line.substr(5)) == ::getpid();
+    }
+    return false;
+}
+
+// True when /proc/locks lists a write lock taken with flock(2) by a child of this program on
+// the file `info` describes. Locks of other programs never count, even on a file of another
+// file system with the same inode number.
 bool FlockHeld(const struct stat& info) {
     std::ifstream locks("/proc/locks");
     const std::string inode = std::string(":").append(std::to_string(info.st_ino));
@@ -62,7 +75,7 @@ bool FlockHeld(const struct stat& info) {
         std::string number, kind, mode, access, pid, file;
         words >> number >> kind >> mode >> access >> pid >> file;
         if (kind == "FLOCK" && access == "WRITE" && file.size() > inode.size() &&
-            file.compare(file.size() - inode.size(), inode.size(), inode) == 0) {
+            file.compare(file.size() - inode.size(), inode.size(), inode) == 0 && OurChild(pid)) {
             return true;
         }
     }
@@ -109,25 +122,31 @@ TEST(S12convFileKinds, SourceThatIsNoRegularFileIsRefusedWithoutWaiting) {
     std::strcpy(address.sun_path, socket_name.c_str());
     ASSERT_EQ(::bind(socket.fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
+    // A character device of this test's own, no shared one such as /dev/null.
+    const testing_support::OwnTerminal terminal;
+
     struct Case {
         std::string source;
         const char* kind;
+        std::string input;  // standard input; empty: /dev/null
     };
     std::vector<Case> cases = {
-        {dir / "fifo", "is a FIFO"},
-        {dir / "fed", "is a FIFO"},
-        {"/dev/zero", "is a character device"},
-        {"/dev/null", "is a character device"},
-        {"/dev/stdin", "is a character device"},  // standard input is /dev/null here
-        {dir / "folder", "is a folder"},
-        {socket_name, "is a socket"},
+        {dir / "fifo", "is a FIFO", ""},
+        {dir / "fed", "is a FIFO", ""},
+        {terminal.DeviceName(), "is a character device", ""},
+        {"/dev/stdin", "is a character device", terminal.DeviceName()},
+        {dir / "folder", "is a folder", ""},
+        {socket_name, "is a socket", ""},
     };
     if (const std::string device = SomeBlockDevice(); !device.empty()) {
-        cases.push_back({device, "is a block device"});
+        cases.push_back({device, "is a block device", ""});
     }
     for (const Case& c : cases) {
-        const ProgramResult result =
-            RunProgram(S12CONV_PATH, {"800", c.source, dir / "out.txt"}, {}, kShortLimit);
+        testing_support::ChildSettings settings;
+        settings.input_file = c.input;
+        const ProgramResult result = testing_support::ChildProcess(
+                                         S12CONV_PATH, {"800", c.source, dir / "out.txt"}, settings)
+                                         .Wait(kShortLimit);
         EXPECT_FALSE(result.timed_out) << c.source;
         EXPECT_EQ(result.exit_status, 1) << c.source;
         EXPECT_EQ(result.err, kSourceWrong + "s12conv: " + c.source + ": " + c.kind + "\n")

@@ -136,9 +136,11 @@ TEST(S12convInterrupt, ABatchStopsItsRunsAndStartsNoOther) {
     settings.working_dir = dir.Path();
     ChildProcess child(S12CONV_PATH, arguments, settings);
     // Once a destination is there, the conversions have begun.
-    for (int waited = 0; waited < 2000 && std::filesystem::is_empty(dir / "out"); ++waited) {
+    const auto deadline = std::chrono::steady_clock::now() + testing_support::kProgramTimeLimit;
+    while (std::filesystem::is_empty(dir / "out") && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(5ms);
     }
+    ASSERT_FALSE(std::filesystem::is_empty(dir / "out")) << "no conversion began";
     child.Signal(SIGTERM);
     const ProgramResult result = child.Wait(60s);
     ASSERT_EQ(result.exit_status, 143) << result.err;
@@ -207,7 +209,10 @@ TEST(S12convInterrupt, ABatchSignalledAfterItsLastConversionEndsAsConverted) {
         }
         return true;
     };
-    for (int waited = 0; waited < 4000 && !converted(); ++waited) std::this_thread::sleep_for(5ms);
+    const auto deadline = std::chrono::steady_clock::now() + testing_support::kProgramTimeLimit;
+    while (!converted() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+    }
     ASSERT_TRUE(converted());
     // To a worker: the waiting write of the bar is not cut short.
     ASSERT_TRUE(child.SignalOtherThread(SIGTERM));

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "support/own_terminal.h"
 #include "support/test_support.h"
 
 namespace {
@@ -148,6 +149,8 @@ public:
     ~FileKinds() { ::close(socket_); }
 
     TempDir dir;
+    // A character device of the test's own, no shared one such as /dev/null.
+    testing_support::OwnTerminal terminal;
 
 private:
     int socket_ = -1;
@@ -169,7 +172,7 @@ TEST(PosixFileLayer, NameChecksSayWhyANameFails) {
         {dir / "folder/", "is a folder", nullptr},
         {dir / "fifo", "is a FIFO", "is not a folder"},
         {dir / "socket", "is a socket", "is not a folder"},
-        {"/dev/null", "is a character device", "is not a folder"},
+        {kinds.terminal.DeviceName(), "is a character device", "is not a folder"},
         {dir / "none", "no such file", "no such folder"},
         {dir / "dangling", "no such file", "no such folder"},
         {dir / "none/../in.s12", "no such file", "no such folder"},
@@ -210,7 +213,7 @@ TEST(PosixFileLayer, OpensOnlyRegularFilesAsSourcesAndNeverWaits) {
         {dir / "fifo", "is a FIFO"},  // no writer
         {dir / "fed", "is a FIFO"},   // a writer, and a block to read
         {dir / "folder", "is a folder"},
-        {"/dev/zero", "is a character device"},
+        {kinds.terminal.DeviceName(), "is a character device"},
     };
     for (const Case& c : cases) {
         try {
@@ -252,8 +255,8 @@ TEST(PosixFileLayer, DestinationsThatAreNoRegularFiles) {
               "through the FIFO\r\n");
     ::close(reader);
 
-    auto one = files.CreateTextFile("/dev/null", *source);
-    auto two = files.CreateTextFile("/dev/null", *source);
+    auto one = files.CreateTextFile(kinds.terminal.DeviceName(), *source);
+    auto two = files.CreateTextFile(kinds.terminal.DeviceName(), *source);
     one->WriteLine("x");
     two->WriteLine("y");
     EXPECT_NO_THROW(one->Close());

@@ -206,10 +206,9 @@ TEST(StandardStreams, StandardOutputThatIsTheSourceIsRefused) {
 }
 
 // In a child started without some of descriptors 0 to 2: afterwards each of them is open on
-// the null device (0 for reading, 1 and 2 for writing) and an open one is left as it was.
+// the null device (0 for reading, 1 and 2 for writing) and an open one is left as it was. The
+// null device is the file that /dev/null names as the child looks, whatever others do to it.
 TEST(StandardDescriptors, ClosedOnesAreOpenedOnTheNullDevice) {
-    struct stat null_device {};
-    ASSERT_EQ(::stat("/dev/null", &null_device), 0);
     for (const int kept : {-1, 0, 1, 2}) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -219,6 +218,8 @@ TEST(StandardDescriptors, ClosedOnesAreOpenedOnTheNullDevice) {
             for (int fd = 0; fd <= 2; ++fd) ::close(fd);
             if (kept >= 0 && ::dup2(kept_copy, kept) != kept) ::_exit(10);
             OpenClosedStandardDescriptors();
+            struct stat null_device {};
+            if (::stat("/dev/null", &null_device) != 0) ::_exit(11);
             for (int fd = 0; fd <= 2; ++fd) {
                 struct stat info {};
                 if (::fstat(fd, &info) != 0) ::_exit(20 + fd);
@@ -228,7 +229,7 @@ TEST(StandardDescriptors, ClosedOnesAreOpenedOnTheNullDevice) {
                     if (info.st_ino != original.st_ino) ::_exit(30 + fd);
                     continue;
                 }
-                if (info.st_rdev != null_device.st_rdev || !S_ISCHR(info.st_mode)) {
+                if (info.st_dev != null_device.st_dev || info.st_ino != null_device.st_ino) {
                     ::_exit(40 + fd);
                 }
                 const int mode = ::fcntl(fd, F_GETFL) & O_ACCMODE;

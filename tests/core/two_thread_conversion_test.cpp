@@ -11,9 +11,12 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,9 @@ public:
     int fail_write = 0;                  // this call of WriteThrough fails (ENOSPC); 0: none
     std::atomic<int> reads_at{0};
     int writes_through = 0;
+    std::atomic<int> writes_done{0};  // calls of WriteThrough that have written their lines
+    // Called by the thread that wrote, after the first WriteThrough has written its lines.
+    std::function<void()> after_first_write;
 
     void Release() {
         std::lock_guard lock(mutex_);
@@ -121,6 +127,7 @@ private:
                 throw IoError(ErrnoCode(ENOSPC), "write", name_);
             }
             inner_->WriteThrough(lines);
+            if (++layer_.writes_done == 1 && layer_.after_first_write) layer_.after_first_write();
         }
 
     private:
@@ -269,12 +276,14 @@ TEST_F(TwoThreadConversionTest, AFailedWriteEndsTheRunAfterTheChunksBeforeIt) {
 }
 
 // Asked to stop once the first chunk is written; reads from the third chunk on wait until the
-// run has asked, so that the second thread cannot run far ahead of the request.
+// run has asked, so that the second thread cannot run far ahead of the request. The run's
+// thread can take the third chunk only after the first is written (the gauge may not show it
+// yet), so it is never held itself.
 class StoppingHost final : public RecordingHost {
 public:
     explicit StoppingHost(ChunkFaultLayer& files) : files_(files) {}
     bool StopRequested() override {
-        if (gauge_position >= kChunkBlocks) {
+        if (files_.writes_done >= 1) {
             files_.Release();
             return true;
         }
@@ -318,14 +327,10 @@ TEST_F(TwoThreadConversionTest, ASourceCutDuringTheRunKeepsTheBlocksReadBeforeTh
         const std::uint64_t left = 300;
         ChunkFaultLayer files;
         files.hold_from = 2 * kChunkBlocks;
-        host.on_gauge_position = [&](std::uint64_t k) {
-            positions.push_back(k);
-            if (k == 1) {
-                EXPECT_EQ(
-                    ::truncate(host.source.c_str(), static_cast<off_t>(left * block + block / 2)),
-                    0);
-                files.Release();
-            }
+        files.after_first_write = [&] {
+            EXPECT_EQ(::truncate(host.source.c_str(), static_cast<off_t>(left * block + block / 2)),
+                      0);
+            files.Release();
         };
         auto converter = testing_support::MakeConverter(kind);
         EXPECT_EQ(Button1Click(host, *converter, files, &counts), RunOutcome::kMainPhaseFailed)
@@ -342,6 +347,189 @@ TEST_F(TwoThreadConversionTest, ASourceCutDuringTheRunKeepsTheBlocksReadBeforeTh
             << KindName(kind);
         EXPECT_TRUE(ReadFile(host.dest) == CorrectOutput(kind, Head(kind, converted), false))
             << KindName(kind);
+    }
+}
+
+// A converter, and its twin, that throw a std::runtime_error ("converter broke") before writing
+// anything of the block whose bytes are `broken`, whichever thread converts it, calling
+// `on_break` first.
+class BreakingConverter final : public BlockConverter {
+public:
+    BreakingConverter(std::unique_ptr<BlockConverter> inner, std::string broken,
+                      std::function<void()> on_break = nullptr)
+        : inner_(std::move(inner)), broken_(std::move(broken)), on_break_(std::move(on_break)) {}
+
+    std::size_t BlockSize() const override { return inner_->BlockSize(); }
+    bool OpeningLinesAfterBlockCount() const override {
+        return inner_->OpeningLinesAfterBlockCount();
+    }
+    void WriteOpeningLines(LineWriter& out, LayoutChoice& layout) override {
+        inner_->WriteOpeningLines(out, layout);
+    }
+    void ConvertBlock(std::uint8_t* block, LineWriter& out) override {
+        if (std::memcmp(block, broken_.data(), broken_.size()) == 0) {
+            if (on_break_) on_break_();
+            throw std::runtime_error("converter broke");
+        }
+        inner_->ConvertBlock(block, out);
+    }
+    std::string_view ClosingLine() const override { return inner_->ClosingLine(); }
+    std::unique_ptr<BlockConverter> Twin() const override {
+        return std::make_unique<BreakingConverter>(inner_->Twin(), broken_, on_break_);
+    }
+    void AddCounts(const BlockConverter& twin) override {
+        inner_->AddCounts(*static_cast<const BreakingConverter&>(twin).inner_);
+    }
+
+private:
+    std::unique_ptr<BlockConverter> inner_;
+    std::string broken_;
+    std::function<void()> on_break_;
+};
+
+// The first block of `source` that holds the same bytes as block `block`.
+std::uint64_t FirstLike(const std::string& source, std::size_t size, std::uint64_t block) {
+    const std::string bytes = source.substr(block * size, size);
+    std::uint64_t first = 0;
+    while (source.compare(first * size, size, bytes) != 0) ++first;
+    return first;
+}
+
+TEST_F(TwoThreadConversionTest, AConverterThatThrowsCountsOnlyTheBlocksBeforeIt) {
+    const std::uint64_t blocks = 4 * kChunkBlocks + 10;
+    for (const ConverterKind kind : testing_support::kAllConverterKinds) {
+        // Inside the first and the second chunk, the first of a chunk, the very last.
+        for (const std::uint64_t chosen :
+             {std::uint64_t{100}, kChunkBlocks + 40, 2 * kChunkBlocks, blocks - 1}) {
+            const std::string where =
+                std::string(KindName(kind)) + ", block " + std::to_string(chosen);
+            Prepare(kind, blocks);
+            const std::size_t size = testing_support::BlockSizeOf(kind);
+            const std::uint64_t broken = FirstLike(source, size, chosen);
+            ChunkFaultLayer files;
+            BreakingConverter converter(testing_support::MakeConverter(kind),
+                                        source.substr(broken * size, size));
+            EXPECT_EQ(Button1Click(host, converter, files, &counts), RunOutcome::kMainPhaseFailed)
+                << where;
+            EXPECT_EQ(host.Messages(), std::vector<std::string>{kFailed}) << where;
+            EXPECT_EQ(host.reasons, std::vector<std::string>{"converter broke"}) << where;
+            EXPECT_EQ(counts.blocks, broken) << where;
+            // The gauge goes on to the block that could not be converted, as on one thread.
+            EXPECT_EQ(positions, OneTo(broken + 1)) << where;
+            EXPECT_TRUE(ReadFile(host.dest) == CorrectOutput(kind, Head(kind, broken), false))
+                << where;
+        }
+    }
+}
+
+// When a host throws from a stop question: never, at the first, or at the first once the first
+// chunk is written (and so before the run's thread can take the third).
+enum class Question { kNone, kFirst, kAfterFirstChunk };
+
+// A host that throws "host broke" (or, with `standard` false, the int 42) from the gauge at
+// `throw_at_position` or from the stop question `throw_at`. Reads from the third chunk on wait
+// until then or until a question once the first chunk is written (as for StoppingHost), so
+// that the second thread cannot run far ahead of it.
+class ThrowingHost final : public RecordingHost {
+public:
+    ThrowingHost(ChunkFaultLayer& files, std::uint64_t throw_at_position, Question throw_at,
+                 bool standard)
+        : files_(files),
+          throw_at_position_(throw_at_position),
+          throw_at_(throw_at),
+          standard_(standard) {}
+
+    void SetGaugePosition(std::uint64_t position) override {
+        RecordingHost::SetGaugePosition(position);
+        if (position == throw_at_position_) Throw();
+    }
+    bool StopRequested() override {
+        const bool first_written = files_.writes_done >= 1;
+        if (throw_at_ == Question::kFirst ||
+            (throw_at_ == Question::kAfterFirstChunk && first_written)) {
+            Throw();
+        }
+        if (first_written) files_.Release();
+        return false;
+    }
+
+private:
+    void Throw() {
+        files_.Release();
+        if (standard_) throw std::runtime_error("host broke");
+        throw 42;
+    }
+
+    ChunkFaultLayer& files_;
+    std::uint64_t throw_at_position_;
+    Question throw_at_;
+    bool standard_;
+};
+
+// A host that throws stops the second thread: the destination holds the blocks written in
+// order, of at most the chunks begun, and the exception reaches the run as the cause of its
+// failure. With a converter that throws as well, whichever comes first ends the run, and no
+// thread is left waiting for a chunk's turn.
+TEST_F(TwoThreadConversionTest, AHostThatThrowsStopsBothThreads) {
+    const std::uint64_t blocks = 8 * kChunkBlocks;
+    struct Case {
+        const char* name;
+        std::uint64_t throw_at_position;  // 0: none
+        Question throw_at;
+        bool standard;
+        std::uint64_t broken;  // a block that the converter cannot convert; kNone: none
+    };
+    const Case cases[] = {
+        {"gauge, after the first chunk", kChunkBlocks, Question::kNone, true, kNone},
+        {"gauge, at the first block", 1, Question::kNone, false, kNone},
+        {"first stop question", 0, Question::kFirst, false, kNone},
+        {"stop question after the first chunk", 0, Question::kAfterFirstChunk, true, kNone},
+        {"gauge, and a broken block in the second chunk", kChunkBlocks, Question::kNone, true,
+         kChunkBlocks + 3},
+        {"stop question, and a broken block in the second chunk", 0, Question::kAfterFirstChunk,
+         true, kChunkBlocks + 3},
+        {"stop question, and a broken first block", 0, Question::kAfterFirstChunk, false, 0},
+    };
+    for (const ConverterKind kind : testing_support::kAllConverterKinds) {
+        for (const Case& c : cases) {
+            const std::string where = std::string(KindName(kind)) + ", " + c.name;
+            Prepare(kind, blocks);
+            const std::size_t size = testing_support::BlockSizeOf(kind);
+            const std::uint64_t broken =
+                c.broken == kNone ? kNone : FirstLike(source, size, c.broken);
+            ChunkFaultLayer files;
+            files.hold_from = 2 * kChunkBlocks;
+            ThrowingHost throwing(files, c.throw_at_position, c.throw_at, c.standard);
+            static_cast<RecordingHost&>(throwing) = host;
+            // A broken block ends the run too: reads held until the host throws go on then.
+            BreakingConverter converter(
+                testing_support::MakeConverter(kind),
+                broken == kNone ? std::string(size, '\xAB') : source.substr(broken * size, size),
+                [&files] { files.Release(); });
+            EXPECT_EQ(Button1Click(throwing, converter, files, &counts),
+                      RunOutcome::kMainPhaseFailed)
+                << where;
+            EXPECT_EQ(throwing.Messages(), std::vector<std::string>{kFailed}) << where;
+            ASSERT_EQ(throwing.reasons.size(), 1u) << where;
+            const std::string& reason = throwing.reasons[0];
+            if (reason == "converter broke") {
+                EXPECT_EQ(counts.blocks, broken) << where;
+            } else {
+                EXPECT_EQ(reason, c.standard ? "host broke" : "") << where;
+                // Whole chunks, or the blocks before the broken one.
+                EXPECT_TRUE(counts.blocks % kChunkBlocks == 0 || counts.blocks == broken)
+                    << where << ": " << counts.blocks;
+            }
+            if (c.throw_at != Question::kNone) {
+                // The host threw while no chunk could be taken: the chunks begun are at most
+                // the first two and the one that waited for the host.
+                EXPECT_LE(files.reads_at, 3) << where;
+                EXPECT_LE(counts.blocks, 3 * kChunkBlocks) << where;
+            }
+            EXPECT_TRUE(ReadFile(throwing.dest) ==
+                        CorrectOutput(kind, Head(kind, counts.blocks), false))
+                << where;
+        }
     }
 }
 

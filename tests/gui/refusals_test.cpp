@@ -13,6 +13,7 @@
 
 #include "gui_support.h"
 #include "shell/run/run_outcome.h"
+#include "support/own_terminal.h"
 #include "support/test_support.h"
 
 using gui_testing::Program;
@@ -41,7 +42,8 @@ private slots:
         QTest::newRow("orvane800, a FIFO without a writer as the source")
             << Program::k800 << "fifo"
             << "out.txt" << source_wrong;
-        QTest::newRow("orvane803, a device as the source") << Program::k803 << "/dev/zero"
+        // "terminal": a character device of the test's own, no shared one such as /dev/zero.
+        QTest::newRow("orvane803, a device as the source") << Program::k803 << "terminal"
                                                            << "out.txt" << source_wrong;
         QTest::newRow("orvane800, a charging file as the destination")
             << Program::k800 << "A0001.s12"
@@ -63,8 +65,9 @@ private slots:
         QVERIFY(::mkfifo(Path("fifo").c_str(), 0600) == 0);
         const int holder = ::open(Path("held.txt").c_str(), O_RDONLY | O_CLOEXEC);
         QVERIFY(holder >= 0 && ::flock(holder, LOCK_EX) == 0);
+        const testing_support::OwnTerminal terminal;
         const std::string source_name =
-            source.startsWith('/') ? source.toStdString() : Path(source.toStdString());
+            source == "terminal" ? terminal.DeviceName() : Path(source.toStdString());
         Window window(program, {source_name, Path(dest.toStdString())});
         window.ShowAndSettle();  // a FIFO that held the run would hold the test here
         ::close(holder);

@@ -85,7 +85,11 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     pid_ = ::fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
-        const int child_in = settings.input_pipe ? in[0] : ::open("/dev/null", O_RDONLY);
+        const int child_in =
+            settings.input_pipe
+                ? in[0]
+                : ::open(settings.input_file.empty() ? "/dev/null" : settings.input_file.c_str(),
+                         O_RDONLY | O_NOCTTY);
         const int child_out =
             output_read ? out[1] : ::open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (child_in < 0 || child_out < 0) ::_exit(126);

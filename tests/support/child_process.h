@@ -18,7 +18,8 @@ namespace testing_support {
 
 struct ChildSettings {
     std::string working_dir;       // empty: the current folder
-    bool input_pipe = false;       // else /dev/null
+    bool input_pipe = false;       // else input_file, or /dev/null
+    std::string input_file;        // opened for reading as standard input
     bool output_pipe = false;      // else output_file, or a file read at the end
     bool output_terminal = false;  // a pseudo-terminal in raw mode, read like a pipe
     std::string output_file;       // e.g. /dev/full
