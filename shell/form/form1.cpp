@@ -19,6 +19,7 @@ bool TForm1::Guarded(Handler handler) {
     } catch (...) {
         message = "unknown error";
     }
+    if (running_) view_.DropInput();
     view_.ShowMessage(MessageKind::kError, program_.title, ErrorReportText(message));
     return false;
 }
@@ -72,10 +73,31 @@ void TForm1::FormResize() {
 }
 
 void TForm1::Button1Click() {
+    if (running_) return;
     RunOutcome outcome = RunOutcome::kSucceeded;
+    running_ = true;
     const bool returned =
         Guarded([this, &outcome] { outcome = ::Button1Click(*this, converter_, files_); });
+    running_ = false;
     last_run_failed_ = !returned || outcome != RunOutcome::kSucceeded;
+    if (outcome == RunOutcome::kInterrupted) {
+        // Stopped by a signal: both files are closed with what was converted; no message.
+        StopSignalled();
+        return;
+    }
+    // What was pressed while the run ended without a message acts on nothing either.
+    view_.DropInput();
+}
+
+void TForm1::StopSignalled() {
+    if (!StopRequested() || ending_) return;
+    ending_ = true;
+    view_.EndProgram();
+}
+
+int TForm1::ExitStatus() const {
+    if (stop_ != nullptr && stop_->Requested()) return 128 + stop_->Signal();
+    return last_run_failed_ ? 1 : 0;
 }
 
 void TForm1::SourceMenuClick() {
@@ -146,6 +168,10 @@ void TForm1::SetDestName(const std::string& name) {
 }
 
 void TForm1::ShowMessage(const RunMessage& message, const std::exception*) {
+    // Known before the box, which the window may be closed from.
+    last_run_failed_ = message.outcome != RunOutcome::kSucceeded;
+    // Nothing pressed during the run may dismiss the box before it is seen.
+    view_.DropInput();
     view_.ShowMessage(message.kind, program_.title, message.text);
 }
 

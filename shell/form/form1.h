@@ -15,6 +15,7 @@
 #include "shell/form/window_program.h"
 #include "shell/run/file_layer.h"
 #include "shell/run/run_host.h"
+#include "shell/run/stop_request.h"
 
 // What the process gives the window: the arguments without the program's own name, and the
 // full name of the program's executable file.
@@ -53,8 +54,18 @@ public:
     void FormResize();
 
     bool RunPending() const { return run_pending_; }
-    // 0 when no run was made or the last run succeeded, 1 when the last run failed.
-    int ExitStatus() const { return last_run_failed_ ? 1 : 0; }
+    // True while a conversion run holds the window.
+    bool Running() const { return running_; }
+    // 128 + the signal's number after a stop request; otherwise 0 when no run was made or the
+    // last run succeeded, 1 when the last run failed, however the window was closed after it.
+    int ExitStatus() const;
+
+    // The request that the stop signals make (and, on Windows, the end of the session). A run
+    // asks it before each block (or chunk) and stops there; the view calls StopSignalled when
+    // its event loop sees it.
+    void SetStopRequest(StopRequest* stop) { stop_ = stop; }
+    // Outside the blocks of a run: ends the program at once when a stop was requested.
+    void StopSignalled();
 
     // RunHost.
     void ClearRunPending() override { run_pending_ = false; }
@@ -67,6 +78,7 @@ public:
     bool TableLayoutChosen() override;
     int ArgumentCount() override { return static_cast<int>(process_.arguments.size()); }
     void CloseMainWindow() override { view_.CloseWindow(); }
+    bool StopRequested() override { return stop_ != nullptr && stop_->Requested(); }
 
 private:
     void FormCreate();
@@ -92,4 +104,7 @@ private:
     bool run_pending_ = false;
     bool first_shown_ = false;
     bool last_run_failed_ = false;
+    bool running_ = false;
+    bool ending_ = false;  // EndProgram was called
+    StopRequest* stop_ = nullptr;
 };

@@ -3,6 +3,7 @@
 // layout choice, the event loop's error report, the batch close and the exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <string>
@@ -128,9 +129,11 @@ TEST_F(FormTest, StartSequence) {
                 }
                 continue;
             }
+            if (event.rfind("message ", 0) == 0) expected.push_back("drop input");
             expected.push_back(event);
             if (event == kDone) expected.push_back("gauge max 0");
         }
+        if (!c.run.empty()) expected.push_back("drop input");  // at the end of the run
         EXPECT_EQ(view.events, expected);
         EXPECT_EQ(made.RunPending(), c.arguments.empty());
 
@@ -154,7 +157,8 @@ TEST_F(FormTest, TheButtonMakesTheFirstRunWithoutArguments) {
     view.dest_text = dir / "out.txt";
     const std::size_t before = view.events.size();
     made.Button1Click();
-    EXPECT_EQ(Since(before), (Events{"gauge max 1", "gauge position 1", kDone, "gauge max 0"}));
+    EXPECT_EQ(Since(before), (Events{"gauge max 1", "gauge position 1", "drop input", kDone,
+                                     "gauge max 0", "drop input"}));
     EXPECT_FALSE(made.RunPending());
     const std::size_t after = view.events.size();
     made.SizeChanged();
@@ -198,7 +202,13 @@ TEST_F(FormTest, RunOutcomesBatchCloseAndExitStatus) {
         } else {
             EXPECT_EQ(messages[0], c.message);
         }
-        EXPECT_EQ(view.events.back() == "close", c.closes);
+        const auto close = std::find(view.events.begin(), view.events.end(), "close");
+        EXPECT_EQ(close != view.events.end(), c.closes);
+        // The input that came during the run is dropped before its box and after its end.
+        const auto box = std::find(view.events.begin(), view.events.end(), messages[0]);
+        ASSERT_NE(box, view.events.begin());
+        EXPECT_EQ(*(box - 1), "drop input");
+        EXPECT_EQ(view.events.back(), "drop input");
         EXPECT_EQ(made.ExitStatus(), c.message == kDone ? 0 : 1);
     }
 }
@@ -321,6 +331,47 @@ TEST_F(FormTest, AboutExitAndTheErrorReportOfAHandler) {
     view.throw_in_dialog = true;
     made.SourceMenuClick();
     EXPECT_EQ(view.events, (Events{"dialog open", "message error " + kTitle + "no dialog today."}));
+}
+
+// A stop request during a run stops it before its next block with no message and ends the
+// program with 128 + the signal; outside a run the view's call ends the program at once.
+TEST_F(FormTest, AStopRequestEndsTheRunAndTheProgram) {
+    StopRequest stop;
+    TForm1& made = Make({});
+    made.SetStopRequest(&stop);
+    made.StopSignalled();  // nothing requested: nothing happens
+    EXPECT_TRUE(view.events.empty());
+    EXPECT_EQ(made.ExitStatus(), 0);
+
+    view.source_text = Sample("A0001.s12", 4);
+    view.dest_text = dir / "out.txt";
+    files.on_operation = [&](const std::string& operation) {
+        if (operation == "ReadBlock") stop.Request(15);  // during the first block's read
+    };
+    view.events.clear();
+    made.Button1Click();
+    files.on_operation = nullptr;
+    for (const std::string& event : view.events) {
+        EXPECT_NE(event.rfind("message ", 0), 0u) << event;
+    }
+    EXPECT_EQ(view.events.back(), "end");
+    EXPECT_EQ(made.ExitStatus(), 128 + 15);
+    EXPECT_EQ(files.OpenFiles(), 0);
+    const std::string written = testing_support::ReadFile(dir / "out.txt");
+    EXPECT_FALSE(written.empty());
+    EXPECT_EQ(written.substr(written.size() - 2), "\r\n");  // whole lines
+    made.StopSignalled();                                   // once ended, not again
+    EXPECT_EQ(std::count(view.events.begin(), view.events.end(), "end"), 1);
+
+    // Between runs: the request ends the program when the view sees it.
+    RecordingView idle_view;
+    StopRequest idle_stop;
+    TForm1 idle(program, converter, files, idle_view, ProcessStart{{}, program_file});
+    idle.SetStopRequest(&idle_stop);
+    idle_stop.Request(1);
+    idle.StopSignalled();
+    EXPECT_EQ(idle_view.events, (Events{"end"}));
+    EXPECT_EQ(idle.ExitStatus(), 129);
 }
 
 // A name that the form put into a field keeps its bytes while the field shows it unchanged.
