@@ -54,6 +54,11 @@ void TForm1::SetField(FormField field, std::string name) {
     view_.SetFieldText(field, shown.Set(std::move(name)));
 }
 
+void TForm1::FieldEdited(FormField field) {
+    std::string text = view_.FieldText(field);
+    if (HasControlCharacter(text)) SetField(field, std::move(text));
+}
+
 void TForm1::FirstShown() {
     if (first_shown_) return;
     first_shown_ = true;

@@ -43,6 +43,9 @@ public:
     void TableMenuClick();
     void AboutMenuClick();
     void ExitMenuClick();
+    // The user changed a field's text (typed, pasted): a control character in it is shown
+    // visibly from now on, the name's own bytes kept behind the text.
+    void FieldEdited(FormField field);
     // Files dragged over the window: whether a drop would be taken (the first of the list is
     // an existing file that is not a folder, as the open dialog lets the user choose).
     bool AcceptsDrop(const std::vector<std::string>& names);
@@ -79,6 +82,7 @@ public:
     int ArgumentCount() override { return static_cast<int>(process_.arguments.size()); }
     void CloseMainWindow() override { view_.CloseWindow(); }
     bool StopRequested() override { return stop_ != nullptr && stop_->Requested(); }
+    bool RefusesControlCharacters() override { return true; }
 
 private:
     void FormCreate();

@@ -156,6 +156,11 @@ LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             }
             return 0;
         case WM_COMMAND:
+            if (HIWORD(wparam) == EN_CHANGE && form_) {
+                if (LOWORD(wparam) == kEditSource) form_->FieldEdited(FormField::kEditSource);
+                if (LOWORD(wparam) == kEditDest) form_->FieldEdited(FormField::kEditDest);
+                return 0;
+            }
             Command(LOWORD(wparam));
             return 0;
         case WM_TIMER:

@@ -145,6 +145,10 @@ void QtMainWindow::BuildControls(const WindowProgram& program) {
     setTabOrder(EditSource, EditDest);
     Button1->setFocus();
     connect(Button1, &QPushButton::clicked, this, [this] { form_->Button1Click(); });
+    connect(EditSource, &QLineEdit::textEdited, this,
+            [this] { form_->FieldEdited(FormField::kEditSource); });
+    connect(EditDest, &QLineEdit::textEdited, this,
+            [this] { form_->FieldEdited(FormField::kEditDest); });
 }
 
 void QtMainWindow::BuildMenu(const WindowProgram& program) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "shell/files/file_layers.h"
 #include "shell/form/form1.h"
 #include "shell/run/file_names.h"
+#include "shell/run/quoted_name.h"
 #include "support/faulty_file_layer.h"
 #include "support/test_support.h"
 #include "tests/form/recording_view.h"
@@ -374,6 +376,30 @@ TEST_F(FormTest, AStopRequestEndsTheRunAndTheProgram) {
     EXPECT_EQ(idle.ExitStatus(), 129);
 }
 
+// A name with a control character pasted into a field is shown quoted, keeps its bytes and is
+// refused as a destination with the destination's message; no file of that name is made.
+TEST_F(FormTest, ControlCharactersInADestinationAreShownAndRefused) {
+    TForm1& made = Make({});
+    const std::string source = Sample("A0001.s12", 1);
+    for (const std::string name : {"a\nb.txt", "tab\there.txt", "del\x7F.txt", "\x1B[2J.txt"}) {
+        SCOPED_TRACE(name);
+        view.source_text = source;
+        view.dest_text = dir / name;
+        made.FieldEdited(FormField::kEditDest);
+        EXPECT_EQ(view.dest_text, QuotedName(dir / name));
+        EXPECT_EQ(made.DestName(), dir / name);
+        view.events.clear();
+        made.Button1Click();
+        EXPECT_EQ(std::count(view.events.begin(), view.events.end(), kDestWrong), 1);
+        EXPECT_FALSE(std::filesystem::exists(dir / name));
+        EXPECT_EQ(made.ExitStatus(), 1);
+    }
+    // A field without one is left as typed.
+    view.dest_text = dir / "plain.txt";
+    made.FieldEdited(FormField::kEditDest);
+    EXPECT_EQ(view.dest_text, dir / "plain.txt");
+}
+
 // A name that the form put into a field keeps its bytes while the field shows it unchanged.
 TEST_F(FormTest, NamesThatAreNotUtf8KeepTheirBytes) {
     if (kHostSyntax == PathSyntax::kWindows) {
@@ -412,6 +438,9 @@ TEST(ShownText, ShowsEveryByteThatIsNotUtf8AsAReplacementCharacter) {
              {"\xED\xA0\x80", r + r + r},          // a surrogate
              {"\xF4\x90\x80\x80", r + r + r + r},  // above U+10FFFF
              {"\xE2\x82", r + r},                  // cut short at the end
+             {"a\nb.txt", "'a'$'\\n''b.txt'"},     // control characters quoted, never a blank
+             {"\tx\x7F", "''$'\\t''x'$'\\177'"},
+             {"a\x01\xE9", "'a'$'\\001\\351'"},
          }) {
         EXPECT_EQ(ShownText(c.name), c.shown) << c.name;
     }

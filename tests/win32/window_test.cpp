@@ -21,6 +21,7 @@
 #include "shell/files/stop_signals.h"
 #include "shell/files/win32_text.h"
 #include "shell/run/file_names.h"
+#include "shell/run/quoted_name.h"
 #include "shell/win32/win32_about_box.h"
 #include "shell/win32/win32_resources.h"
 #include "support/test_support.h"
@@ -439,6 +440,24 @@ TEST_F(Win32WindowTest, StopRequestsEndARunAndTheProgram) {
     ::SendMessageW(idle->Handle(), WM_ENDSESSION, TRUE, 0);
     EXPECT_TRUE(QuitPosted());
     EXPECT_EQ(idle->Form().ExitStatus(), 128 + SIGTERM);
+}
+
+// A destination with a control character put into the field: shown quoted, refused with the
+// destination's message, and no file made under that name.
+TEST_F(Win32WindowTest, ControlCharactersInADestinationAreRefused) {
+    const std::string in = Path("ctl.s12");
+    win32_testing::MakeSample(Program::k800, in, 1);
+    const std::string dest = Path("a\tb.txt");
+    Window window(Program::k800, {});
+    window.ShowAndSettle();
+    ::SetWindowTextW(window->EditSource(), Wide(in).c_str());
+    ::SetWindowTextW(window->EditDest(), Wide(dest).c_str());  // as a paste changes it
+    win32_testing::RunUntilIdle();
+    EXPECT_EQ(TextOf(window->EditDest()), QuotedName(dest));
+    window.Command(kButton1);
+    EXPECT_EQ(window.dialogs.Texts(), (Texts{run_text::kDestNameWrong}));
+    EXPECT_EQ(::GetFileAttributesW(Wide(dest).c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(window->Form().ExitStatus(), 1);
 }
 
 TEST_F(Win32WindowTest, AboutAndExitCommands) {
