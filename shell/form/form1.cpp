@@ -1,6 +1,7 @@
 #include "shell/form/form1.h"
 
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "shell/run/command_line.h"
@@ -124,11 +125,16 @@ void TForm1::SourceChosen(const std::string& name) {
 }
 
 bool TForm1::AcceptsDrop(const std::vector<std::string>& names) {
-    return !names.empty() && !files_.WhyNoSourceFile(names.front());
+    if (running_ || names.empty() || names.front().empty()) return false;
+    return !files_.WhyNoSourceFile(names.front()) || files_.DirectoryExists(names.front());
 }
 
 bool TForm1::SourceDropped(const std::vector<std::string>& names) {
     if (!AcceptsDrop(names)) return false;
+    if (const std::optional<IoError> why = files_.WhyNoSourceFile(names.front())) {
+        view_.ShowMessage(MessageKind::kError, program_.title, run_text::kSourceNameWrong);
+        return false;
+    }
     Guarded([&] { SourceChosen(names.front()); });
     return true;
 }

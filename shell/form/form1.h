@@ -46,11 +46,12 @@ public:
     // The user changed a field's text (typed, pasted): a control character in it is shown
     // visibly from now on, the name's own bytes kept behind the text.
     void FieldEdited(FormField field);
-    // Files dragged over the window: whether a drop would be taken (the first of the list is
-    // an existing file that is not a folder, as the open dialog lets the user choose).
+    // Files dragged over the window: whether a drop would be taken or answered (no run holds
+    // the window, and the first of the list is an existing file or folder).
     bool AcceptsDrop(const std::vector<std::string>& names);
     // Files dropped on the window: the first is taken as the source, as a choice in the open
-    // dialog. Starts nothing. Returns whether the drop was taken.
+    // dialog, when it is a source file; a folder (or anything else no source) is answered with
+    // the source message, as when typed. Starts nothing. Returns whether the drop was taken.
     bool SourceDropped(const std::vector<std::string>& names);
 
     // The handler of every size notification once the window has been shown.

@@ -400,6 +400,37 @@ TEST_F(FormTest, ControlCharactersInADestinationAreShownAndRefused) {
     EXPECT_EQ(view.dest_text, dir / "plain.txt");
 }
 
+// A drop during a run is refused and leaves the fields alone; a dropped folder is answered
+// with the source message, as a typed one is.
+TEST_F(FormTest, DropsDuringARunAndDroppedFolders) {
+    TForm1& made = Make({});
+    const std::string source = Sample("A0001.s12", 2);
+    const std::string other = Sample("B0002.s12", 1);
+    view.source_text = source;
+    view.dest_text = dir / "out.txt";
+    bool accepted = true, taken = true;
+    files.on_operation = [&](const std::string& operation) {
+        if (operation != "ReadBlock") return;
+        accepted = made.AcceptsDrop({other});
+        taken = made.SourceDropped({other});
+    };
+    made.Button1Click();
+    files.on_operation = nullptr;
+    EXPECT_FALSE(accepted);
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(view.source_text, source);
+    EXPECT_EQ(view.dest_text, dir / "out.txt");
+    EXPECT_TRUE(made.AcceptsDrop({other}));  // after the run
+
+    std::filesystem::create_directories(dir / "folder.s12");
+    view.events.clear();
+    EXPECT_TRUE(made.AcceptsDrop({dir / "folder.s12"}));
+    EXPECT_FALSE(made.SourceDropped({dir / "folder.s12"}));
+    EXPECT_EQ(view.events, (Events{kSourceWrong}));
+    EXPECT_EQ(view.source_text, source);
+    EXPECT_FALSE(made.AcceptsDrop({dir / "none.s12"}));  // nothing there: refused as before
+}
+
 // A name that the form put into a field keeps its bytes while the field shows it unchanged.
 TEST_F(FormTest, NamesThatAreNotUtf8KeepTheirBytes) {
     if (kHostSyntax == PathSyntax::kWindows) {

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "gui_support.h"
+#include "shell/run/run_outcome.h"
 #include "shell/window/gauge.h"
 #include "support/test_support.h"
 
@@ -160,12 +161,43 @@ private slots:
         QCOMPARE(window->EditDest->text(), Tmp("in/B0002.txt"));
     }
 
+    // A dropped folder is answered with the source message, as a typed one is; the fields
+    // stay as they were.
+    void DroppedFolderIsAnswered() {
+        Window window(Program::k800, {});
+        window.ShowAndSettle();
+        window->EditSource->setText("typed.s12");
+        const auto data = Urls({QUrl::fromLocalFile(Tmp("in"))});
+        QVERIFY(!DragAndDrop(window.form(), Spot::kSourceField, *data));
+        QCOMPARE(window.dialogs.Texts(),
+                 QStringList{QString::fromUtf8(run_text::kSourceNameWrong)});
+        QCOMPARE(window->EditSource->text(), QString("typed.s12"));
+    }
+
+    // A drop during a run is refused, and the run's fields stay.
+    void DropDuringARunIsRefused() {
+        Window window(Program::k800, {});
+        window.ShowAndSettle();
+        window->EditSource->setText(Tmp("in/A0001.s12"));
+        window->EditDest->setText(Tmp("run.txt"));
+        const auto data = Urls({QUrl::fromLocalFile(Tmp("in/B0002.s12"))});
+        bool dropped = true;
+        window.files.on_operation = [&](const std::string& operation) {
+            if (operation == "ReadBlock")
+                dropped = DragAndDrop(window.form(), Spot::kButton, *data);
+        };
+        QTest::mouseClick(window->Button1, Qt::LeftButton);
+        window.files.on_operation = nullptr;
+        QVERIFY(!dropped);
+        QCOMPARE(window->EditSource->text(), Tmp("in/A0001.s12"));
+        QCOMPARE(window.dialogs.Texts(), QStringList{QString::fromUtf8(run_text::kDone)});
+    }
+
     // What the dialog would not let the user choose is refused, and the fields stay as they
-    // were: no file, a folder, a file that does not exist, a remote file.
+    // were: no file, a file that does not exist, a remote file.
     void RefusedDrops_data() {
         QTest::addColumn<QString>("what");
         QTest::newRow("text only") << "text";
-        QTest::newRow("a folder") << "folder";
         QTest::newRow("no such file") << "missing";
         QTest::newRow("a remote file") << "remote";
     }
@@ -175,8 +207,6 @@ private slots:
         if (what == "text") {
             data = std::make_unique<QMimeData>();
             data->setText(Tmp("in/A0001.s12"));
-        } else if (what == "folder") {
-            data = Urls({QUrl::fromLocalFile(Tmp("in"))});
         } else if (what == "missing") {
             data = Urls({QUrl::fromLocalFile(Tmp("in/none.s12"))});
         } else {

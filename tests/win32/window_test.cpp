@@ -460,6 +460,50 @@ TEST_F(Win32WindowTest, ControlCharactersInADestinationAreRefused) {
     EXPECT_EQ(window->Form().ExitStatus(), 1);
 }
 
+// The HDROP that Explorer hands a window for one dropped file.
+HGLOBAL DropOf(const std::string& name) {
+    std::wstring names = Wide(name);
+    names += L'\0';
+    names += L'\0';
+    HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
+    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    std::memcpy(drop + 1, names.data(), names.size() * sizeof(wchar_t));
+    ::GlobalUnlock(memory);
+    return memory;
+}
+
+// A file dropped during a run is not taken when the run ends; a dropped folder is answered
+// with the source message.
+TEST_F(Win32WindowTest, DropsDuringARunAndDroppedFolders) {
+    const std::string in = Path("run.s12");
+    const std::string other = Path("other.s12");
+    win32_testing::MakeSample(Program::k800, in, 2);
+    win32_testing::MakeSample(Program::k800, other, 1);
+    Window window(Program::k800, {});
+    window.ShowAndSettle();
+    ::SetWindowTextW(window->EditSource(), Wide(in).c_str());
+    ::SetWindowTextW(window->EditDest(), Wide(Path("run.txt")).c_str());
+    bool posted = false;
+    window.files.on_operation = [&](const std::string& operation) {
+        if (operation != "ReadBlock" || posted) return;
+        posted = ::PostMessageW(window->Handle(), WM_DROPFILES,
+                                reinterpret_cast<WPARAM>(DropOf(other)), 0) != FALSE;
+    };
+    window.Command(kButton1);
+    window.files.on_operation = nullptr;
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(TextOf(window->EditSource()), in);
+    EXPECT_EQ(window.dialogs.Texts(), (Texts{run_text::kDone}));
+
+    const std::string folder = Path("folder.s12");
+    ::CreateDirectoryW(Wide(folder).c_str(), nullptr);
+    ::SendMessageW(window->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(folder)), 0);
+    EXPECT_EQ(window.dialogs.Texts(), (Texts{run_text::kDone, run_text::kSourceNameWrong}));
+    EXPECT_EQ(TextOf(window->EditSource()), in);
+}
+
 TEST_F(Win32WindowTest, AboutAndExitCommands) {
     Window window(Program::k800, {});
     window.ShowAndSettle();
