@@ -220,12 +220,21 @@ void QtMainWindow::keyPressEvent(QKeyEvent* event) {
     QCoreApplication::sendEvent(target, &alt_release);
 }
 
+// Taken as a copy (or a link), whatever the drag proposes.
 void QtMainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (form_->AcceptsDrop(DraggedFileNames(event->mimeData()))) event->acceptProposedAction();
+    const Qt::DropAction action = SourceDropAction(event->possibleActions());
+    if (action == Qt::IgnoreAction) return;
+    if (!form_->AcceptsDrop(DraggedFileNames(event->mimeData()))) return;
+    event->setDropAction(action);
+    event->accept();
 }
 
 void QtMainWindow::dropEvent(QDropEvent* event) {
-    if (form_->SourceDropped(DraggedFileNames(event->mimeData()))) event->acceptProposedAction();
+    const Qt::DropAction action = SourceDropAction(event->possibleActions());
+    if (action == Qt::IgnoreAction) return;
+    if (!form_->SourceDropped(DraggedFileNames(event->mimeData()))) return;
+    event->setDropAction(action);
+    event->accept();
 }
 
 void QtMainWindow::DropInput() {

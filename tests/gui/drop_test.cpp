@@ -161,6 +161,49 @@ private slots:
         QCOMPARE(window->EditDest->text(), Tmp("in/B0002.txt"));
     }
 
+    // A drag that proposes Move (a file manager with Shift held, or one that prefers it) is
+    // taken as a copy, so that its source keeps the file; Link when only that is offered,
+    // and nothing when only Move is.
+    void DropIsACopyNeverAMove_data() {
+        QTest::addColumn<int>("offered");
+        QTest::addColumn<int>("taken");
+        QTest::newRow("move or copy")
+            << int(Qt::MoveAction | Qt::CopyAction) << int(Qt::CopyAction);
+        QTest::newRow("all three")
+            << int(Qt::MoveAction | Qt::CopyAction | Qt::LinkAction) << int(Qt::CopyAction);
+        QTest::newRow("move or link")
+            << int(Qt::MoveAction | Qt::LinkAction) << int(Qt::LinkAction);
+        QTest::newRow("move only") << int(Qt::MoveAction) << int(Qt::IgnoreAction);
+    }
+    void DropIsACopyNeverAMove() {
+        QFETCH(int, offered);
+        QFETCH(int, taken);
+        const auto actions = Qt::DropActions(offered);
+        Window window(Program::k800, {});
+        window.ShowAndSettle();
+        const auto data = Urls({QUrl::fromLocalFile(Tmp("in/A0001.s12"))});
+        QWindow* handle = window->windowHandle();
+        const QPoint at = window->EditSource->mapTo(&window.form(), QPoint(5, 5));
+        QDragEnterEvent enter(at, actions, data.get(), Qt::LeftButton, Qt::ShiftModifier);
+        enter.setDropAction(Qt::MoveAction);  // what the source proposes
+        QCoreApplication::sendEvent(handle, &enter);
+        if (taken == int(Qt::IgnoreAction)) {
+            QVERIFY(!enter.isAccepted());
+            QDragLeaveEvent leave;
+            QCoreApplication::sendEvent(handle, &leave);
+            QCOMPARE(window->EditSource->text(), QString());
+            return;
+        }
+        QDropEvent drop(at, actions, data.get(), Qt::LeftButton, Qt::ShiftModifier);
+        drop.setDropAction(Qt::MoveAction);
+        QCoreApplication::sendEvent(handle, &drop);
+        QVERIFY(enter.isAccepted());
+        QCOMPARE(int(enter.dropAction()), taken);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(int(drop.dropAction()), taken);
+        QCOMPARE(window->EditSource->text(), Tmp("in/A0001.s12"));
+    }
+
     // A dropped folder is answered with the source message, as a typed one is; the fields
     // stay as they were.
     void DroppedFolderIsAnswered() {
