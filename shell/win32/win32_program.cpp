@@ -39,7 +39,7 @@ int RunWin32Program(int argc, char** argv, const WindowProgram& program,
     Win32MainWindow Form1(program, converter, HostFileLayerForOneRun(), dialogs,
                           std::move(process));
     StopRequest stop;
-    const StopSignals signals(stop);
+    const StopSignals stop_signals(stop);
     Form1.WatchStopRequest(stop);
     Form1.Show();
     MSG message{};

@@ -50,7 +50,7 @@ int RunWindowProgram(int argc, char** argv, const WindowProgram& program,
     // A stop signal ends a run before its next block (the run asks the form) and, between
     // runs, the program through the event loop, which this timer wakes.
     StopRequest stop;
-    const StopSignals signals(stop);
+    const StopSignals stop_signals(stop);
     Form1.Form().SetStopRequest(&stop);
     QTimer stop_watch;
     QObject::connect(&stop_watch, &QTimer::timeout, [&Form1] { Form1.Form().StopSignalled(); });

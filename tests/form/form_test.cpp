@@ -267,15 +267,16 @@ TEST_F(FormTest, DroppedSource) {
     struct Case {
         const char* what;
         std::vector<std::string> names;
+        bool accepted;  // the drag: a folder is let through, to be answered
         bool taken;
     };
     const std::vector<Case> cases = {
-        {"one file", {a}, true},
-        {"several: the first", {b, a}, true},
-        {"nothing", {}, false},
-        {"not a local file", {"", a}, false},
-        {"a folder", {dir.Path(), a}, false},
-        {"no such file", {dir / "none.s12", a}, false},
+        {"one file", {a}, true, true},
+        {"several: the first", {b, a}, true, true},
+        {"nothing", {}, false, false},
+        {"not a local file", {"", a}, false, false},
+        {"a folder", {dir.Path(), a}, true, false},
+        {"no such file", {dir / "none.s12", a}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -283,7 +284,7 @@ TEST_F(FormTest, DroppedSource) {
         TForm1& made = Make({});
         view.source_text = "typed.s12";
         view.dest_text = "typed.txt";
-        EXPECT_EQ(made.AcceptsDrop(c.names), c.taken);
+        EXPECT_EQ(made.AcceptsDrop(c.names), c.accepted);
         EXPECT_EQ(made.SourceDropped(c.names), c.taken);
         if (c.taken) {
             EXPECT_EQ(view.source_text, c.names[0]);

@@ -39,14 +39,27 @@ title="Orvane 800.S12"
 head -c $((4096 * 2048)) /dev/zero | tr '\0' '\377' >"$scratch/in.s12"
 mkfifo "$scratch/out.fifo"
 
-writing() {  # the program has the FIFO open
+has_fifo() {  # has_fifo PID: the process has the FIFO open
     local fd
-    for fd in /proc/"$pid"/fd/*; do
+    for fd in /proc/"$1"/fd/*; do
         [[ $(readlink "$fd" 2>/dev/null) == "$scratch/out.fifo" ]] && return 0
     done
     return 1
 }
-running() { kill -0 "$pid" 2>/dev/null; }
+writing() { has_fifo "$pid"; }
+# drain_to FILE: a reader of the FIFO into FILE, in $drain; then the script's own reader goes.
+drain_to() {
+    cat "$scratch/out.fifo" 7<&- >"$1" &
+    drain=$!
+    wait_until 30 has_fifo "$drain" || echo "the FIFO's reader did not start"
+    exec 7<&-
+}
+# A program started as a desktop session starts it: SIGINT not ignored (a script's background
+# commands have it ignored).
+session_start() { env --default-signal=INT "$@" 7<&- & }
+running() {  # not yet ended (an ended child stays a zombie until it is waited for)
+    [[ -e /proc/$pid/stat && $(cut -d' ' -f3 "/proc/$pid/stat") != Z ]]
+}
 # The box is still there and the program still waits for it a second after it was first
 # seen: a key that came during the run would have dismissed it by now.
 box_stays() {
@@ -57,31 +70,33 @@ box_stays() {
 # start_held_run: an unattended run writing to the FIFO, held open for reading on fd 7.
 start_held_run() {
     exec 7<>"$scratch/out.fifo"
-    "$bin/orvane800" "$scratch/in.s12" "$scratch/out.fifo" &
+    session_start "$bin/orvane800" "$scratch/in.s12" "$scratch/out.fifo"
     pid=$!
     wait_until 30 writing
 }
-# end_status: waits for the program and prints its exit status.
+ended() { ! running; }
+# end_status: waits up to a minute for the program to end; its exit status in $status.
 end_status() {
-    local status=0
+    if ! wait_until 60 ended; then
+        echo "the program did not end"
+        kill "$pid"
+    fi
+    status=0
     wait "$pid" || status=$?
     pid=
-    echo "$status"
 }
 
 # 1. Keys during a run that succeeds: Space and Return would answer the box.
 if start_held_run; then
     xdotool key space Return
-    cat <&7 >"$scratch/out.txt" &
-    drain=$!
-    exec 7<&-
+    drain_to "$scratch/out.txt"
     if wait_until 60 box_shown "$title"; then
         check "\"Ура Переконвертировали !!!\" stays after keys pressed during the run" box_stays
         dismiss_box "$title" || true
     else
         check "a box after the run" false
     fi
-    status=$(end_status)
+    end_status
     check "the run that succeeded ends with 0 ($status)" test "$status" -eq 0
     wait "$drain" || true
 else
@@ -98,7 +113,7 @@ if start_held_run; then
     else
         check "a box after the failed run" false
     fi
-    status=$(end_status)
+    end_status
     check "the failed run ends with 1 ($status)" test "$status" -eq 1
 else
     check "the run started" false
@@ -108,10 +123,8 @@ fi
 "$bin/s12conv" --quiet 800 "$scratch/in.s12" "$scratch/all.txt"
 if start_held_run; then
     kill -TERM "$pid"
-    cat <&7 >"$scratch/stopped.txt" &
-    drain=$!
-    exec 7<&-
-    status=$(end_status)
+    drain_to "$scratch/stopped.txt"
+    end_status
     wait "$drain" || true
     check "SIGTERM during a run ends the program with 143 ($status)" test "$status" -eq 143
     check "no box after the stopped run" test "$(windows_titled "$title")" -eq 0
@@ -129,16 +142,16 @@ fi
 # 4. SIGHUP to an idle window, SIGINT to a window showing a box: ended at once.
 for signal in HUP INT; do
     if [[ $signal == HUP ]]; then
-        "$bin/orvane800" &
+        session_start "$bin/orvane800"
         pid=$!
         wait_until 20 shown "$title" || check "orvane800 showed" false
     else
-        "$bin/orvane800" "$scratch/none.s12" "$scratch/none.txt" &
+        session_start "$bin/orvane800" "$scratch/none.s12" "$scratch/none.txt"
         pid=$!
         wait_until 20 box_shown "$title" || check "the source message showed" false
     fi
     kill -"$signal" "$pid"
-    status=$(end_status)
+    end_status
     number=$(kill -l "$signal")
     check "SIG$signal ends the window with $((128 + number)) ($status)" \
         test "$status" -eq $((128 + number))
