@@ -23,6 +23,7 @@
 #include "shell/run/file_names.h"
 #include "shell/run/quoted_name.h"
 #include "shell/win32/win32_about_box.h"
+#include "shell/win32/win32_controls.h"
 #include "shell/win32/win32_resources.h"
 #include "support/test_support.h"
 #include "win32_support.h"
@@ -402,6 +403,17 @@ bool QuitPosted() {
 // no message, the event loop ended and 128 + SIGBREAK; the end of the session ends an idle
 // window with 128 + SIGTERM.
 TEST_F(Win32WindowTest, StopRequestsEndARunAndTheProgram) {
+    StopRequest session;
+    Window idle(Program::k803, {});
+    idle->WatchStopRequest(session);
+    idle.ShowAndSettle();
+    QuitPosted();
+    ::SendMessageW(idle->Handle(), WM_ENDSESSION, TRUE, 0);
+    EXPECT_TRUE(QuitPosted());
+    EXPECT_EQ(idle->Form().ExitStatus(), 128 + SIGTERM);
+
+    // A console of the test's own, when it has none, to send the break to.
+    if (::GetConsoleWindow() == nullptr) ::AllocConsole();
     const std::string in = Path("stop.s12");
     win32_testing::MakeSample(Program::k800, in, 6);
     StopRequest stop;
@@ -431,15 +443,6 @@ TEST_F(Win32WindowTest, StopRequestsEndARunAndTheProgram) {
     ASSERT_GE(written.size(), 2u);
     EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
     EXPECT_LT(written.size(), win32_testing::CoreOutput(Program::k800, in, Path("all.txt")).size());
-
-    StopRequest session;
-    Window idle(Program::k803, {});
-    idle->WatchStopRequest(session);
-    idle.ShowAndSettle();
-    QuitPosted();
-    ::SendMessageW(idle->Handle(), WM_ENDSESSION, TRUE, 0);
-    EXPECT_TRUE(QuitPosted());
-    EXPECT_EQ(idle->Form().ExitStatus(), 128 + SIGTERM);
 }
 
 // A destination with a control character put into the field: shown quoted, refused with the

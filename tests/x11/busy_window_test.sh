@@ -54,12 +54,28 @@ drain_to() {
     wait_until 30 has_fifo "$drain" || echo "the FIFO's reader did not start"
     exec 7<&-
 }
-# A program started as a desktop session starts it: SIGINT not ignored (a script's background
-# commands have it ignored).
-session_start() { env --default-signal=INT "$@" 7<&- & }
-running() {  # not yet ended (an ended child stays a zombie until it is waited for)
-    [[ -e /proc/$pid/stat && $(cut -d' ' -f3 "/proc/$pid/stat") != Z ]]
+# session_start PROGRAM ARGS...: the program started as a desktop session starts it, SIGINT
+# not ignored (a script's background commands have it ignored), by a parent that writes how
+# it ended ("exit N" or "killed") to $scratch/ended, which the shell's status does not tell
+# apart. The program's own process id in $pid.
+runner='import os, signal, sys
+signal.signal(signal.SIGINT, signal.SIG_DFL)
+child = os.fork()
+if child == 0:
+    os.execv(sys.argv[2], sys.argv[2:])
+with open(sys.argv[1] + ".pid", "w") as f:
+    f.write(str(child))
+_, raw = os.waitpid(child, 0)
+with open(sys.argv[1], "w") as f:
+    f.write("killed" if os.WIFSIGNALED(raw) else "exit %d" % os.WEXITSTATUS(raw))'
+session_start() {
+    rm -f "$scratch/ended" "$scratch/ended.pid"
+    python3 -c "$runner" "$scratch/ended" "$@" 7<&- &
+    parent=$!
+    wait_until 30 test -s "$scratch/ended.pid" || return 1
+    pid=$(<"$scratch/ended.pid")
 }
+running() { [[ ! -s $scratch/ended ]]; }
 # The box is still there and the program still waits for it a second after it was first
 # seen: a key that came during the run would have dismissed it by now.
 box_stays() {
@@ -71,7 +87,6 @@ box_stays() {
 start_held_run() {
     exec 7<>"$scratch/out.fifo"
     session_start "$bin/orvane800" "$scratch/in.s12" "$scratch/out.fifo"
-    pid=$!
     wait_until 30 writing
 }
 ended() { ! running; }
@@ -81,8 +96,9 @@ end_status() {
         echo "the program did not end"
         kill "$pid"
     fi
-    status=0
-    wait "$pid" || status=$?
+    wait "$parent" || true
+    read -r how status <"$scratch/ended" || true
+    [[ $how == killed ]] && status=killed
     pid=
 }
 
@@ -97,7 +113,7 @@ if start_held_run; then
         check "a box after the run" false
     fi
     end_status
-    check "the run that succeeded ends with 0 ($status)" test "$status" -eq 0
+    check "the run that succeeded ends with 0 ($status)" test "$status" = 0
     wait "$drain" || true
 else
     check "the run started" false
@@ -114,7 +130,7 @@ if start_held_run; then
         check "a box after the failed run" false
     fi
     end_status
-    check "the failed run ends with 1 ($status)" test "$status" -eq 1
+    check "the failed run ends with 1 ($status)" test "$status" = 1
 else
     check "the run started" false
 fi
@@ -126,7 +142,7 @@ if start_held_run; then
     drain_to "$scratch/stopped.txt"
     end_status
     wait "$drain" || true
-    check "SIGTERM during a run ends the program with 143 ($status)" test "$status" -eq 143
+    check "SIGTERM during a run ends the program with 143 ($status)" test "$status" = 143
     check "no box after the stopped run" test "$(windows_titled "$title")" -eq 0
     size=$(stat -c %s "$scratch/stopped.txt")
     check "the stopped run wrote part of the output ($size bytes)" \
@@ -143,18 +159,16 @@ fi
 for signal in HUP INT; do
     if [[ $signal == HUP ]]; then
         session_start "$bin/orvane800"
-        pid=$!
         wait_until 20 shown "$title" || check "orvane800 showed" false
     else
         session_start "$bin/orvane800" "$scratch/none.s12" "$scratch/none.txt"
-        pid=$!
         wait_until 20 box_shown "$title" || check "the source message showed" false
     fi
     kill -"$signal" "$pid"
     end_status
     number=$(kill -l "$signal")
     check "SIG$signal ends the window with $((128 + number)) ($status)" \
-        test "$status" -eq $((128 + number))
+        test "$status" = $((128 + number))
     wait_until 10 windows_gone "$title" || check "no window left after SIG$signal" false
 done
 
