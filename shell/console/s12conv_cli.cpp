@@ -4,7 +4,7 @@
 #include "shell/console/command_options.h"
 #include "shell/console/conversion_setup.h"
 #include "shell/console/single_conversion.h"
-#include "shell/console/stop_signals.h"
+#include "shell/files/stop_signals.h"
 
 namespace s12conv {
 

@@ -1,6 +1,7 @@
 #include "shell/form/form1.h"
 
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "shell/run/command_line.h"
@@ -19,6 +20,7 @@ bool TForm1::Guarded(Handler handler) {
     } catch (...) {
         message = "unknown error";
     }
+    if (running_) view_.DropInput();
     view_.ShowMessage(MessageKind::kError, program_.title, ErrorReportText(message));
     return false;
 }
@@ -53,6 +55,11 @@ void TForm1::SetField(FormField field, std::string name) {
     view_.SetFieldText(field, shown.Set(std::move(name)));
 }
 
+void TForm1::FieldEdited(FormField field) {
+    std::string text = view_.FieldText(field);
+    if (HasControlCharacter(text)) SetField(field, std::move(text));
+}
+
 void TForm1::FirstShown() {
     if (first_shown_) return;
     first_shown_ = true;
@@ -72,10 +79,31 @@ void TForm1::FormResize() {
 }
 
 void TForm1::Button1Click() {
+    if (running_) return;
     RunOutcome outcome = RunOutcome::kSucceeded;
+    running_ = true;
     const bool returned =
         Guarded([this, &outcome] { outcome = ::Button1Click(*this, converter_, files_); });
+    running_ = false;
     last_run_failed_ = !returned || outcome != RunOutcome::kSucceeded;
+    if (outcome == RunOutcome::kInterrupted) {
+        // Stopped by a signal: both files are closed with what was converted; no message.
+        StopSignalled();
+        return;
+    }
+    // What was pressed while the run ended without a message acts on nothing either.
+    view_.DropInput();
+}
+
+void TForm1::StopSignalled() {
+    if (!StopRequested() || ending_) return;
+    ending_ = true;
+    view_.EndProgram();
+}
+
+int TForm1::ExitStatus() const {
+    if (stop_ != nullptr && stop_->Requested()) return 128 + stop_->Signal();
+    return last_run_failed_ ? 1 : 0;
 }
 
 void TForm1::SourceMenuClick() {
@@ -97,11 +125,16 @@ void TForm1::SourceChosen(const std::string& name) {
 }
 
 bool TForm1::AcceptsDrop(const std::vector<std::string>& names) {
-    return !names.empty() && !files_.WhyNoSourceFile(names.front());
+    if (running_ || names.empty() || names.front().empty()) return false;
+    return !files_.WhyNoSourceFile(names.front()) || files_.DirectoryExists(names.front());
 }
 
 bool TForm1::SourceDropped(const std::vector<std::string>& names) {
     if (!AcceptsDrop(names)) return false;
+    if (const std::optional<IoError> why = files_.WhyNoSourceFile(names.front())) {
+        view_.ShowMessage(MessageKind::kError, program_.title, run_text::kSourceNameWrong);
+        return false;
+    }
     Guarded([&] { SourceChosen(names.front()); });
     return true;
 }
@@ -146,6 +179,10 @@ void TForm1::SetDestName(const std::string& name) {
 }
 
 void TForm1::ShowMessage(const RunMessage& message, const std::exception*) {
+    // Known before the box, which the window may be closed from.
+    last_run_failed_ = message.outcome != RunOutcome::kSucceeded;
+    // Nothing pressed during the run may dismiss the box before it is seen.
+    view_.DropInput();
     view_.ShowMessage(message.kind, program_.title, message.text);
 }
 

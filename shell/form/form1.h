@@ -15,6 +15,7 @@
 #include "shell/form/window_program.h"
 #include "shell/run/file_layer.h"
 #include "shell/run/run_host.h"
+#include "shell/run/stop_request.h"
 
 // What the process gives the window: the arguments without the program's own name, and the
 // full name of the program's executable file.
@@ -42,19 +43,33 @@ public:
     void TableMenuClick();
     void AboutMenuClick();
     void ExitMenuClick();
-    // Files dragged over the window: whether a drop would be taken (the first of the list is
-    // an existing file that is not a folder, as the open dialog lets the user choose).
+    // The user changed a field's text (typed, pasted): a control character in it is shown
+    // visibly from now on, the name's own bytes kept behind the text.
+    void FieldEdited(FormField field);
+    // Files dragged over the window: whether a drop would be taken or answered (no run holds
+    // the window, and the first of the list is an existing file or folder).
     bool AcceptsDrop(const std::vector<std::string>& names);
     // Files dropped on the window: the first is taken as the source, as a choice in the open
-    // dialog. Starts nothing. Returns whether the drop was taken.
+    // dialog, when it is a source file; a folder (or anything else no source) is answered with
+    // the source message, as when typed. Starts nothing. Returns whether the drop was taken.
     bool SourceDropped(const std::vector<std::string>& names);
 
     // The handler of every size notification once the window has been shown.
     void FormResize();
 
     bool RunPending() const { return run_pending_; }
-    // 0 when no run was made or the last run succeeded, 1 when the last run failed.
-    int ExitStatus() const { return last_run_failed_ ? 1 : 0; }
+    // True while a conversion run holds the window.
+    bool Running() const { return running_; }
+    // 128 + the signal's number after a stop request; otherwise 0 when no run was made or the
+    // last run succeeded, 1 when the last run failed, however the window was closed after it.
+    int ExitStatus() const;
+
+    // The request that the stop signals make (and, on Windows, the end of the session). A run
+    // asks it before each block (or chunk) and stops there; the view calls StopSignalled when
+    // its event loop sees it.
+    void SetStopRequest(StopRequest* stop) { stop_ = stop; }
+    // Outside the blocks of a run: ends the program at once when a stop was requested.
+    void StopSignalled();
 
     // RunHost.
     void ClearRunPending() override { run_pending_ = false; }
@@ -67,6 +82,8 @@ public:
     bool TableLayoutChosen() override;
     int ArgumentCount() override { return static_cast<int>(process_.arguments.size()); }
     void CloseMainWindow() override { view_.CloseWindow(); }
+    bool StopRequested() override { return stop_ != nullptr && stop_->Requested(); }
+    bool RefusesControlCharacters() override { return true; }
 
 private:
     void FormCreate();
@@ -92,4 +109,7 @@ private:
     bool run_pending_ = false;
     bool first_shown_ = false;
     bool last_run_failed_ = false;
+    bool running_ = false;
+    bool ending_ = false;  // EndProgram was called
+    StopRequest* stop_ = nullptr;
 };

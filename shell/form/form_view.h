@@ -40,4 +40,10 @@ public:
     virtual void ShowAboutBox() = 0;
     // Closes the main window, which ends the event loop and so the program.
     virtual void CloseWindow() = 0;
+    // Takes and drops every keyboard and mouse event (and every file dropped) that reached the
+    // window while a run held it, without acting on any; returns when none is left.
+    virtual void DropInput() = 0;
+    // Ends the event loop at once, every modal box and dialog on it included, and so the
+    // program, which then exits with the form's exit status.
+    virtual void EndProgram() = 0;
 };

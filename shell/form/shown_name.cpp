@@ -1,8 +1,10 @@
 #include "shell/form/shown_name.h"
 
+#include "shell/run/file_names.h"
 #include "shell/run/quoted_name.h"
 
 std::string ShownText(std::string_view name) {
+    if (HasControlCharacter(name)) return QuotedName(name);
     std::string shown;
     while (!name.empty()) {
         const std::size_t length = Utf8SequenceLength(name);

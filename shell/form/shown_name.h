@@ -7,7 +7,9 @@
 #include <string_view>
 
 // The text a field shows for a name: the name itself when it is valid UTF-8, otherwise each
-// byte that is not part of a valid UTF-8 sequence shown as U+FFFD.
+// byte that is not part of a valid UTF-8 sequence shown as U+FFFD. A name with a control
+// character is shown quoted as messages quote it (QuotedName: "a\nb" as 'a'$'\n''b'), so that
+// no field shows one as a blank.
 std::string ShownText(std::string_view name);
 
 class ShownName {

@@ -79,6 +79,9 @@ RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& fil
             throw IoError(ErrnoCode(EINVAL), "create", dest_name,
                           "leads to the charging file " + QuotedName(final_name));
         }
+        if (host.RefusesControlCharacters() && HasControlCharacter(dest_name)) {
+            throw IoError(ErrnoCode(EINVAL), "create", dest_name, "holds a control character");
+        }
         dest = files.CreateTextFile(dest_name, *source);
     } catch (const IoError& error) {
         Report(host, RunOutcome::kDestNotCreated, &error);

@@ -156,6 +156,14 @@ std::string AbsoluteName(std::string_view name, std::string_view current_dir, Pa
                                           : AbsolutePosix(name, current_dir);
 }
 
+bool HasControlCharacter(std::string_view name) {
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) return true;
+    }
+    return false;
+}
+
 bool HasChargingFileExtension(std::string_view name, PathSyntax syntax) {
     if (syntax == PathSyntax::kWindows) {
         // The system drops dots and spaces at the end of a name: "A.s12. " is "A.s12".

@@ -44,6 +44,8 @@ std::string AbsoluteName(std::string_view name, std::string_view current_dir,
 // extension of the exchange's charging files. On Windows dots and spaces at the end of the
 // name do not count, as the system drops them.
 bool HasChargingFileExtension(std::string_view name, PathSyntax syntax = kHostSyntax);
+// Whether the name holds a control character: a byte below 0x20, or 0x7F.
+bool HasControlCharacter(std::string_view name);
 
 // Rule X: the derived destination of a source name: the name made absolute by the file layer,
 // its extension replaced by ".txt".

@@ -29,4 +29,7 @@ public:
     // True when the run is to stop before its next block, keeping what it has converted (a
     // console program that was interrupted). A window never asks a run to stop.
     virtual bool StopRequested() { return false; }
+    // True when a destination whose name holds a control character is refused (a window,
+    // whose fields cannot show one); a console takes any name the system takes.
+    virtual bool RefusesControlCharacters() { return false; }
 };

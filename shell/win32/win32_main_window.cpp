@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <csignal>
+
 #include "shell/files/win32_text.h"
 #include "shell/win32/win32_controls.h"
 #include "shell/win32/win32_resources.h"
@@ -13,6 +15,9 @@ constexpr wchar_t kClassName[] = L"OrvaneMainWindow";
 constexpr UINT kFirstShown = WM_APP + 1;
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kExStyle = 0;
+// The timer that looks at the stop request between runs, and how often.
+constexpr UINT_PTR kStopTimer = 1;
+constexpr UINT kStopTimerMilliseconds = 100;
 
 void RegisterMainClass(WNDPROC procedure) {
     WNDCLASSEXW window_class{};
@@ -151,7 +156,23 @@ LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             }
             return 0;
         case WM_COMMAND:
+            if (HIWORD(wparam) == EN_CHANGE && form_) {
+                if (LOWORD(wparam) == kEditSource) form_->FieldEdited(FormField::kEditSource);
+                if (LOWORD(wparam) == kEditDest) form_->FieldEdited(FormField::kEditDest);
+                return 0;
+            }
             Command(LOWORD(wparam));
+            return 0;
+        case WM_TIMER:
+            if (wparam == kStopTimer && form_) form_->StopSignalled();
+            return 0;
+        case WM_ENDSESSION:
+            // The session ends: as a stop signal, before this returns and the system ends the
+            // process.
+            if (wparam != FALSE && stop_ != nullptr && form_) {
+                if (!stop_->Requested()) stop_->Request(SIGTERM);
+                form_->StopSignalled();
+            }
             return 0;
         case WM_DROPFILES:
             Dropped(reinterpret_cast<HDROP>(wparam));
@@ -255,6 +276,33 @@ std::vector<std::string> Win32MainWindow::ChooseFiles(const FileDialogSetup& set
 
 void Win32MainWindow::ShowAboutBox() {
     dialogs_.ShowAboutBox(window_, program_, font_);
+}
+
+void Win32MainWindow::WatchStopRequest(StopRequest& stop) {
+    stop_ = &stop;
+    form_->SetStopRequest(&stop);
+    ::SetTimer(window_, kStopTimer, kStopTimerMilliseconds, nullptr);
+}
+
+// The keyboard and mouse messages in the thread's queue, the window frame's included, and the
+// files dropped; reading the queue first takes in what the system has for it.
+void Win32MainWindow::DropInput() {
+    constexpr UINT kRanges[][2] = {{WM_KEYFIRST, WM_KEYLAST},
+                                   {WM_MOUSEFIRST, WM_MOUSELAST},
+                                   {WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK},
+                                   {WM_DROPFILES, WM_DROPFILES}};
+    MSG message{};
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        for (const auto& range : kRanges) {
+            while (::PeekMessageW(&message, nullptr, range[0], range[1], PM_REMOVE)) {
+                if (message.message == WM_DROPFILES) {
+                    ::DragFinish(reinterpret_cast<HDROP>(message.wParam));
+                }
+                dropped = true;
+            }
+        }
+    }
 }
 
 // Closed once the handler that asked has returned: the run goes on normally after it.

@@ -68,6 +68,11 @@ public:
     std::vector<std::string> ChooseFiles(const FileDialogSetup& setup) override;
     void ShowAboutBox() override;
     void CloseWindow() override;
+    void DropInput() override;
+    void EndProgram() override { ::PostQuitMessage(0); }
+    // Makes the form and the window watch `stop`: a run asks it before each block, a timer
+    // looks at it between runs, and the end of the session makes it.
+    void WatchStopRequest(StopRequest& stop);
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -91,6 +96,7 @@ private:
     std::unique_ptr<Win32Gauge> gauge_;
     std::unique_ptr<TForm1> form_;
     bool shown_ = false;
+    StopRequest* stop_ = nullptr;
 };
 
 // The window's font: "MS Sans Serif", 11 pixels high.

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "shell/files/file_layers.h"
+#include "shell/files/stop_signals.h"
 #include "shell/files/utf8_process.h"
 #include "shell/files/win32_text.h"
 #include "shell/win32/win32_dialogs.h"
@@ -37,6 +38,9 @@ int RunWin32Program(int argc, char** argv, const WindowProgram& program,
     RealWin32Dialogs dialogs;
     Win32MainWindow Form1(program, converter, HostFileLayerForOneRun(), dialogs,
                           std::move(process));
+    StopRequest stop;
+    const StopSignals stop_signals(stop);
+    Form1.WatchStopRequest(stop);
     Form1.Show();
     MSG message{};
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) Form1.Dispatch(message);

@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -46,6 +47,46 @@ public:
 
 private:
     int trim_;
+};
+
+// While it is installed on the application, every event that a person's keyboard, mouse or
+// drag makes is taken and dropped; so is a request of the window manager to close a window
+// (as Alt+F4 makes it).
+class InputDrop final : public QObject {
+public:
+    InputDrop() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputDrop() override { QCoreApplication::instance()->removeEventFilter(this); }
+    InputDrop(const InputDrop&) = delete;
+    InputDrop& operator=(const InputDrop&) = delete;
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::NonClientAreaMouseButtonPress:
+            case QEvent::NonClientAreaMouseButtonRelease:
+            case QEvent::NonClientAreaMouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::InputMethod:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::DragEnter:
+            case QEvent::DragMove:
+            case QEvent::Drop:
+            case QEvent::Close:
+                event->ignore();
+                return true;
+            default:
+                return false;
+        }
+    }
 };
 
 QString Text(const std::string& utf8) {
@@ -104,6 +145,10 @@ void QtMainWindow::BuildControls(const WindowProgram& program) {
     setTabOrder(EditSource, EditDest);
     Button1->setFocus();
     connect(Button1, &QPushButton::clicked, this, [this] { form_->Button1Click(); });
+    connect(EditSource, &QLineEdit::textEdited, this,
+            [this] { form_->FieldEdited(FormField::kEditSource); });
+    connect(EditDest, &QLineEdit::textEdited, this,
+            [this] { form_->FieldEdited(FormField::kEditDest); });
 }
 
 void QtMainWindow::BuildMenu(const WindowProgram& program) {
@@ -175,12 +220,32 @@ void QtMainWindow::keyPressEvent(QKeyEvent* event) {
     QCoreApplication::sendEvent(target, &alt_release);
 }
 
+// Taken as a copy (or a link), whatever the drag proposes.
 void QtMainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (form_->AcceptsDrop(DraggedFileNames(event->mimeData()))) event->acceptProposedAction();
+    const Qt::DropAction action = SourceDropAction(event->possibleActions());
+    if (action == Qt::IgnoreAction) return;
+    if (!form_->AcceptsDrop(DraggedFileNames(event->mimeData()))) return;
+    event->setDropAction(action);
+    event->accept();
 }
 
 void QtMainWindow::dropEvent(QDropEvent* event) {
-    if (form_->SourceDropped(DraggedFileNames(event->mimeData()))) event->acceptProposedAction();
+    const Qt::DropAction action = SourceDropAction(event->possibleActions());
+    if (action == Qt::IgnoreAction) return;
+    if (!form_->SourceDropped(DraggedFileNames(event->mimeData()))) return;
+    event->setDropAction(action);
+    event->accept();
+}
+
+void QtMainWindow::DropInput() {
+    const InputDrop drop;
+    // Everything the display sent until now, read and delivered to the filter.
+    QGuiApplication::sync();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void QtMainWindow::EndProgram() {
+    QCoreApplication::exit(0);  // every event loop of the thread, the modal boxes' included
 }
 
 QLineEdit* QtMainWindow::Edit(FormField field) const {

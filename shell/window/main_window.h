@@ -46,6 +46,8 @@ public:
     std::vector<std::string> ChooseFiles(const FileDialogSetup& setup) override;
     void ShowAboutBox() override;
     void CloseWindow() override { close(); }
+    void DropInput() override;
+    void EndProgram() override;
 
     // The controls and menu items; FormatMenu, ColumnMenu and TableMenu only with the
     // layout menu.

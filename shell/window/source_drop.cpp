@@ -4,6 +4,12 @@
 #include <QMimeData>
 #include <QUrl>
 
+Qt::DropAction SourceDropAction(Qt::DropActions offered) {
+    if (offered.testFlag(Qt::CopyAction)) return Qt::CopyAction;
+    if (offered.testFlag(Qt::LinkAction)) return Qt::LinkAction;
+    return Qt::IgnoreAction;
+}
+
 std::vector<std::string> DraggedFileNames(const QMimeData* data) {
     std::vector<std::string> names;
     if (data == nullptr || !data->hasUrls()) return names;

@@ -4,16 +4,23 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QTimer>
 #include <memory>
 
 #include "shell/files/file_layers.h"
 #include "shell/files/standard_descriptors.h"
+#include "shell/files/stop_signals.h"
 #include "shell/files/utf8_process.h"
 #include "shell/run/file_layer.h"
 #include "shell/window/about_box.h"
 #include "shell/window/dialogs.h"
 #include "shell/window/display_check.h"
 #include "shell/window/main_window.h"
+
+namespace {
+// How often the event loop looks at the stop request between runs.
+constexpr int kStopWatchMilliseconds = 100;
+}  // namespace
 
 int RunWindowProgram(int argc, char** argv, const WindowProgram& program,
                      BlockConverter& converter) {
@@ -40,6 +47,14 @@ int RunWindowProgram(int argc, char** argv, const WindowProgram& program,
     TAboutBox AboutBox(QString::fromStdString(program.product_name),
                        QString::fromStdString(program.picture));
     Form1.SetAboutBox(&AboutBox);
+    // A stop signal ends a run before its next block (the run asks the form) and, between
+    // runs, the program through the event loop, which this timer wakes.
+    StopRequest stop;
+    const StopSignals stop_signals(stop);
+    Form1.Form().SetStopRequest(&stop);
+    QTimer stop_watch;
+    QObject::connect(&stop_watch, &QTimer::timeout, [&Form1] { Form1.Form().StopSignalled(); });
+    stop_watch.start(kStopWatchMilliseconds);
     Form1.show();
     const int loop_status = QApplication::exec();
     return loop_status != 0 ? loop_status : Form1.Form().ExitStatus();

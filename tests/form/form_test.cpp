@@ -3,7 +3,9 @@
 // layout choice, the event loop's error report, the batch close and the exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "shell/files/file_layers.h"
 #include "shell/form/form1.h"
 #include "shell/run/file_names.h"
+#include "shell/run/quoted_name.h"
 #include "support/faulty_file_layer.h"
 #include "support/test_support.h"
 #include "tests/form/recording_view.h"
@@ -128,9 +131,11 @@ TEST_F(FormTest, StartSequence) {
                 }
                 continue;
             }
+            if (event.rfind("message ", 0) == 0) expected.push_back("drop input");
             expected.push_back(event);
             if (event == kDone) expected.push_back("gauge max 0");
         }
+        if (!c.run.empty()) expected.push_back("drop input");  // at the end of the run
         EXPECT_EQ(view.events, expected);
         EXPECT_EQ(made.RunPending(), c.arguments.empty());
 
@@ -154,7 +159,8 @@ TEST_F(FormTest, TheButtonMakesTheFirstRunWithoutArguments) {
     view.dest_text = dir / "out.txt";
     const std::size_t before = view.events.size();
     made.Button1Click();
-    EXPECT_EQ(Since(before), (Events{"gauge max 1", "gauge position 1", kDone, "gauge max 0"}));
+    EXPECT_EQ(Since(before), (Events{"gauge max 1", "gauge position 1", "drop input", kDone,
+                                     "gauge max 0", "drop input"}));
     EXPECT_FALSE(made.RunPending());
     const std::size_t after = view.events.size();
     made.SizeChanged();
@@ -198,7 +204,13 @@ TEST_F(FormTest, RunOutcomesBatchCloseAndExitStatus) {
         } else {
             EXPECT_EQ(messages[0], c.message);
         }
-        EXPECT_EQ(view.events.back() == "close", c.closes);
+        const auto close = std::find(view.events.begin(), view.events.end(), "close");
+        EXPECT_EQ(close != view.events.end(), c.closes);
+        // The input that came during the run is dropped before its box and after its end.
+        const auto box = std::find(view.events.begin(), view.events.end(), messages[0]);
+        ASSERT_NE(box, view.events.begin());
+        EXPECT_EQ(*(box - 1), "drop input");
+        EXPECT_EQ(view.events.back(), "drop input");
         EXPECT_EQ(made.ExitStatus(), c.message == kDone ? 0 : 1);
     }
 }
@@ -255,15 +267,16 @@ TEST_F(FormTest, DroppedSource) {
     struct Case {
         const char* what;
         std::vector<std::string> names;
+        bool accepted;  // the drag: a folder is let through, to be answered
         bool taken;
     };
     const std::vector<Case> cases = {
-        {"one file", {a}, true},
-        {"several: the first", {b, a}, true},
-        {"nothing", {}, false},
-        {"not a local file", {"", a}, false},
-        {"a folder", {dir.Path(), a}, false},
-        {"no such file", {dir / "none.s12", a}, false},
+        {"one file", {a}, true, true},
+        {"several: the first", {b, a}, true, true},
+        {"nothing", {}, false, false},
+        {"not a local file", {"", a}, false, false},
+        {"a folder", {dir.Path(), a}, true, false},
+        {"no such file", {dir / "none.s12", a}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -271,7 +284,7 @@ TEST_F(FormTest, DroppedSource) {
         TForm1& made = Make({});
         view.source_text = "typed.s12";
         view.dest_text = "typed.txt";
-        EXPECT_EQ(made.AcceptsDrop(c.names), c.taken);
+        EXPECT_EQ(made.AcceptsDrop(c.names), c.accepted);
         EXPECT_EQ(made.SourceDropped(c.names), c.taken);
         if (c.taken) {
             EXPECT_EQ(view.source_text, c.names[0]);
@@ -323,6 +336,102 @@ TEST_F(FormTest, AboutExitAndTheErrorReportOfAHandler) {
     EXPECT_EQ(view.events, (Events{"dialog open", "message error " + kTitle + "no dialog today."}));
 }
 
+// A stop request during a run stops it before its next block with no message and ends the
+// program with 128 + the signal; outside a run the view's call ends the program at once.
+TEST_F(FormTest, AStopRequestEndsTheRunAndTheProgram) {
+    StopRequest stop;
+    TForm1& made = Make({});
+    made.SetStopRequest(&stop);
+    made.StopSignalled();  // nothing requested: nothing happens
+    EXPECT_TRUE(view.events.empty());
+    EXPECT_EQ(made.ExitStatus(), 0);
+
+    view.source_text = Sample("A0001.s12", 4);
+    view.dest_text = dir / "out.txt";
+    files.on_operation = [&](const std::string& operation) {
+        if (operation == "ReadBlock") stop.Request(15);  // during the first block's read
+    };
+    view.events.clear();
+    made.Button1Click();
+    files.on_operation = nullptr;
+    for (const std::string& event : view.events) {
+        EXPECT_NE(event.rfind("message ", 0), 0u) << event;
+    }
+    EXPECT_EQ(view.events.back(), "end");
+    EXPECT_EQ(made.ExitStatus(), 128 + 15);
+    EXPECT_EQ(files.OpenFiles(), 0);
+    const std::string written = testing_support::ReadFile(dir / "out.txt");
+    EXPECT_FALSE(written.empty());
+    EXPECT_EQ(written.substr(written.size() - 2), "\r\n");  // whole lines
+    made.StopSignalled();                                   // once ended, not again
+    EXPECT_EQ(std::count(view.events.begin(), view.events.end(), "end"), 1);
+
+    // Between runs: the request ends the program when the view sees it.
+    RecordingView idle_view;
+    StopRequest idle_stop;
+    TForm1 idle(program, converter, files, idle_view, ProcessStart{{}, program_file});
+    idle.SetStopRequest(&idle_stop);
+    idle_stop.Request(1);
+    idle.StopSignalled();
+    EXPECT_EQ(idle_view.events, (Events{"end"}));
+    EXPECT_EQ(idle.ExitStatus(), 129);
+}
+
+// A name with a control character pasted into a field is shown quoted, keeps its bytes and is
+// refused as a destination with the destination's message; no file of that name is made.
+TEST_F(FormTest, ControlCharactersInADestinationAreShownAndRefused) {
+    TForm1& made = Make({});
+    const std::string source = Sample("A0001.s12", 1);
+    for (const std::string name : {"a\nb.txt", "tab\there.txt", "del\x7F.txt", "\x1B[2J.txt"}) {
+        SCOPED_TRACE(name);
+        view.source_text = source;
+        view.dest_text = dir / name;
+        made.FieldEdited(FormField::kEditDest);
+        EXPECT_EQ(view.dest_text, QuotedName(dir / name));
+        EXPECT_EQ(made.DestName(), dir / name);
+        view.events.clear();
+        made.Button1Click();
+        EXPECT_EQ(std::count(view.events.begin(), view.events.end(), kDestWrong), 1);
+        EXPECT_FALSE(std::filesystem::exists(dir / name));
+        EXPECT_EQ(made.ExitStatus(), 1);
+    }
+    // A field without one is left as typed.
+    view.dest_text = dir / "plain.txt";
+    made.FieldEdited(FormField::kEditDest);
+    EXPECT_EQ(view.dest_text, dir / "plain.txt");
+}
+
+// A drop during a run is refused and leaves the fields alone; a dropped folder is answered
+// with the source message, as a typed one is.
+TEST_F(FormTest, DropsDuringARunAndDroppedFolders) {
+    TForm1& made = Make({});
+    const std::string source = Sample("A0001.s12", 2);
+    const std::string other = Sample("B0002.s12", 1);
+    view.source_text = source;
+    view.dest_text = dir / "out.txt";
+    bool accepted = true, taken = true;
+    files.on_operation = [&](const std::string& operation) {
+        if (operation != "ReadBlock") return;
+        accepted = made.AcceptsDrop({other});
+        taken = made.SourceDropped({other});
+    };
+    made.Button1Click();
+    files.on_operation = nullptr;
+    EXPECT_FALSE(accepted);
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(view.source_text, source);
+    EXPECT_EQ(view.dest_text, dir / "out.txt");
+    EXPECT_TRUE(made.AcceptsDrop({other}));  // after the run
+
+    std::filesystem::create_directories(dir / "folder.s12");
+    view.events.clear();
+    EXPECT_TRUE(made.AcceptsDrop({dir / "folder.s12"}));
+    EXPECT_FALSE(made.SourceDropped({dir / "folder.s12"}));
+    EXPECT_EQ(view.events, (Events{kSourceWrong}));
+    EXPECT_EQ(view.source_text, source);
+    EXPECT_FALSE(made.AcceptsDrop({dir / "none.s12"}));  // nothing there: refused as before
+}
+
 // A name that the form put into a field keeps its bytes while the field shows it unchanged.
 TEST_F(FormTest, NamesThatAreNotUtf8KeepTheirBytes) {
     if (kHostSyntax == PathSyntax::kWindows) {
@@ -361,6 +470,9 @@ TEST(ShownText, ShowsEveryByteThatIsNotUtf8AsAReplacementCharacter) {
              {"\xED\xA0\x80", r + r + r},          // a surrogate
              {"\xF4\x90\x80\x80", r + r + r + r},  // above U+10FFFF
              {"\xE2\x82", r + r},                  // cut short at the end
+             {"a\nb.txt", "'a'$'\\n''b.txt'"},     // control characters quoted, never a blank
+             {"\tx\x7F", "''$'\\t''x'$'\\177'"},
+             {"a\x01\xE9", "'a'$'\\001\\351'"},
          }) {
         EXPECT_EQ(ShownText(c.name), c.shown) << c.name;
     }

@@ -14,7 +14,7 @@ namespace form_testing {
 class RecordingView final : public FormView {
 public:
     // "repaint button", "message error <title>|<text>", "dialog open", "about", "close",
-    // "gauge max 3", "gauge position 1", "check table 1".
+    // "gauge max 3", "gauge position 1", "check table 1", "drop input", "end".
     std::vector<std::string> events;
     std::string source_text = "EditSource";  // as the form's description gives them
     std::string dest_text = "EditDest";
@@ -65,6 +65,8 @@ public:
     }
     void ShowAboutBox() override { events.push_back("about"); }
     void CloseWindow() override { events.push_back("close"); }
+    void DropInput() override { events.push_back("drop input"); }
+    void EndProgram() override { events.push_back("end"); }
 };
 
 }  // namespace form_testing

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "gui_support.h"
+#include "shell/run/run_outcome.h"
 #include "shell/window/gauge.h"
 #include "support/test_support.h"
 
@@ -160,12 +161,86 @@ private slots:
         QCOMPARE(window->EditDest->text(), Tmp("in/B0002.txt"));
     }
 
+    // A drag that proposes Move (a file manager with Shift held, or one that prefers it) is
+    // taken as a copy, so that its source keeps the file; Link when only that is offered,
+    // and nothing when only Move is.
+    void DropIsACopyNeverAMove_data() {
+        QTest::addColumn<int>("offered");
+        QTest::addColumn<int>("taken");
+        QTest::newRow("move or copy")
+            << int(Qt::MoveAction | Qt::CopyAction) << int(Qt::CopyAction);
+        QTest::newRow("all three")
+            << int(Qt::MoveAction | Qt::CopyAction | Qt::LinkAction) << int(Qt::CopyAction);
+        QTest::newRow("move or link")
+            << int(Qt::MoveAction | Qt::LinkAction) << int(Qt::LinkAction);
+        QTest::newRow("move only") << int(Qt::MoveAction) << int(Qt::IgnoreAction);
+    }
+    void DropIsACopyNeverAMove() {
+        QFETCH(int, offered);
+        QFETCH(int, taken);
+        const auto actions = Qt::DropActions(offered);
+        Window window(Program::k800, {});
+        window.ShowAndSettle();
+        const auto data = Urls({QUrl::fromLocalFile(Tmp("in/A0001.s12"))});
+        QWindow* handle = window->windowHandle();
+        const QPoint at = window->EditSource->mapTo(&window.form(), QPoint(5, 5));
+        QDragEnterEvent enter(at, actions, data.get(), Qt::LeftButton, Qt::ShiftModifier);
+        enter.setDropAction(Qt::MoveAction);  // what the source proposes
+        QCoreApplication::sendEvent(handle, &enter);
+        if (taken == int(Qt::IgnoreAction)) {
+            QVERIFY(!enter.isAccepted());
+            QDragLeaveEvent leave;
+            QCoreApplication::sendEvent(handle, &leave);
+            QCOMPARE(window->EditSource->text(), QString());
+            return;
+        }
+        QDropEvent drop(at, actions, data.get(), Qt::LeftButton, Qt::ShiftModifier);
+        drop.setDropAction(Qt::MoveAction);
+        QCoreApplication::sendEvent(handle, &drop);
+        QVERIFY(enter.isAccepted());
+        QCOMPARE(int(enter.dropAction()), taken);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(int(drop.dropAction()), taken);
+        QCOMPARE(window->EditSource->text(), Tmp("in/A0001.s12"));
+    }
+
+    // A dropped folder is answered with the source message, as a typed one is; the fields
+    // stay as they were.
+    void DroppedFolderIsAnswered() {
+        Window window(Program::k800, {});
+        window.ShowAndSettle();
+        window->EditSource->setText("typed.s12");
+        const auto data = Urls({QUrl::fromLocalFile(Tmp("in"))});
+        QVERIFY(!DragAndDrop(window.form(), Spot::kSourceField, *data));
+        QCOMPARE(window.dialogs.Texts(),
+                 QStringList{QString::fromUtf8(run_text::kSourceNameWrong)});
+        QCOMPARE(window->EditSource->text(), QString("typed.s12"));
+    }
+
+    // A drop during a run is refused, and the run's fields stay.
+    void DropDuringARunIsRefused() {
+        Window window(Program::k800, {});
+        window.ShowAndSettle();
+        window->EditSource->setText(Tmp("in/A0001.s12"));
+        window->EditDest->setText(Tmp("run.txt"));
+        const auto data = Urls({QUrl::fromLocalFile(Tmp("in/B0002.s12"))});
+        bool dropped = true;
+        window.files.on_operation = [&](const std::string& operation) {
+            if (operation == "ReadBlock")
+                dropped = DragAndDrop(window.form(), Spot::kButton, *data);
+        };
+        QTest::mouseClick(window->Button1, Qt::LeftButton);
+        window.files.on_operation = nullptr;
+        QVERIFY(!dropped);
+        QCOMPARE(window->EditSource->text(), Tmp("in/A0001.s12"));
+        QCOMPARE(window.dialogs.Texts(), QStringList{QString::fromUtf8(run_text::kDone)});
+    }
+
     // What the dialog would not let the user choose is refused, and the fields stay as they
-    // were: no file, a folder, a file that does not exist, a remote file.
+    // were: no file, a file that does not exist, a remote file.
     void RefusedDrops_data() {
         QTest::addColumn<QString>("what");
         QTest::newRow("text only") << "text";
-        QTest::newRow("a folder") << "folder";
         QTest::newRow("no such file") << "missing";
         QTest::newRow("a remote file") << "remote";
     }
@@ -175,8 +250,6 @@ private slots:
         if (what == "text") {
             data = std::make_unique<QMimeData>();
             data->setText(Tmp("in/A0001.s12"));
-        } else if (what == "folder") {
-            data = Urls({QUrl::fromLocalFile(Tmp("in"))});
         } else if (what == "missing") {
             data = Urls({QUrl::fromLocalFile(Tmp("in/none.s12"))});
         } else {

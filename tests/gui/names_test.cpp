@@ -1,12 +1,17 @@
 // Names that are not UTF-8 in the Qt window: a source named in CP1251 and a destination with a
 // Latin-1 byte, given on the command line, reach the run with their exact bytes although the
-// fields can show them only with replacement characters.
+// fields can show them only with replacement characters; a name with a control character
+// pasted into a field is shown quoted and refused as a destination.
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 
 #include "gui_support.h"
 #include "shell/run/conversion_run.h"
+#include "shell/run/quoted_name.h"
 #include "support/test_support.h"
 
 using gui_testing::Program;
@@ -36,6 +41,28 @@ private slots:
         QCOMPARE(testing_support::ReadFile(dest),
                  gui_testing::CoreOutput(Program::k800, source, dir / "core.txt"));
         QVERIFY(!QFile::exists(QString::fromStdString(dir / "out\xEF\xBF\xBD.txt")));
+    }
+
+    // A destination with a line break pasted into the field: shown quoted, never as a blank,
+    // and refused with the destination's message; no file is made under that name.
+    void PastedControlCharactersAreShownAndRefused() {
+        testing_support::TempDir dir;
+        const std::string source = dir / "in.s12";
+        gui_testing::MakeSample(Program::k800, source, 2);
+        const std::string dest = dir / "out\nput.txt";
+        Window window(Program::k800, {});
+        window.ShowAndSettle();
+        window->EditSource->setText(QString::fromStdString(source));
+        window->EditDest->clear();
+        QApplication::clipboard()->setText(QString::fromStdString(dest));
+        window->EditDest->setFocus();
+        window->EditDest->paste();
+        QCOMPARE(window->EditDest->text(), QString::fromStdString(QuotedName(dest)));
+        QVERIFY(!window->EditDest->text().contains(QChar('\n')));
+        QTest::mouseClick(window->Button1, Qt::LeftButton);
+        QCOMPARE(window.dialogs.Texts(), QStringList{QString::fromUtf8(run_text::kDestNameWrong)});
+        QVERIFY(!QFile::exists(QString::fromStdString(dest)));
+        QCOMPARE(window->Form().ExitStatus(), 1);
     }
 };
 

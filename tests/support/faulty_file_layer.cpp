@@ -106,6 +106,7 @@ void FaultyFileLayer::FailNthCall(std::string operation, std::uint64_t n, int co
 }
 
 void FaultyFileLayer::Step(const char* operation, const std::string& file) {
+    if (on_operation) on_operation(operation);
     ++operations_;
     log_.emplace_back(operation);
     int code = code_;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,6 +28,9 @@ public:
     // Folders whose existence the test decides: WhyNoFolder answers for them without asking
     // the real layer.
     std::map<std::string, bool> directories;
+    // Called with each operation's name before it is counted, on the thread that makes it: a
+    // test's way to act in the middle of a run.
+    std::function<void(const std::string& operation)> on_operation;
 
     // Starts counting afresh: operations are numbered from 1 after this call.
     void Arm(Mode mode, std::uint64_t n = 0, int code = 0);

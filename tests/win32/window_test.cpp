@@ -12,14 +12,18 @@
 #include <winver.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "shell/files/stop_signals.h"
 #include "shell/files/win32_text.h"
 #include "shell/run/file_names.h"
+#include "shell/run/quoted_name.h"
 #include "shell/win32/win32_about_box.h"
+#include "shell/win32/win32_controls.h"
 #include "shell/win32/win32_resources.h"
 #include "support/test_support.h"
 #include "win32_support.h"
@@ -324,6 +328,183 @@ TEST_F(Win32WindowTest, FileDialogsAndADroppedFile) {
     EXPECT_EQ(TextOf(window->EditSource()), dropped);
     EXPECT_EQ(TextOf(window->EditDest()), Path("Звонки 01.txt"));
     EXPECT_TRUE(window.dialogs.messages.empty());  // nothing started
+}
+
+// Presses and releases keys as a keyboard does, the first held while the others go.
+void PressKeys(std::vector<WORD> keys) {
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        inputs.push_back(input);
+    }
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// Keys pressed during a run (Space on the button, Alt+F4 on the window) act on nothing: they
+// are gone before the run's box is shown, start no second run and close nothing; the failed
+// run's exit status stays 1 however the window is closed afterwards.
+TEST_F(Win32WindowTest, KeysPressedDuringARunActOnNothing) {
+    const std::string in = Path("keys.s12");
+    win32_testing::MakeSample(Program::k800, in, 3);
+    Window window(Program::k800, {});
+    window.ShowAndSettle();
+    ::SetForegroundWindow(window->Handle());
+    ::SetFocus(window->Button1());
+    ::SetWindowTextW(window->EditSource(), Wide(in).c_str());
+    ::SetWindowTextW(window->EditDest(), Wide(Path("keys.txt")).c_str());
+    bool pressed = false;
+    window.files.on_operation = [&](const std::string& operation) {
+        if (operation != "ReadBlock" || pressed) return;
+        pressed = true;
+        PressKeys({VK_SPACE});
+        PressKeys({VK_MENU, VK_F4});
+    };
+    window.files.FailNthCall("ReadBlock", 2, EIO);  // the run fails part-way
+    bool keys_at_box = true;
+    window.dialogs.on_message = [&](const win32_testing::ShownMessage&) {
+        MSG message{};
+        keys_at_box = ::PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE);
+    };
+    window.Command(kButton1);
+    window.files.on_operation = nullptr;
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(window.dialogs.Texts(), (Texts{run_text::kFailed}));
+    EXPECT_FALSE(keys_at_box);
+    EXPECT_TRUE(window->IsOpen());
+    EXPECT_EQ(window->Form().ExitStatus(), 1);
+
+    // The same keys after the run reach the window: Space runs again, Alt+F4 closes it.
+    window.files.FailNthCall("ReadBlock", 1, EIO);
+    PressKeys({VK_SPACE});
+    win32_testing::RunUntilIdle();
+    EXPECT_EQ(window.dialogs.Texts(), (Texts{run_text::kFailed, run_text::kFailed}));
+    PressKeys({VK_MENU, VK_F4});
+    win32_testing::RunUntilIdle();
+    EXPECT_FALSE(window->IsOpen());
+    EXPECT_EQ(window->Form().ExitStatus(), 1);
+}
+
+// Whether the thread's event loop was told to end; takes the request away.
+bool QuitPosted() {
+    MSG message{};
+    return ::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+}
+
+// A console's break during a run stops it before its next block, with whole lines written,
+// no message, the event loop ended and 128 + SIGBREAK; the end of the session ends an idle
+// window with 128 + SIGTERM.
+TEST_F(Win32WindowTest, StopRequestsEndARunAndTheProgram) {
+    StopRequest session;
+    Window idle(Program::k803, {});
+    idle->WatchStopRequest(session);
+    idle.ShowAndSettle();
+    QuitPosted();
+    ::SendMessageW(idle->Handle(), WM_ENDSESSION, TRUE, 0);
+    EXPECT_TRUE(QuitPosted());
+    EXPECT_EQ(idle->Form().ExitStatus(), 128 + SIGTERM);
+
+    // A console of the test's own, when it has none, to send the break to.
+    if (::GetConsoleWindow() == nullptr) ::AllocConsole();
+    const std::string in = Path("stop.s12");
+    win32_testing::MakeSample(Program::k800, in, 6);
+    StopRequest stop;
+    const StopSignals signals(stop);
+    Window window(Program::k800, {});
+    window->WatchStopRequest(stop);
+    window.ShowAndSettle();
+    ::SetWindowTextW(window->EditSource(), Wide(in).c_str());
+    ::SetWindowTextW(window->EditDest(), Wide(Path("stop.txt")).c_str());
+    bool sent = false;
+    window.files.on_operation = [&](const std::string& operation) {
+        if (operation != "ReadBlock" || sent) return;
+        sent = ::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0) != FALSE;
+        // The handler runs on a thread of its own.
+        for (int i = 0; sent && !stop.Requested() && i < 1000; ++i) ::Sleep(10);
+    };
+    QuitPosted();
+    window->Form().Button1Click();
+    window.files.on_operation = nullptr;
+    if (!sent) GTEST_SKIP() << "no console to send a break to";
+    ASSERT_TRUE(stop.Requested());
+    EXPECT_TRUE(QuitPosted());
+    EXPECT_TRUE(window.dialogs.messages.empty());
+    EXPECT_EQ(window->Form().ExitStatus(), 128 + SIGBREAK);
+    EXPECT_EQ(window.files.OpenFiles(), 0);
+    const std::string written = testing_support::ReadFile(Path("stop.txt"));
+    ASSERT_GE(written.size(), 2u);
+    EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
+    EXPECT_LT(written.size(), win32_testing::CoreOutput(Program::k800, in, Path("all.txt")).size());
+}
+
+// A destination with a control character put into the field: shown quoted, refused with the
+// destination's message, and no file made under that name.
+TEST_F(Win32WindowTest, ControlCharactersInADestinationAreRefused) {
+    const std::string in = Path("ctl.s12");
+    win32_testing::MakeSample(Program::k800, in, 1);
+    const std::string dest = Path("a\tb.txt");
+    Window window(Program::k800, {});
+    window.ShowAndSettle();
+    ::SetWindowTextW(window->EditSource(), Wide(in).c_str());
+    ::SetWindowTextW(window->EditDest(), Wide(dest).c_str());  // as a paste changes it
+    win32_testing::RunUntilIdle();
+    EXPECT_EQ(TextOf(window->EditDest()), QuotedName(dest));
+    window.Command(kButton1);
+    EXPECT_EQ(window.dialogs.Texts(), (Texts{run_text::kDestNameWrong}));
+    EXPECT_EQ(::GetFileAttributesW(Wide(dest).c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(window->Form().ExitStatus(), 1);
+}
+
+// The HDROP that Explorer hands a window for one dropped file.
+HGLOBAL DropOf(const std::string& name) {
+    std::wstring names = Wide(name);
+    names += L'\0';
+    names += L'\0';
+    HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
+    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    std::memcpy(drop + 1, names.data(), names.size() * sizeof(wchar_t));
+    ::GlobalUnlock(memory);
+    return memory;
+}
+
+// A file dropped during a run is not taken when the run ends; a dropped folder is answered
+// with the source message.
+TEST_F(Win32WindowTest, DropsDuringARunAndDroppedFolders) {
+    const std::string in = Path("run.s12");
+    const std::string other = Path("other.s12");
+    win32_testing::MakeSample(Program::k800, in, 2);
+    win32_testing::MakeSample(Program::k800, other, 1);
+    Window window(Program::k800, {});
+    window.ShowAndSettle();
+    ::SetWindowTextW(window->EditSource(), Wide(in).c_str());
+    ::SetWindowTextW(window->EditDest(), Wide(Path("run.txt")).c_str());
+    bool posted = false;
+    window.files.on_operation = [&](const std::string& operation) {
+        if (operation != "ReadBlock" || posted) return;
+        posted = ::PostMessageW(window->Handle(), WM_DROPFILES,
+                                reinterpret_cast<WPARAM>(DropOf(other)), 0) != FALSE;
+    };
+    window.Command(kButton1);
+    window.files.on_operation = nullptr;
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(TextOf(window->EditSource()), in);
+    EXPECT_EQ(window.dialogs.Texts(), (Texts{run_text::kDone}));
+
+    const std::string folder = Path("folder.s12");
+    ::CreateDirectoryW(Wide(folder).c_str(), nullptr);
+    ::SendMessageW(window->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(folder)), 0);
+    EXPECT_EQ(window.dialogs.Texts(), (Texts{run_text::kDone, run_text::kSourceNameWrong}));
+    EXPECT_EQ(TextOf(window->EditSource()), in);
 }
 
 TEST_F(Win32WindowTest, AboutAndExitCommands) {

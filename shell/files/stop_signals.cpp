@@ -1,4 +1,4 @@
-#include "shell/console/stop_signals.h"
+#include "shell/files/stop_signals.h"
 
 #include <csignal>
 #include <cstddef>
