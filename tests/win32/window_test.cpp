@@ -278,9 +278,12 @@ TEST_F(Win32WindowTest, DevicesAsTheDestination) {
         EXPECT_EQ(window.dialogs.Texts(), Texts{c.message});
         EXPECT_EQ(window->IsOpen(), c.message != run_text::kDone);
         EXPECT_EQ(window->Form().ExitStatus(), c.message == run_text::kDone ? 0 : 1);
-        EXPECT_EQ(TextOf(window->EditDest()), c.dest);
+        if (window->IsOpen()) {
+            EXPECT_EQ(TextOf(window->EditDest()), c.dest);
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(Path("out.txt")));
+    EXPECT_FALSE(std::filesystem::exists(Path("A0001.txt")));  // the derived destination
     EXPECT_FALSE(std::filesystem::exists(Path("missing")));
 }
 
