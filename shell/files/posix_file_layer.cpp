@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/files/buffered_block_file.h"
@@ -111,6 +113,25 @@ const char* KindOf(mode_t mode) {
     return "is not a regular file";
 }
 
+// True for the null device, under any name.
+bool IsNullDevice(const struct stat& info) {
+    static const std::optional<dev_t> null_device = []() -> std::optional<dev_t> {
+        struct stat null_info {};
+        if (::stat("/dev/null", &null_info) != 0 || !S_ISCHR(null_info.st_mode)) return {};
+        return null_info.st_rdev;
+    }();
+    return S_ISCHR(info.st_mode) && null_device && info.st_rdev == *null_device;
+}
+
+// Why a file of this kind is no destination: a device other than the null device. Empty for
+// any other file, which the system accepts or refuses when it is opened.
+std::string NotADestination(const struct stat& info) {
+    if ((S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) && !IsNullDevice(info)) {
+        return KindOf(info.st_mode);
+    }
+    return {};
+}
+
 IoError NotARegularFile(mode_t mode, const char* operation, const std::string& name) {
     return IoError(ErrnoCode(S_ISDIR(mode) ? EISDIR : EINVAL), operation, name, KindOf(mode));
 }
@@ -176,6 +197,8 @@ NameTarget PosixFileLayer::TargetOf(const std::string& name) {
     struct stat info {};
     if (::stat(name.c_str(), &info) == 0) {
         target.identity = IdentityOf(info);
+        target.not_a_destination = NotADestination(info);
+        target.null_device = IsNullDevice(info);
         return target;
     }
     const std::string folder = FolderPart(target.final_name);
@@ -210,6 +233,13 @@ std::unique_ptr<BlockFile> PosixFileLayer::OpenBlockFile(const std::string& name
 
 std::unique_ptr<TextFile> PosixFileLayer::CreateTextFile(const std::string& name,
                                                          const BlockFile& source) {
+    // A device is refused without being opened, which may act on it.
+    struct stat before {};
+    if (::stat(name.c_str(), &before) == 0) {
+        if (std::string why = NotADestination(before); !why.empty()) {
+            throw IoError(ErrnoCode(EINVAL), "create", name, std::move(why));
+        }
+    }
     // Opened without cutting, so that the source can be recognised before anything is lost, and
     // without waiting: a FIFO that no program reads refuses the open instead of holding it.
     const int fd = Retry([&] {
@@ -228,6 +258,9 @@ std::unique_ptr<TextFile> PosixFileLayer::CreateTextFile(const std::string& name
     auto file = std::make_unique<PosixTextFile>(fd, name, write_behind_);
     struct stat dest {};
     if (::fstat(fd, &dest) != 0) throw IoError(ErrnoCode(errno), "create", name);
+    if (std::string why = NotADestination(dest); !why.empty()) {  // made one since the check
+        throw IoError(ErrnoCode(EINVAL), "create", name, std::move(why));
+    }
     if (IdentityOf(dest) == source.Identity()) {
         throw IoError(ErrnoCode(EINVAL), "create", name, "it is the source file itself");
     }

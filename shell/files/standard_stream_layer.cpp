@@ -27,7 +27,11 @@ std::string StandardStreamLayer::FullPath(const std::string& name) {
 }
 
 NameTarget StandardStreamLayer::TargetOf(const std::string& name) {
-    if (name == kStreamName) return {{}, {}, {}, name};
+    if (name == kStreamName) {
+        NameTarget stream;
+        stream.final_name = name;
+        return stream;
+    }
     return files_.TargetOf(name);
 }
 

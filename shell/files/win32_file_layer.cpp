@@ -14,6 +14,7 @@
 #include "shell/files/win32_error.h"
 #include "shell/files/win32_text.h"
 #include "shell/run/file_names.h"
+#include "shell/run/windows_device_names.h"
 
 namespace {
 
@@ -63,6 +64,39 @@ const char* KindOf(HANDLE handle) {
         default:
             return "is not a disk file";
     }
+}
+
+// What a name is by its text alone, so that it is never opened: sets `target`'s null_device for
+// NUL and its not_a_destination for any other device and for a data stream of a file; true for
+// all of these.
+bool KnownByName(const std::string& name, NameTarget& target) {
+    const std::string device = WindowsDeviceName(name);
+    if (device == "NUL") {
+        target.null_device = true;
+    } else if (!device.empty()) {
+        target.not_a_destination = "is the device " + device;
+    } else if (NamesWindowsDataStream(name)) {
+        target.not_a_destination = "names a data stream of a file, not a file";
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The error of a device refused by its name, before it is opened.
+IoError DeviceByName(const char* operation, const std::string& name, const std::string& device) {
+    return IoError(Win32Code(ERROR_INVALID_FUNCTION), operation, name, "is the device " + device);
+}
+
+// A named pipe's name ("\\.\pipe\x"): opening it would connect to the program that serves it.
+bool IsPipeName(const std::string& name) {
+    if (name.size() < 9) return false;
+    std::string prefix = name.substr(0, 9);
+    for (char& c : prefix) {
+        if (c == '/') c = '\\';
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return prefix == "\\\\.\\pipe\\" || prefix == "\\\\?\\pipe\\";
 }
 
 // Closes the handle when the file is released without Close.
@@ -186,10 +220,14 @@ NameTarget Win32FileLayer::TargetOf(const std::string& name) {
     target.final_name = name;
     std::wstring wide;
     if (name.empty() || !WideFromUtf8(name, wide)) return target;
+    if (KnownByName(name, target) || IsPipeName(name)) return target;
     const HANDLE handle = OpenForNoAccess(wide);
     if (handle != INVALID_HANDLE_VALUE) {
         FileIdentity identity;
-        if (::GetFileType(handle) == FILE_TYPE_DISK && IdentityOf(handle, identity)) {
+        if (const char* kind = KindOf(handle)) {
+            // A device that no rule on names knows ("\\.\GLOBALROOT\Device\...").
+            if (::GetFileType(handle) == FILE_TYPE_CHAR) target.not_a_destination = kind;
+        } else if (IdentityOf(handle, identity)) {
             target.identity = identity;
             const std::string final_name = FinalNameOf(handle);
             if (!final_name.empty()) target.final_name = final_name;
@@ -197,6 +235,8 @@ NameTarget Win32FileLayer::TargetOf(const std::string& name) {
         ::CloseHandle(handle);
         return target;
     }
+    // No file by that name, or one that cannot be opened even for no access: known by its
+    // folder and own name.
     std::string full;
     try {
         full = FullPath(name);
@@ -233,9 +273,13 @@ std::optional<IoError> Win32FileLayer::WhyNoSourceFile(const std::string& name) 
         (found.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return IoError(Win32Code(ERROR_DIRECTORY), "", name, "is a folder");
     }
-    // Devices (NUL, COM1, ...) have the attributes of a file, and pipes have none: only an
-    // open tells what they are. Opened for no access at all, which reads or writes nothing and
-    // waits for nothing.
+    // Devices (NUL, COM1, ...) have the attributes of a file: the reserved names are known
+    // without an open, which may act on the device. Pipes have no attributes: only an open tells
+    // what they are. Opened for no access at all, which reads or writes nothing and waits for
+    // nothing.
+    if (const std::string device = WindowsDeviceName(name); !device.empty()) {
+        return DeviceByName("", name, device);
+    }
     const HANDLE handle =
         ::CreateFileW(Wide(name, "open").c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -279,6 +323,9 @@ std::string Win32FileLayer::FullPath(const std::string& name) {
 
 std::unique_ptr<BlockFile> Win32FileLayer::OpenBlockFile(const std::string& name,
                                                          std::size_t block_size) {
+    if (const std::string device = WindowsDeviceName(name); !device.empty()) {
+        throw DeviceByName("open", name, device);
+    }
     const std::wstring wide = Wide(name, "open");
     const bool ahead = read_ahead_ >= 2 * block_size;
     HANDLE handle = ::CreateFileW(
@@ -300,13 +347,25 @@ std::unique_ptr<BlockFile> Win32FileLayer::OpenBlockFile(const std::string& name
 
 std::unique_ptr<TextFile> Win32FileLayer::CreateTextFile(const std::string& name,
                                                          const BlockFile& source) {
-    const std::wstring wide = Wide(name, "create");
+    // A device other than NUL, and a data stream, are refused by their names, unopened; NUL
+    // under any name is the one null device, in whatever folder it seems to be.
+    NameTarget by_name;
+    if (KnownByName(name, by_name) && !by_name.null_device) {
+        throw IoError(Win32Code(ERROR_INVALID_FUNCTION), "create", name, by_name.not_a_destination);
+    }
+    const std::wstring wide = by_name.null_device ? L"\\\\.\\NUL" : Wide(name, "create");
     // Opened without cutting, so that the source can be recognised before anything is lost.
     HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) throw LastError("create", name);
     auto file = std::make_unique<Win32TextFile>(handle, name, write_behind_);
-    if (::GetFileType(handle) != FILE_TYPE_DISK) return file;  // a device such as NUL
+    if (::GetFileType(handle) != FILE_TYPE_DISK) {
+        // NUL discards, a pipe is written; any other device is none of the run's.
+        if (::GetFileType(handle) == FILE_TYPE_CHAR && !by_name.null_device) {
+            throw IoError(Win32Code(ERROR_INVALID_FUNCTION), "create", name, KindOf(handle));
+        }
+        return file;
+    }
 
     FileIdentity dest;
     if (!IdentityOf(handle, dest)) throw LastError("create", name);

@@ -12,8 +12,13 @@ FileNameFields ReadCommandLine(const std::vector<std::string>& arguments,
     } else if (arguments.size() == 2) {
         fields.source = arguments[0];
         fields.dest = arguments[1];
+        // A device stays whatever folder it seems to be in: the run refuses it, or discards
+        // the output into the null device.
         if (!files.DirectoryExists(FolderPart(fields.dest))) {
-            fields.dest = DerivedDestination(files, fields.source);
+            const NameTarget target = files.TargetOf(fields.dest);
+            if (target.not_a_destination.empty() && !target.null_device) {
+                fields.dest = DerivedDestination(files, fields.source);
+            }
         }
     }
     return fields;

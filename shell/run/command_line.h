@@ -13,7 +13,8 @@ struct FileNameFields {
 
 // `arguments` excludes the program's own name; `program_file` is the full name of the
 // program's executable; `default_name` ("800.TXT") is what one argument sends the output to,
-// beside the program.
+// beside the program. Of two arguments, a destination whose folder does not exist is replaced
+// by the destination derived from the source, unless it names a device (FileLayer::TargetOf).
 FileNameFields ReadCommandLine(const std::vector<std::string>& arguments,
                                const std::string& program_file, const std::string& default_name,
                                FileLayer& files);

@@ -59,7 +59,16 @@ RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& fil
         return RunOutcome::kSourceNameWrong;
     }
     const std::string dest_name = host.DestName();
-    if (const std::optional<IoError> why = files.WhyNoFolder(FolderPart(dest_name))) {
+    // A device is no destination whatever folder it seems to be in, and the null device
+    // discards the output in any folder.
+    const NameTarget dest_target = files.TargetOf(dest_name);
+    if (!dest_target.not_a_destination.empty()) {
+        const IoError why(ErrnoCode(EINVAL), "create", dest_name, dest_target.not_a_destination);
+        Report(host, RunOutcome::kDestNotCreated, &why);
+        return RunOutcome::kDestNotCreated;
+    }
+    if (const std::optional<IoError> why =
+            dest_target.null_device ? std::nullopt : files.WhyNoFolder(FolderPart(dest_name))) {
         Report(host, RunOutcome::kDestFolderWrong, &*why);
         host.SetDestName(DerivedDestination(files, source_name));
         return RunOutcome::kDestFolderWrong;
@@ -74,10 +83,9 @@ RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& fil
                           "has the extension of a charging file");
         }
         // A link is followed by the system: the file it leads to counts.
-        if (const std::string final_name = files.TargetOf(dest_name).final_name;
-            HasChargingFileExtension(final_name)) {
+        if (HasChargingFileExtension(dest_target.final_name)) {
             throw IoError(ErrnoCode(EINVAL), "create", dest_name,
-                          "leads to the charging file " + QuotedName(final_name));
+                          "leads to the charging file " + QuotedName(dest_target.final_name));
         }
         if (host.RefusesControlCharacters() && HasControlCharacter(dest_name)) {
             throw IoError(ErrnoCode(EINVAL), "create", dest_name, "holds a control character");

@@ -35,7 +35,9 @@ std::string WhyConversionsClash(FileLayer& files, const std::vector<PlannedConve
     for (std::size_t i = 0; i < planned.size(); ++i) {
         const PlannedConversion& run = planned[i];
         if (IsStream(run.dest)) continue;
-        const FileKey key = KeyOf(files.TargetOf(run.dest));
+        const NameTarget target = files.TargetOf(run.dest);
+        if (target.null_device) continue;  // discards: no file to destroy, however many write it
+        const FileKey key = KeyOf(target);
         const std::string into =
             QuotedName(run.source) + " would be converted into " + QuotedName(run.dest);
         if (const auto source = sources.find(key); source != sources.end()) {

@@ -17,5 +17,5 @@ struct PlannedConversion {
 // one of the sources (its own included), or two destinations that are one file. Names are
 // compared as the system opens them (FileLayer::TargetOf: existing files by identity, links
 // followed; names of no file yet by their folder and own name). Empty when nothing clashes.
-// "-", a standard stream, is never compared.
+// "-", a standard stream, is never compared, nor the null device as a destination.
 std::string WhyConversionsClash(FileLayer& files, const std::vector<PlannedConversion>& planned);

@@ -34,6 +34,13 @@ struct NameTarget {
     // The name after the symbolic links that its last part leads through; the name itself when
     // it is no link.
     std::string final_name;
+    // Why the name is no destination at all, as the reason of its refusal: a device ("is the
+    // device COM1", "is a character device") or a data stream of a file; empty for a file, a
+    // name of no file yet, a FIFO or pipe, and the null device.
+    std::string not_a_destination;
+    // True for the null device (/dev/null; NUL under any name that Windows takes for it),
+    // which discards what is written into it.
+    bool null_device = false;
 };
 
 // A source file read as whole blocks of a fixed size: a file of known size, or a stream
@@ -109,7 +116,7 @@ public:
     // on Windows the system's full path, "." and ".." resolved.
     virtual std::string FullPath(const std::string& name) = 0;
     // What `name` stands for (NameTarget), learned without opening anything that could block
-    // or change; never throws.
+    // or change (no device is opened); never throws.
     virtual NameTarget TargetOf(const std::string& name) = 0;
     // Opens an existing regular file for reading only, without waiting for anything; any other
     // kind of file is refused.
@@ -118,8 +125,9 @@ public:
     // Creates the file or cuts it to nothing, without waiting for anything. Refuses, before
     // anything of it is cut: the file that `source` is (the same identity), and a file that
     // another run holds (POSIX: "in use by another conversion"; Windows: the system's sharing
-    // violation). Only a regular file is ever cut, and it is held until it is closed or
-    // released.
+    // violation), and what TargetOf finds no destination (a device other than the null
+    // device, which is opened to discard what is written). Only a regular file is ever cut, and
+    // it is held until it is closed or released.
     virtual std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
                                                      const BlockFile& source) = 0;
 };

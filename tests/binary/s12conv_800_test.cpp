@@ -93,10 +93,11 @@ TEST(S12conv800, ExitStatusesAndMessages) {
          {"800", "in.dat", "./in.dat"},
          2,
          "which is that source itself"},
-        {"destination cannot be written",
+        {"destination is a device",
          {"800", "in.s12", "/dev/full"},
          1,
-         "s12conv: Ошибка !!!\ns12conv: /dev/full: write: No space left on device"},
+         "s12conv: Имя файла назначения указано неправильно\ns12conv: /dev/full: create: is a "
+         "character device"},
     };
     for (const Case& c : cases) {
         auto result = RunProgram(S12CONV_PATH, c.arguments, dir.Path());

@@ -99,10 +99,11 @@ TEST(S12conv803, ExitStatusesAndMessages) {
          {"803", "in.s12", "./in.s12"},
          2,
          "DEST './in.s12' has the extension of a charging file"},
-        {"destination cannot be written",
-         {"803", "--table", "in.s12", "/dev/full"},
+        {"destination is a device",
+         {"803", "--table", "in.s12", "/dev/zero"},
          1,
-         "s12conv: Ошибка !!!"},
+         "s12conv: Имя файла назначения указано неправильно\ns12conv: /dev/zero: create: is a "
+         "character device"},
     };
     for (const Case& c : cases) {
         auto result = RunProgram(S12CONV_PATH, c.arguments, dir.Path());

@@ -242,22 +242,21 @@ TEST(S12convBatch, AMissingTargetFolderIsOneUsageError) {
     EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
 }
 
-// A failed write, whether behind the run or at once, fails only that file's run.
+// A failed write, whether behind the run or at once, fails only that file's run: no file may
+// grow past 1.5 MB, which x's table (300 blocks) stays under and y's (1000 blocks) passes.
 TEST(S12convBatch, ADestinationThatCannotBeWrittenFailsOnlyItsOwnRun) {
-    if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "this system has no /dev/full";
     TempDir dir;
     Generate("800", dir / "x.s12", 300, 1);  // more than one buffer of the table
-    Generate("800", dir / "y.s12", 300, 2);
-    ASSERT_EQ(::symlink("/dev/full", (dir / "y.txt").c_str()), 0);
+    Generate("800", dir / "y.s12", 1000, 2);
     for (const char* jobs : {"1", "2"}) {
-        const ProgramResult result =
-            RunProgram(S12CONV_PATH, {"800", "-j", jobs, "--each", "x.s12", "y.s12"}, dir.Path());
+        const ProgramResult result = testing_support::RunWithFileSizeLimit(
+            S12CONV_PATH, {"800", "-j", jobs, "--each", "x.s12", "y.s12"}, dir.Path(), 1500000);
         EXPECT_EQ(result.exit_status, 1) << jobs;
         EXPECT_TRUE(Contains(result.err, std::string("s12conv: x.s12: ") + run_text::kDone))
             << jobs << ": " << result.err;
         EXPECT_TRUE(Contains(result.err, std::string("s12conv: y.s12: ") + run_text::kFailed +
                                              "\ns12conv: " + (dir / "y.txt") +
-                                             ": write: No space left on device\n"))
+                                             ": write: File too large\n"))
             << jobs << ": " << result.err;
         EXPECT_TRUE(Contains(result.err, "1 file converted, 1 failed")) << result.err;
         EXPECT_EQ(ReadFile(dir / "x.txt"), SingleRun({"800"}, dir / "x.s12", dir / "single.txt"))

@@ -111,8 +111,8 @@ TEST(S12convConsole, QuietKeepsTheMessagesOfAFailedRun) {
     const Case cases[] = {
         {{"-q", "800", "none.s12", "out.txt"}, kSourceWrong + "s12conv: none.s12: no such file\n"},
         {{"800", "--quiet", "in.s12", "/dev/full"},
-         std::string("s12conv: ") + run_text::kFailed +
-             "\ns12conv: /dev/full: write: No space left on device\n"},
+         std::string("s12conv: ") + run_text::kDestNameWrong +
+             "\ns12conv: /dev/full: create: is a character device\n"},
         {{"-q", "800", "-t", "/dev/null", "in.s12"},
          "s12conv: target folder /dev/null: is not a folder\n"
          "Try 's12conv --help' for more information.\n",
@@ -123,6 +123,12 @@ TEST(S12convConsole, QuietKeepsTheMessagesOfAFailedRun) {
         EXPECT_EQ(result.exit_status, c.status) << c.err;
         EXPECT_EQ(result.err, c.err);
     }
+    // A write that the system refuses: the file may not grow past 100 bytes.
+    const ProgramResult failed = testing_support::RunWithFileSizeLimit(
+        S12CONV_PATH, {"800", "--quiet", "in.s12", "out.txt"}, dir.Path(), 100);
+    EXPECT_EQ(failed.exit_status, 1);
+    EXPECT_EQ(failed.err, std::string("s12conv: ") + run_text::kFailed +
+                              "\ns12conv: " + (dir / "out.txt") + ": write: File too large\n");
 }
 
 TEST(S12convConsole, AnOutputThatCannotBeWrittenIsAFailure) {

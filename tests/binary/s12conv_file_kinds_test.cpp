@@ -10,6 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -182,6 +183,63 @@ TEST(S12convFileKinds, FifoAsTheDestinationIsWrittenOnlyWhenSomeoneReads) {
         received.append(buffer, static_cast<std::size_t>(got));
     }
     EXPECT_TRUE(received == testing_support::CorrectOutput(ConverterKind::kCalls, source));
+}
+
+// A device as the destination is refused with the destination's message, under its own name or
+// a link's, and nothing is made or written; the null device takes the whole run and keeps
+// nothing, in a single run and in a batch.
+TEST(S12convFileKinds, DevicesAsTheDestinationAreRefusedButTheNullDeviceDiscards) {
+    TempDir dir;
+    WriteFile(dir / "in.s12", testing_support::SampleSource(ConverterKind::kCalls, 2));
+    ASSERT_EQ(::symlink("/dev/full", (dir / "full.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/null", (dir / "null.txt").c_str()), 0);
+    struct Case {
+        std::string dest;
+        const char* kind;
+    };
+    std::vector<Case> cases = {
+        {"/dev/zero", "is a character device"},
+        {"/dev/full", "is a character device"},
+        {dir / "full.txt", "is a character device"},
+    };
+    if (::access("/dev/tty", F_OK) == 0) cases.push_back({"/dev/tty", "is a character device"});
+    if (const std::string device = SomeBlockDevice(); !device.empty()) {
+        cases.push_back({device, "is a block device"});
+    }
+    for (const Case& c : cases) {
+        const ProgramResult result =
+            RunProgram(S12CONV_PATH, {"800", "in.s12", c.dest}, dir.Path(), kShortLimit);
+        EXPECT_EQ(result.exit_status, 1) << c.dest;
+        EXPECT_EQ(result.err, kDestWrong + "s12conv: " + c.dest + ": create: " + c.kind + "\n")
+            << c.dest;
+    }
+    for (const std::string& dest : {std::string("/dev/null"), dir / "null.txt"}) {
+        const ProgramResult result =
+            RunProgram(S12CONV_PATH, {"800", "in.s12", dest}, dir.Path(), kShortLimit);
+        EXPECT_EQ(result.exit_status, 0) << dest << ": " << result.err;
+        EXPECT_TRUE(Contains(result.err, kDone)) << dest << ": " << result.err;
+    }
+    // A batch's destination beside its source, a link to a device.
+    WriteFile(dir / "full.s12", testing_support::SampleSource(ConverterKind::kCalls, 1));
+    WriteFile(dir / "null.s12", testing_support::SampleSource(ConverterKind::kCalls, 1));
+    const ProgramResult batch = RunProgram(S12CONV_PATH, {"800", "--each", "full.s12", "null.s12"},
+                                           dir.Path(), kShortLimit);
+    EXPECT_EQ(batch.exit_status, 1) << batch.err;
+    EXPECT_TRUE(Contains(batch.err, std::string("s12conv: full.s12: ") + run_text::kDestNameWrong +
+                                        "\ns12conv: " + (dir / "full.txt") +
+                                        ": create: is a character device\n"))
+        << batch.err;
+    EXPECT_TRUE(Contains(batch.err, std::string("s12conv: null.s12: ") + run_text::kDone))
+        << batch.err;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left,
+              (std::vector<std::string>{"full.s12", "full.txt", "in.s12", "null.s12", "null.txt"}));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "full.txt"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "null.txt"));
 }
 
 // The first s12conv is held at its first progress bar, inside its run; the second one, given

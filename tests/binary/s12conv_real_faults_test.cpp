@@ -40,8 +40,8 @@ mode_t Mode(const std::string& name) {
     return ::lstat(name.c_str(), &info) == 0 ? info.st_mode : 0;
 }
 
-TEST(S12convRealFaults, FullDeviceIsAWriteErrorWithExitStatus1) {
-    if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "this system has no /dev/full";
+// The system refuses to let the destination grow past 1 KiB, less than any of these outputs.
+TEST(S12convRealFaults, AFailedWriteIsAWriteErrorWithExitStatus1) {
     TempDir dir;
     struct Case {
         std::vector<std::string> type;
@@ -55,13 +55,16 @@ TEST(S12convRealFaults, FullDeviceIsAWriteErrorWithExitStatus1) {
         const std::string before = ReadFile(source);
         std::vector<std::string> arguments = c.type;
         arguments.push_back(source);
-        arguments.push_back("/dev/full");
-        const ProgramResult result = RunProgram(S12CONV_PATH, arguments);
+        const std::string dest = dir / "out.txt";
+        arguments.push_back(dest);
+        const ProgramResult result =
+            testing_support::RunWithFileSizeLimit(S12CONV_PATH, arguments, {}, 1024);
         const std::string where = arguments[0] + " " + arguments[1] + ", " +
                                   std::to_string(c.blocks) + " blocks: " + result.err;
         EXPECT_EQ(result.exit_status, 1) << where;
         EXPECT_TRUE(Contains(result.err, kFailed)) << where;
-        EXPECT_TRUE(Contains(result.err, "No space left on device")) << where;
+        EXPECT_TRUE(Contains(result.err, "s12conv: " + dest + ": write: File too large\n"))
+            << where;
         EXPECT_FALSE(Contains(result.err, kDone)) << where;
         EXPECT_EQ(ReadFile(source), before) << where;
     }

@@ -85,9 +85,10 @@ TEST(S12convSummary, NoneWhenQuietOrWhenTheRunFails) {
     const ProgramResult quiet = RunProgram(S12CONV_PATH, {"-q", "800", "in.s12"}, dir.Path());
     EXPECT_EQ(quiet.exit_status, 0);
     EXPECT_EQ(quiet.err, "");
-    const ProgramResult failed =
-        RunProgram(S12CONV_PATH, {"800", "in.s12", "/dev/full"}, dir.Path());
+    const ProgramResult failed = testing_support::RunWithFileSizeLimit(
+        S12CONV_PATH, {"800", "in.s12", "out.txt"}, dir.Path(), 100);
     EXPECT_EQ(failed.exit_status, 1);
+    EXPECT_NE(failed.err.find("write: File too large"), std::string::npos) << failed.err;
     EXPECT_EQ(failed.err.find("converted"), std::string::npos) << failed.err;
     EXPECT_EQ(failed.err.find('\r'), std::string::npos) << failed.err;
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
@@ -162,6 +163,69 @@ TEST_F(ConversionRunTest, EarlyFailuresLeaveTheWindowOpenAndTheGaugeAlone) {
     EXPECT_EQ(ReadFile(other), std::string(2048, '\xFF'));
     EXPECT_EQ(ReadFile(dir / "old.s12"), "a charging file");
     EXPECT_FALSE(std::filesystem::exists(dir / "NEW.S12"));
+}
+
+// A device is no destination: refused with the destination's message and a reason that says
+// what it is, whatever folder it seems to be in, before the source is read and without a
+// file made anywhere. The null device takes the whole run and keeps nothing.
+TEST_F(ConversionRunTest, DevicesAreRefusedAsDestinationsAndTheNullDeviceDiscards) {
+    const std::string source = dir / "in.s12";
+    WriteFile(source, std::string(2048, '\xFF'));
+    struct Case {
+        std::string dest;
+        const char* reason;
+    };
+#if defined(_WIN32)
+    const std::string missing = dir / "missing";
+    const Case refused[] = {
+        {dir / "com1.txt", "is the device COM1"},
+        {missing + "\\aux.txt", "is the device AUX"},
+        {dir / "CON", "is the device CON"},
+        {dir / "LPT2. ", "is the device LPT2"},
+        {"conout$", "is the device CONOUT$"},
+        {dir / "a.txt:stream", "names a data stream of a file, not a file"},
+        {dir / "a.txt::$DATA", "names a data stream of a file, not a file"},
+    };
+    const std::string discarding[] = {dir / "nul.txt", missing + "\\NUL", "nul"};
+#else
+    ASSERT_EQ(::symlink("/dev/zero", (dir / "zero.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/null", (dir / "null.txt").c_str()), 0);
+    const Case refused[] = {
+        {"/dev/zero", "is a character device"},
+        {"/dev/full", "is a character device"},
+        {dir / "zero.txt", "is a character device"},
+    };
+    const std::string discarding[] = {"/dev/null", dir / "null.txt"};
+#endif
+    for (const Case& c : refused) {
+        host = RecordingHost();
+        host.source = source;
+        host.dest = c.dest;
+        host.argument_count = 1;
+        EXPECT_EQ(Run(), RunOutcome::kDestNotCreated) << c.dest;
+        EXPECT_EQ(host.Messages(), std::vector<std::string>{kDestWrong}) << c.dest;
+        EXPECT_EQ(host.reasons, std::vector<std::string>{c.reason}) << c.dest;
+        EXPECT_EQ(host.gauge_max, 100u) << c.dest;
+        EXPECT_EQ(host.dest, c.dest) << c.dest;
+    }
+    for (const std::string& dest : discarding) {
+        host = RecordingHost();
+        host.source = source;
+        host.dest = dest;
+        EXPECT_EQ(Run(), RunOutcome::kSucceeded) << dest;
+        EXPECT_EQ(host.Messages(), std::vector<std::string>{kDone}) << dest;
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+#if defined(_WIN32)
+    EXPECT_EQ(left, std::vector<std::string>{"in.s12"});
+#else
+    EXPECT_EQ(left, (std::vector<std::string>{"in.s12", "null.txt", "zero.txt"}));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "null.txt"));
+#endif
 }
 
 #if !defined(_WIN32)  // POSIX links and modes; the Windows file layer's tests have their own

@@ -25,6 +25,7 @@
 #include "shell/run/conversion_run.h"
 #include "support/converter_cases.h"
 #include "support/faulty_file_layer.h"
+#include "support/file_size_limit.h"
 #include "support/test_support.h"
 #include "support/throwing_converter.h"
 
@@ -89,28 +90,7 @@ FileLayer& WritingBehindLayer() {
     return layer;
 }
 
-// While it lives, a file of this process cannot grow past `bytes`: the write that would pass
-// it writes up to the limit, and the next one fails with EFBIG, as on a disk that is full.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(std::uint64_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &before_);
-        struct rlimit limit = before_;
-        limit.rlim_cur = static_cast<rlim_t>(bytes);
-        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-        signal_before_ = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &before_);
-        std::signal(SIGXFSZ, signal_before_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    struct rlimit before_ {};
-    void (*signal_before_)(int) = SIG_DFL;
-};
+using testing_support::FileSizeLimit;
 
 using Param = std::tuple<ConverterKind, int, bool>;
 

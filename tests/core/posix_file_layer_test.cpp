@@ -16,11 +16,13 @@
 #include <optional>
 #include <vector>
 
+#include "support/file_size_limit.h"
 #include "support/own_terminal.h"
 #include "support/test_support.h"
 
 namespace {
 
+using testing_support::FileSizeLimit;
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
@@ -79,13 +81,16 @@ TEST(PosixFileLayer, ErrorsCarryTheCodeTheOperationAndTheFile) {
          ENOENT, "create", dir / "none/out.txt"},
         {"create a folder", [&] { files.CreateTextFile(dir.Path(), *source); }, EISDIR, "create",
          dir.Path()},
-        {"write to a full device",
+        {"write past the file-size limit",
          [&] {
-             auto out = files.CreateTextFile("/dev/full", *source);
+             auto out = files.CreateTextFile(dir / "big.txt", *source);
+             const FileSizeLimit limit(1);
              out->WriteLine("x");
              out->Close();
          },
-         ENOSPC, "write", "/dev/full"},
+         EFBIG, "write", dir / "big.txt"},
+        {"create a device", [&] { files.CreateTextFile("/dev/full", *source); }, EINVAL, "create",
+         "/dev/full"},
     };
     for (const Case& c : cases) {
         try {
@@ -230,7 +235,7 @@ TEST(PosixFileLayer, OpensOnlyRegularFilesAsSourcesAndNeverWaits) {
 }
 
 // A FIFO as the destination: refused at once when no program reads it, written (never cut)
-// when one does. Devices are written and never cut either, also by two files at once.
+// when one does. The null device is written and never cut either, also by two files at once.
 TEST(PosixFileLayer, DestinationsThatAreNoRegularFiles) {
     FileKinds kinds;
     const TempDir& dir = kinds.dir;
@@ -261,6 +266,63 @@ TEST(PosixFileLayer, DestinationsThatAreNoRegularFiles) {
     two->WriteLine("y");
     EXPECT_NO_THROW(one->Close());
     EXPECT_NO_THROW(two->Close());
+}
+
+// The first block device of this system, or empty when it shows none.
+std::string SomeBlockDevice() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev", error)) {
+        struct stat info {};
+        if (::lstat(entry.path().c_str(), &info) == 0 && S_ISBLK(info.st_mode)) {
+            return entry.path().string();
+        }
+    }
+    return {};
+}
+
+// What a name is as a destination: a device is none (the null device discards), under its own
+// name or a link's, and CreateTextFile refuses it as TargetOf tells, without cutting or
+// writing it; files and FIFOs are destinations.
+TEST(PosixFileLayer, DevicesAreNoDestinationsButTheNullDevice) {
+    FileKinds kinds;
+    const TempDir& dir = kinds.dir;
+    ASSERT_EQ(::symlink("/dev/full", (dir / "full.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/null", (dir / "null.txt").c_str()), 0);
+    PosixFileLayer files;
+    auto source = files.OpenBlockFile(dir / "in.s12", 2048);
+    struct Case {
+        std::string name;
+        const char* not_a_destination;  // empty: a destination
+        bool null_device;
+    };
+    std::vector<Case> cases = {
+        {"/dev/zero", "is a character device", false},
+        {"/dev/full", "is a character device", false},
+        {dir / "full.txt", "is a character device", false},
+        {"/dev/null", "", true},
+        {dir / "null.txt", "", true},
+        {dir / "in.s12", "", false},
+        {dir / "none.txt", "", false},
+        {dir / "fifo", "", false},
+    };
+    if (::access("/dev/tty", F_OK) == 0)
+        cases.push_back({"/dev/tty", "is a character device", false});
+    if (const std::string block = SomeBlockDevice(); !block.empty()) {
+        cases.push_back({block, "is a block device", false});
+    }
+    for (const Case& c : cases) {
+        const NameTarget target = files.TargetOf(c.name);
+        EXPECT_EQ(target.not_a_destination, c.not_a_destination) << c.name;
+        EXPECT_EQ(target.null_device, c.null_device) << c.name;
+        if (*c.not_a_destination == '\0') continue;
+        try {
+            files.CreateTextFile(c.name, *source);
+            ADD_FAILURE() << c.name << ": created";
+        } catch (const IoError& error) {
+            EXPECT_EQ(error.Operation(), "create") << c.name;
+            EXPECT_EQ(error.Reason(), c.not_a_destination) << c.name;
+        }
+    }
 }
 
 // A destination that another run holds is neither cut nor written; the hold ends with the

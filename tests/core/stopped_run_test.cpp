@@ -84,7 +84,11 @@ public:
     std::optional<IoError> WhyNoSourceFile(const std::string&) override { return std::nullopt; }
     std::optional<IoError> WhyNoFolder(const std::string&) override { return std::nullopt; }
     std::string FullPath(const std::string& name) override { return name; }
-    NameTarget TargetOf(const std::string& name) override { return {{}, {}, {}, name}; }
+    NameTarget TargetOf(const std::string& name) override {
+        NameTarget target;
+        target.final_name = name;
+        return target;
+    }
     std::unique_ptr<BlockFile> OpenBlockFile(const std::string&, std::size_t) override {
         return std::make_unique<Stream>(host_);
     }

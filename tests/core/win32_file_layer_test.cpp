@@ -242,7 +242,7 @@ TEST_F(Win32FileLayerTest, NameChecksSayWhyANameFails) {
         {dir / "none\\in.s12", "no such file", "no such folder"},
         {FolderPart(dir / "in.s12"), "is a folder", nullptr},
         {"", "no such file", "no such folder"},
-        {"NUL", "is a character device", "is not a folder"},
+        {"NUL", "is the device NUL", "is not a folder"},
         {pipe, "is a pipe", nullptr},
     };
     for (const Case& c : cases) {
@@ -261,11 +261,102 @@ TEST_F(Win32FileLayerTest, NameChecksSayWhyANameFails) {
     ::CloseHandle(server);
 }
 
-// Only disk files are opened as sources.
+// Only disk files are opened as sources; a device is known by its name, never opened.
 TEST_F(Win32FileLayerTest, DevicesAreNoSources) {
-    const IoError error = ErrorOf([&] { files.OpenBlockFile("NUL", 2048); });
-    EXPECT_EQ(error.Operation(), "open");
-    EXPECT_EQ(error.Reason(), "is a character device");
+    for (const std::string& name :
+         {std::string("NUL"), dir / "com1.s12", std::string("\\\\.\\COM1")}) {
+        const IoError error = ErrorOf([&] { files.OpenBlockFile(name, 2048); });
+        EXPECT_EQ(error.Operation(), "open") << name;
+        EXPECT_EQ(error.Reason(), name == "NUL" ? "is the device NUL" : "is the device COM1")
+            << name;
+        ASSERT_TRUE(files.WhyNoSourceFile(name).has_value()) << name;
+        EXPECT_EQ(files.WhyNoSourceFile(name)->Reason(), error.Reason()) << name;
+    }
+}
+
+// An existing file is known by its volume and file ID under every name that opens it; a name
+// of no file yet by its folder's identity and its own name as Windows compares names.
+TEST_F(Win32FileLayerTest, TargetsAreComparedAsTheSystemOpensNames) {
+    WriteFile(dir / "in.s12", "x");
+    WriteFile(dir / "other.s12", "y");
+    std::filesystem::create_directory(dir / "sub");
+    ASSERT_TRUE(
+        ::CreateHardLinkW(Wide(dir / "hard.s12").c_str(), Wide(dir / "in.s12").c_str(), nullptr));
+    const NameTarget in = files.TargetOf(dir / "in.s12");
+    ASSERT_TRUE(in.identity.has_value());
+    EXPECT_FALSE(in.folder.has_value());
+    EXPECT_EQ(in.final_name.substr(in.final_name.size() - 7), "\\in.s12") << in.final_name;
+    for (const std::string& name : {dir / "IN.S12", dir / "hard.s12", dir / "sub\\..\\in.s12",
+                                    dir / ".\\In.S12", dir / "in.s12. "}) {
+        EXPECT_EQ(files.TargetOf(name).identity, in.identity) << name;
+    }
+    EXPECT_NE(files.TargetOf(dir / "other.s12").identity, in.identity);
+
+    const NameTarget fresh = files.TargetOf(dir / "new.txt");
+    EXPECT_FALSE(fresh.identity.has_value());
+    ASSERT_TRUE(fresh.folder.has_value());
+    EXPECT_EQ(fresh.leaf, "NEW.TXT");
+    EXPECT_EQ(fresh.folder, files.TargetOf(dir.Path()).identity);
+    for (const std::string& name :
+         {dir / "NEW.TXT", dir / "New.Txt.", dir / "new.txt .. ", dir / "sub\\..\\new.TXT"}) {
+        const NameTarget same = files.TargetOf(name);
+        EXPECT_FALSE(same.identity.has_value()) << name;
+        EXPECT_EQ(same.folder, fresh.folder) << name;
+        EXPECT_EQ(same.leaf, "NEW.TXT") << name;
+    }
+    const NameTarget beside = files.TargetOf(dir / "sub\\new.txt");
+    EXPECT_NE(beside.folder, fresh.folder);
+    EXPECT_EQ(files.TargetOf(dir / "Ünïcode.txt").leaf, "ÜNÏCODE.TXT");
+    EXPECT_FALSE(files.TargetOf(dir / "missing\\new.txt").folder.has_value());
+}
+
+// Devices are no destinations, known by their names in any folder, case and extension, and
+// never opened; NUL discards what is written in it. Data streams of files are refused too.
+TEST_F(Win32FileLayerTest, DevicesAndDataStreamsAreNoDestinationsButNulDiscards) {
+    WriteFile(dir / "in.s12", std::string(2048, '\xF1'));
+    WriteFile(dir / "a.txt", "kept");
+    auto source = files.OpenBlockFile(dir / "in.s12", 2048);
+    struct Case {
+        std::string name;
+        const char* reason;
+    };
+    const Case refused[] = {
+        {"COM1", "is the device COM1"},
+        {dir / "com1.txt", "is the device COM1"},
+        {dir / "missing\\Aux.txt", "is the device AUX"},
+        {"con", "is the device CON"},
+        {dir / "prn.log. ", "is the device PRN"},
+        {dir / "lpt9", "is the device LPT9"},
+        {"CONOUT$", "is the device CONOUT$"},
+        {"\\\\.\\COM3", "is the device COM3"},
+        {dir / "a.txt:stream", "names a data stream of a file, not a file"},
+        {dir / "a.txt::$DATA", "names a data stream of a file, not a file"},
+        {dir / "new.txt:stream", "names a data stream of a file, not a file"},
+    };
+    for (const Case& c : refused) {
+        const NameTarget target = files.TargetOf(c.name);
+        EXPECT_EQ(target.not_a_destination, c.reason) << c.name;
+        EXPECT_FALSE(target.null_device) << c.name;
+        EXPECT_FALSE(target.identity.has_value()) << c.name;
+        const IoError error = ErrorOf([&] { files.CreateTextFile(c.name, *source); });
+        EXPECT_EQ(error.Operation(), "create") << c.name;
+        EXPECT_EQ(error.Reason(), c.reason) << c.name;
+    }
+    for (const std::string& name : {std::string("NUL"), std::string("nul.txt"), dir / "Nul.txt",
+                                    dir / "missing\\NUL", std::string("\\\\.\\nul")}) {
+        const NameTarget target = files.TargetOf(name);
+        EXPECT_TRUE(target.null_device) << name;
+        EXPECT_EQ(target.not_a_destination, "") << name;
+        auto out = files.CreateTextFile(name, *source);
+        out->WriteLine("discarded");
+        EXPECT_NO_THROW(out->Close()) << name;
+    }
+    EXPECT_EQ(ReadFile(dir / "a.txt"), "kept");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, (std::vector<std::string>{"a.txt", "in.s12"}));
 }
 
 // The system's full-path rules and the text rules of AbsoluteName agree on every form of name.

@@ -1,4 +1,5 @@
-// Real faults in the window, through the real file layer: a full device as the destination, a
+// Real faults in the window, through the real file layer: a destination that the system does
+// not let grow past a few bytes, a
 // destination that is the source under another name, a folder without write permission and
 // an unreadable source.
 #include <grp.h>
@@ -15,6 +16,7 @@
 #include "gui_support.h"
 #include "shell/run/conversion_run.h"
 #include "shell/window/gauge.h"
+#include "support/file_size_limit.h"
 #include "support/test_support.h"
 
 using gui_testing::Program;
@@ -41,7 +43,7 @@ private slots:
     void init() { temp_ = std::make_unique<testing_support::TempDir>(); }
     void cleanup() { temp_.reset(); }
 
-    void FullDevice_data() {
+    void WriteRefused_data() {
         QTest::addColumn<Program>("program");
         QTest::addColumn<int>("blocks");
         // One block: the write fails when the destination is closed; 200 blocks: in mid-run,
@@ -51,15 +53,19 @@ private slots:
         QTest::newRow("orvane803, 1 block") << Program::k803 << 1;
         QTest::newRow("orvane803, 200 blocks") << Program::k803 << 200;
     }
-    void FullDevice() {
-        if (::access("/dev/full", W_OK) != 0) QSKIP("this system has no /dev/full");
+    void WriteRefused() {
         QFETCH(Program, program);
         QFETCH(int, blocks);
         const std::string source = Path("A0001.s12");
+        const std::string dest = Path("A0001.txt");
         gui_testing::MakeSample(program, source, blocks, 5);
         const std::string content = testing_support::ReadFile(source);
-        Window window(program, {source, "/dev/full"});
-        window.ShowAndSettle();
+        Window window(program, {source, dest});
+        {
+            // Every write past 100 bytes fails with EFBIG while the window runs.
+            const testing_support::FileSizeLimit limit(100);
+            window.ShowAndSettle();
+        }
 
         QCOMPARE(window.dialogs.Texts(), QStringList{Text(run_text::kFailed)});
         QCOMPARE(window.dialogs.messages[0].kind, MessageKind::kError);
@@ -74,7 +80,8 @@ private slots:
         } else {
             QVERIFY2(stopped >= 1 && stopped < 200, qPrintable(QString::number(stopped)));
         }
-        QCOMPARE(window->EditDest->text(), QString("/dev/full"));
+        QCOMPARE(window->EditDest->text(), QString::fromStdString(dest));
+        QCOMPARE(testing_support::ReadFile(dest).size(), std::size_t{100});
         QVERIFY(testing_support::ReadFile(source) == content);
     }
 

@@ -1,6 +1,6 @@
 // What the windows refuse through the shared run and file layer, as s12conv does: a source that
-// is no regular file (a FIFO without a writer must not freeze the window), a charging file as
-// the destination, and a destination that another run holds. The window shows the Russian
+// is no regular file (a FIFO without a writer must not freeze the window), a charging file or a
+// device as the destination, and a destination that another run holds. The window shows the Russian
 // text alone, without the reason that s12conv prints.
 #include <fcntl.h>
 #include <sys/file.h>
@@ -50,6 +50,11 @@ private slots:
             << "A0002.s12" << dest_wrong;
         QTest::newRow("orvane803, a new charging file in capitals") << Program::k803 << "A0001.s12"
                                                                     << "NEW.S12" << dest_wrong;
+        QTest::newRow("orvane800, a device as the destination") << Program::k800 << "A0001.s12"
+                                                                << "/dev/zero" << dest_wrong;
+        QTest::newRow("orvane803, a link to a device as the destination")
+            << Program::k803 << "A0001.s12"
+            << "full.txt" << dest_wrong;
         QTest::newRow("orvane800, a destination that another run holds")
             << Program::k800 << "A0001.s12"
             << "held.txt" << dest_wrong;
@@ -63,12 +68,17 @@ private slots:
         testing_support::WriteFile(Path("A0002.s12"), "another charging file");
         testing_support::WriteFile(Path("held.txt"), "another run's output");
         QVERIFY(::mkfifo(Path("fifo").c_str(), 0600) == 0);
+        QVERIFY(::symlink("/dev/full", Path("full.txt").c_str()) == 0);
         const int holder = ::open(Path("held.txt").c_str(), O_RDONLY | O_CLOEXEC);
         QVERIFY(holder >= 0 && ::flock(holder, LOCK_EX) == 0);
         const testing_support::OwnTerminal terminal;
         const std::string source_name =
-            source == "terminal" ? terminal.DeviceName() : Path(source.toStdString());
-        Window window(program, {source_name, Path(dest.toStdString())});
+            source == "terminal" ? terminal.DeviceName()
+            : source.startsWith('/') ? source.toStdString()
+                                     : Path(source.toStdString());
+        const std::string dest_name =
+            dest.startsWith('/') ? dest.toStdString() : Path(dest.toStdString());
+        Window window(program, {source_name, dest_name});
         window.ShowAndSettle();  // a FIFO that held the run would hold the test here
         ::close(holder);
 

@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -104,6 +105,14 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         if (settings.error_terminal) ::setsid();
         ::signal(SIGPIPE, SIG_DFL);
         for (int signal : settings.ignored) ::signal(signal, SIG_IGN);
+        if (settings.file_size_limit > 0) {
+            // An ignored signal stays ignored in the program that exec starts.
+            ::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit limit {};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = static_cast<rlim_t>(settings.file_size_limit);
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+        }
         if (!settings.working_dir.empty() && ::chdir(settings.working_dir.c_str()) != 0) {
             ::_exit(126);
         }

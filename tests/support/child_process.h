@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,9 @@ struct ChildSettings {
     std::vector<int> ignored;  // signals the child starts with ignored, as under nohup
     // The working folder (empty) removed once the child is in it: it has no current folder.
     bool working_dir_removed = false;
+    // Not 0: no file the child writes may grow past this many bytes, and it starts with
+    // SIGXFSZ ignored, so that a write past the limit fails with EFBIG ("File too large").
+    std::uint64_t file_size_limit = 0;
 };
 
 class ChildProcess {

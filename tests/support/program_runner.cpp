@@ -25,6 +25,15 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     return ChildProcess(program, arguments, InFolder(working_dir)).Wait(time_limit);
 }
 
+ProgramResult RunWithFileSizeLimit(const std::string& program,
+                                   const std::vector<std::string>& arguments,
+                                   const std::string& working_dir, std::uint64_t bytes) {
+    ChildSettings settings = InFolder(working_dir);
+    settings.output_pipe = true;
+    settings.file_size_limit = bytes;
+    return ChildProcess(program, arguments, settings).Wait(kProgramTimeLimit);
+}
+
 ProgramResult RunWithTerminal(const std::string& program, const std::vector<std::string>& arguments,
                               const std::string& working_dir) {
     ChildSettings settings = InFolder(working_dir);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,13 @@ inline constexpr std::chrono::seconds kProgramTimeLimit{60};
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& working_dir = {},
                          std::chrono::milliseconds time_limit = kProgramTimeLimit);
+
+// The same where no file that the program writes may grow past `bytes`: writing past it fails
+// with EFBIG ("File too large"), a real write failure. Standard output is a pipe, which no
+// limit cuts.
+ProgramResult RunWithFileSizeLimit(const std::string& program,
+                                   const std::vector<std::string>& arguments,
+                                   const std::string& working_dir, std::uint64_t bytes);
 
 // The same with standard error on a pseudo-terminal in raw mode, so that the program draws
 // what it draws on a terminal; `err` holds the bytes as they arrived there.

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,36 @@ TEST_F(Win32WindowTest, RunOutcomes) {
         EXPECT_EQ(window.Gauge(), c.gauge);
         EXPECT_EQ(window->Form().ExitStatus(), c.message == run_text::kDone ? 0 : 1);
     }
+}
+
+// A device or a data stream as the destination, in any folder, is refused with the
+// destination's message and the window stays open; NUL takes the run and the window closes.
+TEST_F(Win32WindowTest, DevicesAsTheDestination) {
+    struct Case {
+        std::string dest;
+        std::string message;
+    };
+    const Case cases[] = {
+        {Path("com1.txt"), run_text::kDestNameWrong},
+        {Path("missing\\AUX.TXT"), run_text::kDestNameWrong},
+        {Path("out.txt:stream"), run_text::kDestNameWrong},
+        {Path("missing\\nul.txt"), run_text::kDone},
+    };
+    win32_testing::MakeSample(Program::k800, Path("A0001.s12"), 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dest);
+        Window window(Program::k800, {Path("A0001.s12"), c.dest});
+        window.ShowAndSettle();
+        EXPECT_EQ(window.dialogs.Texts(), Texts{c.message});
+        EXPECT_EQ(window->IsOpen(), c.message != run_text::kDone);
+        EXPECT_EQ(window->Form().ExitStatus(), c.message == run_text::kDone ? 0 : 1);
+        if (window->IsOpen()) {
+            EXPECT_EQ(TextOf(window->EditDest()), c.dest);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(Path("out.txt")));
+    EXPECT_FALSE(std::filesystem::exists(Path("A0001.txt")));  // the derived destination
+    EXPECT_FALSE(std::filesystem::exists(Path("missing")));
 }
 
 TEST_F(Win32WindowTest, LayoutMenuBetweenTwoRuns) {

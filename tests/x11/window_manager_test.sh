@@ -87,34 +87,33 @@ kill "$pid"
 wait "$pid" 2>/dev/null || true
 pid=
 
-# "Ошибка !!!" over the main window: a full device as the destination of a batch run.
-if [[ -w /dev/full ]]; then
-    printf '\377%.0s' $(seq 2048) >"$scratch/one.s12"
-    "$bin/orvane800" "$scratch/one.s12" /dev/full &
-    pid=$!
-    if wait_until 20 box_shown "Orvane 800.S12"; then
-        sleep 0.5
-        box=
-        for id in $(xdotool search --onlyvisible --name '^Orvane 800.S12$'); do
-            xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _DIALOG && box=$id
-        done
-        # The caption in the window manager's title font, and an icon and three buttons of the
-        # title bar's height beside it.
-        font=$(fc-match -f '%{file}' 'sans:bold')
-        caption=$(convert -font "$font" -pointsize 8 -density 96 label:"Orvane 800.S12" \
-            -format '%w' info:)
-        bar=$(xprop -id "$box" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g' | cut -d' ' -f3)
-        width=$(frame "$box" | cut -d' ' -f3)
-        check "the message box ($width pixels) is wide enough for its caption ($caption + 4 x $bar)" \
-            test "$width" -ge $((caption + 4 * bar + 8))
-        keys Return
-        status=0
-        wait "$pid" || status=$?
-        check "after \"Ошибка !!!\" the program ends with 1 ($status)" test "$status" -eq 1
-    else
-        check "a message box over the main window" false
-    fi
-    pid=
+# "Ошибка !!!" over the main window: a batch run whose destination the system does not let
+# grow past 1 KiB (SIGXFSZ ignored, so that the write fails with EFBIG).
+printf '\377%.0s' $(seq 2048) >"$scratch/one.s12"
+(trap '' XFSZ; ulimit -f 1; exec "$bin/orvane800" "$scratch/one.s12" "$scratch/one.txt") &
+pid=$!
+if wait_until 20 box_shown "Orvane 800.S12"; then
+    sleep 0.5
+    box=
+    for id in $(xdotool search --onlyvisible --name '^Orvane 800.S12$'); do
+        xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _DIALOG && box=$id
+    done
+    # The caption in the window manager's title font, and an icon and three buttons of the
+    # title bar's height beside it.
+    font=$(fc-match -f '%{file}' 'sans:bold')
+    caption=$(convert -font "$font" -pointsize 8 -density 96 label:"Orvane 800.S12" \
+        -format '%w' info:)
+    bar=$(xprop -id "$box" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g' | cut -d' ' -f3)
+    width=$(frame "$box" | cut -d' ' -f3)
+    check "the message box ($width pixels) is wide enough for its caption ($caption + 4 x $bar)" \
+        test "$width" -ge $((caption + 4 * bar + 8))
+    keys Return
+    status=0
+    wait "$pid" || status=$?
+    check "after \"Ошибка !!!\" the program ends with 1 ($status)" test "$status" -eq 1
+else
+    check "a message box over the main window" false
 fi
+pid=
 
 ((failures == 0)) || exit 1
