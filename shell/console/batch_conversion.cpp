@@ -107,7 +107,7 @@ int ConvertMany(const CommandOptions& options, const StopRequest& stop, std::ost
     try {
         jobs = MakeJobs(options, HostFileLayerReadingAhead());
     } catch (const std::exception& error) {  // the current folder could not be found
-        PrintErrorDetail(err, error);
+        PrintErrorDetail(err, error, "");
         return kExitFailure;
     }
     if (const std::string clash = Clash(jobs); !clash.empty()) {
@@ -125,7 +125,11 @@ int ConvertMany(const CommandOptions& options, const StopRequest& stop, std::ost
     const auto work = [&] {
         for (std::size_t i; (i = next++) < jobs.size();) {
             if (stop.Requested()) continue;  // not started
-            RunBatchJob(jobs[i], options, files, stop, output);
+            try {
+                RunBatchJob(jobs[i], options, files, stop, output);
+            } catch (...) {  // not even its failure could be reported: no memory for it
+                FailBatchJob(jobs[i], output);
+            }
         }
         output.WorkerDone();
     };
@@ -146,19 +150,31 @@ int ConvertMany(const CommandOptions& options, const StopRequest& stop, std::ost
     }
     for (std::thread& thread : threads) thread.join();
 
-    std::uint64_t converted = 0, failed = 0;
+    FileTotals files_ended;
+    files_ended.stopped = stop.Requested();
     ConvertedCounts counts;
     for (const BatchJob& job : jobs) {
-        if (job.state != BatchJob::State::kFinished) continue;
-        if (job.outcome == RunOutcome::kSucceeded) {
-            ++converted;
-            counts += job.counts;
-        } else {
-            ++failed;
+        switch (job.state.load()) {
+            case BatchJob::State::kWaiting:
+                ++files_ended.not_started;
+                break;
+            case BatchJob::State::kRunning:  // not after the workers have ended
+            case BatchJob::State::kInterrupted:
+                ++files_ended.interrupted;
+                counts += job.counts;  // what its destination holds
+                break;
+            case BatchJob::State::kFinished:
+                if (job.outcome == RunOutcome::kSucceeded) {
+                    ++files_ended.converted;
+                    counts += job.counts;
+                } else {
+                    ++files_ended.failed;
+                }
+                break;
         }
     }
     if (!options.quiet || stop.Requested()) {
-        err << TotalLine(*options.type, converted, failed, counts, options.csv) << '\n';
+        err << TotalLine(*options.type, files_ended, counts, options.csv) << '\n';
     }
     if (stop.Requested()) {
         err << NamesLine(jobs, BatchJob::State::kFinished, "finished") << '\n'
@@ -170,7 +186,7 @@ int ConvertMany(const CommandOptions& options, const StopRequest& stop, std::ost
         });
         if (cut_short) return InterruptedStatus(stop);
     }
-    return failed > 0 ? kExitFailure : kExitSuccess;
+    return files_ended.failed > 0 ? kExitFailure : kExitSuccess;
 }
 
 }  // namespace s12conv

@@ -7,6 +7,7 @@
 
 #include "common/layout_choice.h"
 #include "shell/run/run_outcome.h"
+#include "shell/run/stop_request.h"
 
 class RunHost : public LayoutChoice {
 public:
@@ -29,4 +30,7 @@ public:
     // True when the run is to stop before its next block, keeping what it has converted (a
     // console program that was interrupted). A window never asks a run to stop.
     virtual bool StopRequested() { return false; }
+    // The request behind StopRequested, when the host has one, so that the run's files can
+    // watch it while they wait for a reader (TextFile::WatchStop); null when there is none.
+    virtual const StopRequest* Stop() { return nullptr; }
 };

@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -74,7 +75,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     }
     char capture[] = "/tmp/child-process-XXXXXX";
     const bool output_read = settings.output_pipe || settings.output_terminal;
-    if (!output_read && settings.output_file.empty()) {
+    const bool output_given = settings.output_descriptor >= 0;
+    if (!output_read && !output_given && settings.output_file.empty()) {
         if (::mkdtemp(capture) == nullptr) throw std::runtime_error("mkdtemp failed");
         capture_dir_ = capture;
         output_name_ = capture_dir_ + "/out";
@@ -86,8 +88,10 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
         const int child_in = settings.input_pipe ? in[0] : ::open("/dev/null", O_RDONLY);
-        const int child_out =
-            output_read ? out[1] : ::open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int child_out = output_read ? out[1]
+                              : output_given
+                                  ? settings.output_descriptor
+                                  : ::open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (child_in < 0 || child_out < 0) ::_exit(126);
         // Out of the way of 0 to 2 first, so that no dup2 below overwrites another's source.
         const int moved_in = ::fcntl(child_in, F_DUPFD_CLOEXEC, 10);
@@ -100,6 +104,11 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         if (settings.error_terminal) ::setsid();
         ::signal(SIGPIPE, SIG_DFL);
         for (int signal : settings.ignored) ::signal(signal, SIG_IGN);
+        if (settings.file_size_limit >= 0) {
+            const rlimit limit{static_cast<rlim_t>(settings.file_size_limit),
+                               static_cast<rlim_t>(settings.file_size_limit)};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+        }
         if (!settings.working_dir.empty() && ::chdir(settings.working_dir.c_str()) != 0) {
             ::_exit(126);
         }
