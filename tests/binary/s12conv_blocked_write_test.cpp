@@ -133,4 +133,23 @@ TEST(S12convBlockedWrite, ASignalEndsAWriteThatWaitsForItsReader) {
     }
 }
 
+// A batch's progress bar moves during a file: held at a FIFO that is not read, the run has
+// converted part of its one large file, and the bar shows it, not 0 %, before the file ends.
+TEST(S12convBlockedWrite, ABatchBarShowsTheFileInProgress) {
+    TempDir dir;
+    const std::string source = Generate(dir, 4000);
+    ASSERT_EQ(::mkdir((dir / "out").c_str(), 0700), 0);
+    const std::string fifo = dir / "out/in-4000.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const IdleReader reader(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
+    ChildSettings settings;
+    settings.error_terminal = true;
+    settings.columns = 80;
+    ChildProcess child(S12CONV_PATH, {"800", "-t", dir / "out", source}, settings);
+    EXPECT_TRUE(child.WaitForError("s12conv: [#", 30s)) << child.Error();
+    child.Signal(SIGTERM);
+    const ProgramResult result = child.Wait(30s);
+    EXPECT_EQ(result.exit_status, 143) << result.err;
+}
+
 }  // namespace
