@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <string>
@@ -221,7 +222,9 @@ TEST(StandardStreams, AStopRequestEndsAWriteThatWaitsForItsReader) {
         StopRequest stop;
         StreamTextFile file(pipe.write, "standard output");
         file.WatchStop(&stop);
-        // Once the pipe is full, the writer waits: then the stop is requested.
+        // Once the pipe is full, the writer waits: then the stop is requested. A writer that
+        // still waits long after is freed by the reader's going away, and the test fails.
+        std::atomic<bool> returned{false};
         std::thread requester([&] {
             const int capacity = ::fcntl(pipe.read, F_GETPIPE_SZ);
             for (int held = 0;
@@ -229,6 +232,10 @@ TEST(StandardStreams, AStopRequestEndsAWriteThatWaitsForItsReader) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
             stop.Request(SIGTERM);
+            for (int waited = 0; waited < 6000 && !returned; ++waited) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            if (!returned) pipe.CloseRead();
         });
         bool interrupted = false;
         try {
@@ -240,7 +247,9 @@ TEST(StandardStreams, AStopRequestEndsAWriteThatWaitsForItsReader) {
             file.Close();
         } catch (const RunInterrupted&) {
             interrupted = true;
+        } catch (const IoError&) {
         }
+        returned = true;
         requester.join();
         EXPECT_TRUE(interrupted) << through;
         EXPECT_NO_THROW(file.Close()) << "closed already";
