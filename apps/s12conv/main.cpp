@@ -1,5 +1,7 @@
 // s12conv: converts S12 charging files from the command line.
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -11,10 +13,23 @@
 
 int main(int argc, char** argv) {
     OpenClosedStandardDescriptors();
-    const std::vector<std::string> arguments = ProgramArguments(argc, argv);
-    const Utf8Console console;
-    const int status = s12conv::Main(ConverterTypes(), arguments, std::cout, std::cerr,
-                                     StandardErrorIsTerminal(), StandardOutputIsTerminal());
+    IgnoreBrokenPipes();
+    IgnoreFileSizeLimitSignal();
+    int status = s12conv::kExitFailure;
+    // Each run reports its own failures under its file's name; what is left (no memory for the
+    // arguments or the options) ends the program with a line, not with std::terminate.
+    try {
+        const std::vector<std::string> arguments = ProgramArguments(argc, argv);
+        const Utf8Console console;
+        status = s12conv::Main(ConverterTypes(), arguments, std::cout, std::cerr,
+                               StandardErrorIsTerminal(), StandardOutputIsTerminal());
+    } catch (const std::bad_alloc&) {
+        std::cerr << "s12conv: out of memory\n";
+    } catch (const std::exception& error) {
+        std::cerr << "s12conv: " << error.what() << '\n';
+    } catch (...) {
+        std::cerr << "s12conv: unknown error\n";
+    }
     std::cout.flush();
     if (!std::cout) {
         std::cerr << "s12conv: standard output: write error\n";

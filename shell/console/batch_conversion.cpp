@@ -108,7 +108,7 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, std::ostre
     try {
         jobs = MakeJobs(options, HostFileLayerReadingAhead());
     } catch (const std::exception& error) {  // the current folder could not be found
-        PrintErrorDetail(err, error);
+        PrintErrorDetail(err, error, "");
         return kExitFailure;
     }
     // A target folder that is missing is one error, before any file is read or written.
@@ -133,7 +133,11 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, std::ostre
     const auto work = [&] {
         for (std::size_t i; (i = next++) < jobs.size();) {
             if (stop.Requested()) continue;  // not started
-            RunBatchJob(jobs[i], options, files, stop, output);
+            try {
+                RunBatchJob(jobs[i], options, files, stop, output);
+            } catch (...) {  // not even its failure could be reported: no memory for it
+                FailBatchJob(jobs[i], output);
+            }
         }
         output.WorkerDone();
     };
@@ -155,19 +159,31 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, std::ostre
     }
     for (std::thread& thread : threads) thread.join();
 
-    std::uint64_t converted = 0, failed = 0;
+    FileTotals files_ended;
+    files_ended.stopped = stop.Requested();
     ConvertedCounts counts;
     for (const BatchJob& job : jobs) {
-        if (job.state != BatchJob::State::kFinished) continue;
-        if (job.outcome == RunOutcome::kSucceeded) {
-            ++converted;
-            counts += job.counts;
-        } else {
-            ++failed;
+        switch (job.state.load()) {
+            case BatchJob::State::kWaiting:
+                ++files_ended.not_started;
+                break;
+            case BatchJob::State::kRunning:  // not after the workers have ended
+            case BatchJob::State::kInterrupted:
+                ++files_ended.interrupted;
+                counts += job.counts;  // what its destination holds
+                break;
+            case BatchJob::State::kFinished:
+                if (job.outcome == RunOutcome::kSucceeded) {
+                    ++files_ended.converted;
+                    counts += job.counts;
+                } else {
+                    ++files_ended.failed;
+                }
+                break;
         }
     }
     if (!options.quiet || stop.Requested()) {
-        err << TotalLine(*options.type, converted, failed, counts, options.csv) << '\n';
+        err << TotalLine(*options.type, files_ended, counts, options.csv) << '\n';
     }
     if (stop.Requested()) {
         err << NamesLine(jobs, BatchJob::State::kFinished, "finished") << '\n'
@@ -179,7 +195,7 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, std::ostre
         });
         if (cut_short) return InterruptedStatus(stop);
     }
-    return failed > 0 ? kExitFailure : kExitSuccess;
+    return files_ended.failed > 0 ? kExitFailure : kExitSuccess;
 }
 
 }  // namespace s12conv

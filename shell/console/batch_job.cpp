@@ -42,33 +42,56 @@ std::uint64_t BatchJob::BytesDone() const {
 
 namespace s12conv {
 
-void RunBatchJob(BatchJob& job, const CommandOptions& options, FileLayer& files,
-                 const StopRequest& stop, BatchOutput& output) {
+namespace {
+
+// The job's run, its messages written to `messages`; throws what escapes the run (a source
+// that cannot be opened, memory that cannot be had).
+void Run(BatchJob& job, const CommandOptions& options, FileLayer& files, const StopRequest& stop,
+         std::ostream& messages) {
     const ConverterForRun made = options.type->make(options.csv);
     job.block_size = made.converter->BlockSize();
-    job.state = BatchJob::State::kRunning;
     ConsoleHostSettings settings;
     settings.table_layout = options.table;
     settings.quiet = options.quiet;
     settings.label = job.label;
     settings.stop = &stop;
-    std::ostringstream messages;
     BatchHost host(job, settings, messages);
     RunCounts counts;
-    try {
-        job.outcome = Button1Click(host, *made.converter, files, &counts);
-    } catch (const std::exception& escaped) {  // the source could not be opened
-        PrintErrorDetail(messages, escaped);   // names the source
-        job.outcome = RunOutcome::kMainPhaseFailed;
-    }
+    job.outcome = Button1Click(host, *made.converter, files, &counts);
     if (job.outcome == RunOutcome::kInterrupted) {
         messages << host.Prefix()
                  << "interrupted: " << InterruptedText(QuotedName(job.dest), counts) << '\n';
     }
     job.counts = ConvertedCounts::Of(counts, made);
+}
+
+}  // namespace
+
+void RunBatchJob(BatchJob& job, const CommandOptions& options, FileLayer& files,
+                 const StopRequest& stop, BatchOutput& output) {
+    job.state = BatchJob::State::kRunning;
+    std::ostringstream messages;
+    try {
+        Run(job, options, files, stop, messages);
+    } catch (const std::exception& escaped) {
+        PrintErrorDetail(messages, escaped, job.label);  // names the file
+        job.outcome = RunOutcome::kMainPhaseFailed;
+    } catch (...) {
+        messages << "s12conv: " << job.label << ": unknown error\n";
+        job.outcome = RunOutcome::kMainPhaseFailed;
+    }
     job.state = job.outcome == RunOutcome::kInterrupted ? BatchJob::State::kInterrupted
                                                         : BatchJob::State::kFinished;
     output.Print(messages.str());
+}
+
+void FailBatchJob(BatchJob& job, BatchOutput& output) noexcept {
+    job.outcome = RunOutcome::kMainPhaseFailed;
+    job.state = BatchJob::State::kFinished;
+    try {
+        output.Print("s12conv: " + job.label + ": out of memory\n");
+    } catch (...) {
+    }
 }
 
 }  // namespace s12conv

@@ -32,8 +32,13 @@ struct BatchJob {
 namespace s12conv {
 
 // Runs the job's conversion as a single run would, on `files`, with the job's messages printed
-// whole when it ends.
+// whole when it ends. Whatever escapes the run (a source that cannot be opened, memory that
+// cannot be had, an error of any type) is the job's failure, reported under its name; only a
+// failure to make or print that report escapes.
 void RunBatchJob(BatchJob& job, const CommandOptions& options, FileLayer& files,
                  const StopRequest& stop, BatchOutput& output);
+
+// Ends a job whose failure RunBatchJob could not report, as failed, printing what it still can.
+void FailBatchJob(BatchJob& job, BatchOutput& output) noexcept;
 
 }  // namespace s12conv

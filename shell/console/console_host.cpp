@@ -1,5 +1,6 @@
 #include "shell/console/console_host.h"
 
+#include <new>
 #include <utility>
 
 #include "shell/files/standard_stream_layer.h"
@@ -14,16 +15,26 @@ ConsoleHost::ConsoleHost(std::string source, std::string dest, ConsoleHostSettin
       err_(err),
       progress_(progress) {}
 
-void PrintErrorDetail(std::ostream& err, const std::exception& error) {
+void PrintErrorDetail(std::ostream& err, const std::exception& error, const std::string& label) {
     if (const auto* io = dynamic_cast<const IoError*>(&error)) {
         const bool stream = io->File() == StandardStreamLayer::kInputName ||
                             io->File() == StandardStreamLayer::kOutputName;
         err << "s12conv: " << (stream ? io->File() : QuotedName(io->File())) << ": ";
         if (!io->Operation().empty()) err << io->Operation() << ": ";
         err << io->Reason() << '\n';
-    } else {
-        err << "s12conv: " << error.what() << '\n';
+        return;
     }
+    err << "s12conv: " << (label.empty() ? "" : label + ": ");
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
+        err << "out of memory\n";
+    } else {
+        err << error.what() << '\n';
+    }
+}
+
+std::string SourceLabel(const std::string& source) {
+    return source == StandardStreamLayer::kStreamName ? StandardStreamLayer::kInputName
+                                                      : QuotedName(source);
 }
 
 std::string ConsoleHost::Prefix() const {
@@ -37,7 +48,10 @@ void ConsoleHost::ShowMessage(const RunMessage& message, const std::exception* c
     err_ << Prefix() << message.text << '\n';
     // The run passes the reason behind every failure: the check of a name, the file operation
     // or the converter's error.
-    if (cause != nullptr) PrintErrorDetail(err_, *cause);
+    if (cause != nullptr) {
+        PrintErrorDetail(err_, *cause,
+                         settings_.label.empty() ? SourceLabel(source_) : settings_.label);
+    }
     err_.flush();
 }
 

@@ -38,6 +38,7 @@ public:
     int ArgumentCount() override { return 1; }
     void CloseMainWindow() override {}
     bool StopRequested() override;
+    const StopRequest* Stop() override { return settings_.stop; }
 
     // "s12conv: " and, in a batch, the source's name.
     std::string Prefix() const;
@@ -52,5 +53,10 @@ private:
 };
 
 // Prints an error as "s12conv: <file>: <operation>: <reason>" ("s12conv: <file>: <reason>"
-// for the check of a name), the name quoted where it must be (QuotedName), or its message.
-void PrintErrorDetail(std::ostream& err, const std::exception& error);
+// for the check of a name), the name quoted where it must be (QuotedName); any other error as
+// "s12conv: <label>: <what>", with `label` the name of the run's source as messages show it
+// (none when empty), "out of memory" for std::bad_alloc.
+void PrintErrorDetail(std::ostream& err, const std::exception& error, const std::string& label);
+
+// The name of a source as messages show it: quoted where it must be, "standard input" for "-".
+std::string SourceLabel(const std::string& source);

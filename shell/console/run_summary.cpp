@@ -33,10 +33,15 @@ std::string SummaryLine(const ConverterType& type, const ConvertedCounts& counts
            " after the last whole block not read";
 }
 
-std::string TotalLine(const ConverterType& type, std::uint64_t converted, std::uint64_t failed,
+std::string TotalLine(const ConverterType& type, const FileTotals& files,
                       const ConvertedCounts& counts, bool csv) {
-    return "s12conv: " + CountText(converted, "file", "files") + " converted, " +
-           std::to_string(failed) + " failed; " + BlocksAndRecords(type, counts, csv) +
-           " in all; " + CountText(counts.bytes_after_last_block, "byte", "bytes") +
+    std::string text = "s12conv: " + CountText(files.converted, "file", "files") + " converted, " +
+                       std::to_string(files.failed) + " failed";
+    if (files.stopped) {
+        text += ", " + std::to_string(files.interrupted) + " interrupted, " +
+                std::to_string(files.not_started) + " not started";
+    }
+    return text + "; " + BlocksAndRecords(type, counts, csv) + " in all; " +
+           CountText(counts.bytes_after_last_block, "byte", "bytes") +
            " after the last whole blocks not read";
 }

@@ -30,7 +30,19 @@ std::string BlocksAndRecords(const ConverterType& type, const ConvertedCounts& c
 // whole block not read"
 std::string SummaryLine(const ConverterType& type, const ConvertedCounts& counts, bool csv);
 
+// How the files of a batch ended.
+struct FileTotals {
+    std::uint64_t converted = 0;
+    std::uint64_t failed = 0;
+    // Of a batch that was stopped, and shown only then: files cut short and files not begun.
+    bool stopped = false;
+    std::uint64_t interrupted = 0;
+    std::uint64_t not_started = 0;
+};
+
 // "s12conv: 3 files converted, 1 failed; 9 blocks, ... in all; 21 bytes after the last whole
-// blocks not read"
-std::string TotalLine(const ConverterType& type, std::uint64_t converted, std::uint64_t failed,
+// blocks not read"; of a stopped batch "s12conv: 1 file converted, 0 failed, 2 interrupted, 2
+// not started; ...", its blocks those of the files converted and of what the interrupted
+// files' destinations hold.
+std::string TotalLine(const ConverterType& type, const FileTotals& files,
                       const ConvertedCounts& counts, bool csv);

@@ -1,9 +1,12 @@
 #include "shell/console/single_conversion.h"
 
+#include <tuple>
+
 #include "shell/console/console_host.h"
 #include "shell/console/conversion_setup.h"
 #include "shell/console/run_summary.h"
 #include "shell/files/file_layers.h"
+#include "shell/files/standard_descriptors.h"
 #include "shell/files/standard_stream_layer.h"
 #include "shell/run/conversion_run.h"
 #include "shell/run/file_clash.h"
@@ -20,11 +23,10 @@ void PrintInterrupted(std::ostream& err, const std::string& dest, const RunCount
     err << "s12conv: interrupted: " << InterruptedText(shown, counts) << '\n';
 }
 
-}  // namespace
-
-int ConvertOne(const CommandOptions& options, const StopRequest& stop, std::ostream& err,
-               Terminals terminals) {
-    const bool to_output = options.names.size() == 3 && options.names[2] == "-";
+// The run itself; what escapes it (a source that cannot be opened, memory that cannot be had)
+// is reported by the caller.
+int Convert(const CommandOptions& options, const StopRequest& stop, std::ostream& err,
+            Terminals terminals, bool to_output, ConsoleProgress& progress) {
     // Large sources: read ahead, whole blocks at a time, where the system allows it. Standard
     // output is served only when it is the destination.
     StandardStreamLayer files(HostFileLayerForOneRun(), &stop, 0, to_output ? 1 : -1);
@@ -33,42 +35,62 @@ int ConvertOne(const CommandOptions& options, const StopRequest& stop, std::ostr
     const std::string& source = options.names[1];
     // The table on the terminal: no progress line over it and no success line under it.
     const bool output_on_terminal = to_output && terminals.output;
-    ConsoleProgress progress(err, ConsoleProgress::kRedrawInterval, TerminalColumns());
     ConsoleHostSettings settings;
     settings.table_layout = options.table;
     settings.quiet = options.quiet;
     settings.show_success = !output_on_terminal;
     settings.stop = &stop;
     settings.block_size = made.converter->BlockSize();
-    try {
-        // A relative destination is taken from the current folder before the run checks it.
-        const std::string dest = options.names.size() == 3
-                                     ? files.FullPath(options.names[2])
-                                     : DerivedOutput(files, source, options.csv);
-        // Nothing is opened for writing while the destination is the source under another name.
-        if (const std::string clash = WhyConversionsClash(files, {{source, dest}});
-            !clash.empty()) {
-            return UsageError(err, clash);
-        }
-        const bool show_progress = terminals.error && !options.quiet && !output_on_terminal;
-        ConsoleHost host(source, dest, settings, err, show_progress ? &progress : nullptr);
-        RunCounts counts;
-        const RunOutcome outcome = Button1Click(host, *made.converter, files, &counts);
-        progress.Clear();
-        if (outcome == RunOutcome::kInterrupted) {
-            PrintInterrupted(err, dest, counts);
-            return InterruptedStatus(stop);
-        }
-        if (outcome != RunOutcome::kSucceeded) return kExitFailure;
-        if (!options.quiet && settings.show_success) {
-            err << SummaryLine(type, ConvertedCounts::Of(counts, made), options.csv) << '\n';
-        }
-        return kExitSuccess;
-    } catch (const std::exception& escaped) {  // the source could not be opened
-        progress.Clear();
-        PrintErrorDetail(err, escaped);
-        return kExitFailure;
+    // A relative destination is taken from the current folder before the run checks it.
+    const std::string dest = options.names.size() == 3 ? files.FullPath(options.names[2])
+                                                       : DerivedOutput(files, source, options.csv);
+    // Nothing is opened for writing while the destination is the source under another name.
+    if (const std::string clash = WhyConversionsClash(files, {{source, dest}}); !clash.empty()) {
+        return UsageError(err, clash);
     }
+    const bool show_progress = terminals.error && !options.quiet && !output_on_terminal;
+    ConsoleHost host(source, dest, settings, err, show_progress ? &progress : nullptr);
+    RunCounts counts;
+    const RunOutcome outcome = Button1Click(host, *made.converter, files, &counts);
+    progress.Clear();
+    if (outcome == RunOutcome::kInterrupted) {
+        PrintInterrupted(err, dest, counts);
+        return InterruptedStatus(stop);
+    }
+    if (outcome != RunOutcome::kSucceeded) return kExitFailure;
+    if (!options.quiet && settings.show_success) {
+        err << SummaryLine(type, ConvertedCounts::Of(counts, made), options.csv) << '\n';
+    }
+    return kExitSuccess;
+}
+
+}  // namespace
+
+int ConvertOne(const CommandOptions& options, const StopRequest& stop, std::ostream& err,
+               Terminals terminals) {
+    const bool to_output = options.names.size() == 3 && options.names[2] == "-";
+    // A stream the program was started without holds the null device now: "-" would read
+    // nothing from it or write into nothing, so it is refused before any file is touched.
+    const bool from_input = options.names[1] == "-";
+    for (const auto& [used, fd, name] :
+         {std::tuple(from_input, 0, StandardStreamLayer::kInputName),
+          std::tuple(to_output, 1, StandardStreamLayer::kOutputName)}) {
+        if (used && StandardDescriptorWasClosed(fd)) {
+            err << "s12conv: " << name << " is closed\n";
+            return kExitFailure;
+        }
+    }
+    ConsoleProgress progress(err, ConsoleProgress::kRedrawInterval, TerminalColumns());
+    try {
+        return Convert(options, stop, err, terminals, to_output, progress);
+    } catch (const std::exception& escaped) {  // the source could not be opened, no memory
+        progress.Clear();
+        PrintErrorDetail(err, escaped, SourceLabel(options.names[1]));
+    } catch (...) {
+        progress.Clear();
+        err << "s12conv: " << SourceLabel(options.names[1]) << ": unknown error\n";
+    }
+    return kExitFailure;
 }
 
 }  // namespace s12conv

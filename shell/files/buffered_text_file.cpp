@@ -28,6 +28,7 @@ void BufferedTextFile::WriteThrough(std::string_view lines) {
 }
 
 void BufferedTextFile::Close() {
+    if (!IsOpen()) return;  // closed already, by a Close that threw
     try {
         buffer_.Flush();
         if (behind_) behind_->Finish();

@@ -25,6 +25,7 @@ public:
     // the file writes at once, without its writing thread.
     void WriteThrough(std::string_view lines) final;
     void Close() final;
+    void WatchStop(const StopRequest* stop) final { stop_ = stop; }
 
 protected:
     // `write_behind` 0: each full buffer of LineBuffer::kSize bytes is written at once.
@@ -38,6 +39,8 @@ protected:
     void Release();
 
     const std::string& Name() const { return name_; }
+    // The stop request that a layer's WriteOut watches while it waits for room; may be null.
+    const StopRequest* Stop() const { return stop_; }
 
     virtual bool IsOpen() const = 0;
     // Closes the system's file; afterwards it is closed even when this throws IoError.
@@ -50,4 +53,5 @@ private:
     LineBuffer buffer_;
     std::unique_ptr<WriteBehind> behind_;  // none when writing at once
     bool through_ = false;                 // since WriteThrough: at once, whatever behind_ is
+    const StopRequest* stop_ = nullptr;
 };

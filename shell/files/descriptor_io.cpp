@@ -7,6 +7,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <limits.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +29,17 @@ std::ptrdiff_t Write(int fd, const void* data, std::size_t size) {
 
 bool WaitForInput(int, int) {
     return true;
+}
+
+int WriteToStream(int fd, const char* data, std::size_t size, const StopRequest*) {
+    while (size > 0) {
+        const std::ptrdiff_t done = Write(fd, data, size);
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0) return errno;
+        data += done;
+        size -= static_cast<std::size_t>(done);
+    }
+    return 0;
 }
 
 bool IdentityOf(int fd, FileIdentity& identity, bool& regular) {
@@ -61,6 +73,28 @@ bool WaitForInput(int fd, int milliseconds) {
     pollfd wanted{fd, POLLIN, 0};
     const int ready = ::poll(&wanted, 1, milliseconds);
     return ready > 0 || (ready < 0 && errno != EINTR);  // on an error the read will tell
+}
+
+int WriteToStream(int fd, const char* data, std::size_t size, const StopRequest* stop) {
+    const auto stopped = [stop] { return stop != nullptr && stop->Requested(); };
+    while (size > 0) {
+        pollfd wanted{fd, POLLOUT, 0};
+        const int ready = ::poll(&wanted, 1, kStopCheckMilliseconds);
+        if (ready == 0 || (ready < 0 && errno == EINTR)) {
+            if (stopped()) throw RunInterrupted();
+            continue;
+        }
+        // Room, the reader gone or an error: the write tells which.
+        const std::ptrdiff_t done = ::write(fd, data, size < PIPE_BUF ? size : PIPE_BUF);
+        if (done < 0 && (errno == EINTR || errno == EAGAIN)) {
+            if (stopped()) throw RunInterrupted();
+            continue;
+        }
+        if (done < 0) return errno;
+        data += done;
+        size -= static_cast<std::size_t>(done);
+    }
+    return 0;
 }
 
 bool IdentityOf(int fd, FileIdentity& identity, bool& regular) {

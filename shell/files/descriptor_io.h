@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "shell/run/file_layer.h"
+#include "shell/run/stop_request.h"
 
 namespace descriptor_io {
 
@@ -16,6 +17,18 @@ std::ptrdiff_t Write(int fd, const void* data, std::size_t size);
 // Waits up to `milliseconds` for input on `fd`: true when a read will not block (also at the
 // end or on an error). Where the system cannot wait on any descriptor, true at once.
 bool WaitForInput(int fd, int milliseconds);
+// How often a write that waits for room asks whether a stop was requested.
+inline constexpr int kStopCheckMilliseconds = 100;
+
+// Writes all `size` bytes to `fd`, a descriptor that is not a regular file (a pipe, FIFO,
+// terminal or device), so that no write holds the thread for long: it waits for room in slices
+// of kStopCheckMilliseconds and writes at most PIPE_BUF bytes once there is room. The wait ends
+// with RunInterrupted, after the bytes written so far (a prefix of `data`), when `stop` is
+// requested, or was requested before, and no room has come within a slice: a reader that reads
+// takes the rest, one that does not holds the run no longer than a slice. Returns 0 when all
+// was written, otherwise the errno of the failed write. On Windows: writes as Write does.
+int WriteToStream(int fd, const char* data, std::size_t size, const StopRequest* stop);
+
 // The file behind the descriptor, and whether it is a regular file; false when unknown.
 bool IdentityOf(int fd, FileIdentity& identity, bool& regular);
 // Bytes pass unchanged (Windows: binary mode); does nothing on POSIX.

@@ -16,6 +16,7 @@
 
 #include "shell/files/buffered_block_file.h"
 #include "shell/files/buffered_text_file.h"
+#include "shell/files/descriptor_io.h"
 #include "shell/files/file_layers.h"
 #include "shell/run/file_names.h"
 
@@ -78,6 +79,10 @@ public:
         : BufferedTextFile(std::move(name), write_behind), fd_(fd) {}
     ~PosixTextFile() override { Release(); }
 
+    // Not a regular file (a FIFO, a terminal, a device): written so that a stop request ends a
+    // wait for room.
+    void WriteToStream() { stream_ = true; }
+
 private:
     bool IsOpen() const override { return fd_ >= 0; }
 
@@ -88,6 +93,11 @@ private:
     }
 
     void WriteOut(const char* data, std::size_t size) override {
+        if (stream_) {
+            const int error = descriptor_io::WriteToStream(fd_, data, size, Stop());
+            if (error != 0) throw IoError(ErrnoCode(error), "write", Name());
+            return;
+        }
         while (size > 0) {
             ssize_t done = Retry([&] { return ::write(fd_, data, size); });
             if (done < 0) throw IoError(ErrnoCode(errno), "write", Name());
@@ -97,6 +107,7 @@ private:
     }
 
     int fd_;
+    bool stream_ = false;
 };
 
 FileIdentity IdentityOf(const struct stat& info) {
@@ -273,6 +284,8 @@ std::unique_ptr<TextFile> PosixFileLayer::CreateTextFile(const std::string& name
         if (Retry([&] { return ::ftruncate(fd, 0); }) != 0) {
             throw IoError(ErrnoCode(errno), "create", name);
         }
+    } else {
+        file->WriteToStream();
     }
     MakeBlocking(fd);
     return file;

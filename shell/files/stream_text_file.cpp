@@ -8,18 +8,30 @@
 StreamTextFile::StreamTextFile(int fd, std::string name)
     : BufferedTextFile(std::move(name)), fd_(fd) {
     descriptor_io::UseBinaryMode(fd_);
+    FileIdentity identity;
+    bool regular = false;
+    regular_ = descriptor_io::IdentityOf(fd_, identity, regular) && regular;
 }
 
 void StreamTextFile::WriteOut(const char* data, std::size_t size) {
-    while (size > 0) {
-        const std::ptrdiff_t done = descriptor_io::Write(fd_, data, size);
-        if (done < 0 && errno == EINTR) continue;
-        if (done < 0 && errno == EPIPE) {
-            throw IoError(ErrnoCode(EPIPE), "write", Name(),
-                          "Broken pipe: the program reading it has ended");
+    int error = 0;
+    if (regular_) {
+        while (size > 0 && error == 0) {
+            const std::ptrdiff_t done = descriptor_io::Write(fd_, data, size);
+            if (done < 0 && errno == EINTR) continue;
+            if (done < 0) {
+                error = errno;
+                break;
+            }
+            data += done;
+            size -= static_cast<std::size_t>(done);
         }
-        if (done < 0) throw IoError(ErrnoCode(errno), "write", Name());
-        data += done;
-        size -= static_cast<std::size_t>(done);
+    } else {
+        error = descriptor_io::WriteToStream(fd_, data, size, Stop());
     }
+    if (error == EPIPE) {
+        throw IoError(ErrnoCode(EPIPE), "write", Name(),
+                      "Broken pipe: the program reading it has ended");
+    }
+    if (error != 0) throw IoError(ErrnoCode(error), "write", Name());
 }

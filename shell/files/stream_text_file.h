@@ -1,6 +1,7 @@
 // A destination written to a descriptor that the process was given (standard output): never
-// cut, never closed, written in the buffer's pieces. A reader that has gone away ends the run
-// with an error that says so.
+// cut, never closed, written in the buffer's pieces; one that is not a
+// regular file is written so that a stop request ends a wait for room (WatchStop). A reader that
+// has gone away ends the run with an error that says so.
 #pragma once
 
 #include <string>
@@ -20,5 +21,6 @@ private:
     void WriteOut(const char* data, std::size_t size) override;
 
     int fd_;
+    bool regular_ = false;  // else waits for room in slices (descriptor_io::WriteToStream)
     bool open_ = true;
 };

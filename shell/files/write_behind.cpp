@@ -8,8 +8,10 @@ WriteBehind::WriteBehind(ByteSink& sink, std::size_t buffer_size, std::size_t bu
       buffers_(buffers < 2 ? 2 : buffers),
       queue_(buffers_) {
     // The writing loop only passes buffers around: unless a write fails, it never allocates or
-    // frees memory.
+    // frees memory. The buffers are had now, before the destination is cut: a run without
+    // memory for them leaves an existing destination as it was.
     free_.reserve(buffers_);
+    for (; made_ < buffers_; ++made_) free_.emplace_back(new char[buffer_size_]);
 }
 
 WriteBehind::~WriteBehind() {
@@ -25,10 +27,6 @@ WriteBehind::~WriteBehind() {
 void WriteBehind::HandOver(std::unique_ptr<char[]>& buffer, std::size_t size) {
     std::unique_lock lock(mutex_);
     // What can fail comes first, while `buffer` is still the caller's.
-    if (free_.empty() && made_ < buffers_) {
-        free_.emplace_back(new char[buffer_size_]);
-        ++made_;
-    }
     if (!thread_.joinable()) thread_ = std::thread([this] { Write(); });
     queue_[(queue_head_ + queued_++) % buffers_] = {std::move(buffer), size};
     const std::uint64_t handed = ++handed_;

@@ -18,7 +18,8 @@
 class WriteBehind {
 public:
     // `sink` writes the bytes (its WriteOut, only ever on the writing thread); `buffers` (two or
-    // more) of `buffer_size` bytes are in use at most, the caller's one included.
+    // more) of `buffer_size` bytes are in use at most, the caller's one included, all but the
+    // caller's made here.
     WriteBehind(ByteSink& sink, std::size_t buffer_size, std::size_t buffers);
     // Writes out what was handed over (without a report) and ends the thread.
     ~WriteBehind();
@@ -44,7 +45,7 @@ private:
     ByteSink& sink_;
     const std::size_t buffer_size_;
     const std::size_t buffers_;
-    std::size_t made_ = 1;  // buffers made so far, the caller's one included
+    std::size_t made_ = 1;  // buffers made, the caller's one included
 
     std::mutex mutex_;
     std::condition_variable wake_writer_, wake_caller_;

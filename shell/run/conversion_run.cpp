@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "shell/run/file_names.h"
@@ -17,11 +18,14 @@ void Report(RunHost& host, RunOutcome outcome, const std::exception* cause = nul
     host.ShowMessage(MessageOf(outcome), cause);
 }
 
-// Closes both files of a run that stopped on request, writing out what was converted.
-RunOutcome CloseStoppedRun(RunHost& host, BlockFile& source, TextFile& dest) {
+// Closes both files of a run that stopped on request, writing out what was converted; what a
+// destination that waits for its reader does not take without waiting is dropped (WatchStop).
+RunOutcome CloseStoppedRun(RunHost& host, BlockFile* source, TextFile& dest) {
     try {
-        source.Close();
+        if (source != nullptr) source->Close();
         dest.Close();
+        return RunOutcome::kInterrupted;
+    } catch (const RunInterrupted&) {
         return RunOutcome::kInterrupted;
     } catch (const std::exception& error) {
         Report(host, RunOutcome::kMainPhaseFailed, &error);
@@ -91,6 +95,7 @@ RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& fil
             throw IoError(ErrnoCode(EINVAL), "create", dest_name, "holds a control character");
         }
         dest = files.CreateTextFile(dest_name, *source);
+        dest->WatchStop(host.Stop());
     } catch (const IoError& error) {
         Report(host, RunOutcome::kDestNotCreated, &error);
         source.reset();
@@ -99,6 +104,7 @@ RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& fil
 
     RunOutcome outcome = RunOutcome::kSucceeded;
     RunCounts counted;
+    bool source_closed = false;
     try {
         if (!converter.OpeningLinesAfterBlockCount()) converter.WriteOpeningLines(*dest, host);
         const std::uint64_t blocks = source->BlockCount();
@@ -120,17 +126,19 @@ RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& fil
         counted.bytes_after_last_block = source->BytesAfterLastBlock();
         dest->WriteText(converter.ClosingLine());
         source->Close();
+        source_closed = true;
         dest->Close();
         Report(host, RunOutcome::kSucceeded);
         host.SetGaugeMax(0);
     } catch (const RunInterrupted&) {
-        outcome = CloseStoppedRun(host, *source, *dest);
+        outcome = CloseStoppedRun(host, source_closed ? nullptr : source.get(), *dest);
     } catch (const std::exception& error) {
         outcome = RunOutcome::kMainPhaseFailed;
         Report(host, RunOutcome::kMainPhaseFailed, &error);
     } catch (...) {
         outcome = RunOutcome::kMainPhaseFailed;
-        Report(host, RunOutcome::kMainPhaseFailed);
+        const std::runtime_error unknown("unknown error");
+        Report(host, RunOutcome::kMainPhaseFailed, &unknown);
     }
     // Released after the message; a failed run's destination keeps what was written so far.
     source.reset();

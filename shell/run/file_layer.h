@@ -12,6 +12,7 @@
 
 #include "common/line_writer.h"
 #include "shell/run/io_error.h"
+#include "shell/run/stop_request.h"
 
 // Which file an open file is, whatever name it was opened by: device and inode on POSIX,
 // volume serial number and file index on Windows.
@@ -96,6 +97,12 @@ public:
     // For a run that converts on two threads: one call at a time, each finished before the
     // next begins, whichever thread makes it. Unless a file does better, WriteLines.
     virtual void WriteThrough(std::string_view lines) { WriteLines(lines); }
+    // From now on, a write that waits for the file to take bytes (a pipe, FIFO or terminal
+    // whose reader does not read) ends within a moment of `stop` being requested, by throwing
+    // RunInterrupted, and once it is requested, what the file does not take without waiting is
+    // dropped: the file holds a prefix of what was written to it. A regular file is written as
+    // before. Call it before the first line; unless a file does better, it is ignored.
+    virtual void WatchStop(const StopRequest* stop) { (void)stop; }
 };
 
 class FileLayer {

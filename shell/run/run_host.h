@@ -7,6 +7,7 @@
 
 #include "common/layout_choice.h"
 #include "shell/run/run_outcome.h"
+#include "shell/run/stop_request.h"
 
 class RunHost : public LayoutChoice {
 public:
@@ -32,4 +33,7 @@ public:
     // True when a destination whose name holds a control character is refused (a window,
     // whose fields cannot show one); a console takes any name the system takes.
     virtual bool RefusesControlCharacters() { return false; }
+    // The request behind StopRequested, when the host has one, so that the run's files can
+    // watch it while they wait for a reader (TextFile::WatchStop); null when there is none.
+    virtual const StopRequest* Stop() { return nullptr; }
 };

@@ -26,6 +26,7 @@ int RunWindowProgram(int argc, char** argv, const WindowProgram& program,
                      BlockConverter& converter) {
     OpenClosedStandardDescriptors();
     IgnoreBrokenPipes();
+    IgnoreFileSizeLimitSignal();
     ProcessStart process;
     process.arguments = ProgramArguments(argc, argv);
 

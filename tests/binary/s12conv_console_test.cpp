@@ -4,6 +4,7 @@
 // descriptors.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,37 @@ TEST(S12convConsole, StartedWithClosedStandardDescriptors) {
         if (c.status == 0 && c.arguments[0] == "800") {
             EXPECT_EQ(ReadFile(dir / "out.txt"), ReadFile(dir / "whole.txt"));
         }
+    }
+}
+
+// "-" for a standard stream that the program was started without is refused: the null device
+// that fills its place is no stream to read from or to write into, and no destination is
+// touched.
+TEST(S12convConsole, ADashForAClosedStandardStreamIsRefused) {
+    TempDir dir;
+    WriteFile(dir / "in.s12", std::string(2048, '\xF1'));
+    const std::string kept = "an existing table\r\n";
+    struct Case {
+        int closed;
+        std::vector<std::string> arguments;
+        std::string said;
+    };
+    const Case cases[] = {
+        {0, {"800", "-", "keep.txt"}, "s12conv: standard input is closed\n"},
+        {0, {"800", "-", "-"}, "s12conv: standard input is closed\n"},
+        {1, {"800", "in.s12", "-"}, "s12conv: standard output is closed\n"},
+    };
+    for (const Case& c : cases) {
+        WriteFile(dir / "keep.txt", kept);
+        ChildSettings settings;
+        settings.working_dir = dir.Path();
+        settings.closed = {c.closed};
+        ChildProcess child(S12CONV_PATH, c.arguments, settings);
+        const ProgramResult result = child.Wait();
+        EXPECT_EQ(result.exit_status, 1) << c.said;
+        EXPECT_EQ(result.err, c.said);
+        EXPECT_EQ(ReadFile(dir / "keep.txt"), kept) << c.said;
+        EXPECT_FALSE(std::filesystem::exists(dir / "in.txt")) << c.said;
     }
 }
 

@@ -225,4 +225,40 @@ TEST(S12convInterrupt, ABatchSignalledAfterItsLastConversionEndsAsConverted) {
         << result.err;
 }
 
+// A batch on one worker stopped during its first file: that file is interrupted, the others
+// are not started and their existing destinations keep their bytes; the totals count the
+// files each way and the blocks that the interrupted destination holds.
+TEST(S12convInterrupt, AStoppedBatchCountsWhatHappened) {
+    TempDir dir;
+    Generate(dir / "a.s12", 40000, 1);
+    Generate(dir / "b.s12", 3, 2);
+    Generate(dir / "c.s12", 3, 3);
+    std::filesystem::create_directory(dir / "out");
+    const std::string kept = "an earlier table\r\n";
+    testing_support::WriteFile(dir / "out/b.txt", kept);
+    testing_support::WriteFile(dir / "out/c.txt", kept);
+    ChildSettings settings;
+    settings.working_dir = dir.Path();
+    ChildProcess child(S12CONV_PATH, {"800", "-j", "1", "-t", "out", "a.s12", "b.s12", "c.s12"},
+                       settings);
+    for (int waited = 0; waited < 4000 && !std::filesystem::exists(dir / "out/a.txt"); ++waited) {
+        std::this_thread::sleep_for(5ms);
+    }
+    child.Signal(SIGINT);
+    const ProgramResult result = child.Wait(60s);
+    ASSERT_EQ(result.exit_status, 130) << result.err;
+    const std::regex held("s12conv: a\\.s12: interrupted: " + (dir / "out/a.txt") +
+                          " holds ([0-9]+) of 40000 blocks\n"
+                          "s12conv: 0 files converted, 0 failed, 1 interrupted, 2 not started; "
+                          "([0-9]+) blocks, ([0-9]+) call records");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(result.err, match, held)) << result.err;
+    EXPECT_EQ(match[1], match[2]) << result.err;
+    EXPECT_EQ(std::stoull(match[3]), std::stoull(match[2]) * 34) << result.err;
+    EXPECT_TRUE(result.err.find("s12conv: 2 not started: b.s12 c.s12\n") != std::string::npos)
+        << result.err;
+    EXPECT_EQ(ReadFile(dir / "out/b.txt"), kept);
+    EXPECT_EQ(ReadFile(dir / "out/c.txt"), kept);
+}
+
 }  // namespace

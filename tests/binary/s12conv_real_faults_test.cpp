@@ -1,6 +1,6 @@
 // Real faults through the real s12conv: a full device, folders and files without permission
-// (run as a user without root rights), a destination that is a folder, and a destination that
-// is the source under another name.
+// (run as a user without root rights), a destination that is a folder, a destination that is
+// the source under another name, and a file-size limit (ulimit -f).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "shell/run/run_outcome.h"
+#include "support/child_process.h"
 #include "support/program_runner.h"
 #include "support/test_support.h"
 
 namespace {
 
+using testing_support::ChildProcess;
+using testing_support::ChildSettings;
 using testing_support::ProgramResult;
 using testing_support::ReadFile;
 using testing_support::RunProgram;
@@ -154,6 +157,42 @@ TEST(S12convRealFaults, DestinationThatIsAFolderOrTheSourceIsRefused) {
     EXPECT_TRUE(S_ISLNK(Mode(dir / "soft.dat")));
     EXPECT_TRUE(S_ISLNK(Mode(dir / "folder/far.dat")));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
+}
+
+// Under a file-size limit, a write past it is that destination's write failure: no signal ends
+// the program, a single run ends with 1, and a batch goes on with its other files.
+TEST(S12convRealFaults, AFileSizeLimitIsAWriteFailureOfThatFile) {
+    TempDir dir;
+    constexpr long long kLimit = 200000;
+    Generate("800", dir / "big.s12", 400);  // a table of more than 1 MB
+    Generate("800", dir / "small.s12", 2);
+    ASSERT_EQ(RunProgram(S12CONV_PATH, {"-q", "800", dir / "small.s12", dir / "small-whole.txt"})
+                  .exit_status,
+              0);
+    const std::string too_large = ": write: File too large\n";
+    {
+        ChildSettings settings;
+        settings.file_size_limit = kLimit;
+        ChildProcess child(S12CONV_PATH, {"800", dir / "big.s12", dir / "x.txt"}, settings);
+        const ProgramResult result = child.Wait();
+        EXPECT_EQ(child.TermSignal(), 0);
+        EXPECT_EQ(result.exit_status, 1) << result.err;
+        EXPECT_EQ(result.err, kFailed + "\ns12conv: " + (dir / "x.txt") + too_large);
+        EXPECT_LE(std::filesystem::file_size(dir / "x.txt"), static_cast<std::uintmax_t>(kLimit));
+    }
+    std::filesystem::create_directory(dir / "out");
+    ChildSettings settings;
+    settings.file_size_limit = kLimit;
+    settings.working_dir = dir.Path();
+    ChildProcess child(S12CONV_PATH, {"800", "-j2", "-t", "out", "big.s12", "small.s12"}, settings);
+    const ProgramResult result = child.Wait();
+    EXPECT_EQ(child.TermSignal(), 0);
+    EXPECT_EQ(result.exit_status, 1) << result.err;
+    EXPECT_TRUE(Contains(result.err, "s12conv: big.s12: " + std::string(run_text::kFailed) +
+                                         "\ns12conv: " + (dir / "out/big.txt") + too_large))
+        << result.err;
+    EXPECT_TRUE(Contains(result.err, "s12conv: 1 file converted, 1 failed;")) << result.err;
+    EXPECT_EQ(ReadFile(dir / "out/small.txt"), ReadFile(dir / "small-whole.txt"));
 }
 
 }  // namespace

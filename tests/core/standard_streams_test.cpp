@@ -4,15 +4,19 @@
 // descriptors that a program started without them gets opened on the null device.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <string>
 #include <thread>
 
+#include "shell/console/stop_signals.h"
 #include "shell/files/file_layers.h"
 #include "shell/files/standard_descriptors.h"
 #include "shell/files/standard_stream_layer.h"
@@ -205,6 +209,58 @@ TEST(StandardStreams, StandardOutputThatIsTheSourceIsRefused) {
     }
 }
 
+// A stop request ends a write that waits for a reader that does not read: the write in hand
+// and the close that follows end with RunInterrupted, and the pipe holds a prefix of what was
+// written. The file is written by the writing thread (write-behind) or at once.
+TEST(StandardStreams, AStopRequestEndsAWriteThatWaitsForItsReader) {
+    std::string text;
+    for (int line = 0; text.size() < 3 * 1024 * 1024; ++line) {
+        text += "line " + std::to_string(line) + "\r\n";
+    }
+    for (const bool through : {false, true}) {
+        Pipe pipe;
+        StopRequest stop;
+        StreamTextFile file(pipe.write, "standard output");
+        file.WatchStop(&stop);
+        // Once the pipe is full, the writer waits: then the stop is requested. A writer that
+        // still waits long after is freed by the reader's going away, and the test fails.
+        std::atomic<bool> returned{false};
+        std::thread requester([&] {
+            const int capacity = ::fcntl(pipe.read, F_GETPIPE_SZ);
+            for (int held = 0;
+                 ::ioctl(pipe.read, FIONREAD, &held) == 0 && held <= capacity - PIPE_BUF;) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            stop.Request(SIGTERM);
+            for (int waited = 0; waited < 6000 && !returned; ++waited) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            if (!returned) pipe.CloseRead();
+        });
+        bool interrupted = false;
+        try {
+            if (through) {
+                file.WriteThrough(text);
+            } else {
+                file.WriteText(text);
+            }
+            file.Close();
+        } catch (const RunInterrupted&) {
+            interrupted = true;
+        } catch (const IoError&) {
+        }
+        returned = true;
+        requester.join();
+        EXPECT_TRUE(interrupted) << through;
+        EXPECT_NO_THROW(file.Close()) << "closed already";
+        pipe.CloseWrite();
+        const std::string got = Drain(pipe.read);
+        EXPECT_GT(got.size(), 0u) << through;
+        EXPECT_LT(got.size(), text.size()) << through;
+        EXPECT_EQ(got, text.substr(0, got.size())) << through;
+    }
+}
+
 // In a child started without some of descriptors 0 to 2: afterwards each of them is open on
 // the null device (0 for reading, 1 and 2 for writing) and an open one is left as it was. The
 // null device is the file that /dev/null names as the child looks, whatever others do to it.
@@ -223,6 +279,7 @@ TEST(StandardDescriptors, ClosedOnesAreOpenedOnTheNullDevice) {
             for (int fd = 0; fd <= 2; ++fd) {
                 struct stat info {};
                 if (::fstat(fd, &info) != 0) ::_exit(20 + fd);
+                if (StandardDescriptorWasClosed(fd) != (fd != kept)) ::_exit(70 + fd);
                 if (fd == kept) {
                     struct stat original {};
                     ::fstat(kept_copy, &original);
@@ -262,6 +319,50 @@ TEST(StandardDescriptors, BrokenPipesAreErrorsNotTheEnd) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A write past the process's file-size limit fails with EFBIG; the program goes on.
+TEST(StandardDescriptors, AWritePastTheFileSizeLimitIsAnErrorNotTheEnd) {
+    TempDir dir;
+    const std::string name = dir / "limited.txt";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        IgnoreFileSizeLimitSignal();
+        const rlimit limit{1000, 1000};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(10);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0) ::_exit(11);
+        const std::string bytes(1500, 'x');
+        if (::write(fd, bytes.data(), bytes.size()) != 1000) ::_exit(20);
+        const ssize_t written = ::write(fd, bytes.data(), 500);
+        ::_exit(written == -1 && errno == EFBIG ? 0 : 30);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// While StopSignals lives, the first stop signal becomes a stop request and the program goes
+// on; a second one ends it as the signal would have, even while a write waits.
+TEST(StopSignals, TheFirstSignalRequestsAStopAndTheSecondEndsTheProgram) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            StopRequest stop;
+            const StopSignals signals(stop);
+            std::raise(signal);
+            if (stop.Signal() != signal) ::_exit(10);
+            std::raise(signal);
+            ::_exit(20);  // still alive after the second
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << signal << ": exited with " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), signal);
+    }
 }
 
 }  // namespace

@@ -75,7 +75,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     }
     char capture[] = "/tmp/child-process-XXXXXX";
     const bool output_read = settings.output_pipe || settings.output_terminal;
-    if (!output_read && settings.output_file.empty()) {
+    const bool output_given = settings.output_descriptor >= 0;
+    if (!output_read && !output_given && settings.output_file.empty()) {
         if (::mkdtemp(capture) == nullptr) throw std::runtime_error("mkdtemp failed");
         capture_dir_ = capture;
         output_name_ = capture_dir_ + "/out";
@@ -91,8 +92,10 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
                 ? in[0]
                 : ::open(settings.input_file.empty() ? "/dev/null" : settings.input_file.c_str(),
                          O_RDONLY | O_NOCTTY);
-        const int child_out =
-            output_read ? out[1] : ::open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int child_out = output_read ? out[1]
+                              : output_given
+                                  ? settings.output_descriptor
+                                  : ::open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (child_in < 0 || child_out < 0) ::_exit(126);
         // Out of the way of 0 to 2 first, so that no dup2 below overwrites another's source.
         const int moved_in = ::fcntl(child_in, F_DUPFD_CLOEXEC, 10);
@@ -106,8 +109,6 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         ::signal(SIGPIPE, SIG_DFL);
         for (int signal : settings.ignored) ::signal(signal, SIG_IGN);
         if (settings.file_size_limit > 0) {
-            // An ignored signal stays ignored in the program that exec starts.
-            ::signal(SIGXFSZ, SIG_IGN);
             struct rlimit limit {};
             ::getrlimit(RLIMIT_FSIZE, &limit);
             limit.rlim_cur = static_cast<rlim_t>(settings.file_size_limit);

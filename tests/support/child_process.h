@@ -24,6 +24,7 @@ struct ChildSettings {
     bool output_pipe = false;      // else output_file, or a file read at the end
     bool output_terminal = false;  // a pseudo-terminal in raw mode, read like a pipe
     std::string output_file;       // e.g. /dev/full
+    int output_descriptor = -1;    // else: a descriptor of the test (a pipe's writing end)
     bool error_terminal = false;   // a pseudo-terminal in raw mode, else a pipe
     unsigned short columns = 0;    // the terminal's width; 0: none set
     // The error terminal's output suspended, as by ^S: the child waits at its first write
@@ -34,8 +35,9 @@ struct ChildSettings {
     std::vector<int> ignored;  // signals the child starts with ignored, as under nohup
     // The working folder (empty) removed once the child is in it: it has no current folder.
     bool working_dir_removed = false;
-    // Not 0: no file the child writes may grow past this many bytes, and it starts with
-    // SIGXFSZ ignored, so that a write past the limit fails with EFBIG ("File too large").
+    // Not 0: no file the child writes may grow past this many bytes (ulimit -f). SIGXFSZ is left
+    // as it is: the programs ignore it themselves, so that a write past the limit fails with
+    // EFBIG ("File too large") instead of ending them.
     std::uint64_t file_size_limit = 0;
 };
 

@@ -85,6 +85,7 @@ public:
         inner_->WriteText(text);
         layer_.bytes_passed_on_ += text.size();
     }
+    void WatchStop(const StopRequest* stop) override { inner_->WatchStop(stop); }
 };
 
 void FaultyFileLayer::Arm(Mode mode, std::uint64_t n, int code) {

@@ -1,8 +1,10 @@
 // A converter for tests that wraps a real one and throws at its `throw_at`-th call (the
-// opening lines or a block): a std::runtime_error, or something that is no std::exception.
+// opening lines or a block): a std::runtime_error, std::bad_alloc, or something that is no
+// std::exception.
 #pragma once
 
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 #include "common/block_converter.h"
@@ -11,8 +13,13 @@ namespace testing_support {
 
 class ThrowingConverter : public BlockConverter {
 public:
+    enum class Throws { kRuntimeError, kNonStandard, kBadAlloc };
+
     ThrowingConverter(std::unique_ptr<BlockConverter> inner, int throw_at, bool standard_error)
-        : inner_(std::move(inner)), throw_at_(throw_at), standard_error_(standard_error) {}
+        : ThrowingConverter(std::move(inner), throw_at,
+                            standard_error ? Throws::kRuntimeError : Throws::kNonStandard) {}
+    ThrowingConverter(std::unique_ptr<BlockConverter> inner, int throw_at, Throws throws)
+        : inner_(std::move(inner)), throw_at_(throw_at), throws_(throws) {}
 
     std::size_t BlockSize() const override { return inner_->BlockSize(); }
     bool OpeningLinesAfterBlockCount() const override {
@@ -34,13 +41,14 @@ private:
     void MaybeThrow() {
         if (++calls_ != throw_at_) return;
         threw_ = true;
-        if (standard_error_) throw std::runtime_error("converter broke");
+        if (throws_ == Throws::kRuntimeError) throw std::runtime_error("converter broke");
+        if (throws_ == Throws::kBadAlloc) throw std::bad_alloc();
         throw 42;  // not even a std::exception
     }
 
     std::unique_ptr<BlockConverter> inner_;
     int throw_at_;
-    bool standard_error_;
+    Throws throws_;
     int calls_ = 0;
     bool threw_ = false;
 };
