@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "shell/console/stop_signals.h"
+#include "shell/files/stop_signals.h"
 #include "shell/files/file_layers.h"
 #include "shell/files/standard_descriptors.h"
 #include "shell/files/standard_stream_layer.h"
