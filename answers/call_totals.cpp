@@ -14,7 +14,8 @@ namespace {
 // Where a column's cell begins in a decoded record.
 constexpr std::size_t CellAt(std::size_t column) {
     std::size_t at = 0;
-    for (std::size_t c = 0; c < column; ++c) at += static_cast<std::size_t>(calls::kColumns[c].width);
+    for (std::size_t c = 0; c < column; ++c)
+        at += static_cast<std::size_t>(calls::kColumns[c].width);
     return at;
 }
 constexpr std::size_t kANumberColumn = 2;

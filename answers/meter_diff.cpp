@@ -148,8 +148,7 @@ std::string MeterDiff::SummaryLine() const {
     std::string line = std::to_string(rows.size()) + (rows.size() == 1 ? " number" : " numbers") +
                        " compared, differences " + std::to_string(sum) + " in all";
     const char* separator = "; ";
-    for (const char* note :
-         {kNoteWrapped, kNoteNew, kNoteGone, kNoteNotANumber, kNoteRepeated}) {
+    for (const char* note : {kNoteWrapped, kNoteNew, kNoteGone, kNoteNotANumber, kNoteRepeated}) {
         line += separator + std::to_string(counted[note]) + " " + note;
         separator = ", ";
     }

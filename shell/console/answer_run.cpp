@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <system_error>
@@ -100,16 +100,20 @@ int ComputeAnswer(const CommandOptions& options, FileLayer& files, const StopReq
     if (!direct) {
         // The rules of every destination, checked before anything is read.
         if (HasChargingFileExtension(dest)) {
-            return UsageError(err, "DEST " + QuotedName(dest) +
-                                       " has the extension of a charging file");
+            return UsageError(err,
+                              "DEST " + QuotedName(dest) + " has the extension of a charging file");
         }
         const std::string final_name = files.TargetOf(dest).final_name;
         if (HasChargingFileExtension(final_name)) {
             return UsageError(err, "DEST " + QuotedName(dest) + " leads to the charging file " +
                                        QuotedName(final_name));
         }
+        // The destination against every source; "-" as the others' destination is never
+        // compared.
         std::vector<PlannedConversion> planned;
-        for (const std::string& source : sources) planned.push_back({source, dest});
+        for (const std::string& source : sources) {
+            planned.push_back({source, planned.empty() ? dest : std::string(kStream)});
+        }
         if (const std::string clash = WhyConversionsClash(files, planned); !clash.empty()) {
             return UsageError(err, clash);
         }
@@ -132,7 +136,10 @@ int ComputeAnswer(const CommandOptions& options, FileLayer& files, const StopReq
         try {
             answer->BeginSource(i);
             const std::unique_ptr<BlockFile> file = files.OpenBlockFile(sources[i], block.size());
-            while (file->HasNextBlock()) {
+            // A file is read to the blocks it counted, a stream until it ends.
+            const std::uint64_t blocks = file->BlockCount();
+            const bool stream = blocks == BlockFile::kUnknownBlockCount;
+            for (std::uint64_t n = 0; stream ? file->HasNextBlock() : n < blocks; ++n) {
                 if (stop.Requested()) throw RunInterrupted();
                 file->ReadBlock(block.data());
                 answer->AddBlock(block.data());
@@ -143,8 +150,7 @@ int ComputeAnswer(const CommandOptions& options, FileLayer& files, const StopReq
                 << Shown(sources[i], StandardStreamLayer::kInputName) << "; nothing written\n";
             return InterruptedStatus(stop);
         } catch (const IoError& error) {
-            return Failed(err, Shown(sources[i], StandardStreamLayer::kInputName),
-                          ReasonOf(error));
+            return Failed(err, Shown(sources[i], StandardStreamLayer::kInputName), ReasonOf(error));
         }
     }
     if (stop.Requested()) return InterruptedStatus(stop);

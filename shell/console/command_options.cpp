@@ -233,9 +233,8 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
     // One flag for each answer option of the types; "--diff" given to type 800 is an error.
     std::vector<std::string> answer_options;
     for (const ConverterType& type : types) {
-        if (!type.answer_option.empty() &&
-            std::find(answer_options.begin(), answer_options.end(), type.answer_option) ==
-                answer_options.end()) {
+        if (!type.answer_option.empty() && std::find(answer_options.begin(), answer_options.end(),
+                                                     type.answer_option) == answer_options.end()) {
             answer_options.push_back(type.answer_option);
         }
     }
@@ -334,14 +333,13 @@ std::string UsageText(const std::vector<ConverterType>& types) {
         option.resize(20, ' ');
         usage += option + "type " + type.name + ": " + type.answer_help + "\n";
     }
-    usage +=
-        "  -o, --output=DEST with " + AnswerOptions(types) +
-        ": write to DEST (default: standard\n"
-        "                    output); DEST is replaced only when every source was read\n"
-        "  -h, --help        show this help and exit\n"
-        "  --version         show the version and exit\n"
-        "\n"
-        "Exit status: 0 when every file was converted, 1 when any run failed, 2 for a\n"
-        "usage error, 128 + the signal's number when interrupted.\n";
+    usage += "  -o, --output=DEST with " + AnswerOptions(types) +
+             ": write to DEST (default: standard\n"
+             "                    output); DEST is replaced only when every source was read\n"
+             "  -h, --help        show this help and exit\n"
+             "  --version         show the version and exit\n"
+             "\n"
+             "Exit status: 0 when every file was converted, 1 when any run failed, 2 for a\n"
+             "usage error, 128 + the signal's number when interrupted.\n";
     return usage;
 }
