@@ -90,10 +90,10 @@ TEST(MeterDiff, EveryNoteOnAHandWorkedReading) {
             "1000005|0000A012",  // not a number in OLD
             "1000006|00000010",  // repeated in OLD: the first one counts
             "1000006|00000500",
-            "1000007|00000001",          // unchanged
-            "               |        ",  // an empty slot (no byte has a character)
-            "????????????????",          // another empty slot
-            "10?0008|00000001",          // a number with a byte without a character
+            "1000007|00000001",  // unchanged
+            "                ",  // an empty slot: no byte has a character
+            "????????????????",  // another empty slot
+            "10?0008|00000001",  // a number with a byte without a character
         },
         {
             "1000007|00000001", "1000001|00000350", "1000002|00000015",
@@ -148,19 +148,19 @@ TEST(MeterDiff, TableFormHasBoxBytesAndTheVerticalLineAsOneByte) {
     // "1234567" comes before "12|4567" as text: the line's UTF-8 bytes are above the digits.
     MeterDiff diff = Diff({"1234567|00012805", "12|4567|00000001"}, {"1234567|00012905"});
     const std::vector<std::size_t> widths{7, 8, 8, 10, 4};
-    EXPECT_EQ(Csv(diff, false),
-              Rule('\xDA', '\xC2', '\xBF', widths) +
-                  "\xB3NUMBER \xB3OLD     \xB3NEW     \xB3DIFFERENCE\xB3NOTE\xB3\r\n" +
-                  Rule('\xC3', '\xC5', '\xB4', widths) +
-                  "\xB3"
-                  "1234567\xB3"
-                  "00012805\xB3"
-                  "00012905\xB3       100\xB3    \xB3\r\n"
-                  "\xB3"
-                  "12\xB3"
-                  "4567\xB3"
-                  "00000001\xB3        \xB3          \xB3gone\xB3\r\n" +
-                  Rule('\xC0', '\xC1', '\xD9', widths));
+    EXPECT_EQ(Csv(diff, false), Rule('\xDA', '\xC2', '\xBF', widths) +
+                                    "\xB3NUMBER \xB3OLD     \xB3NEW     \xB3"
+                                    "DIFFERENCE\xB3NOTE\xB3\r\n" +
+                                    Rule('\xC3', '\xC5', '\xB4', widths) +
+                                    "\xB3"
+                                    "1234567\xB3"
+                                    "00012805\xB3"
+                                    "00012905\xB3       100\xB3    \xB3\r\n"
+                                    "\xB3"
+                                    "12\xB3"
+                                    "4567\xB3"
+                                    "00000001\xB3        \xB3          \xB3gone\xB3\r\n" +
+                                    Rule('\xC0', '\xC1', '\xD9', widths));
 }
 
 // The bytes of a call record's first 55 characters: digits as EBCDIC digits, "F" as EBCDIC F,
