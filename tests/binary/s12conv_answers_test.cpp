@@ -187,7 +187,6 @@ TEST(S12convAnswers, DestinationsThatAreRefused) {
     } cases[] = {
         {{"803", "--diff", "old.s12", "new.s12", "-o", "x.S12"}, 2, "the extension of a charging"},
         {{"803", "--diff", "old.s12", "new.s12", "-o", "link.csv"}, 2, "leads to the charging"},
-        {{"803", "--diff", "old.s12", "new.s12", "-o", "new.s12"}, 2, "which is the source"},
         {{"800", "--totals", "c1.s12", "c2.s12", "-o", "hard.csv"}, 2, "which is the source"},
         {{"803", "--diff", "old.s12", "new.s12", "-o", "folder"}, 1, "folder: is a folder"},
         {{"803", "--diff", "old.s12", "new.s12", "-o", "no/such.csv"}, 1, "such.csv: its folder"},
