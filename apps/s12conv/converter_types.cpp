@@ -38,7 +38,7 @@ const std::vector<ConverterType>& ConverterTypes() {
          "an S12 meter file (type 803) into a meter listing: one entry a line, or with --table "
          "one block a line",
          true, meters::kEntriesPerBlock, "meter entry", "meter entries", false, MakeMeterConverter,
-         "--diff", "OLD NEW", 2, "each subscriber's counters in two readings compared",
+         "--diff", "OLD NEW", 2, "compare two meter readings, OLD and NEW",
          [] { return std::make_unique<answers::MeterDiff>(); }},
     };
     return types;
