@@ -7,71 +7,94 @@
 
 namespace answers {
 
-AnswerTable::AnswerTable(std::vector<AnswerColumn> columns) : columns_(std::move(columns)) {}
+namespace {
 
-void AnswerTable::AddRow(std::vector<std::string> cells, std::vector<std::string> csv_cells) {
-    cells.resize(columns_.size());
-    rows_.push_back(std::move(cells));
-    if (!csv_cells.empty()) {
-        csv_cells.resize(columns_.size());
-        csv_rows_.resize(rows_.size());
-        csv_rows_.back() = std::move(csv_cells);
-    }
+constexpr std::size_t kFlushSize = 64 * 1024;
+
+}  // namespace
+
+AnswerTable::AnswerTable(std::vector<AnswerColumn> columns, bool csv)
+    : columns_(std::move(columns)), csv_(csv) {
+    for (const AnswerColumn& column : columns_) widths_.push_back(column.heading.size());
 }
 
-void AnswerTable::WriteTable(LineWriter& out) const {
-    std::vector<std::size_t> widths;
-    for (const AnswerColumn& column : columns_) widths.push_back(column.heading.size());
-    for (const std::vector<std::string>& row : rows_) {
-        for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+void AnswerTable::Widen(std::size_t column, std::size_t width) {
+    widths_[column] = std::max(widths_[column], width);
+}
+
+void AnswerTable::AppendRow(const std::string_view* cells) {
+    if (csv_) {
+        bool first = true;
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            if (!columns_[c].in_csv) continue;
+            if (!first) pending_.push_back(',');
+            first = false;
+            if (cells[c].find_first_of(",\"\r\n") == std::string_view::npos) {
+                pending_.append(cells[c]);
+            } else {
+                pending_.append(CsvField(cells[c]));
+            }
+        }
+    } else {
+        pending_.push_back(box::kVertical);
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            const std::size_t pad = widths_[c] - std::min(widths_[c], cells[c].size());
+            if (columns_[c].right_aligned) pending_.append(pad, ' ');
+            pending_.append(cells[c]);
+            if (!columns_[c].right_aligned) pending_.append(pad, ' ');
+            pending_.push_back(box::kVertical);
+        }
+    }
+    pending_.append("\r\n");
+}
+
+void AnswerTable::WriteHeader(LineWriter& out) {
+    std::vector<std::string_view> headings;
+    for (const AnswerColumn& column : columns_) {
+        headings.push_back(csv_ ? column.csv_heading : column.heading);
+    }
+    if (csv_) {
+        AppendRow(headings.data());
+        return;
     }
     const auto rule = [&](char left, char junction, char right) {
-        std::string line(1, left);
-        for (std::size_t c = 0; c < widths.size(); ++c) {
-            line.append(widths[c], box::kHorizontal);
-            line.push_back(c + 1 < widths.size() ? junction : right);
+        pending_.push_back(left);
+        for (std::size_t c = 0; c < widths_.size(); ++c) {
+            pending_.append(widths_[c], box::kHorizontal);
+            pending_.push_back(c + 1 < widths_.size() ? junction : right);
         }
-        return line;
+        pending_.append("\r\n");
     };
-    std::string line;
-    const auto write_row = [&](const auto& cell_of) {
-        line.assign(1, box::kVertical);
-        for (std::size_t c = 0; c < widths.size(); ++c) {
-            const std::string& cell = cell_of(c);
-            const std::string pad(widths[c] - cell.size(), ' ');
-            line += columns_[c].right_aligned ? pad + cell : cell + pad;
-            line.push_back(box::kVertical);
-        }
-        out.WriteLine(line);
-    };
-    out.WriteLine(rule(box::kTopLeft, box::kTopTee, box::kTopRight));
-    write_row([&](std::size_t c) -> const std::string& { return columns_[c].heading; });
-    out.WriteLine(rule(box::kLeftTee, box::kCross, box::kRightTee));
-    for (const std::vector<std::string>& row : rows_) {
-        write_row([&](std::size_t c) -> const std::string& { return row[c]; });
-    }
-    out.WriteLine(rule(box::kBottomLeft, box::kBottomTee, box::kBottomRight));
+    rule(box::kTopLeft, box::kTopTee, box::kTopRight);
+    AppendRow(headings.data());
+    rule(box::kLeftTee, box::kCross, box::kRightTee);
+    (void)out;
 }
 
-void AnswerTable::WriteCsv(LineWriter& out) const {
-    const auto write_row = [&](const auto& cell_of) {
-        std::string line;
-        for (std::size_t c = 0; c < columns_.size(); ++c) {
-            if (c > 0) line.push_back(',');
-            line += CsvField(cell_of(c));
-        }
-        out.WriteLine(line);
-    };
-    write_row([&](std::size_t c) -> const std::string& { return columns_[c].csv_heading; });
-    for (std::size_t r = 0; r < rows_.size(); ++r) {
-        const bool own = r < csv_rows_.size() && !csv_rows_[r].empty();
-        const std::vector<std::string>& row = own ? csv_rows_[r] : rows_[r];
-        write_row([&](std::size_t c) -> const std::string& { return row[c]; });
-    }
+void AnswerTable::WriteRow(LineWriter& out, const std::string_view* cells) {
+    AppendRow(cells);
+    if (pending_.size() >= kFlushSize) Flush(out);
 }
 
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+void AnswerTable::WriteEnd(LineWriter& out) {
+    if (!csv_) {
+        pending_.push_back(box::kBottomLeft);
+        for (std::size_t c = 0; c < widths_.size(); ++c) {
+            pending_.append(widths_[c], box::kHorizontal);
+            pending_.push_back(c + 1 < widths_.size() ? box::kBottomTee : box::kBottomRight);
+        }
+        pending_.append("\r\n");
+    }
+    Flush(out);
+}
+
+void AnswerTable::Flush(LineWriter& out) {
+    if (!pending_.empty()) out.WriteLines(pending_);
+    pending_.clear();
+}
+
+std::string CsvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
     std::string quoted = "\"";
     for (const char c : text) {
         if (c == '"') quoted.push_back('"');

@@ -1,6 +1,8 @@
 #include "answers/call_totals.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 
 #include "answers/answer_table.h"
 #include "calls/call_converter.h"
@@ -64,7 +66,7 @@ std::string ClockTime(std::uint64_t seconds) {
            (rest < 10 ? ":0" : ":") + std::to_string(rest);
 }
 
-CallTotals::CallTotals() {
+CallTotals::CallTotals() : slots_(1024), shift_(64 - 10) {
     calls::InitCallConverter();
 }
 
@@ -76,21 +78,43 @@ void CallTotals::BeginSource(std::size_t) {
     ++sources_;
 }
 
+CallTotals::Totals& CallTotals::Find(std::uint64_t key) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = (key * 0x9E3779B97F4A7C15ull) >> shift_;; i = (i + 1) & mask) {
+        Totals& slot = slots_[i];
+        if (slot.key == key) return slot;
+        if (slot.key != 0) continue;
+        if (4 * (used_ + 1) > 3 * slots_.size()) {
+            Grow();
+            return Find(key);
+        }
+        ++used_;
+        slot.key = key;
+        return slot;
+    }
+}
+
+void CallTotals::Grow() {
+    std::vector<Totals> old(slots_.size() * 2);
+    old.swap(slots_);
+    --shift_;
+    const std::size_t mask = slots_.size() - 1;
+    for (const Totals& totals : old) {
+        if (totals.key == 0) continue;
+        std::size_t i = (totals.key * 0x9E3779B97F4A7C15ull) >> shift_;
+        while (slots_[i].key != 0) i = (i + 1) & mask;
+        slots_[i] = totals;
+    }
+}
+
 void CallTotals::AddBlock(std::uint8_t* block) {
     std::uint8_t* record = block + calls::kBlockHeader;
     calls::DecodeCallRecords(record, calls::kRecordsPerBlock);
-    // Records of one subscriber often follow each other: the last one found is kept at hand.
-    std::uint64_t last_key = 0;
-    Totals* last = nullptr;
     for (std::size_t n = 0; n < calls::kRecordsPerBlock; ++n, record += calls::kRecordSize) {
         if (calls::IsFillerRecord(record)) continue;
         ++records_;
-        const std::uint64_t key = KeyOf(record + kANumberAt);
-        if (last == nullptr || key != last_key) {
-            last = &numbers_[key];
-            last_key = key;
-        }
-        ++last->calls;
+        Totals& totals = Find(KeyOf(record + kANumberAt));
+        ++totals.calls;
         std::uint64_t duration = 0;
         std::uint64_t pulses = 0;
         const std::uint8_t* hhmmss = record + kDurationAt;
@@ -100,63 +124,87 @@ void CallTotals::AddBlock(std::uint8_t* block) {
             ++left_out_;
             continue;
         }
-        last->seconds += duration / 10000 * 3600 + duration / 100 % 100 * 60 + duration % 100;
-        last->pulses += pulses;
+        const std::uint64_t seconds =
+            duration / 10000 * 3600 + duration / 100 % 100 * 60 + duration % 100;
+        totals.seconds += seconds;
+        totals.pulses += pulses;
+        seconds_ += seconds;
+        pulses_ += pulses;
     }
 }
 
-std::vector<TotalsRow> CallTotals::Rows() const {
-    std::vector<std::uint64_t> keys;
-    keys.reserve(numbers_.size());
-    for (const auto& entry : numbers_) keys.push_back(entry.first);
-    std::sort(keys.begin(), keys.end());
+void CallTotals::Sort() {
+    if (sorted_) return;
+    sorted_ = true;
+    std::size_t end = 0;
+    for (const Totals& totals : slots_) {
+        if (totals.key != 0) slots_[end++] = totals;
+    }
+    slots_.resize(end);
+    std::sort(slots_.begin(), slots_.end(),
+              [](const Totals& a, const Totals& b) { return a.key < b.key; });
+}
+
+std::vector<TotalsRow> CallTotals::Rows() {
+    Sort();
     std::vector<TotalsRow> rows;
-    rows.reserve(keys.size());
-    for (const std::uint64_t key : keys) {
-        const Totals& totals = numbers_.at(key);
-        rows.push_back({TextOf(key), totals.calls, totals.seconds, totals.pulses});
+    for (const Totals& totals : slots_) {
+        rows.push_back({TextOf(totals.key), totals.calls, totals.seconds, totals.pulses});
     }
     return rows;
 }
 
 void CallTotals::WriteAnswer(LineWriter& out, bool csv) {
-    if (csv) {
-        AnswerTable table({{"A-NUMBER", "a-number", false},
-                           {"CALLS", "calls", true},
-                           {"SECONDS", "seconds", true},
-                           {"PULSES", "pulses", true}});
-        for (const TotalsRow& row : Rows()) {
-            table.AddRow({row.a_number, std::to_string(row.calls), std::to_string(row.seconds),
-                          std::to_string(row.pulses)});
-        }
-        table.WriteCsv(out);
-        return;
-    }
+    Sort();
     AnswerTable table({{"A-NUMBER", "a-number", false},
                        {"CALLS", "calls", true},
                        {"SECONDS", "seconds", true},
-                       {"TIME", "time", true},
-                       {"PULSES", "pulses", true}});
-    for (const TotalsRow& row : Rows()) {
-        table.AddRow({row.a_number, std::to_string(row.calls), std::to_string(row.seconds),
-                      ClockTime(row.seconds), std::to_string(row.pulses)});
+                       {"TIME", "time", true, false},
+                       {"PULSES", "pulses", true}},
+                      csv);
+    if (!csv) {
+        std::uint64_t calls = 0, seconds = 0, pulses = 0;
+        for (const Totals& totals : slots_) {
+            calls = std::max(calls, totals.calls);
+            seconds = std::max(seconds, totals.seconds);
+            pulses = std::max(pulses, totals.pulses);
+        }
+        table.Widen(0, 8);
+        table.Widen(1, std::to_string(calls).size());
+        table.Widen(2, std::to_string(seconds).size());
+        table.Widen(3, ClockTime(seconds).size());
+        table.Widen(4, std::to_string(pulses).size());
     }
-    table.WriteTable(out);
+    table.WriteHeader(out);
+    char a_number[8];
+    char numbers[3][20];
+    std::string time;
+    std::string_view cells[5];
+    for (const Totals& totals : slots_) {
+        for (std::size_t i = 0; i < 8; ++i) {
+            a_number[i] = static_cast<char>(totals.key >> (8 * (7 - i)) & 0xFF);
+        }
+        cells[0] = {a_number, 8};
+        const std::uint64_t values[3] = {totals.calls, totals.seconds, totals.pulses};
+        for (std::size_t v = 0; v < 3; ++v) {
+            const char* end = std::to_chars(numbers[v], numbers[v] + 20, values[v]).ptr;
+            cells[v == 2 ? 4 : v + 1] = {numbers[v], static_cast<std::size_t>(end - numbers[v])};
+        }
+        if (!csv) time = ClockTime(totals.seconds);
+        cells[3] = time;
+        table.WriteRow(out, cells);
+    }
+    table.WriteEnd(out);
 }
 
 std::string CallTotals::SummaryLine() const {
-    std::uint64_t seconds = 0;
-    std::uint64_t pulses = 0;
-    for (const auto& entry : numbers_) {
-        seconds += entry.second.seconds;
-        pulses += entry.second.pulses;
-    }
+    const std::size_t numbers = sorted_ ? slots_.size() : used_;
     return Plural(sources_, "source", "sources") + ", " +
            Plural(records_, "call record", "call records") + ", " +
-           Plural(numbers_.size(), "A-number", "A-numbers") + ": " +
-           Plural(records_, "call", "calls") + ", " + Plural(seconds, "second", "seconds") + " (" +
-           ClockTime(seconds) + "), " + Plural(pulses, "pulse", "pulses") + "; " +
-           Plural(left_out_, "record", "records") + " left out of the sums";
+           Plural(numbers, "A-number", "A-numbers") + ": " + Plural(records_, "call", "calls") +
+           ", " + Plural(seconds_, "second", "seconds") + " (" + ClockTime(seconds_) + "), " +
+           Plural(pulses_, "pulse", "pulses") + "; " + Plural(left_out_, "record", "records") +
+           " left out of the sums";
 }
 
 }  // namespace answers

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "common/block_answer.h"
@@ -29,27 +28,42 @@ public:
     std::size_t BlockSize() const override;
     void BeginSource(std::size_t index) override;
     void AddBlock(std::uint8_t* block) override;
+    // Once every block was added.
     void WriteAnswer(LineWriter& out, bool csv) override;
     // "2 sources, 68 call records, 5 A-numbers: 68 calls, 4000 seconds (1:06:40), 120 pulses;
     // 1 record left out of the sums"
     std::string SummaryLine() const override;
 
-    // The rows in the order of the A-numbers as text.
-    std::vector<TotalsRow> Rows() const;
+    // The rows in the order of the A-numbers as text, once every block was added.
+    std::vector<TotalsRow> Rows();
     // Records counted as calls but left out of the sums.
     std::uint64_t RecordsLeftOut() const { return left_out_; }
 
 private:
+    // The totals of one A-number, under the 8 characters of the A-number with the first one
+    // highest, so that the keys are in the order of the texts; key 0 (no decoded character is
+    // 0x00) marks a free slot.
     struct Totals {
+        std::uint64_t key = 0;
         std::uint64_t calls = 0;
         std::uint64_t seconds = 0;
         std::uint64_t pulses = 0;
     };
-    // The 8 characters of an A-number, the first one highest: keys in the order of the texts.
-    std::unordered_map<std::uint64_t, Totals> numbers_;
+    Totals& Find(std::uint64_t key);
+    void Grow();
+    // The totals with their keys in order at the front of slots_; ends the adding.
+    void Sort();
+
+    // A hash table of open addressing: a power of two of slots, at most 3/4 of them used.
+    std::vector<Totals> slots_;
+    unsigned shift_ = 0;
+    std::size_t used_ = 0;
+    bool sorted_ = false;
     std::uint64_t sources_ = 0;
     std::uint64_t records_ = 0;
     std::uint64_t left_out_ = 0;
+    std::uint64_t seconds_ = 0;
+    std::uint64_t pulses_ = 0;
 };
 
 }  // namespace answers

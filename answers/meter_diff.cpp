@@ -1,5 +1,7 @@
 #include "answers/meter_diff.h"
 
+#include <string_view>
+
 #include "answers/answer_table.h"
 #include "common/box_chars.h"
 #include "meters/char_table.h"
@@ -71,6 +73,7 @@ void MeterDiff::BeginSource(std::size_t index) {
 }
 
 void MeterDiff::AddBlock(std::uint8_t* block) {
+    rows_.reset();
     char listed[meters::kEntriesPerBlock * meters::kEntrySize];
     meters::CopyEntryTexts(block, listed, meters::kEntrySize);
     for (int k = 0; k < meters::kEntriesPerBlock; ++k) {
@@ -88,8 +91,9 @@ void MeterDiff::AddBlock(std::uint8_t* block) {
     }
 }
 
-std::vector<DiffRow> MeterDiff::Rows() const {
-    std::vector<DiffRow> rows;
+const std::vector<DiffRow>& MeterDiff::Rows() const {
+    if (rows_) return *rows_;
+    std::vector<DiffRow>& rows = rows_.emplace();
     rows.reserve(numbers_.size());
     for (const auto& [number, readings] : numbers_) {
         const Listing& old_listing = readings[0];
@@ -122,25 +126,37 @@ void MeterDiff::WriteAnswer(LineWriter& out, bool csv) {
                        {"OLD", "old", false},
                        {"NEW", "new", false},
                        {"DIFFERENCE", "difference", true},
-                       {"NOTE", "note", false}});
-    for (const DiffRow& row : Rows()) {
-        const std::string difference = row.difference ? std::to_string(*row.difference) : "";
-        std::vector<std::string> cells{row.number, row.old_counter, row.new_counter, difference,
-                                       row.Note()};
-        if (csv) {
-            table.AddRow(std::move(cells));
-        } else {
+                       {"NOTE", "note", false}},
+                      csv);
+    // The table's cells: the vertical line as its one byte; the CSV's as they are.
+    const auto cells_of = [csv](const DiffRow& row) {
+        std::array<std::string, 5> cells{row.number, row.old_counter, row.new_counter,
+                                         row.difference ? std::to_string(*row.difference) : "",
+                                         row.Note()};
+        if (!csv) {
             for (std::size_t c = 0; c < 3; ++c) cells[c] = TableText(cells[c]);
-            table.AddRow(std::move(cells));
+        }
+        return cells;
+    };
+    if (!csv) {
+        for (const DiffRow& row : Rows()) {
+            const std::array<std::string, 5> cells = cells_of(row);
+            for (std::size_t c = 0; c < cells.size(); ++c) table.Widen(c, cells[c].size());
         }
     }
-    csv ? table.WriteCsv(out) : table.WriteTable(out);
+    table.WriteHeader(out);
+    for (const DiffRow& row : Rows()) {
+        const std::array<std::string, 5> cells = cells_of(row);
+        const std::string_view views[5] = {cells[0], cells[1], cells[2], cells[3], cells[4]};
+        table.WriteRow(out, views);
+    }
+    table.WriteEnd(out);
 }
 
 std::string MeterDiff::SummaryLine() const {
     std::uint64_t sum = 0;
     std::map<std::string, std::uint64_t> counted;
-    const std::vector<DiffRow> rows = Rows();
+    const std::vector<DiffRow>& rows = Rows();
     for (const DiffRow& row : rows) {
         sum += row.difference.value_or(0);
         for (const char* note : row.notes) ++counted[note];

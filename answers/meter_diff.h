@@ -47,8 +47,8 @@ public:
     // number, 1 repeated"
     std::string SummaryLine() const override;
 
-    // The rows in the order of the numbers as text.
-    std::vector<DiffRow> Rows() const;
+    // The rows in the order of the numbers as text (worked out once after the last block).
+    const std::vector<DiffRow>& Rows() const;
 
 private:
     // What one reading says of a number: its first counter, and whether it came again.
@@ -59,6 +59,7 @@ private:
     };
     std::map<std::string, std::array<Listing, 2>> numbers_;
     std::size_t reading_ = 0;
+    mutable std::optional<std::vector<DiffRow>> rows_;
 };
 
 // True for a counter of 8 digits.
