@@ -58,6 +58,7 @@ std::string ReasonOf(const IoError& error) {
 // True when the destination is the null device, which is written as it is.
 bool IsNullDevice(FileLayer& files, const std::string& dest) {
 #if defined(_WIN32)
+    (void)files;
     std::string upper;
     for (const char c : dest) upper.push_back(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     return upper == "NUL" || upper == "\\\\.\\NUL";
