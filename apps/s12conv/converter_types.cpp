@@ -1,5 +1,7 @@
 #include "apps/s12conv/converter_types.h"
 
+#include "answers/call_totals.h"
+#include "answers/meter_diff.h"
 #include "calls/call_converter.h"
 #include "calls/call_csv_converter.h"
 #include "meters/meter_converter.h"
@@ -29,11 +31,15 @@ ConverterForRun MakeMeterConverter(bool csv) {
 const std::vector<ConverterType>& ConverterTypes() {
     static const std::vector<ConverterType> types = {
         {"800", "an S12 call-record file (type 800) into a boxed text table", false,
-         calls::kRecordsPerBlock, "call record", "call records", true, MakeCallConverter},
+         calls::kRecordsPerBlock, "call record", "call records", true, MakeCallConverter,
+         "--totals", "SOURCE...", 0, "calls, seconds and pulses of each A-number",
+         [] { return std::make_unique<answers::CallTotals>(); }},
         {"803",
          "an S12 meter file (type 803) into a meter listing: one entry a line, or with --table "
          "one block a line",
-         true, meters::kEntriesPerBlock, "meter entry", "meter entries", false, MakeMeterConverter},
+         true, meters::kEntriesPerBlock, "meter entry", "meter entries", false, MakeMeterConverter,
+         "--diff", "OLD NEW", 2, "compare two meter readings, OLD and NEW",
+         [] { return std::make_unique<answers::MeterDiff>(); }},
     };
     return types;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <memory>
 
 #include "shell/run/file_names.h"
 #include "shell/run/quoted_name.h"
@@ -46,6 +47,7 @@ struct ValueOption {
 constexpr ValueOption kValueOptions[] = {
     {"-t", "--target-directory", "a folder"},
     {"-j", "--jobs", "a number of 1 or more"},
+    {"-o", "--output", "a file name"},
 };
 
 // The value options, checked before CLI11 sees them so that their errors are in this program's
@@ -87,6 +89,19 @@ bool CheckValueOptions(const std::vector<std::string>& arguments, std::string& e
     return true;
 }
 
+// "--diff and --totals": the options of the types' answers.
+std::string AnswerOptions(const std::vector<ConverterType>& types) {
+    std::vector<std::string> options;
+    for (const ConverterType& type : types) {
+        if (!type.answer_option.empty()) options.push_back(type.answer_option);
+    }
+    std::string text;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == options.size() ? " and " : ", ") + options[i];
+    }
+    return text;
+}
+
 // `text` broken into lines of at most `width` characters at its spaces.
 std::string Wrapped(const std::string& text, std::size_t width) {
     std::string wrapped, line;
@@ -105,8 +120,39 @@ std::string Wrapped(const std::string& text, std::size_t width) {
     return wrapped + line + '\n';
 }
 
+// The checks of an answer's command line once its type is known.
+bool CheckAnswerNames(const CommandOptions& options, std::string& error) {
+    const ConverterType& type = *options.type;
+    const std::vector<std::string>& names = options.names;
+    const std::string& option = type.answer_option;
+    if (options.Batch() || options.table || options.jobs != 0) {
+        error = option + " takes none of --table, --each, --target-directory and --jobs";
+        return false;
+    }
+    const std::size_t sources = names.size() - 1;
+    if (sources == 0 || sources < type.answer_sources) {
+        error = option + " needs " + type.answer_names;
+        return false;
+    }
+    if (type.answer_sources != 0 && sources > type.answer_sources) {
+        error = "too many arguments: " + option + " takes " + type.answer_names +
+                " (the destination is given with -o)";
+        return false;
+    }
+    if (std::count(names.begin() + 1, names.end(), kStream) > 1) {
+        error = "standard input ('-') can be only one of the sources";
+        return false;
+    }
+    if (options.output.empty()) {
+        error = "-o: the file name is empty";
+        return false;
+    }
+    return true;
+}
+
 // The checks after CLI11 has sorted the arguments.
 bool CheckNames(const std::vector<ConverterType>& types, CommandOptions& options,
+                const std::vector<std::string>& answer_given, bool output_given,
                 std::string& error) {
     const std::vector<std::string>& names = options.names;
     if (names.empty()) {
@@ -118,6 +164,18 @@ bool CheckNames(const std::vector<ConverterType>& types, CommandOptions& options
     }
     if (options.type == nullptr) {
         error = "unknown file type " + Shown(names[0]) + " (known types: " + TypeNames(types) + ")";
+        return false;
+    }
+    if (options.answer) {
+        if (options.type->answer_option.empty() ||
+            !std::count(answer_given.begin(), answer_given.end(), options.type->answer_option)) {
+            error = answer_given.front() + " is no option of type " + options.type->name;
+            return false;
+        }
+        return CheckAnswerNames(options, error);
+    }
+    if (output_given) {
+        error = "-o is an option of " + AnswerOptions(types) + " only";
         return false;
     }
     if (options.table && !options.type->has_table_layout) {
@@ -171,6 +229,19 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
     app.add_flag("--each", options.each);
     app.add_option("-t,--target-directory", options.target_directory);
     app.add_option("-j,--jobs", jobs);
+    app.add_option("-o,--output", options.output);
+    // One flag for each answer option of the types; "--diff" given to type 800 is an error.
+    std::vector<std::string> answer_options;
+    for (const ConverterType& type : types) {
+        if (!type.answer_option.empty() && std::find(answer_options.begin(), answer_options.end(),
+                                                     type.answer_option) == answer_options.end()) {
+            answer_options.push_back(type.answer_option);
+        }
+    }
+    std::unique_ptr<bool[]> answer_flags(new bool[answer_options.size() + 1]());
+    for (std::size_t i = 0; i < answer_options.size(); ++i) {
+        app.add_flag(answer_options[i], answer_flags[i]);
+    }
     app.add_option("names", options.names);
     try {
         // CLI11 takes the arguments as a stack, the last one first.
@@ -189,6 +260,15 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
         return false;
     }
     if (options.help || options.version) return true;
+    std::vector<std::string> answer_given;
+    for (std::size_t i = 0; i < answer_options.size(); ++i) {
+        if (answer_flags[i]) answer_given.push_back(answer_options[i]);
+    }
+    if (answer_given.size() > 1) {
+        error = answer_given[0] + " and " + answer_given[1] + " cannot be given together";
+        return false;
+    }
+    options.answer = !answer_given.empty();
     if (app.count("--target-directory") > 0 && options.target_directory.empty()) {
         error = "--target-directory: the folder name is empty";
         return false;
@@ -208,7 +288,7 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
             return false;
         }
     }
-    return CheckNames(types, options, error);
+    return CheckNames(types, options, answer_given, app.count("--output") > 0, error);
 }
 
 std::string UsageText(const std::vector<ConverterType>& types) {
@@ -221,6 +301,11 @@ std::string UsageText(const std::vector<ConverterType>& types) {
     usage +=
         "       s12conv [--quiet] [--csv] [-j N] TYPE --each SOURCE...\n"
         "       s12conv [--quiet] [--csv] [-j N] TYPE -t DIR SOURCE...\n";
+    for (const ConverterType& type : types) {
+        if (type.answer_option.empty()) continue;
+        usage += "       s12conv [--quiet] [--csv] " + type.name + " " + type.answer_option + " " +
+                 type.answer_names + " [-o DEST]\n";
+    }
     std::string converts = "Converts ";
     for (std::size_t i = 0; i < types.size(); ++i) {
         converts += (i == 0 ? "" : i + 1 == types.size() ? ", or " : ", ") + types[i].description;
@@ -241,11 +326,20 @@ std::string UsageText(const std::vector<ConverterType>& types) {
         "  --each            convert every SOURCE into its own DEST beside it\n"
         "  -t, --target-directory=DIR\n"
         "                    convert every SOURCE into DIR, under its own name\n"
-        "  -j, --jobs=N      convert N sources at once (default: one for each processor)\n"
-        "  -h, --help        show this help and exit\n"
-        "  --version         show the version and exit\n"
-        "\n"
-        "Exit status: 0 when every file was converted, 1 when any run failed, 2 for a\n"
-        "usage error, 128 + the signal's number when interrupted.\n";
+        "  -j, --jobs=N      convert N sources at once (default: one for each processor)\n";
+    for (const ConverterType& type : types) {
+        if (type.answer_option.empty()) continue;
+        std::string option = "  " + type.answer_option;
+        option.resize(20, ' ');
+        usage += option + "type " + type.name + ": " + type.answer_help + "\n";
+    }
+    usage += "  -o, --output=DEST with " + AnswerOptions(types) +
+             ": write to DEST (default: standard\n"
+             "                    output); DEST is replaced only when every source was read\n"
+             "  -h, --help        show this help and exit\n"
+             "  --version         show the version and exit\n"
+             "\n"
+             "Exit status: 0 when every file was converted, 1 when any run failed, 2 for a\n"
+             "usage error, 128 + the signal's number when interrupted.\n";
     return usage;
 }

@@ -17,7 +17,9 @@ struct CommandOptions {
     bool each = false;               // --each: every source into its derived destination
     std::string target_directory;    // -t DIR: every source into DIR; empty when not given
     unsigned jobs = 0;               // -j N; 0: as many as there are processors
-    std::vector<std::string> names;  // SOURCE [DEST], or the sources of a batch
+    std::vector<std::string> names;  // SOURCE [DEST], or the sources of a batch or an answer
+    bool answer = false;             // the type's answer (--diff, --totals) over the sources
+    std::string output = "-";        // -o DEST of an answer; "-": standard output
 
     // Many sources: --each or -t DIR.
     bool Batch() const { return each || !target_directory.empty(); }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "common/block_answer.h"
 #include "common/block_converter.h"
 
 // One converter made for one run.
@@ -27,4 +28,12 @@ struct ConverterType {
     bool has_filler_records;  // whether its records can be filler records
     // Makes a converter for one run: the table or listing, or with `csv` the CSV.
     std::function<ConverterForRun(bool csv)> make;
+    // The answer over whole sources that the type gives, if any (empty `answer_option`): its
+    // option ("--diff"), its names in the usage lines ("OLD NEW"), how many sources it takes
+    // (0: one or more), its line in the help and how to make it.
+    std::string answer_option;
+    std::string answer_names;
+    std::size_t answer_sources = 0;
+    std::string answer_help;
+    std::function<std::unique_ptr<BlockAnswer>()> make_answer;
 };

@@ -1,5 +1,6 @@
 #include "shell/console/s12conv_cli.h"
 
+#include "shell/console/answer_run.h"
 #include "shell/console/batch_conversion.h"
 #include "shell/console/command_options.h"
 #include "shell/console/conversion_setup.h"
@@ -30,6 +31,7 @@ int Main(const std::vector<ConverterType>& types, const std::vector<std::string>
     }
     StopRequest stop;
     const StopSignals signals(stop);
+    if (options.answer) return ComputeAnswer(options, stop, err);
     if (options.Batch()) return ConvertMany(options, stop, err, err_is_terminal);
     return ConvertOne(options, stop, err, {err_is_terminal, out_is_terminal});
 }

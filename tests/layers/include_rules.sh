@@ -9,14 +9,15 @@ cd "$root"
 # System interfaces: none of them in the layers that must build and run without a system.
 system='<(unistd|fcntl|pty|termios|dirent|grp|pwd|signal|windows|shellapi|io|direct)\.h>|<sys/'
 qt='<Q[A-Za-z]*>|<Qt[A-Za-z]*/'
-converters='"(calls|meters)/'
+converters='"(calls|meters|answers)/'
 above_run='"shell/(files|console|form|window|win32)/'
 
 # folder | forbidden includes (extended regular expression) | the rule
 rules=(
-    "common|\"(calls|meters|shell|apps|support|tools)/|$qt|$system|common/ uses the standard library only"
-    "calls|\"(meters|shell|apps|support|tools)/|$qt|$system|a converter uses common/ only"
-    "meters|\"(calls|shell|apps|support|tools)/|$qt|$system|a converter uses common/ only"
+    "common|\"(calls|meters|answers|shell|apps|support|tools)/|$qt|$system|common/ uses the standard library only"
+    "calls|\"(meters|answers|shell|apps|support|tools)/|$qt|$system|a converter uses common/ only"
+    "meters|\"(calls|answers|shell|apps|support|tools)/|$qt|$system|a converter uses common/ only"
+    "answers|\"(shell|apps|support|tools)/|$qt|$system|the answers use the converters and common/ only"
     "shell/run|$above_run|$converters|\"(apps|support|tools)/|$qt|$system|the run uses common/ only, with no toolkit and no system calls"
     "shell/files|\"shell/(console|form|window|win32)/|$converters|\"(apps|support|tools)/|$qt|the file layers use the run and common/"
     "shell/console|\"shell/(form|window|win32)/|$converters|\"(apps|support|tools)/|$qt|the console uses the run and the file layers, and names no converter"
@@ -46,7 +47,7 @@ while IFS= read -r hit; do
     echo "$hit  (only the window layer and the window programs use Qt)"
     failed=1
 done < <(grep -rnE --include='*.h' --include='*.cpp' "^[[:space:]]*#[[:space:]]*include[[:space:]]*($qt)" \
-    common calls meters shell/run shell/files shell/console shell/form shell/win32 apps/s12conv \
+    common calls meters answers shell/run shell/files shell/console shell/form shell/win32 apps/s12conv \
     tests/support tests/core tests/form tests/win32 tests/binary || true)
 
 if ((failed)); then

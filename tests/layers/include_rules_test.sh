@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 copy() {
     rm -rf "$work/tree"
     mkdir -p "$work/tree"
-    (cd "$root" && tar cf - common calls meters shell apps tests/support tests/core tests/form tests/win32 tests/binary) |
+    (cd "$root" && tar cf - common calls meters answers shell apps tests/support tests/core tests/form tests/win32 tests/binary) |
         (cd "$work/tree" && tar xf -)
 }
 
@@ -45,6 +45,9 @@ planted=(
     'shell/win32|"shell/window/dialogs.h"'
     'shell/win32|"meters/meter_converter.h"'
     'shell/run|"shell/form/form1.h"'
+    'answers|"shell/run/file_layer.h"'
+    'calls|"answers/meter_diff.h"'
+    'shell/console|"answers/call_totals.h"'
 )
 status=0
 for plant in "${planted[@]}"; do

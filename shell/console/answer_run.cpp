@@ -1,0 +1,192 @@
+#include "shell/console/answer_run.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "shell/console/conversion_setup.h"
+#include "shell/files/file_layers.h"
+#include "shell/files/standard_stream_layer.h"
+#include "shell/run/file_clash.h"
+#include "shell/run/file_names.h"
+#include "shell/run/quoted_name.h"
+
+namespace s12conv {
+
+namespace {
+
+constexpr const char* kStream = StandardStreamLayer::kStreamName;
+
+// The source that a destination is created for: none, as every source is closed by then and
+// the names were compared before reading (WhyConversionsClash).
+class NoSource final : public BlockFile {
+public:
+    FileIdentity Identity() const override { return {UINT64_MAX, UINT64_MAX}; }
+    std::uint64_t BlockCount() override { return 0; }
+    std::uint64_t BytesAfterLastBlock() const override { return 0; }
+    bool HasNextBlock() override { return false; }
+    void ReadBlock(std::uint8_t*) override {}
+    void Close() override {}
+};
+
+// A name as the system's file functions take it: UTF-8 on every system.
+std::filesystem::path PathOf(const std::string& name) {
+    return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
+// A name in a message: "-" as the standard stream it stands for.
+std::string Shown(const std::string& name, const char* stream_name) {
+    return name == kStream ? stream_name : QuotedName(name);
+}
+
+// A failure with the name of its file: "s12conv: FILE: reason".
+int Failed(std::ostream& err, const std::string& shown, const std::string& reason) {
+    err << "s12conv: " << shown << ": " << reason << '\n';
+    return kExitFailure;
+}
+
+std::string ReasonOf(const IoError& error) {
+    return error.Operation().empty() ? error.Reason() : error.Operation() + ": " + error.Reason();
+}
+
+// True when the destination is the null device, which is written as it is.
+bool IsNullDevice(FileLayer& files, const std::string& dest) {
+#if defined(_WIN32)
+    (void)files;
+    std::string upper;
+    for (const char c : dest) upper.push_back(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return upper == "NUL" || upper == "\\\\.\\NUL";
+#else
+    const NameTarget target = files.TargetOf(dest);
+    const NameTarget null_device = files.TargetOf("/dev/null");
+    return target.identity && null_device.identity && *target.identity == *null_device.identity;
+#endif
+}
+
+// A name beside `dest` that names no file yet.
+std::string TemporaryName(FileLayer& files, const std::string& dest) {
+    std::random_device device;
+    std::mt19937_64 random(device());
+    for (;;) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%08llx.tmp",
+                      static_cast<unsigned long long>(random() & 0xFFFFFFFFu));
+        const std::string name = dest + suffix;
+        if (!files.TargetOf(name).identity) return name;
+    }
+}
+
+void WriteAnswerTo(FileLayer& files, const std::string& name, BlockAnswer& answer, bool csv) {
+    const NoSource no_source;
+    std::unique_ptr<TextFile> out = files.CreateTextFile(name, no_source);
+    answer.WriteAnswer(*out, csv);
+    out->Close();
+}
+
+}  // namespace
+
+int ComputeAnswer(const CommandOptions& options, FileLayer& files, const StopRequest& stop,
+                  std::ostream& err) {
+    const ConverterType& type = *options.type;
+    const std::vector<std::string> sources(options.names.begin() + 1, options.names.end());
+    const std::unique_ptr<BlockAnswer> answer = type.make_answer();
+    std::string dest = options.output == kStream ? kStream : files.FullPath(options.output);
+    bool direct = dest == kStream;
+    if (!direct) {
+        // The rules of every destination, checked before anything is read.
+        if (HasChargingFileExtension(dest)) {
+            return UsageError(err,
+                              "DEST " + QuotedName(dest) + " has the extension of a charging file");
+        }
+        const std::string final_name = files.TargetOf(dest).final_name;
+        if (HasChargingFileExtension(final_name)) {
+            return UsageError(err, "DEST " + QuotedName(dest) + " leads to the charging file " +
+                                       QuotedName(final_name));
+        }
+        // The destination against every source; "-" as the others' destination is never
+        // compared.
+        std::vector<PlannedConversion> planned;
+        for (const std::string& source : sources) {
+            planned.push_back({source, planned.empty() ? dest : std::string(kStream)});
+        }
+        if (const std::string clash = WhyConversionsClash(files, planned); !clash.empty()) {
+            return UsageError(err, clash);
+        }
+        if (IsNullDevice(files, dest)) {
+            direct = true;
+        } else {
+            // A link is followed: the file it leads to is replaced, the link stays.
+            dest = final_name;
+            if (files.TargetOf(dest).identity) {
+                if (const std::optional<IoError> why = files.WhyNoSourceFile(dest)) {
+                    return Failed(err, QuotedName(dest), why->Reason());
+                }
+            } else if (const std::optional<IoError> why = files.WhyNoFolder(DirectoryOf(dest))) {
+                return Failed(err, QuotedName(dest), "its folder: " + why->Reason());
+            }
+        }
+    }
+    std::vector<std::uint8_t> block(answer->BlockSize());
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        try {
+            answer->BeginSource(i);
+            const std::unique_ptr<BlockFile> file = files.OpenBlockFile(sources[i], block.size());
+            // A file is read to the blocks it counted, a stream until it ends.
+            const std::uint64_t blocks = file->BlockCount();
+            const bool stream = blocks == BlockFile::kUnknownBlockCount;
+            for (std::uint64_t n = 0; stream ? file->HasNextBlock() : n < blocks; ++n) {
+                if (stop.Requested()) throw RunInterrupted();
+                file->ReadBlock(block.data());
+                answer->AddBlock(block.data());
+            }
+            file->Close();
+        } catch (const RunInterrupted&) {
+            err << "s12conv: interrupted while reading "
+                << Shown(sources[i], StandardStreamLayer::kInputName) << "; nothing written\n";
+            return InterruptedStatus(stop);
+        } catch (const IoError& error) {
+            return Failed(err, Shown(sources[i], StandardStreamLayer::kInputName), ReasonOf(error));
+        }
+    }
+    if (stop.Requested()) return InterruptedStatus(stop);
+    if (direct) {
+        try {
+            WriteAnswerTo(files, dest, *answer, options.csv);
+        } catch (const IoError& error) {
+            return Failed(err, Shown(dest, StandardStreamLayer::kOutputName), ReasonOf(error));
+        }
+    } else {
+        const std::string temporary = TemporaryName(files, dest);
+        try {
+            WriteAnswerTo(files, temporary, *answer, options.csv);
+        } catch (const IoError& error) {
+            std::error_code ignored;
+            std::filesystem::remove(PathOf(temporary), ignored);
+            return Failed(err, Shown(dest, StandardStreamLayer::kOutputName), ReasonOf(error));
+        }
+        std::error_code renamed;
+        std::filesystem::rename(PathOf(temporary), PathOf(dest), renamed);
+        if (renamed) {
+            std::error_code ignored;
+            std::filesystem::remove(PathOf(temporary), ignored);
+            return Failed(err, QuotedName(dest), "replace: " + renamed.message());
+        }
+    }
+    if (!options.quiet) err << "s12conv: " << answer->SummaryLine() << '\n';
+    return kExitSuccess;
+}
+
+int ComputeAnswer(const CommandOptions& options, const StopRequest& stop, std::ostream& err) {
+    // Standard output is served only when it is the destination.
+    StandardStreamLayer files(HostFileLayerReadingAhead(false), &stop, 0,
+                              options.output == kStream ? 1 : -1);
+    return ComputeAnswer(options, files, stop, err);
+}
+
+}  // namespace s12conv

@@ -1,0 +1,24 @@
+// s12conv's answers over whole sources (--diff, --totals): every source read once, whole
+// blocks at a time; the answer written to its destination only when every source was read.
+#pragma once
+
+#include <ostream>
+
+#include "shell/console/command_options.h"
+#include "shell/run/file_layer.h"
+#include "shell/run/stop_request.h"
+
+namespace s12conv {
+
+// Computes the answer of options.type over options.names (after the type) and writes it to
+// options.output ("-": standard output). A file destination is written to a new file beside
+// it that replaces it at the end, so a failure leaves the destination as it was. Returns the
+// exit status; every failure is reported on `err` with the name of its file. `files` serves
+// "-" as standard input and output.
+int ComputeAnswer(const CommandOptions& options, FileLayer& files, const StopRequest& stop,
+                  std::ostream& err);
+
+// The same with the host's file layer, reading ahead.
+int ComputeAnswer(const CommandOptions& options, const StopRequest& stop, std::ostream& err);
+
+}  // namespace s12conv
