@@ -48,7 +48,14 @@ const Fault kFaults[] = {
 // A type whose first converter made fails as `fault` says; every later one converts.
 std::vector<ConverterType> FaultyType(const Fault& fault) {
     auto made = std::make_shared<int>(0);
-    ConverterType type{"800", "test", false, 32, "call record", "call records", false, {}};
+    ConverterType type;
+    type.name = "800";
+    type.description = "test";
+    type.has_table_layout = false;
+    type.records_per_block = 32;
+    type.record_one = "call record";
+    type.record_many = "call records";
+    type.has_filler_records = false;
     type.make = [fault, made](bool) -> ConverterForRun {
         if (++*made > 1) return {MakeConverter(ConverterKind::kCalls), {}};
         if (fault.in_make) {
