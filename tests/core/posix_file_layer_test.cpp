@@ -260,12 +260,16 @@ TEST(PosixFileLayer, DestinationsThatAreNoRegularFiles) {
               "through the FIFO\r\n");
     ::close(reader);
 
-    auto one = files.CreateTextFile(kinds.terminal.DeviceName(), *source);
-    auto two = files.CreateTextFile(kinds.terminal.DeviceName(), *source);
-    one->WriteLine("x");
-    two->WriteLine("y");
-    EXPECT_NO_THROW(one->Close());
-    EXPECT_NO_THROW(two->Close());
+    // A character device (a terminal of the test's own) is no destination, however often it is
+    // asked for: refused each time for what it is, never held as "in use".
+    for (int time = 1; time <= 2; ++time) {
+        try {
+            files.CreateTextFile(kinds.terminal.DeviceName(), *source);
+            ADD_FAILURE() << "a terminal was opened as a destination, time " << time;
+        } catch (const IoError& error) {
+            EXPECT_EQ(error.Reason(), "is a character device") << time;
+        }
+    }
 }
 
 // The first block device of this system, or empty when it shows none.

@@ -515,7 +515,7 @@ TEST_F(TwoThreadConversionTest, AHostThatThrowsStopsBothThreads) {
             if (reason == "converter broke") {
                 EXPECT_EQ(counts.blocks, broken) << where;
             } else {
-                EXPECT_EQ(reason, c.standard ? "host broke" : "") << where;
+                EXPECT_EQ(reason, c.standard ? "host broke" : "unknown error") << where;
                 // Whole chunks, or the blocks before the broken one.
                 EXPECT_TRUE(counts.blocks % kChunkBlocks == 0 || counts.blocks == broken)
                     << where << ": " << counts.blocks;
