@@ -3,7 +3,11 @@
 // 128 + the signal; a batch stops every running conversion, starts no other and lists the
 // files finished, interrupted and not started. A signal ignored from the start stays ignored.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -237,15 +241,20 @@ TEST(S12convInterrupt, AStoppedBatchCountsWhatHappened) {
     const std::string kept = "an earlier table\r\n";
     testing_support::WriteFile(dir / "out/b.txt", kept);
     testing_support::WriteFile(dir / "out/c.txt", kept);
+    // The first destination is a FIFO that the test holds without reading: the first file's run
+    // is surely under way, and waiting, when the signal comes, however loaded the machine is.
+    ASSERT_EQ(::mkfifo((dir / "out/a.txt").c_str(), 0600), 0);
+    const int reader = ::open((dir / "out/a.txt").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
     ChildSettings settings;
     settings.working_dir = dir.Path();
     ChildProcess child(S12CONV_PATH, {"800", "-j", "1", "-t", "out", "a.s12", "b.s12", "c.s12"},
                        settings);
-    for (int waited = 0; waited < 4000 && !std::filesystem::exists(dir / "out/a.txt"); ++waited) {
-        std::this_thread::sleep_for(5ms);
-    }
+    pollfd written{reader, POLLIN, 0};
+    ASSERT_EQ(::poll(&written, 1, 60000), 1) << "the first run wrote nothing";
     child.Signal(SIGINT);
     const ProgramResult result = child.Wait(60s);
+    ::close(reader);
     ASSERT_EQ(result.exit_status, 130) << result.err;
     const std::regex held("s12conv: a\\.s12: interrupted: " + (dir / "out/a.txt") +
                           " holds ([0-9]+) of 40000 blocks\n"
