@@ -83,8 +83,6 @@ public:
     int ArgumentCount() override { return static_cast<int>(process_.arguments.size()); }
     void CloseMainWindow() override { view_.CloseWindow(); }
     bool StopRequested() override { return stop_ != nullptr && stop_->Requested(); }
-    // The same request ends a write that waits for a reader (a FIFO as the destination).
-    const StopRequest* Stop() override { return stop_; }
     bool RefusesControlCharacters() override { return true; }
 
 private:
