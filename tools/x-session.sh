@@ -130,3 +130,16 @@ press_until() {
 dismiss_box() { press_until Return box_gone "$1"; }
 # close_windows TITLE: presses Alt+F4 until no window of the program is left.
 close_windows() { press_until alt+F4 windows_gone "$1"; }
+
+# check WHAT COMMAND...: runs the command and says "ok: WHAT" or "FAILED: WHAT", counting the
+# failures in the caller's $failures.
+check() {
+    local what=$1
+    shift
+    if "$@"; then
+        echo "ok: $what"
+    else
+        echo "FAILED: $what"
+        failures=$((failures + 1))
+    fi
+}

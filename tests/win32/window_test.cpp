@@ -323,6 +323,20 @@ TEST_F(Win32WindowTest, LayoutMenuBetweenTwoRuns) {
               win32_testing::CoreOutput(Program::k803, in, Path("t.txt"), true));
 }
 
+// The HDROP that Explorer hands a window for the dropped files `names`.
+HGLOBAL DropOf(std::initializer_list<std::string> names) {
+    std::wstring list;
+    for (const std::string& name : names) list += Wide(name) + L'\0';
+    list += L'\0';
+    HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + list.size() * sizeof(wchar_t));
+    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    std::memcpy(drop + 1, list.data(), list.size() * sizeof(wchar_t));
+    ::GlobalUnlock(memory);
+    return memory;
+}
+
 TEST_F(Win32WindowTest, FileDialogsAndADroppedFile) {
     Window window(Program::k800, {});
     window.ShowAndSettle();
@@ -343,19 +357,8 @@ TEST_F(Win32WindowTest, FileDialogsAndADroppedFile) {
     // A file dropped from Explorer: the first of the list, as from the open dialog.
     const std::string dropped = Path("Звонки 01.s12");
     win32_testing::MakeSample(Program::k800, dropped, 1);
-    std::wstring names;
-    WideFromUtf8(dropped, names);
-    names += L'\0';
-    names += L"C:\\other.s12";
-    names += L'\0';
-    names += L'\0';
-    HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
-    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = TRUE;
-    std::memcpy(drop + 1, names.data(), names.size() * sizeof(wchar_t));
-    ::GlobalUnlock(memory);
-    ::SendMessageW(window->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    ::SendMessageW(window->Handle(), WM_DROPFILES,
+                   reinterpret_cast<WPARAM>(DropOf({dropped, "C:\\other.s12"})), 0);
     EXPECT_EQ(TextOf(window->EditSource()), dropped);
     EXPECT_EQ(TextOf(window->EditDest()), Path("Звонки 01.txt"));
     EXPECT_TRUE(window.dialogs.messages.empty());  // nothing started
@@ -494,19 +497,6 @@ TEST_F(Win32WindowTest, ControlCharactersInADestinationAreRefused) {
     EXPECT_EQ(window->Form().ExitStatus(), 1);
 }
 
-// The HDROP that Explorer hands a window for one dropped file.
-HGLOBAL DropOf(const std::string& name) {
-    std::wstring names = Wide(name);
-    names += L'\0';
-    names += L'\0';
-    HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
-    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = TRUE;
-    std::memcpy(drop + 1, names.data(), names.size() * sizeof(wchar_t));
-    ::GlobalUnlock(memory);
-    return memory;
-}
 
 // A file dropped during a run is not taken when the run ends; a dropped folder is answered
 // with the source message.
@@ -523,7 +513,7 @@ TEST_F(Win32WindowTest, DropsDuringARunAndDroppedFolders) {
     window.files.on_operation = [&](const std::string& operation) {
         if (operation != "ReadBlock" || posted) return;
         posted = ::PostMessageW(window->Handle(), WM_DROPFILES,
-                                reinterpret_cast<WPARAM>(DropOf(other)), 0) != FALSE;
+                                reinterpret_cast<WPARAM>(DropOf({other})), 0) != FALSE;
     };
     window.Command(kButton1);
     window.files.on_operation = nullptr;
@@ -533,7 +523,7 @@ TEST_F(Win32WindowTest, DropsDuringARunAndDroppedFolders) {
 
     const std::string folder = Path("folder.s12");
     ::CreateDirectoryW(Wide(folder).c_str(), nullptr);
-    ::SendMessageW(window->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(folder)), 0);
+    ::SendMessageW(window->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf({folder})), 0);
     EXPECT_EQ(window.dialogs.Texts(), (Texts{run_text::kDone, run_text::kSourceNameWrong}));
     EXPECT_EQ(TextOf(window->EditSource()), in);
 }

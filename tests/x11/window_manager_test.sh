@@ -16,16 +16,6 @@ finish() {
     rm -rf "$scratch"
 }
 trap finish EXIT
-check() {  # check WHAT COMMAND...
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok: $what"
-    else
-        echo "FAILED: $what"
-        failures=$((failures + 1))
-    fi
-}
 
 start_xvfb 1024x768
 start_openbox
