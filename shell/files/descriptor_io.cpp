@@ -1,12 +1,14 @@
 #include "shell/files/descriptor_io.h"
 
 #include <cerrno>
+#include <string>
 
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -31,7 +33,7 @@ bool WaitForInput(int, int) {
     return true;
 }
 
-int WriteToStream(int fd, const char* data, std::size_t size, const StopRequest*) {
+int WriteToStream(int fd, const char* data, std::size_t size, const StopRequest*, bool) {
     while (size > 0) {
         const std::ptrdiff_t done = Write(fd, data, size);
         if (done < 0 && errno == EINTR) continue;
@@ -40,6 +42,14 @@ int WriteToStream(int fd, const char* data, std::size_t size, const StopRequest*
         size -= static_cast<std::size_t>(done);
     }
     return 0;
+}
+
+int OwnNonBlockingDescription(int) {
+    return -1;
+}
+
+void Close(int fd) {
+    ::_close(fd);
 }
 
 bool IdentityOf(int fd, FileIdentity& identity, bool& regular) {
@@ -75,17 +85,23 @@ bool WaitForInput(int fd, int milliseconds) {
     return ready > 0 || (ready < 0 && errno != EINTR);  // on an error the read will tell
 }
 
-int WriteToStream(int fd, const char* data, std::size_t size, const StopRequest* stop) {
+int WriteToStream(int fd, const char* data, std::size_t size, const StopRequest* stop,
+                  bool nonblocking) {
     const auto stopped = [stop] { return stop != nullptr && stop->Requested(); };
+    bool wait = !nonblocking;  // a nonblocking descriptor is tried first, and waited for on EAGAIN
     while (size > 0) {
-        pollfd wanted{fd, POLLOUT, 0};
-        const int ready = ::poll(&wanted, 1, kStopCheckMilliseconds);
-        if (ready == 0 || (ready < 0 && errno == EINTR)) {
-            if (stopped()) throw RunInterrupted();
-            continue;
+        if (wait) {
+            pollfd wanted{fd, POLLOUT, 0};
+            const int ready = ::poll(&wanted, 1, kStopCheckMilliseconds);
+            if (ready == 0 || (ready < 0 && errno == EINTR)) {
+                if (stopped()) throw RunInterrupted();
+                continue;
+            }
         }
+        wait = true;
         // Room, the reader gone or an error: the write tells which.
-        const std::ptrdiff_t done = ::write(fd, data, size < PIPE_BUF ? size : PIPE_BUF);
+        const std::size_t piece = nonblocking || size < PIPE_BUF ? size : PIPE_BUF;
+        const std::ptrdiff_t done = ::write(fd, data, piece);
         if (done < 0 && (errno == EINTR || errno == EAGAIN)) {
             if (stopped()) throw RunInterrupted();
             continue;
@@ -95,6 +111,26 @@ int WriteToStream(int fd, const char* data, std::size_t size, const StopRequest*
         size -= static_cast<std::size_t>(done);
     }
     return 0;
+}
+
+int OwnNonBlockingDescription(int fd) {
+    struct stat given {};
+    if (::fstat(fd, &given) != 0) return -1;
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    const int own = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (own < 0) return -1;
+    struct stat opened {};
+    // The same pipe or device, or none: a name that led elsewhere is not used.
+    if (::fstat(own, &opened) != 0 || opened.st_dev != given.st_dev ||
+        opened.st_ino != given.st_ino || opened.st_rdev != given.st_rdev) {
+        ::close(own);
+        return -1;
+    }
+    return own;
+}
+
+void Close(int fd) {
+    ::close(fd);
 }
 
 bool IdentityOf(int fd, FileIdentity& identity, bool& regular) {

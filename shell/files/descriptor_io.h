@@ -27,7 +27,17 @@ inline constexpr int kStopCheckMilliseconds = 100;
 // requested, or was requested before, and no room has come within a slice: a reader that reads
 // takes the rest, one that does not holds the run no longer than a slice. Returns 0 when all
 // was written, otherwise the errno of the failed write. On Windows: writes as Write does.
-int WriteToStream(int fd, const char* data, std::size_t size, const StopRequest* stop);
+// With `nonblocking` (a descriptor in O_NONBLOCK mode, OwnNonBlockingDescription) every write
+// offers all that is left and takes what fits, so pieces are as large as the room allows.
+int WriteToStream(int fd, const char* data, std::size_t size, const StopRequest* stop,
+                  bool nonblocking = false);
+
+// A descriptor of its own, in O_NONBLOCK mode, for the pipe, FIFO or terminal behind `fd`,
+// whose open file description the process may share with others (standard output), where
+// that mode must not be set; -1 where the system gives none (a socket, no /proc).
+int OwnNonBlockingDescription(int fd);
+// Closes a descriptor that the program opened itself.
+void Close(int fd);
 
 // The file behind the descriptor, and whether it is a regular file; false when unknown.
 bool IdentityOf(int fd, FileIdentity& identity, bool& regular);

@@ -94,7 +94,8 @@ private:
 
     void WriteOut(const char* data, std::size_t size) override {
         if (stream_) {
-            const int error = descriptor_io::WriteToStream(fd_, data, size, Stop());
+            // The descriptor is this file's own, left in O_NONBLOCK mode.
+            const int error = descriptor_io::WriteToStream(fd_, data, size, Stop(), true);
             if (error != 0) throw IoError(ErrnoCode(error), "write", Name());
             return;
         }
@@ -284,10 +285,10 @@ std::unique_ptr<TextFile> PosixFileLayer::CreateTextFile(const std::string& name
         if (Retry([&] { return ::ftruncate(fd, 0); }) != 0) {
             throw IoError(ErrnoCode(errno), "create", name);
         }
+        MakeBlocking(fd);
     } else {
-        file->WriteToStream();
+        file->WriteToStream();  // stays O_NONBLOCK: its writes take what fits and wait by poll
     }
-    MakeBlocking(fd);
     return file;
 }
 

@@ -11,6 +11,18 @@ StreamTextFile::StreamTextFile(int fd, std::string name)
     FileIdentity identity;
     bool regular = false;
     regular_ = descriptor_io::IdentityOf(fd_, identity, regular) && regular;
+    if (!regular_) own_fd_ = descriptor_io::OwnNonBlockingDescription(fd_);
+}
+
+StreamTextFile::~StreamTextFile() {
+    Release();
+    if (own_fd_ >= 0) descriptor_io::Close(own_fd_);
+}
+
+void StreamTextFile::CloseFile() {
+    open_ = false;
+    if (own_fd_ >= 0) descriptor_io::Close(own_fd_);
+    own_fd_ = -1;
 }
 
 void StreamTextFile::WriteOut(const char* data, std::size_t size) {
@@ -27,7 +39,8 @@ void StreamTextFile::WriteOut(const char* data, std::size_t size) {
             size -= static_cast<std::size_t>(done);
         }
     } else {
-        error = descriptor_io::WriteToStream(fd_, data, size, Stop());
+        error = own_fd_ >= 0 ? descriptor_io::WriteToStream(own_fd_, data, size, Stop(), true)
+                             : descriptor_io::WriteToStream(fd_, data, size, Stop());
     }
     if (error == EPIPE) {
         throw IoError(ErrnoCode(EPIPE), "write", Name(),

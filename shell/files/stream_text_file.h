@@ -12,15 +12,16 @@ class StreamTextFile final : public BufferedTextFile {
 public:
     // `name` is for messages ("standard output").
     StreamTextFile(int fd, std::string name);
-    ~StreamTextFile() override { Release(); }
+    ~StreamTextFile() override;
 
 private:
     bool IsOpen() const override { return open_; }
     // The descriptor stays open: it is the process's.
-    void CloseFile() override { open_ = false; }
+    void CloseFile() override;
     void WriteOut(const char* data, std::size_t size) override;
 
     int fd_;
     bool regular_ = false;  // else waits for room in slices (descriptor_io::WriteToStream)
+    int own_fd_ = -1;  // not a regular file: its own nonblocking descriptor, where there is one
     bool open_ = true;
 };
