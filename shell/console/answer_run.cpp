@@ -55,20 +55,6 @@ std::string ReasonOf(const IoError& error) {
     return error.Operation().empty() ? error.Reason() : error.Operation() + ": " + error.Reason();
 }
 
-// True when the destination is the null device, which is written as it is.
-bool IsNullDevice(FileLayer& files, const std::string& dest) {
-#if defined(_WIN32)
-    (void)files;
-    std::string upper;
-    for (const char c : dest) upper.push_back(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    return upper == "NUL" || upper == "\\\\.\\NUL";
-#else
-    const NameTarget target = files.TargetOf(dest);
-    const NameTarget null_device = files.TargetOf("/dev/null");
-    return target.identity && null_device.identity && *target.identity == *null_device.identity;
-#endif
-}
-
 // A name beside `dest` that names no file yet.
 std::string TemporaryName(FileLayer& files, const std::string& dest) {
     std::random_device device;
@@ -104,7 +90,8 @@ int ComputeAnswer(const CommandOptions& options, FileLayer& files, const StopReq
             return UsageError(err,
                               "DEST " + QuotedName(dest) + " has the extension of a charging file");
         }
-        const std::string final_name = files.TargetOf(dest).final_name;
+        const NameTarget target = files.TargetOf(dest);
+        const std::string& final_name = target.final_name;
         if (HasChargingFileExtension(final_name)) {
             return UsageError(err, "DEST " + QuotedName(dest) + " leads to the charging file " +
                                        QuotedName(final_name));
@@ -118,7 +105,11 @@ int ComputeAnswer(const CommandOptions& options, FileLayer& files, const StopReq
         if (const std::string clash = WhyConversionsClash(files, planned); !clash.empty()) {
             return UsageError(err, clash);
         }
-        if (IsNullDevice(files, dest)) {
+        // A device is none, but for the null device, which is written as it is.
+        if (!target.not_a_destination.empty()) {
+            return Failed(err, QuotedName(dest), target.not_a_destination);
+        }
+        if (target.null_device) {
             direct = true;
         } else {
             // A link is followed: the file it leads to is replaced, the link stays.
