@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/oem_text.h"
+#include "support/own_terminal.h"
 #include "support/program_runner.h"
 #include "support/test_support.h"
 
@@ -68,8 +69,9 @@ TEST(S12conv800, ExitStatusesAndMessages) {
         const char* name;
         std::vector<std::string> arguments;
         int status;
-        const char* message;  // a part of what is printed on standard error
+        std::string message;  // a part of what is printed on standard error
     };
+    const testing_support::OwnTerminal terminal;  // a device of the test's own
     const Case cases[] = {
         {"no arguments", {}, 2, "missing file type"},
         {"unknown type", {"801", "in.s12"}, 2, "unknown file type '801'"},
@@ -94,10 +96,10 @@ TEST(S12conv800, ExitStatusesAndMessages) {
          2,
          "which is that source itself"},
         {"destination is a device",
-         {"800", "in.s12", "/dev/full"},
+         {"800", "in.s12", terminal.DeviceName()},
          1,
-         "s12conv: Имя файла назначения указано неправильно\ns12conv: /dev/full: create: is a "
-         "character device"},
+         "s12conv: Имя файла назначения указано неправильно\ns12conv: " + terminal.DeviceName() +
+             ": create: is a character device"},
     };
     for (const Case& c : cases) {
         auto result = RunProgram(S12CONV_PATH, c.arguments, dir.Path());

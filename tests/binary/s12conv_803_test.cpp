@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/oem_text.h"
+#include "support/own_terminal.h"
 #include "support/program_runner.h"
 #include "support/test_support.h"
 
@@ -78,8 +79,9 @@ TEST(S12conv803, ExitStatusesAndMessages) {
         const char* name;
         std::vector<std::string> arguments;
         int status;
-        const char* message;  // a part of what is printed on standard error
+        std::string message;  // a part of what is printed on standard error
     };
+    const testing_support::OwnTerminal terminal;  // a device of the test's own
     const Case cases[] = {
         {"--table with type 800",
          {"800", "--table", "in.s12"},
@@ -100,10 +102,10 @@ TEST(S12conv803, ExitStatusesAndMessages) {
          2,
          "DEST './in.s12' has the extension of a charging file"},
         {"destination is a device",
-         {"803", "--table", "in.s12", "/dev/zero"},
+         {"803", "--table", "in.s12", terminal.DeviceName()},
          1,
-         "s12conv: Имя файла назначения указано неправильно\ns12conv: /dev/zero: create: is a "
-         "character device"},
+         "s12conv: Имя файла назначения указано неправильно\ns12conv: " + terminal.DeviceName() +
+             ": create: is a character device"},
     };
     for (const Case& c : cases) {
         auto result = RunProgram(S12CONV_PATH, c.arguments, dir.Path());

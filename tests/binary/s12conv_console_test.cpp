@@ -10,6 +10,7 @@
 
 #include "shell/run/run_outcome.h"
 #include "support/child_process.h"
+#include "support/own_terminal.h"
 #include "support/program_runner.h"
 #include "support/test_support.h"
 
@@ -104,6 +105,7 @@ TEST(S12convConsole, TheProgressBarFitsTheTerminal) {
 TEST(S12convConsole, QuietKeepsTheMessagesOfAFailedRun) {
     TempDir dir;
     WriteFile(dir / "in.s12", std::string(2048, '\xF1'));
+    const testing_support::OwnTerminal terminal;  // a device of the test's own
     struct Case {
         std::vector<std::string> arguments;
         std::string err;
@@ -111,11 +113,11 @@ TEST(S12convConsole, QuietKeepsTheMessagesOfAFailedRun) {
     };
     const Case cases[] = {
         {{"-q", "800", "none.s12", "out.txt"}, kSourceWrong + "s12conv: none.s12: no such file\n"},
-        {{"800", "--quiet", "in.s12", "/dev/full"},
+        {{"800", "--quiet", "in.s12", terminal.DeviceName()},
          std::string("s12conv: ") + run_text::kDestNameWrong +
-             "\ns12conv: /dev/full: create: is a character device\n"},
-        {{"-q", "800", "-t", "/dev/null", "in.s12"},
-         "s12conv: target folder /dev/null: is not a folder\n"
+             "\ns12conv: " + terminal.DeviceName() + ": create: is a character device\n"},
+        {{"-q", "800", "-t", "in.s12", "in.s12"},
+         "s12conv: target folder in.s12: is not a folder\n"
          "Try 's12conv --help' for more information.\n",
          2},
     };
@@ -133,10 +135,13 @@ TEST(S12convConsole, QuietKeepsTheMessagesOfAFailedRun) {
 }
 
 TEST(S12convConsole, AnOutputThatCannotBeWrittenIsAFailure) {
+    TempDir dir;
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--version"}, std::vector<std::string>{"--help"}}) {
+        // A file that may not grow past 10 bytes: the write fails, as on a full disk.
         ChildSettings settings;
-        settings.output_file = "/dev/full";
+        settings.output_file = dir / "out.txt";
+        settings.file_size_limit = 10;
         ChildProcess child(S12CONV_PATH, arguments, settings);
         const ProgramResult result = child.Wait();
         EXPECT_EQ(result.exit_status, 1) << arguments[0];

@@ -23,6 +23,7 @@
 #include "printed_messages.h"
 #include "support/child_process.h"
 #include "support/converter_cases.h"
+#include "support/own_device_node.h"
 #include "support/own_terminal.h"
 #include "support/program_runner.h"
 #include "support/test_support.h"
@@ -96,15 +97,6 @@ bool HeldByAnother(const std::string& name) {
     return false;
 }
 
-// The first block device in /dev, if there is one.
-std::string SomeBlockDevice() {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev", error)) {
-        if (entry.is_block_file(error)) return entry.path().string();
-    }
-    return {};
-}
-
 TEST(S12convFileKinds, SourceThatIsNoRegularFileIsRefusedWithoutWaiting) {
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
@@ -123,13 +115,14 @@ TEST(S12convFileKinds, SourceThatIsNoRegularFileIsRefusedWithoutWaiting) {
     std::strcpy(address.sun_path, socket_name.c_str());
     ASSERT_EQ(::bind(socket.fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
-    // A character device of this test's own, no shared one such as /dev/null.
+    // Devices of this test's own: no device of the system's is named.
     const testing_support::OwnTerminal terminal;
+    const auto block_device = testing_support::OwnDeviceNode::UnservedBlock(dir / "block");
 
     struct Case {
         std::string source;
         const char* kind;
-        std::string input;  // standard input; empty: /dev/null
+        std::string input;  // standard input; empty: none (at its end at once)
     };
     std::vector<Case> cases = {
         {dir / "fifo", "is a FIFO", ""},
@@ -139,9 +132,7 @@ TEST(S12convFileKinds, SourceThatIsNoRegularFileIsRefusedWithoutWaiting) {
         {dir / "folder", "is a folder", ""},
         {socket_name, "is a socket", ""},
     };
-    if (const std::string device = SomeBlockDevice(); !device.empty()) {
-        cases.push_back({device, "is a block device", ""});
-    }
+    if (block_device.Made()) cases.push_back({block_device.Name(), "is a block device", ""});
     for (const Case& c : cases) {
         testing_support::ChildSettings settings;
         settings.input_file = c.input;
@@ -191,21 +182,23 @@ TEST(S12convFileKinds, FifoAsTheDestinationIsWrittenOnlyWhenSomeoneReads) {
 TEST(S12convFileKinds, DevicesAsTheDestinationAreRefusedButTheNullDeviceDiscards) {
     TempDir dir;
     WriteFile(dir / "in.s12", testing_support::SampleSource(ConverterKind::kCalls, 2));
-    ASSERT_EQ(::symlink("/dev/full", (dir / "full.txt").c_str()), 0);
-    ASSERT_EQ(::symlink("/dev/null", (dir / "null.txt").c_str()), 0);
+    // Devices of this test's own: a terminal, a block device and a null device; no device of
+    // the system's is named or written.
+    const testing_support::OwnTerminal terminal;
+    const auto block = testing_support::OwnDeviceNode::UnservedBlock(dir / "block");
+    const auto null_device = testing_support::OwnDeviceNode::Null(dir / "null");
+    if (!null_device.Made()) GTEST_SKIP() << "no right to make device nodes";
+    ASSERT_EQ(::symlink(terminal.DeviceName().c_str(), (dir / "full.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("null", (dir / "null.txt").c_str()), 0);
     struct Case {
         std::string dest;
         const char* kind;
     };
     std::vector<Case> cases = {
-        {"/dev/zero", "is a character device"},
-        {"/dev/full", "is a character device"},
+        {terminal.DeviceName(), "is a character device"},
         {dir / "full.txt", "is a character device"},
     };
-    if (::access("/dev/tty", F_OK) == 0) cases.push_back({"/dev/tty", "is a character device"});
-    if (const std::string device = SomeBlockDevice(); !device.empty()) {
-        cases.push_back({device, "is a block device"});
-    }
+    if (block.Made()) cases.push_back({block.Name(), "is a block device"});
     for (const Case& c : cases) {
         const ProgramResult result =
             RunProgram(S12CONV_PATH, {"800", "in.s12", c.dest}, dir.Path(), kShortLimit);
@@ -213,7 +206,7 @@ TEST(S12convFileKinds, DevicesAsTheDestinationAreRefusedButTheNullDeviceDiscards
         EXPECT_EQ(result.err, kDestWrong + "s12conv: " + c.dest + ": create: " + c.kind + "\n")
             << c.dest;
     }
-    for (const std::string& dest : {std::string("/dev/null"), dir / "null.txt"}) {
+    for (const std::string& dest : {null_device.Name(), dir / "null.txt"}) {
         const ProgramResult result =
             RunProgram(S12CONV_PATH, {"800", "in.s12", dest}, dir.Path(), kShortLimit);
         EXPECT_EQ(result.exit_status, 0) << dest << ": " << result.err;
@@ -236,8 +229,10 @@ TEST(S12convFileKinds, DevicesAsTheDestinationAreRefusedButTheNullDeviceDiscards
         left.push_back(entry.path().filename().string());
     }
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left,
-              (std::vector<std::string>{"full.s12", "full.txt", "in.s12", "null.s12", "null.txt"}));
+    std::vector<std::string> made = {"full.s12", "full.txt", "in.s12",
+                                     "null",     "null.s12", "null.txt"};
+    if (block.Made()) made.insert(made.begin(), "block");
+    EXPECT_EQ(left, made);
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "full.txt"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "null.txt"));
 }

@@ -17,6 +17,10 @@
 #include "shell/files/file_layers.h"
 #include "shell/run/file_layer.h"
 #include "support/faulty_file_layer.h"
+#if !defined(_WIN32)
+#include "support/own_device_node.h"
+#include "support/own_terminal.h"
+#endif
 #include "support/test_support.h"
 #include "support/throwing_converter.h"
 
@@ -188,14 +192,17 @@ TEST_F(ConversionRunTest, DevicesAreRefusedAsDestinationsAndTheNullDeviceDiscard
     };
     const std::string discarding[] = {dir / "nul.txt", missing + "\\NUL", "nul"};
 #else
-    ASSERT_EQ(::symlink("/dev/zero", (dir / "zero.txt").c_str()), 0);
-    ASSERT_EQ(::symlink("/dev/null", (dir / "null.txt").c_str()), 0);
+    // Devices of the test's own: a terminal and a null device.
+    const testing_support::OwnTerminal terminal;
+    const auto null_device = testing_support::OwnDeviceNode::Null(dir / "null");
+    if (!null_device.Made()) GTEST_SKIP() << "no right to make device nodes";
+    ASSERT_EQ(::symlink(terminal.DeviceName().c_str(), (dir / "zero.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("null", (dir / "null.txt").c_str()), 0);
     const Case refused[] = {
-        {"/dev/zero", "is a character device"},
-        {"/dev/full", "is a character device"},
+        {terminal.DeviceName(), "is a character device"},
         {dir / "zero.txt", "is a character device"},
     };
-    const std::string discarding[] = {"/dev/null", dir / "null.txt"};
+    const std::string discarding[] = {null_device.Name(), dir / "null.txt"};
 #endif
     for (const Case& c : refused) {
         host = RecordingHost();
@@ -223,7 +230,7 @@ TEST_F(ConversionRunTest, DevicesAreRefusedAsDestinationsAndTheNullDeviceDiscard
 #if defined(_WIN32)
     EXPECT_EQ(left, std::vector<std::string>{"in.s12"});
 #else
-    EXPECT_EQ(left, (std::vector<std::string>{"in.s12", "null.txt", "zero.txt"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"in.s12", "null", "null.txt", "zero.txt"}));
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "null.txt"));
 #endif
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/file_size_limit.h"
+#include "support/own_device_node.h"
 #include "support/own_terminal.h"
 #include "support/test_support.h"
 
@@ -67,6 +68,7 @@ TEST(PosixFileLayer, ErrorsCarryTheCodeTheOperationAndTheFile) {
     PosixFileLayer files;
     WriteFile(dir / "in.s12", "x");
     auto source = files.OpenBlockFile(dir / "in.s12", 2048);
+    const testing_support::OwnTerminal terminal;  // a device of the test's own
     struct Case {
         const char* name;
         std::function<void()> call;
@@ -89,8 +91,8 @@ TEST(PosixFileLayer, ErrorsCarryTheCodeTheOperationAndTheFile) {
              out->Close();
          },
          EFBIG, "write", dir / "big.txt"},
-        {"create a device", [&] { files.CreateTextFile("/dev/full", *source); }, EINVAL, "create",
-         "/dev/full"},
+        {"create a device", [&] { files.CreateTextFile(terminal.DeviceName(), *source); }, EINVAL,
+         "create", terminal.DeviceName()},
     };
     for (const Case& c : cases) {
         try {
@@ -154,7 +156,7 @@ public:
     ~FileKinds() { ::close(socket_); }
 
     TempDir dir;
-    // A character device of the test's own, no shared one such as /dev/null.
+    // A character device of the test's own: no device of the system's is named.
     testing_support::OwnTerminal terminal;
 
 private:
@@ -272,26 +274,18 @@ TEST(PosixFileLayer, DestinationsThatAreNoRegularFiles) {
     }
 }
 
-// The first block device of this system, or empty when it shows none.
-std::string SomeBlockDevice() {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev", error)) {
-        struct stat info {};
-        if (::lstat(entry.path().c_str(), &info) == 0 && S_ISBLK(info.st_mode)) {
-            return entry.path().string();
-        }
-    }
-    return {};
-}
-
 // What a name is as a destination: a device is none (the null device discards), under its own
 // name or a link's, and CreateTextFile refuses it as TargetOf tells, without cutting or
 // writing it; files and FIFOs are destinations.
 TEST(PosixFileLayer, DevicesAreNoDestinationsButTheNullDevice) {
     FileKinds kinds;
     const TempDir& dir = kinds.dir;
-    ASSERT_EQ(::symlink("/dev/full", (dir / "full.txt").c_str()), 0);
-    ASSERT_EQ(::symlink("/dev/null", (dir / "null.txt").c_str()), 0);
+    // Devices of the test's own: a terminal, a block device and a null device.
+    const auto block = testing_support::OwnDeviceNode::UnservedBlock(dir / "block");
+    const auto null_device = testing_support::OwnDeviceNode::Null(dir / "null");
+    if (!null_device.Made()) GTEST_SKIP() << "no right to make device nodes";
+    ASSERT_EQ(::symlink(kinds.terminal.DeviceName().c_str(), (dir / "full.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("null", (dir / "null.txt").c_str()), 0);
     PosixFileLayer files;
     auto source = files.OpenBlockFile(dir / "in.s12", 2048);
     struct Case {
@@ -300,20 +294,15 @@ TEST(PosixFileLayer, DevicesAreNoDestinationsButTheNullDevice) {
         bool null_device;
     };
     std::vector<Case> cases = {
-        {"/dev/zero", "is a character device", false},
-        {"/dev/full", "is a character device", false},
+        {kinds.terminal.DeviceName(), "is a character device", false},
         {dir / "full.txt", "is a character device", false},
-        {"/dev/null", "", true},
+        {null_device.Name(), "", true},
         {dir / "null.txt", "", true},
         {dir / "in.s12", "", false},
         {dir / "none.txt", "", false},
         {dir / "fifo", "", false},
     };
-    if (::access("/dev/tty", F_OK) == 0)
-        cases.push_back({"/dev/tty", "is a character device", false});
-    if (const std::string block = SomeBlockDevice(); !block.empty()) {
-        cases.push_back({block, "is a block device", false});
-    }
+    if (block.Made()) cases.push_back({block.Name(), "is a block device", false});
     for (const Case& c : cases) {
         const NameTarget target = files.TargetOf(c.name);
         EXPECT_EQ(target.not_a_destination, c.not_a_destination) << c.name;

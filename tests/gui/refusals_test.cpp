@@ -42,7 +42,8 @@ private slots:
         QTest::newRow("orvane800, a FIFO without a writer as the source")
             << Program::k800 << "fifo"
             << "out.txt" << source_wrong;
-        // "terminal": a character device of the test's own, no shared one such as /dev/zero.
+        // "terminal": a character device of the test's own (a pseudo-terminal), and "link.txt"
+        // a link to it; no device of the system's is named.
         QTest::newRow("orvane803, a device as the source") << Program::k803 << "terminal"
                                                            << "out.txt" << source_wrong;
         QTest::newRow("orvane800, a charging file as the destination")
@@ -51,10 +52,10 @@ private slots:
         QTest::newRow("orvane803, a new charging file in capitals") << Program::k803 << "A0001.s12"
                                                                     << "NEW.S12" << dest_wrong;
         QTest::newRow("orvane800, a device as the destination") << Program::k800 << "A0001.s12"
-                                                                << "/dev/zero" << dest_wrong;
+                                                                << "terminal" << dest_wrong;
         QTest::newRow("orvane803, a link to a device as the destination")
             << Program::k803 << "A0001.s12"
-            << "full.txt" << dest_wrong;
+            << "link.txt" << dest_wrong;
         QTest::newRow("orvane800, a destination that another run holds")
             << Program::k800 << "A0001.s12"
             << "held.txt" << dest_wrong;
@@ -68,16 +69,15 @@ private slots:
         testing_support::WriteFile(Path("A0002.s12"), "another charging file");
         testing_support::WriteFile(Path("held.txt"), "another run's output");
         QVERIFY(::mkfifo(Path("fifo").c_str(), 0600) == 0);
-        QVERIFY(::symlink("/dev/full", Path("full.txt").c_str()) == 0);
+        const testing_support::OwnTerminal terminal;
+        QVERIFY(::symlink(terminal.DeviceName().c_str(), Path("link.txt").c_str()) == 0);
         const int holder = ::open(Path("held.txt").c_str(), O_RDONLY | O_CLOEXEC);
         QVERIFY(holder >= 0 && ::flock(holder, LOCK_EX) == 0);
-        const testing_support::OwnTerminal terminal;
-        const std::string source_name =
-            source == "terminal" ? terminal.DeviceName()
-            : source.startsWith('/') ? source.toStdString()
-                                     : Path(source.toStdString());
-        const std::string dest_name =
-            dest.startsWith('/') ? dest.toStdString() : Path(dest.toStdString());
+        const auto named = [&](const QString& name) {
+            return name == "terminal" ? terminal.DeviceName() : Path(name.toStdString());
+        };
+        const std::string source_name = named(source);
+        const std::string dest_name = named(dest);
         Window window(program, {source_name, dest_name});
         window.ShowAndSettle();  // a FIFO that held the run would hold the test here
         ::close(holder);

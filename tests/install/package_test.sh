@@ -47,7 +47,7 @@ for name in $names; do
     echo >>"$admin/status"
     touch "$admin/info/$(dpkg-query -W -f='${binary:Package}' "$name").list"
 done
-dpkg_options=(--root="$root" --log=/dev/null)
+dpkg_options=(--root="$root" --log="$work/dpkg.log")
 [[ $(id -u) -eq 0 ]] || dpkg_options+=(--force-not-root)  # the scratch root is the user's
 if ! dpkg "${dpkg_options[@]}" -i "$deb" >"$work/dpkg.log" 2>&1; then
     cat "$work/dpkg.log" >&2

@@ -59,7 +59,10 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     argv.push_back(nullptr);
 
     int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
-    if (settings.input_pipe && ::pipe(in) != 0) throw std::runtime_error("pipe failed");
+    // Without input of its own the child reads from a pipe whose writing end this process
+    // closes at once: at its end, as a null device would be, without naming one.
+    const bool input_given = !settings.input_pipe && !settings.input_file.empty();
+    if (!input_given && ::pipe(in) != 0) throw std::runtime_error("pipe failed");
     if (settings.output_terminal) {
         OpenTerminal(out, settings.columns);
     } else if (settings.output_pipe && ::pipe(out) != 0) {
@@ -88,10 +91,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
         const int child_in =
-            settings.input_pipe
-                ? in[0]
-                : ::open(settings.input_file.empty() ? "/dev/null" : settings.input_file.c_str(),
-                         O_RDONLY | O_NOCTTY);
+            input_given ? ::open(settings.input_file.c_str(), O_RDONLY | O_NOCTTY) : in[0];
         const int child_out = output_read ? out[1]
                               : output_given
                                   ? settings.output_descriptor
@@ -130,8 +130,9 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
+    if (!input_given) ::close(in[0]);
+    if (!input_given && !settings.input_pipe) ::close(in[1]);
     if (settings.input_pipe) {
-        ::close(in[0]);
         input_ = in[1];
         // Writes never block, so that the child's output can be read between them.
         ::fcntl(input_, F_SETFL, ::fcntl(input_, F_GETFL) | O_NONBLOCK);

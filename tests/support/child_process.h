@@ -19,11 +19,11 @@ namespace testing_support {
 
 struct ChildSettings {
     std::string working_dir;       // empty: the current folder
-    bool input_pipe = false;       // else input_file, or /dev/null
+    bool input_pipe = false;       // else input_file, or a pipe already at its end
     std::string input_file;        // opened for reading as standard input
     bool output_pipe = false;      // else output_file, or a file read at the end
     bool output_terminal = false;  // a pseudo-terminal in raw mode, read like a pipe
-    std::string output_file;       // e.g. /dev/full
+    std::string output_file;       // standard output into this file
     int output_descriptor = -1;    // else: a descriptor of the test (a pipe's writing end)
     bool error_terminal = false;   // a pseudo-terminal in raw mode, else a pipe
     unsigned short columns = 0;    // the terminal's width; 0: none set

@@ -1,6 +1,6 @@
 // A pseudo-terminal that a test opens for itself (POSIX): its second end is a character
 // device that no other program uses, so that a test of how character devices are treated
-// needs no shared device such as /dev/null.
+// needs no device of the system's.
 #pragma once
 
 #include <fcntl.h>

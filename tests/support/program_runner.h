@@ -27,7 +27,7 @@ struct ProgramResult {
 inline constexpr std::chrono::seconds kProgramTimeLimit{60};
 
 // Runs `program` with `arguments` in `working_dir` (the current folder when empty), with
-// standard input from /dev/null.
+// standard input at its end (an empty pipe).
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& working_dir = {},
                          std::chrono::milliseconds time_limit = kProgramTimeLimit);

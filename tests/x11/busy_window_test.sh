@@ -26,7 +26,7 @@ export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$scratch
 title="Orvane 800.S12"
 
 # 4096 blocks: far more output than a FIFO holds.
-head -c $((4096 * 2048)) /dev/zero | tr '\0' '\377' >"$scratch/in.s12"
+printf '%*s' $((4096 * 2048)) '' | tr ' ' '\377' >"$scratch/in.s12"
 mkfifo "$scratch/out.fifo"
 
 has_fifo() {  # has_fifo PID: the process has the FIFO open
