@@ -10,9 +10,11 @@
 #include <system_error>
 #include <vector>
 
+#include "shell/console/console_host.h"
 #include "shell/console/conversion_setup.h"
 #include "shell/files/file_layers.h"
 #include "shell/files/standard_stream_layer.h"
+#include "shell/files/utf8_path.h"
 #include "shell/run/file_clash.h"
 #include "shell/run/file_names.h"
 #include "shell/run/quoted_name.h"
@@ -35,24 +37,16 @@ public:
     void Close() override {}
 };
 
-// A name as the system's file functions take it: UTF-8 on every system.
+// A name as the system's file functions take it (names that are not UTF-8 never get here on
+// Windows: the file layer refused them).
 std::filesystem::path PathOf(const std::string& name) {
-    return std::filesystem::path(std::u8string(name.begin(), name.end()));
-}
-
-// A name in a message: "-" as the standard stream it stands for.
-std::string Shown(const std::string& name, const char* stream_name) {
-    return name == kStream ? stream_name : QuotedName(name);
+    return PathOfUtf8(name).value_or(std::filesystem::path());
 }
 
 // A failure with the name of its file: "s12conv: FILE: reason".
 int Failed(std::ostream& err, const std::string& shown, const std::string& reason) {
     err << "s12conv: " << shown << ": " << reason << '\n';
     return kExitFailure;
-}
-
-std::string ReasonOf(const IoError& error) {
-    return error.Operation().empty() ? error.Reason() : error.Operation() + ": " + error.Reason();
 }
 
 // A name beside `dest` that names no file yet.
@@ -138,11 +132,11 @@ int ComputeAnswer(const CommandOptions& options, FileLayer& files, const StopReq
             }
             file->Close();
         } catch (const RunInterrupted&) {
-            err << "s12conv: interrupted while reading "
-                << Shown(sources[i], StandardStreamLayer::kInputName) << "; nothing written\n";
+            err << "s12conv: interrupted while reading " << SourceLabel(sources[i])
+                << "; nothing written\n";
             return InterruptedStatus(stop);
         } catch (const IoError& error) {
-            return Failed(err, Shown(sources[i], StandardStreamLayer::kInputName), ReasonOf(error));
+            return Failed(err, SourceLabel(sources[i]), OperationAndReason(error));
         }
     }
     if (stop.Requested()) return InterruptedStatus(stop);
@@ -150,7 +144,7 @@ int ComputeAnswer(const CommandOptions& options, FileLayer& files, const StopReq
         try {
             WriteAnswerTo(files, dest, *answer, options.csv);
         } catch (const IoError& error) {
-            return Failed(err, Shown(dest, StandardStreamLayer::kOutputName), ReasonOf(error));
+            return Failed(err, DestLabel(dest), OperationAndReason(error));
         }
     } else {
         const std::string temporary = TemporaryName(files, dest);
@@ -159,7 +153,7 @@ int ComputeAnswer(const CommandOptions& options, FileLayer& files, const StopReq
         } catch (const IoError& error) {
             std::error_code ignored;
             std::filesystem::remove(PathOf(temporary), ignored);
-            return Failed(err, Shown(dest, StandardStreamLayer::kOutputName), ReasonOf(error));
+            return Failed(err, DestLabel(dest), OperationAndReason(error));
         }
         std::error_code renamed;
         std::filesystem::rename(PathOf(temporary), PathOf(dest), renamed);

@@ -19,6 +19,7 @@
 #include "shell/console/run_summary.h"
 #include "shell/files/file_layers.h"
 #include "shell/files/source_names.h"
+#include "shell/files/utf8_path.h"
 #include "shell/run/file_clash.h"
 #include "shell/run/file_names.h"
 #include "shell/run/quoted_name.h"
@@ -29,20 +30,10 @@ namespace {
 
 // The size of the file named `name` (UTF-8), 0 when it cannot be learned.
 std::uint64_t SourceSize(const std::string& name) {
-#if defined(_WIN32)
-    // A narrow name would be read in the ANSI code page.
-    std::filesystem::path path;
-    try {
-        path = std::filesystem::path(
-            std::u8string(reinterpret_cast<const char8_t*>(name.data()), name.size()));
-    } catch (const std::exception&) {  // not UTF-8
-        return 0;
-    }
-#else
-    const std::filesystem::path path(name);
-#endif
+    const std::optional<std::filesystem::path> path = PathOfUtf8(name);
+    if (!path) return 0;
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    const std::uintmax_t size = std::filesystem::file_size(*path, error);
     return error ? 0 : size;
 }
 

@@ -19,9 +19,8 @@ void PrintErrorDetail(std::ostream& err, const std::exception& error, const std:
     if (const auto* io = dynamic_cast<const IoError*>(&error)) {
         const bool stream = io->File() == StandardStreamLayer::kInputName ||
                             io->File() == StandardStreamLayer::kOutputName;
-        err << "s12conv: " << (stream ? io->File() : QuotedName(io->File())) << ": ";
-        if (!io->Operation().empty()) err << io->Operation() << ": ";
-        err << io->Reason() << '\n';
+        err << "s12conv: " << (stream ? io->File() : QuotedName(io->File())) << ": "
+            << OperationAndReason(*io) << '\n';
         return;
     }
     err << "s12conv: " << (label.empty() ? "" : label + ": ");
@@ -30,6 +29,15 @@ void PrintErrorDetail(std::ostream& err, const std::exception& error, const std:
     } else {
         err << error.what() << '\n';
     }
+}
+
+std::string DestLabel(const std::string& dest) {
+    return dest == StandardStreamLayer::kStreamName ? StandardStreamLayer::kOutputName
+                                                    : QuotedName(dest);
+}
+
+std::string OperationAndReason(const IoError& error) {
+    return error.Operation().empty() ? error.Reason() : error.Operation() + ": " + error.Reason();
 }
 
 std::string SourceLabel(const std::string& source) {

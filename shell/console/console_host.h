@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shell/console/console_progress.h"
+#include "shell/run/io_error.h"
 #include "shell/run/run_host.h"
 #include "shell/run/stop_request.h"
 
@@ -60,3 +61,7 @@ void PrintErrorDetail(std::ostream& err, const std::exception& error, const std:
 
 // The name of a source as messages show it: quoted where it must be, "standard input" for "-".
 std::string SourceLabel(const std::string& source);
+// The destination as messages name it: "standard output" for "-", else quoted as needed.
+std::string DestLabel(const std::string& dest);
+// "operation: reason" of an IoError, or the reason alone for the check of a name.
+std::string OperationAndReason(const IoError& error);

@@ -17,10 +17,7 @@ namespace s12conv {
 namespace {
 
 void PrintInterrupted(std::ostream& err, const std::string& dest, const RunCounts& counts) {
-    const std::string shown = dest == StandardStreamLayer::kStreamName
-                                  ? StandardStreamLayer::kOutputName
-                                  : QuotedName(dest);
-    err << "s12conv: interrupted: " << InterruptedText(shown, counts) << '\n';
+    err << "s12conv: interrupted: " << InterruptedText(DestLabel(dest), counts) << '\n';
 }
 
 // The run itself; what escapes it (a source that cannot be opened, memory that cannot be had)

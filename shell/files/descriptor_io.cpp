@@ -34,14 +34,7 @@ bool WaitForInput(int, int) {
 }
 
 int WriteToStream(int fd, const char* data, std::size_t size, const StopRequest*, bool) {
-    while (size > 0) {
-        const std::ptrdiff_t done = Write(fd, data, size);
-        if (done < 0 && errno == EINTR) continue;
-        if (done < 0) return errno;
-        data += done;
-        size -= static_cast<std::size_t>(done);
-    }
-    return 0;
+    return WriteAll(fd, data, size);
 }
 
 int OwnNonBlockingDescription(int) {
@@ -144,5 +137,16 @@ bool IdentityOf(int fd, FileIdentity& identity, bool& regular) {
 void UseBinaryMode(int) {}
 
 #endif
+
+int WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const std::ptrdiff_t done = Write(fd, data, size);
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0) return errno;
+        data += done;
+        size -= static_cast<std::size_t>(done);
+    }
+    return 0;
+}
 
 }  // namespace descriptor_io

@@ -17,6 +17,10 @@ std::ptrdiff_t Write(int fd, const void* data, std::size_t size);
 // Waits up to `milliseconds` for input on `fd`: true when a read will not block (also at the
 // end or on an error). Where the system cannot wait on any descriptor, true at once.
 bool WaitForInput(int fd, int milliseconds);
+// Writes all `size` bytes, again after a write that a signal cut short: 0, or the errno of the
+// write that failed.
+int WriteAll(int fd, const char* data, std::size_t size);
+
 // How often a write that waits for room asks whether a stop was requested.
 inline constexpr int kStopCheckMilliseconds = 100;
 

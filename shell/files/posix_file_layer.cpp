@@ -93,18 +93,10 @@ private:
     }
 
     void WriteOut(const char* data, std::size_t size) override {
-        if (stream_) {
-            // The descriptor is this file's own, left in O_NONBLOCK mode.
-            const int error = descriptor_io::WriteToStream(fd_, data, size, Stop(), true);
-            if (error != 0) throw IoError(ErrnoCode(error), "write", Name());
-            return;
-        }
-        while (size > 0) {
-            ssize_t done = Retry([&] { return ::write(fd_, data, size); });
-            if (done < 0) throw IoError(ErrnoCode(errno), "write", Name());
-            data += done;
-            size -= static_cast<std::size_t>(done);
-        }
+        // A stream's descriptor is this file's own, left in O_NONBLOCK mode.
+        const int error = stream_ ? descriptor_io::WriteToStream(fd_, data, size, Stop(), true)
+                                  : descriptor_io::WriteAll(fd_, data, size);
+        if (error != 0) throw IoError(ErrnoCode(error), "write", Name());
     }
 
     int fd_;

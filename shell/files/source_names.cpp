@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "shell/files/utf8_path.h"
 #include "shell/run/file_names.h"
 #include "shell/run/quoted_name.h"
 
@@ -17,25 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The path of a UTF-8 name; on Windows a narrow name would be read in the ANSI code page.
-std::optional<fs::path> PathOf(const std::string& name) {
-#if defined(_WIN32)
-    std::wstring wide;
-    if (!WideFromUtf8(name, wide)) return std::nullopt;
-    return fs::path(wide);
-#else
-    return fs::path(name);
-#endif
-}
-
-std::string Utf8Of(const fs::path& path) {
-#if defined(_WIN32)
-    return Utf8FromWide(path.native());
-#else
-    return path.native();
-#endif
-}
-
 // The folder as it was given, ready for a file name to be joined to it.
 std::string WithSeparator(const std::string& folder) {
     if (FolderPart(folder) == folder) return folder;
@@ -43,7 +25,7 @@ std::string WithSeparator(const std::string& folder) {
 }
 
 bool IsFolder(const std::string& name) {
-    const std::optional<fs::path> path = PathOf(name);
+    const std::optional<fs::path> path = PathOfUtf8(name);
     std::error_code error;
     return path && fs::is_directory(*path, error);
 }
@@ -52,11 +34,11 @@ bool IsFolder(const std::string& name) {
 bool ChargingFilesIn(const std::string& folder, std::vector<std::string>& found) {
     std::error_code error;
     std::vector<std::string> names;
-    for (fs::directory_iterator entry(*PathOf(folder), error), end; !error && entry != end;
+    for (fs::directory_iterator entry(*PathOfUtf8(folder), error), end; !error && entry != end;
          entry.increment(error)) {
         std::error_code kind_error;
         if (!entry->is_regular_file(kind_error)) continue;
-        const std::string name = Utf8Of(entry->path().filename());
+        const std::string name = Utf8OfPath(entry->path().filename());
         if (HasChargingFileExtension(name)) names.push_back(name);
     }
     if (error) return false;

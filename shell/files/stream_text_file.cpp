@@ -26,22 +26,10 @@ void StreamTextFile::CloseFile() {
 }
 
 void StreamTextFile::WriteOut(const char* data, std::size_t size) {
-    int error = 0;
-    if (regular_) {
-        while (size > 0 && error == 0) {
-            const std::ptrdiff_t done = descriptor_io::Write(fd_, data, size);
-            if (done < 0 && errno == EINTR) continue;
-            if (done < 0) {
-                error = errno;
-                break;
-            }
-            data += done;
-            size -= static_cast<std::size_t>(done);
-        }
-    } else {
-        error = own_fd_ >= 0 ? descriptor_io::WriteToStream(own_fd_, data, size, Stop(), true)
-                             : descriptor_io::WriteToStream(fd_, data, size, Stop());
-    }
+    const int error = regular_ ? descriptor_io::WriteAll(fd_, data, size)
+                      : own_fd_ >= 0
+                          ? descriptor_io::WriteToStream(own_fd_, data, size, Stop(), true)
+                          : descriptor_io::WriteToStream(fd_, data, size, Stop());
     if (error == EPIPE) {
         throw IoError(ErrnoCode(EPIPE), "write", Name(),
                       "Broken pipe: the program reading it has ended");
