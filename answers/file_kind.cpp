@@ -12,7 +12,8 @@ constexpr std::uint8_t kEbcdicSpace = 0x40;
 constexpr std::uint8_t kMeterSeparator = 0xEA;
 constexpr std::size_t kSeparatorAt = 7;
 constexpr std::uint8_t kFillerByte = 0xFF;
-constexpr std::uint8_t kFillerMark = 0xC6;  // "F", the first byte of some filler records
+constexpr std::uint8_t kFillerMark = 0xC6;   // "F", the first byte of some filler records
+constexpr std::size_t kTrunkGroupsEnd = 59;  // INC and OUTG: the bytes 55..58 of a record
 constexpr std::size_t kMinMeterEntries = 8;
 constexpr std::size_t kMinCallRecords = 4;
 
@@ -48,7 +49,12 @@ bool IsCallRecord(const std::uint8_t* record) {
         const std::uint8_t byte = record[i];
         if (!IsDigit(byte) && byte != kEbcdicSpace && byte != 0x5C && byte != 0x7B) return false;
     }
-    return true;
+    // The trunk groups are binary: a run of EBCDIC digits alone, as in a block of nothing but
+    // digits, is no call record.
+    for (std::size_t i = calls::kDecodedBytes; i < kTrunkGroupsEnd; ++i) {
+        if (!IsDigit(record[i])) return true;
+    }
+    return false;
 }
 
 // At least `least` items of this kind, and at least half of those that are not blank.

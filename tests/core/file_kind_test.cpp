@@ -117,6 +117,12 @@ TEST(FileKind, ShortBlankAndRandomStartsGiveNoAnswer) {
         for (char& byte : bytes) byte = static_cast<char>(random.Next());
         EXPECT_EQ(Of(bytes), FileKind::kUnknown);
     }
+    // Nothing but EBCDIC digits has neither the meter entries' 0xEA nor binary trunk groups.
+    EXPECT_EQ(Of(std::string(kFileKindBytes, '\xF0')), FileKind::kUnknown);
+    std::string digits_only = std::string(8, '\0') + Repeat(kExampleCall, 34);
+    for (std::size_t n = 0; n < 34; ++n)
+        digits_only.replace(8 + 60 * n + 55, 4, "\xF0\xF1\xF2\xF3");
+    EXPECT_EQ(Of(digits_only), FileKind::kUnknown);
     // Only the first kFileKindBytes count: meter entries after them change nothing.
     EXPECT_EQ(Of(std::string(kFileKindBytes, '\x31') + Repeat(kExampleEntry, 500)),
               FileKind::kUnknown);
