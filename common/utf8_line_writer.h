@@ -23,8 +23,8 @@ public:
     void CommitLines(const char* end) override;
 
 private:
-    // Recodes `text` into the target in pieces of at most kMaxRoom bytes each: whole lines go
-    // as lines (WriteLines), anything else as text (WriteText).
+    // Recodes `text` into the target: whole lines in its room (LinesRoom, CommitLines), a
+    // piece of a line too long for a room as text (WriteText).
     void Put(std::string_view text);
 
     LineWriter* target_;
