@@ -104,7 +104,7 @@ bool ReadEncoding(const std::string& name, bool& utf8) {
     return true;
 }
 
-// --encoding is refused with the forms that are always UTF-8.
+// --encoding is refused with the forms that are always UTF-8, one line each in the list.
 bool CheckEncodingForm(const CommandOptions& options, std::string& error) {
     const std::pair<const char*, bool> always_utf8[] = {
         {"--csv", options.csv},
