@@ -85,9 +85,10 @@ bool WideUtf8Available() {
 // The bytes taken at a time: each has three places of a 63-byte vector.
 constexpr std::size_t kWideBytes = 21;
 
-// For the bytes 0x80..0xFF: byte `part` of their UTF-8 (0 for none) and, at part 3, its size.
+// For the bytes 0x80..0xFF: byte `part` of their UTF-8, 0 where it has none (the third byte
+// of a two-byte character; every byte of a longer character is 0x80 or above).
 struct UpperTables {
-    alignas(64) std::uint8_t part[4][128];
+    alignas(64) std::uint8_t part[3][128];
 };
 
 constexpr UpperTables MakeUpperTables() {
@@ -97,7 +98,6 @@ constexpr UpperTables MakeUpperTables() {
         for (std::size_t k = 0; k < 3; ++k) {
             tables.part[k][i] = k < code.size ? static_cast<std::uint8_t>(code.bytes[k]) : 0;
         }
-        tables.part[3][i] = code.size;
     }
     return tables;
 }
@@ -131,27 +131,24 @@ ORVANE_WIDE_UTF8_TARGET char* ToUtf8Wide(const char* in, std::size_t size, char*
     const __m512i second_hi = _mm512_load_si512(kUpper.part[1] + 64);
     const __m512i third_lo = _mm512_load_si512(kUpper.part[2]);
     const __m512i third_hi = _mm512_load_si512(kUpper.part[2] + 64);
-    const __m512i size_lo = _mm512_load_si512(kUpper.part[3]);
-    const __m512i size_hi = _mm512_load_si512(kUpper.part[3] + 64);
-    const __m512i one = _mm512_set1_epi8(1);
-    const __mmask64 second_places = _mm512_cmpeq_epi8_mask(part, one);
+    const __mmask64 first_places = _mm512_cmpeq_epi8_mask(part, _mm512_setzero_si512());
+    const __mmask64 second_places = _mm512_cmpeq_epi8_mask(part, _mm512_set1_epi8(1));
     const __mmask64 third_places = _mm512_cmpeq_epi8_mask(part, _mm512_set1_epi8(2));
     std::size_t i = 0;
     for (; i + kWideBytes <= size; i += kWideBytes) {
         const __m512i bytes = _mm512_maskz_loadu_epi8((std::uint64_t{1} << kWideBytes) - 1, in + i);
         const __m512i x = _mm512_maskz_permutexvar_epi8(~std::uint64_t{0}, spread, bytes);
         const __mmask64 upper = _mm512_movepi8_mask(x);
-        // The UTF-8 of an upper byte from the tables (by its low seven bits); a lower byte is
-        // itself, one byte long.
+        // A lower byte is itself, one byte long; an upper byte's UTF-8 comes from the tables (by
+        // its low seven bits), two bytes long, or three where the third is not 0.
+        const __m512i third = _mm512_permutex2var_epi8(third_lo, x, third_hi);
         __m512i text =
             _mm512_mask_blend_epi8(upper, x, _mm512_permutex2var_epi8(first_lo, x, first_hi));
         text = _mm512_mask_blend_epi8(second_places, text,
                                       _mm512_permutex2var_epi8(second_lo, x, second_hi));
-        text = _mm512_mask_blend_epi8(third_places, text,
-                                      _mm512_permutex2var_epi8(third_lo, x, third_hi));
-        const __m512i sizes =
-            _mm512_mask_blend_epi8(upper, one, _mm512_permutex2var_epi8(size_lo, x, size_hi));
-        const __mmask64 used = _mm512_cmplt_epu8_mask(part, sizes);
+        text = _mm512_mask_blend_epi8(third_places, text, third);
+        const __mmask64 used = first_places | (second_places & upper) |
+                               (third_places & upper & _mm512_test_epi8_mask(third, third));
         _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(used, text));
         out += __builtin_popcountll(used);
     }
