@@ -1,6 +1,7 @@
 #include "apps/s12conv/converter_types.h"
 
 #include "answers/call_totals.h"
+#include "answers/file_kind.h"
 #include "answers/meter_diff.h"
 #include "calls/call_converter.h"
 #include "calls/call_csv_converter.h"
@@ -26,6 +27,15 @@ ConverterForRun MakeMeterConverter(bool csv) {
     return {std::make_unique<meters::MeterConverter>(), {}};
 }
 
+// The warning of a source whose first bytes look like the other type, `other`.
+template <answers::FileKind other>
+const char* LooksLike(const std::uint8_t* bytes, std::size_t size) {
+    if (answers::GuessFileKind(bytes, size) != other) return nullptr;
+    return other == answers::FileKind::kMeterEntries
+               ? "looks like a meter file (type 803); converted as 800"
+               : "looks like a call-record file (type 800), not a meter file; converted as 803";
+}
+
 }  // namespace
 
 const std::vector<ConverterType>& ConverterTypes() {
@@ -33,13 +43,15 @@ const std::vector<ConverterType>& ConverterTypes() {
         {"800", "an S12 call-record file (type 800) into a boxed text table", false,
          calls::kRecordsPerBlock, "call record", "call records", true, MakeCallConverter,
          "--totals", "SOURCE...", 0, "calls, seconds and pulses of each A-number",
-         [] { return std::make_unique<answers::CallTotals>(); }},
+         [] { return std::make_unique<answers::CallTotals>(); }, answers::kFileKindBytes,
+         LooksLike<answers::FileKind::kMeterEntries>},
         {"803",
          "an S12 meter file (type 803) into a meter listing: one entry a line, or with --table "
          "one block a line",
          true, meters::kEntriesPerBlock, "meter entry", "meter entries", false, MakeMeterConverter,
          "--diff", "OLD NEW", 2, "compare two meter readings, OLD and NEW",
-         [] { return std::make_unique<answers::MeterDiff>(); }},
+         [] { return std::make_unique<answers::MeterDiff>(); }, answers::kFileKindBytes,
+         LooksLike<answers::FileKind::kCallRecords>},
     };
     return types;
 }

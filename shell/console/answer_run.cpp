@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/utf8_line_writer.h"
 #include "shell/console/console_host.h"
 #include "shell/console/conversion_setup.h"
 #include "shell/files/file_layers.h"
@@ -62,10 +63,16 @@ std::string TemporaryName(FileLayer& files, const std::string& dest) {
     }
 }
 
-void WriteAnswerTo(FileLayer& files, const std::string& name, BlockAnswer& answer, bool csv) {
+void WriteAnswerTo(FileLayer& files, const std::string& name, BlockAnswer& answer,
+                   const CommandOptions& options) {
     const NoSource no_source;
     std::unique_ptr<TextFile> out = files.CreateTextFile(name, no_source);
-    answer.WriteAnswer(*out, csv);
+    if (options.utf8) {
+        Utf8LineWriter utf8(out.get());
+        answer.WriteAnswer(utf8, options.csv);
+    } else {
+        answer.WriteAnswer(*out, options.csv);
+    }
     out->Close();
 }
 
@@ -142,14 +149,14 @@ int ComputeAnswer(const CommandOptions& options, FileLayer& files, const StopReq
     if (stop.Requested()) return InterruptedStatus(stop);
     if (direct) {
         try {
-            WriteAnswerTo(files, dest, *answer, options.csv);
+            WriteAnswerTo(files, dest, *answer, options);
         } catch (const IoError& error) {
             return Failed(err, DestLabel(dest), OperationAndReason(error));
         }
     } else {
         const std::string temporary = TemporaryName(files, dest);
         try {
-            WriteAnswerTo(files, temporary, *answer, options.csv);
+            WriteAnswerTo(files, temporary, *answer, options);
         } catch (const IoError& error) {
             std::error_code ignored;
             std::filesystem::remove(PathOf(temporary), ignored);

@@ -48,16 +48,19 @@ namespace {
 // that cannot be opened, memory that cannot be had).
 void Run(BatchJob& job, const CommandOptions& options, FileLayer& files, const StopRequest& stop,
          std::ostream& messages) {
-    const ConverterForRun made = options.type->make(options.csv);
+    const ConverterForRun made = MakeConverter(options);
     job.block_size = made.converter->BlockSize();
     ConsoleHostSettings settings;
     settings.table_layout = options.table;
     settings.quiet = options.quiet;
     settings.label = job.label;
     settings.stop = &stop;
+    SourceCheck check(*options.type, options.quiet, files);
+    settings.check = &check;
     BatchHost host(job, settings, messages);
     RunCounts counts;
-    job.outcome = Button1Click(host, *made.converter, files, &counts);
+    job.outcome = Button1Click(host, *made.converter, check.Files(), &counts);
+    host.PrintWarning();
     if (job.outcome == RunOutcome::kInterrupted) {
         messages << host.Prefix()
                  << "interrupted: " << InterruptedText(QuotedName(job.dest), counts) << '\n';

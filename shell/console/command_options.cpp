@@ -7,6 +7,7 @@
 #include <charconv>
 #include <iterator>
 #include <memory>
+#include <utility>
 
 #include "shell/run/file_names.h"
 #include "shell/run/quoted_name.h"
@@ -48,6 +49,7 @@ constexpr ValueOption kValueOptions[] = {
     {"-t", "--target-directory", "a folder"},
     {"-j", "--jobs", "a number of 1 or more"},
     {"-o", "--output", "a file name"},
+    {nullptr, "--encoding", "a name (UTF-8 or CP866)"},
 };
 
 // The value options, checked before CLI11 sees them so that their errors are in this program's
@@ -63,14 +65,16 @@ bool CheckValueOptions(const std::vector<std::string>& arguments, std::string& e
             const std::string long_with_value = std::string(option.long_name) + "=";
             std::string spelled;
             bool has_value = true;
-            if (argument == option.short_name || argument == option.long_name) {
+            const bool has_short = option.short_name != nullptr;
+            if ((has_short && argument == option.short_name) || argument == option.long_name) {
                 spelled = argument;
                 has_value = i + 1 < arguments.size() && arguments[i + 1] != "--";
                 ++i;
             } else if (argument.rfind(long_with_value, 0) == 0) {
                 spelled = option.long_name;
                 has_value = argument.size() > long_with_value.size();
-            } else if (argument.size() > 2 && argument.rfind(option.short_name, 0) == 0) {
+            } else if (has_short && argument.size() > 2 &&
+                       argument.rfind(option.short_name, 0) == 0) {
                 spelled = option.short_name;
             } else {
                 continue;
@@ -85,6 +89,31 @@ bool CheckValueOptions(const std::vector<std::string>& arguments, std::string& e
             }
             break;
         }
+    }
+    return true;
+}
+
+// Reads --encoding's value, whatever the case of its letters: false when it names no encoding.
+bool ReadEncoding(const std::string& name, bool& utf8) {
+    std::string upper = name;
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    if (upper != "UTF-8" && upper != "CP866") return false;
+    utf8 = upper == "UTF-8";
+    return true;
+}
+
+// --encoding is refused with the forms that are always UTF-8, one line each in the list.
+bool CheckEncodingForm(const CommandOptions& options, std::string& error) {
+    const std::pair<const char*, bool> always_utf8[] = {
+        {"--csv", options.csv},
+    };
+    for (const auto& [option, given] : always_utf8) {
+        if (!given) continue;
+        error = std::string("--encoding applies to the boxed table only (") + option +
+                " is always UTF-8)";
+        return false;
     }
     return true;
 }
@@ -230,6 +259,8 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
     app.add_option("-t,--target-directory", options.target_directory);
     app.add_option("-j,--jobs", jobs);
     app.add_option("-o,--output", options.output);
+    std::string encoding;
+    app.add_option("--encoding", encoding);
     // One flag for each answer option of the types; "--diff" given to type 800 is an error.
     std::vector<std::string> answer_options;
     for (const ConverterType& type : types) {
@@ -281,6 +312,13 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
         error = "--table and --csv cannot be given together";
         return false;
     }
+    if (app.count("--encoding") > 0) {
+        if (!ReadEncoding(encoding, options.utf8)) {
+            error = "--encoding: " + Shown(encoding) + " is no encoding (UTF-8 or CP866)";
+            return false;
+        }
+        if (!CheckEncodingForm(options, error)) return false;
+    }
     if (app.count("--jobs") > 0) {
         options.jobs = JobCount(jobs);
         if (options.jobs == 0) {
@@ -323,6 +361,7 @@ std::string UsageText(const std::vector<ConverterType>& types) {
              ": the table layout (not with --csv)\n";
     usage +=
         "  --csv             CSV in UTF-8 for spreadsheets instead of the boxed table\n"
+        "  --encoding=NAME   the boxed table's characters: CP866 (the default) or UTF-8\n"
         "  --each            convert every SOURCE into its own DEST beside it\n"
         "  -t, --target-directory=DIR\n"
         "                    convert every SOURCE into DIR, under its own name\n"

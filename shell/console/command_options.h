@@ -11,6 +11,7 @@ struct CommandOptions {
     const ConverterType* type = nullptr;
     bool table = false;
     bool csv = false;
+    bool utf8 = false;  // --encoding=UTF-8: the boxed table in UTF-8 instead of CP866
     bool quiet = false;
     bool help = false;
     bool version = false;

@@ -49,7 +49,17 @@ std::string ConsoleHost::Prefix() const {
     return settings_.label.empty() ? "s12conv: " : "s12conv: " + settings_.label + ": ";
 }
 
+void ConsoleHost::PrintWarning() {
+    if (settings_.check == nullptr) return;
+    const char* warning = settings_.check->TakeWarning();
+    if (warning == nullptr) return;
+    if (progress_ != nullptr) progress_->Clear();
+    err_ << "s12conv: " << (settings_.label.empty() ? SourceLabel(source_) : settings_.label)
+         << ": " << warning << '\n';
+}
+
 void ConsoleHost::ShowMessage(const RunMessage& message, const std::exception* cause) {
+    PrintWarning();
     if (message.kind == MessageKind::kInformation && (settings_.quiet || !settings_.show_success))
         return;
     if (progress_ != nullptr) progress_->Clear();
@@ -69,6 +79,7 @@ void ConsoleHost::SetGaugeMax(std::uint64_t max) {
 }
 
 void ConsoleHost::SetGaugePosition(std::uint64_t position) {
+    PrintWarning();
     if (progress_ == nullptr) return;
     if (stream_) {
         progress_->SetBytesRead(position * settings_.block_size);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shell/console/console_progress.h"
+#include "shell/console/source_check.h"
 #include "shell/run/io_error.h"
 #include "shell/run/run_host.h"
 #include "shell/run/stop_request.h"
@@ -19,6 +20,7 @@ struct ConsoleHostSettings {
     std::string label;         // when not empty, put before each outcome: the source's name
     const StopRequest* stop = nullptr;  // when given, the run stops once it is requested
     std::size_t block_size = 0;         // for the bytes read of a stream in the progress line
+    SourceCheck* check = nullptr;       // when given, its warning is printed once it is found
 };
 
 class ConsoleHost : public RunHost {
@@ -43,6 +45,9 @@ public:
 
     // "s12conv: " and, in a batch, the source's name.
     std::string Prefix() const;
+    // Prints the source check's warning, once it is found, as "s12conv: SOURCE: warning"; the
+    // host does so before its gauge and its messages.
+    void PrintWarning();
 
 private:
     std::string source_;

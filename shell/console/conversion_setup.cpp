@@ -1,5 +1,6 @@
 #include "shell/console/conversion_setup.h"
 
+#include "common/utf8_converter.h"
 #include "shell/run/file_names.h"
 
 namespace s12conv {
@@ -7,6 +8,12 @@ namespace s12conv {
 int UsageError(std::ostream& err, const std::string& text) {
     err << "s12conv: " << text << "\nTry 's12conv --help' for more information.\n";
     return kExitUsage;
+}
+
+ConverterForRun MakeConverter(const CommandOptions& options) {
+    ConverterForRun made = options.type->make(options.csv);
+    if (options.utf8) made.converter = std::make_unique<Utf8Converter>(std::move(made.converter));
+    return made;
 }
 
 std::string WithOutputExtension(const std::string& name, bool csv) {

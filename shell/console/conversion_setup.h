@@ -1,11 +1,12 @@
-// What a single conversion and a batch share: the exit statuses (the interrupted one from the
-// stop request's signal), the output's extension and the name of a derived destination, and
-// the text that says what an interrupted run's destination holds.
+// What a single conversion and a batch share: the converter of a run, the exit statuses (the
+// interrupted one from the stop request's signal), the output's extension and the name of a derived
+// destination, and the text that says what an interrupted run's destination holds.
 #pragma once
 
 #include <ostream>
 #include <string>
 
+#include "shell/console/command_options.h"
 #include "shell/run/conversion_run.h"
 #include "shell/run/file_layer.h"
 #include "shell/run/stop_request.h"
@@ -23,6 +24,10 @@ inline int InterruptedStatus(const StopRequest& stop) {
 
 // Prints `text` as a usage error, with the hint to the help, and returns kExitUsage.
 int UsageError(std::ostream& err, const std::string& text);
+
+// The converter of the options' type for one run: the table, the CSV, or the table recoded to
+// UTF-8 (--encoding=UTF-8).
+ConverterForRun MakeConverter(const CommandOptions& options);
 
 // `name` with its extension replaced by ".txt", or ".csv" for a CSV.
 std::string WithOutputExtension(const std::string& name, bool csv);

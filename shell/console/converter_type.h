@@ -36,4 +36,9 @@ struct ConverterType {
     std::size_t answer_sources = 0;
     std::string answer_help;
     std::function<std::unique_ptr<BlockAnswer>()> make_answer;
+    // What the type says of the first `check_bytes` bytes of a source (fewer for a short one)
+    // before it is converted: nullptr when they may be of the type, else why they seem not to
+    // be ("looks like a meter file (type 803); converted as 800"). None: no look.
+    std::size_t check_bytes = 0;
+    std::function<const char*(const std::uint8_t* bytes, std::size_t size)> check;
 };

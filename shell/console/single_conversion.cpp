@@ -28,7 +28,7 @@ int Convert(const CommandOptions& options, const StopRequest& stop, std::ostream
     // output is served only when it is the destination.
     StandardStreamLayer files(HostFileLayerForOneRun(), &stop, 0, to_output ? 1 : -1);
     const ConverterType& type = *options.type;
-    const ConverterForRun made = type.make(options.csv);
+    const ConverterForRun made = MakeConverter(options);
     const std::string& source = options.names[1];
     // The table on the terminal: no progress line over it and no success line under it.
     const bool output_on_terminal = to_output && terminals.output;
@@ -38,6 +38,9 @@ int Convert(const CommandOptions& options, const StopRequest& stop, std::ostream
     settings.show_success = !output_on_terminal;
     settings.stop = &stop;
     settings.block_size = made.converter->BlockSize();
+    // A source that seems to be of another type is converted as asked, with a warning.
+    SourceCheck check(type, options.quiet, files);
+    settings.check = &check;
     // A relative destination is taken from the current folder before the run checks it.
     const std::string dest = options.names.size() == 3 ? files.FullPath(options.names[2])
                                                        : DerivedOutput(files, source, options.csv);
@@ -48,7 +51,8 @@ int Convert(const CommandOptions& options, const StopRequest& stop, std::ostream
     const bool show_progress = terminals.error && !options.quiet && !output_on_terminal;
     ConsoleHost host(source, dest, settings, err, show_progress ? &progress : nullptr);
     RunCounts counts;
-    const RunOutcome outcome = Button1Click(host, *made.converter, files, &counts);
+    const RunOutcome outcome = Button1Click(host, *made.converter, check.Files(), &counts);
+    host.PrintWarning();
     progress.Clear();
     if (outcome == RunOutcome::kInterrupted) {
         PrintInterrupted(err, dest, counts);

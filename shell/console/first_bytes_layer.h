@@ -1,0 +1,43 @@
+// A file layer whose sources show their first bytes, as the run reads them, to a look of the
+// caller's: no byte is read twice and a stream is read once, as without it. Every other
+// operation is the wrapped layer's.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "shell/run/file_layer.h"
+
+class FirstBytesLayer final : public FileLayer {
+public:
+    // Called at most once for each source opened: with its first `bytes` bytes once the run
+    // has read that many, or with the fewer it read when it closes the source. A read at
+    // positions from the first block shows what it read, up to `bytes`; that look may be made
+    // on another thread than the run's.
+    using Look = std::function<void(const std::uint8_t* data, std::size_t size)>;
+
+    FirstBytesLayer(FileLayer& files, std::size_t bytes, Look look);
+
+    std::optional<IoError> WhyNoSourceFile(const std::string& name) override {
+        return files_.WhyNoSourceFile(name);
+    }
+    std::optional<IoError> WhyNoFolder(const std::string& name) override {
+        return files_.WhyNoFolder(name);
+    }
+    std::string FullPath(const std::string& name) override { return files_.FullPath(name); }
+    NameTarget TargetOf(const std::string& name) override { return files_.TargetOf(name); }
+    std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,
+                                             std::size_t block_size) override;
+    std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
+                                             const BlockFile& source) override {
+        return files_.CreateTextFile(name, source);
+    }
+
+private:
+    FileLayer& files_;
+    std::size_t bytes_;
+    Look look_;
+};

@@ -1,0 +1,28 @@
+// The look at a source's first bytes, as the run reads them, that finds whether the source
+// seems not to be of the type it is converted as (ConverterType::check); s12conv prints what
+// it finds as a warning and converts as asked.
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "shell/console/converter_type.h"
+#include "shell/console/first_bytes_layer.h"
+#include "shell/run/file_layer.h"
+
+class SourceCheck {
+public:
+    // Looks only when the type has a check and `quiet` is false.
+    SourceCheck(const ConverterType& type, bool quiet, FileLayer& files);
+
+    // The layer for the run: `files`, or one that shows the source's first bytes to the check.
+    FileLayer& Files() { return layer_ ? *layer_ : files_; }
+    // The warning's text ("looks like a meter file (type 803); converted as 800") once the
+    // check has found it, and nullptr before and after; may be asked from any thread.
+    const char* TakeWarning() { return warning_.exchange(nullptr); }
+
+private:
+    FileLayer& files_;
+    std::atomic<const char*> warning_{nullptr};
+    std::unique_ptr<FirstBytesLayer> layer_;
+};
