@@ -58,7 +58,10 @@ using OwnHandle = std::unique_ptr<void, HandleCloser>;
 class ConsoleOutputTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (::GetConsoleWindow() == nullptr) ::AllocConsole();  // no console given: a new one
+        // A console of the test's own, with a window: Wine gives a program started without a
+        // terminal a console that makes no screen buffers.
+        ::FreeConsole();
+        ::AllocConsole();
     }
 
     void SetUp() override {
@@ -66,7 +69,8 @@ protected:
         screen_.reset(::CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
                                                   FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                                   CONSOLE_TEXTMODE_BUFFER, nullptr));
-        ASSERT_NE(screen_.get(), INVALID_HANDLE_VALUE) << "no console screen buffer";
+        ASSERT_NE(screen_.get(), INVALID_HANDLE_VALUE)
+            << "no console screen buffer: error " << ::GetLastError();
         ASSERT_TRUE(::SetConsoleScreenBufferSize(screen_.get(), {kColumns, kRows}));
     }
 
@@ -94,17 +98,19 @@ private:
     OwnHandle screen_;
 };
 
-// The lines of CR LF text, in characters, as a console shows them.
+// The lines of CR LF text, the last one with or without its line end, in characters, each
+// without the blanks at its end: as a console shows them.
 std::vector<std::wstring> LinesOf(const std::string& bytes) {
     std::wstring text;
     oem_console_text::AppendCharacters(bytes.data(), bytes.size(), text);
     std::vector<std::wstring> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos;
-         start = end + 2) {
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find(L"\r\n", start);
+        if (end == std::wstring::npos) end = text.size();
         std::wstring line = text.substr(start, end - start);
         line.erase(line.find_last_not_of(L' ') + 1);
         lines.push_back(line);
+        start = end + 2;
     }
     return lines;
 }
@@ -240,9 +246,13 @@ TEST_F(ConsoleOutputTest, S12convShowsATableInAConsoleAsItWritesItToAFile) {
 
     ASSERT_EQ(RunS12conv(L"--quiet 800 " + source + L" -", Screen()), 0u);
     const std::vector<std::wstring> shown = ScreenLines();
-    EXPECT_EQ(shown, LinesOf(bytes));
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.front().front(), L'┌');
+    const std::vector<std::wstring> expected = LinesOf(bytes);
+    ASSERT_EQ(shown.size(), expected.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_TRUE(shown[i] == expected[i]) << "line " << i + 1 << " differs";
+    }
+    EXPECT_EQ(shown.front().substr(0, 3), L"┌─┬");
+    EXPECT_EQ(shown.back().substr(0, 3), L"└─┴");
 }
 
 }  // namespace
