@@ -15,6 +15,7 @@
 #include "shell/files/descriptor_io.h"
 #include "shell/files/oem_console_text.h"
 #include "shell/files/stream_text_file.h"
+#include "shell/run/run_outcome.h"
 #include "support/test_support.h"
 #include "tools/sample_blocks.h"
 
@@ -199,8 +200,9 @@ std::wstring S12convPath() {
     return path.substr(0, path.find_last_of(L'\\') + 1) + L"s12conv.exe";
 }
 
-// Runs s12conv.exe with `arguments` and `out` as its standard output: its exit status.
-DWORD RunS12conv(const std::wstring& arguments, HANDLE out) {
+// Runs s12conv.exe with `arguments`, `out` as its standard output and `err`, when given, as its
+// standard error: its exit status.
+DWORD RunS12conv(const std::wstring& arguments, HANDLE out, HANDLE err = nullptr) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     const OwnHandle input(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                         &inherit, OPEN_EXISTING, 0, nullptr));
@@ -209,7 +211,7 @@ DWORD RunS12conv(const std::wstring& arguments, HANDLE out) {
     start.dwFlags = STARTF_USESTDHANDLES;
     start.hStdInput = input.get();
     start.hStdOutput = out;
-    start.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+    start.hStdError = err != nullptr ? err : ::GetStdHandle(STD_ERROR_HANDLE);
     std::wstring command = L"\"" + S12convPath() + L"\" " + arguments;
     PROCESS_INFORMATION process{};
     if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
@@ -253,6 +255,24 @@ TEST_F(ConsoleOutputTest, S12convShowsATableInAConsoleAsItWritesItToAFile) {
     }
     EXPECT_EQ(shown.front().substr(0, 3), L"┌─┬");
     EXPECT_EQ(shown.back().substr(0, 3), L"└─┴");
+}
+
+// Messages on a console beside the tables: every character shown, the Russian texts too.
+TEST_F(ConsoleOutputTest, S12convMessagesOnAConsoleAreReadable) {
+    TempDir dir;
+    const std::wstring missing =
+        L"\"" + std::wstring(dir.Path().begin(), dir.Path().end()) + L"\\missing.s12\"";
+    ASSERT_EQ(RunS12conv(L"800 " + missing + L" -", Screen(), Screen()), 1u);
+    const std::string message = std::string("s12conv: ") + run_text::kSourceNameWrong;
+    std::wstring expected(message.size(), L'\0');
+    expected.resize(static_cast<std::size_t>(
+        ::MultiByteToWideChar(CP_UTF8, 0, message.data(), static_cast<int>(message.size()),
+                              expected.data(), static_cast<int>(expected.size()))));
+    const std::vector<std::wstring> shown = ScreenLines();
+    ASSERT_EQ(shown.size(), 2u);  // the outcome and the line that names the file
+    EXPECT_TRUE(shown[0] == expected) << "the outcome's text is not shown as it is";
+    EXPECT_EQ(shown[1].substr(0, 9), L"s12conv: ");
+    EXPECT_NE(shown[1].find(L"missing.s12"), std::wstring::npos);
 }
 
 }  // namespace
