@@ -1,7 +1,48 @@
 # The Windows installer: `cpack` in a mingw-w64 build folder makes orvane-<version>-win64.exe
-# with CPack's NSIS generator (Debian's nsis). It installs the three programs into one folder,
-# adds Start-menu entries for both windows and an uninstaller, and can run silently (/S).
-# Included after the programs' targets and their install rules are defined.
+# with CPack's NSIS generator (Debian's nsis). It shows the licence, installs the three
+# programs into one folder with the licence (LICENSE.txt) and the user's guide (the README as
+# HTML, README.html, with its pictures in docs\), adds Start-menu entries for both windows,
+# which start in the user's Documents folder, and for the guide, registers an uninstaller, and
+# can run silently (/S). Included after the programs' targets and their install rules are
+# defined.
+
+# The licence with CR LF line ends, for the licence page and Notepad, made when the build is
+# configured (CPack wants it then), and the README as an HTML page made at build time with
+# cmark (Debian's cmark).
+find_program(ORVANE_CMARK cmark REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(ORVANE_WINDOWS_DOC_DIR ${CMAKE_BINARY_DIR}/windows-doc)
+set(ORVANE_GUIDE README.html)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+string(REPLACE "\r\n" "\n" licence "${licence}")
+string(REPLACE "\n" "\r\n" licence "${licence}")
+file(WRITE ${ORVANE_WINDOWS_DOC_DIR}/LICENSE.txt "${licence}")
+add_custom_command(OUTPUT ${ORVANE_WINDOWS_DOC_DIR}/${ORVANE_GUIDE}
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/packaging/windows/users-guide
+        ${ORVANE_CMARK} ${PROJECT_SOURCE_DIR}/README.md ${ORVANE_WINDOWS_DOC_DIR}/${ORVANE_GUIDE}
+    DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/windows/users-guide
+    VERBATIM)
+add_custom_target(orvane_windows_guide ALL DEPENDS ${ORVANE_WINDOWS_DOC_DIR}/${ORVANE_GUIDE})
+install(FILES ${ORVANE_WINDOWS_DOC_DIR}/LICENSE.txt ${ORVANE_WINDOWS_DOC_DIR}/${ORVANE_GUIDE}
+    DESTINATION .)
+# The pictures that the README shows, beside the guide as the README names them (docs/...);
+# one not taken yet is left out (tools/check-windows finds it missing).
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
+file(STRINGS ${PROJECT_SOURCE_DIR}/README.md ORVANE_PICTURE_LINES REGEX "\\]\\(docs/[^)]+\\)")
+set(ORVANE_GUIDE_PICTURES)
+foreach(line ${ORVANE_PICTURE_LINES})
+    string(REGEX MATCHALL "\\]\\(docs/[^)]+\\)" links "${line}")
+    foreach(link ${links})
+        string(REGEX REPLACE "^\\]\\((docs/[^)]+)\\)$" "\\1" picture "${link}")
+        if(EXISTS ${PROJECT_SOURCE_DIR}/${picture})
+            list(APPEND ORVANE_GUIDE_PICTURES ${PROJECT_SOURCE_DIR}/${picture})
+        endif()
+    endforeach()
+endforeach()
+list(REMOVE_DUPLICATES ORVANE_GUIDE_PICTURES)
+install(FILES ${ORVANE_GUIDE_PICTURES} DESTINATION docs)
+
 set(CPACK_GENERATOR NSIS)
 set(CPACK_PACKAGE_NAME orvane)
 set(CPACK_PACKAGE_VENDOR "Orvane developers")
@@ -10,8 +51,20 @@ set(CPACK_PACKAGE_FILE_NAME orvane-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Orvane)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Orvane)
 set(CPACK_STRIP_FILES ON)
-# Start-menu entries: program file (in bin) and the entry's text.
-set(CPACK_PACKAGE_EXECUTABLES orvane800 "Orvane 800.S12" orvane803 "Orvane 803.S12")
+set(CPACK_RESOURCE_FILE_LICENSE ${ORVANE_WINDOWS_DOC_DIR}/LICENSE.txt)
+# The Start-menu entries are made by packaging/windows/start-menu.nsh, which sets their working
+# folder, and not from CPACK_PACKAGE_EXECUTABLES, whose shortcuts start in the programs' folder.
+set(ORVANE_800_TITLE "Orvane 800.S12")
+set(ORVANE_803_TITLE "Orvane 803.S12")
+set(ORVANE_GUIDE_TITLE "Orvane user's guide")
+set(ORVANE_NSIS_DIR ${CMAKE_BINARY_DIR}/packaging/windows)
+foreach(script start-menu start-menu-delete uninstall-entry)
+    configure_file(packaging/windows/${script}.nsh.in ${ORVANE_NSIS_DIR}/${script}.nsh @ONLY)
+endforeach()
+# Included by the installer's script where CPack leaves room; the single quotes are NSIS's.
+set(CPACK_NSIS_CREATE_ICONS_EXTRA "!include '${ORVANE_NSIS_DIR}/start-menu.nsh'")
+set(CPACK_NSIS_DELETE_ICONS_EXTRA "!include '${ORVANE_NSIS_DIR}/start-menu-delete.nsh'")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!include '${ORVANE_NSIS_DIR}/uninstall-entry.nsh'")
 # A 64-bit installer for 64-bit programs: it runs where they run, also on a Wine without
 # 32-bit support.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")

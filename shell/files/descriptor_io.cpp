@@ -1,5 +1,6 @@
 #include "shell/files/descriptor_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -7,6 +8,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+
+#include "shell/files/oem_console_text.h"
 #else
 #include <fcntl.h>
 #include <limits.h>
@@ -60,6 +63,38 @@ bool IdentityOf(int fd, FileIdentity& identity, bool& regular) {
 
 void UseBinaryMode(int fd) {
     ::_setmode(fd, _O_BINARY);
+}
+
+bool IsConsole(int fd) {
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && ::GetFileType(handle) == FILE_TYPE_CHAR &&
+           ::GetConsoleMode(handle, &mode) != 0;
+}
+
+int WriteToConsole(int fd, const char* data, std::size_t size) {
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    // Pieces small enough for every console's buffer of one write.
+    constexpr std::size_t kPiece = 8192;
+    std::wstring text;
+    while (size > 0) {
+        const std::size_t piece = std::min(size, kPiece);
+        text.clear();
+        oem_console_text::AppendCharacters(data, piece, text);
+        const wchar_t* left = text.data();
+        auto count = static_cast<DWORD>(text.size());
+        while (count > 0) {
+            DWORD written = 0;
+            if (!::WriteConsoleW(handle, left, count, &written, nullptr) || written == 0) {
+                return EIO;
+            }
+            left += written;
+            count -= written;
+        }
+        data += piece;
+        size -= piece;
+    }
+    return 0;
 }
 
 #else
@@ -135,6 +170,14 @@ bool IdentityOf(int fd, FileIdentity& identity, bool& regular) {
 }
 
 void UseBinaryMode(int) {}
+
+bool IsConsole(int) {
+    return false;
+}
+
+int WriteToConsole(int fd, const char* data, std::size_t size) {
+    return WriteAll(fd, data, size);
+}
 
 #endif
 

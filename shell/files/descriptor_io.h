@@ -48,4 +48,13 @@ bool IdentityOf(int fd, FileIdentity& identity, bool& regular);
 // Bytes pass unchanged (Windows: binary mode); does nothing on POSIX.
 void UseBinaryMode(int fd);
 
+// Whether `fd` is a Windows console's screen: a character device whose console mode can be
+// read (not the null device, a pipe or a file). False on POSIX, where a terminal takes bytes.
+bool IsConsole(int fd);
+// Writes `size` bytes of a converter's table text (code page 866) to the console behind `fd` as
+// the characters they stand for (WriteConsoleW), so that the console shows the box drawing
+// and the Cyrillic letters whatever its code page: 0, or an errno value when a write failed.
+// On POSIX: writes as WriteAll does.
+int WriteToConsole(int fd, const char* data, std::size_t size);
+
 }  // namespace descriptor_io

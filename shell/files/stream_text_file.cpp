@@ -8,6 +8,7 @@
 StreamTextFile::StreamTextFile(int fd, std::string name)
     : BufferedTextFile(std::move(name)), fd_(fd) {
     descriptor_io::UseBinaryMode(fd_);
+    console_ = descriptor_io::IsConsole(fd_);
     FileIdentity identity;
     bool regular = false;
     regular_ = descriptor_io::IdentityOf(fd_, identity, regular) && regular;
@@ -26,7 +27,8 @@ void StreamTextFile::CloseFile() {
 }
 
 void StreamTextFile::WriteOut(const char* data, std::size_t size) {
-    const int error = regular_ ? descriptor_io::WriteAll(fd_, data, size)
+    const int error = console_   ? descriptor_io::WriteToConsole(fd_, data, size)
+                      : regular_ ? descriptor_io::WriteAll(fd_, data, size)
                       : own_fd_ >= 0
                           ? descriptor_io::WriteToStream(own_fd_, data, size, Stop(), true)
                           : descriptor_io::WriteToStream(fd_, data, size, Stop());

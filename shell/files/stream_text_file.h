@@ -1,7 +1,9 @@
 // A destination written to a descriptor that the process was given (standard output): never
 // cut, never closed, written in the buffer's pieces; one that is not a
 // regular file is written so that a stop request ends a wait for room (WatchStop). A reader that
-// has gone away ends the run with an error that says so.
+// has gone away ends the run with an error that says so. A Windows console is written the
+// characters of the bytes, so that it shows the tables (descriptor_io::WriteToConsole); any
+// other destination takes the bytes unchanged.
 #pragma once
 
 #include <string>
@@ -21,6 +23,7 @@ private:
     void WriteOut(const char* data, std::size_t size) override;
 
     int fd_;
+    bool console_ = false;  // a Windows console: written characters, not bytes
     bool regular_ = false;  // else waits for room in slices (descriptor_io::WriteToStream)
     int own_fd_ = -1;  // not a regular file: its own nonblocking descriptor, where there is one
     bool open_ = true;

@@ -48,7 +48,7 @@ while IFS= read -r hit; do
     failed=1
 done < <(grep -rnE --include='*.h' --include='*.cpp' "^[[:space:]]*#[[:space:]]*include[[:space:]]*($qt)" \
     common calls meters answers shell/run shell/files shell/console shell/form shell/win32 apps/s12conv \
-    tests/support tests/core tests/form tests/win32 tests/binary || true)
+    tests/support tests/core tests/form tests/win32 tests/console tests/binary || true)
 
 if ((failed)); then
     echo "include_rules: forbidden includes found; see HACKING.md for the layers" >&2
