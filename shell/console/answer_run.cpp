@@ -178,6 +178,7 @@ int ComputeAnswer(const CommandOptions& options, const StopRequest& stop, std::o
     // Standard output is served only when it is the destination.
     StandardStreamLayer files(HostFileLayerReadingAhead(false), &stop, 0,
                               options.output == kStream ? 1 : -1);
+    if (options.TextInUtf8()) files.SetOutputEncoding(descriptor_io::TextEncoding::kUtf8);
     return ComputeAnswer(options, files, stop, err);
 }
 

@@ -12,6 +12,9 @@ struct CommandOptions {
     bool table = false;
     bool csv = false;
     bool utf8 = false;  // --encoding=UTF-8: the boxed table in UTF-8 instead of CP866
+
+    // Whether the text written is UTF-8 (the CSV, a table with --encoding=UTF-8), not CP866.
+    bool TextInUtf8() const { return csv || utf8; }
     bool quiet = false;
     bool help = false;
     bool version = false;

@@ -72,15 +72,33 @@ bool IsConsole(int fd) {
            ::GetConsoleMode(handle, &mode) != 0;
 }
 
-int WriteToConsole(int fd, const char* data, std::size_t size) {
+int WriteToConsole(int fd, const char* data, std::size_t size, TextEncoding encoding,
+                   std::string& pending) {
     const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
     // Pieces small enough for every console's buffer of one write.
     constexpr std::size_t kPiece = 8192;
+    std::string joined;
+    if (!pending.empty()) {
+        joined = pending + std::string(data, size);
+        pending.clear();
+        data = joined.data();
+        size = joined.size();
+    }
     std::wstring text;
     while (size > 0) {
-        const std::size_t piece = std::min(size, kPiece);
+        std::size_t piece = std::min(size, kPiece);
         text.clear();
-        oem_console_text::AppendCharacters(data, piece, text);
+        if (encoding == TextEncoding::kCodePage866) {
+            oem_console_text::AppendCharacters(data, piece, text);
+        } else {
+            // A piece ends before a sequence that it cuts; one cut by the end of the bytes
+            // (the only way to take nothing of a whole piece) waits for the next bytes.
+            piece = oem_console_text::AppendUtf8Characters(data, piece, text);
+            if (piece == 0) {
+                pending.assign(data, size);
+                return 0;
+            }
+        }
         const wchar_t* left = text.data();
         auto count = static_cast<DWORD>(text.size());
         while (count > 0) {
@@ -175,7 +193,7 @@ bool IsConsole(int) {
     return false;
 }
 
-int WriteToConsole(int fd, const char* data, std::size_t size) {
+int WriteToConsole(int fd, const char* data, std::size_t size, TextEncoding, std::string&) {
     return WriteAll(fd, data, size);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "shell/run/file_layer.h"
 #include "shell/run/stop_request.h"
@@ -51,10 +52,16 @@ void UseBinaryMode(int fd);
 // Whether `fd` is a Windows console's screen: a character device whose console mode can be
 // read (not the null device, a pipe or a file). False on POSIX, where a terminal takes bytes.
 bool IsConsole(int fd);
-// Writes `size` bytes of a converter's table text (code page 866) to the console behind `fd` as
-// the characters they stand for (WriteConsoleW), so that the console shows the box drawing
-// and the Cyrillic letters whatever its code page: 0, or an errno value when a write failed.
-// On POSIX: writes as WriteAll does.
-int WriteToConsole(int fd, const char* data, std::size_t size);
+// How the bytes of a text are read as characters: the boxed tables' code page 866, or UTF-8
+// (the CSV, the tables with --encoding=UTF-8).
+enum class TextEncoding { kCodePage866, kUtf8 };
+
+// Writes `size` bytes of text in `encoding` to the console behind `fd` as the characters they
+// stand for (WriteConsoleW), so that the console shows the box drawing and the Cyrillic letters
+// whatever its code page: 0, or an errno value when a write failed. A UTF-8 sequence cut short
+// at the end of the bytes is kept in `pending` and written with the next ones.
+// On POSIX: writes the bytes as WriteAll does.
+int WriteToConsole(int fd, const char* data, std::size_t size, TextEncoding encoding,
+                   std::string& pending);
 
 }  // namespace descriptor_io

@@ -15,4 +15,9 @@ wchar_t CharacterOf(unsigned char byte);
 // Appends the characters of `size` bytes to `text`, one for each byte.
 void AppendCharacters(const char* data, std::size_t size, std::wstring& text);
 
+// Appends the characters of UTF-8 text (the CSV, the tables in UTF-8) to `text` in UTF-16; a
+// byte that starts no well-formed sequence stands for U+FFFD. Returns how many bytes were
+// taken: all but a sequence cut short at the end, which the caller keeps for the next piece.
+std::size_t AppendUtf8Characters(const char* data, std::size_t size, std::wstring& text);
+
 }  // namespace oem_console_text

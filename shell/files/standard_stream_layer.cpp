@@ -51,5 +51,5 @@ std::unique_ptr<TextFile> StandardStreamLayer::CreateTextFile(const std::string&
         identity == source.Identity()) {
         throw IoError(ErrnoCode(EINVAL), "create", kOutputName, "it is the source file itself");
     }
-    return std::make_unique<StreamTextFile>(output_fd_, kOutputName);
+    return std::make_unique<StreamTextFile>(output_fd_, kOutputName, output_encoding_);
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "shell/files/descriptor_io.h"
 #include "shell/run/file_layer.h"
 #include "shell/run/stop_request.h"
 
@@ -33,10 +34,14 @@ public:
     // Standard output is refused, like any destination, when it is the source file itself.
     std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
                                              const BlockFile& source) override;
+    // The encoding of what is written to standard output, for a console that shows it (code
+    // page 866 unless set).
+    void SetOutputEncoding(descriptor_io::TextEncoding encoding) { output_encoding_ = encoding; }
 
 private:
     FileLayer& files_;
     const StopRequest* stop_;
     int input_fd_;
     int output_fd_;
+    descriptor_io::TextEncoding output_encoding_ = descriptor_io::TextEncoding::kCodePage866;
 };

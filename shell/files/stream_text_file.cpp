@@ -5,8 +5,8 @@
 
 #include "shell/files/descriptor_io.h"
 
-StreamTextFile::StreamTextFile(int fd, std::string name)
-    : BufferedTextFile(std::move(name)), fd_(fd) {
+StreamTextFile::StreamTextFile(int fd, std::string name, descriptor_io::TextEncoding encoding)
+    : BufferedTextFile(std::move(name)), fd_(fd), encoding_(encoding) {
     descriptor_io::UseBinaryMode(fd_);
     console_ = descriptor_io::IsConsole(fd_);
     FileIdentity identity;
@@ -27,7 +27,7 @@ void StreamTextFile::CloseFile() {
 }
 
 void StreamTextFile::WriteOut(const char* data, std::size_t size) {
-    const int error = console_   ? descriptor_io::WriteToConsole(fd_, data, size)
+    const int error = console_ ? descriptor_io::WriteToConsole(fd_, data, size, encoding_, pending_)
                       : regular_ ? descriptor_io::WriteAll(fd_, data, size)
                       : own_fd_ >= 0
                           ? descriptor_io::WriteToStream(own_fd_, data, size, Stop(), true)

@@ -2,18 +2,22 @@
 // cut, never closed, written in the buffer's pieces; one that is not a
 // regular file is written so that a stop request ends a wait for room (WatchStop). A reader that
 // has gone away ends the run with an error that says so. A Windows console is written the
-// characters of the bytes, so that it shows the tables (descriptor_io::WriteToConsole); any
-// other destination takes the bytes unchanged.
+// characters of the bytes in the text's encoding, so that it shows the tables
+// (descriptor_io::WriteToConsole); any other destination takes the bytes unchanged.
 #pragma once
 
 #include <string>
 
 #include "shell/files/buffered_text_file.h"
+#include "shell/files/descriptor_io.h"
 
 class StreamTextFile final : public BufferedTextFile {
 public:
-    // `name` is for messages ("standard output").
-    StreamTextFile(int fd, std::string name);
+    // `name` is for messages ("standard output"); `encoding` tells a console how to show the
+    // bytes.
+    StreamTextFile(
+        int fd, std::string name,
+        descriptor_io::TextEncoding encoding = descriptor_io::TextEncoding::kCodePage866);
     ~StreamTextFile() override;
 
 private:
@@ -24,6 +28,8 @@ private:
 
     int fd_;
     bool console_ = false;  // a Windows console: written characters, not bytes
+    descriptor_io::TextEncoding encoding_;
+    std::string pending_;   // the start of a UTF-8 sequence that the next bytes complete
     bool regular_ = false;  // else waits for room in slices (descriptor_io::WriteToStream)
     int own_fd_ = -1;  // not a regular file: its own nonblocking descriptor, where there is one
     bool open_ = true;

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,11 +121,19 @@ const std::string kTable =
     "\xDA\xC4\xC4\xC2\xC4\xBF\r\n\xB3\x80\xEF\xB3\x31\xB3\r\n\xC0\xC4\xC4\xC1\xC4\xD9\r\n";
 
 // Writes `bytes` as s12conv writes standard output, to the descriptor of `handle`.
-void WriteAsStandardOutput(HANDLE handle, const std::string& bytes) {
+// Writes `bytes` through a StreamTextFile in `encoding`, in pieces of `piece` bytes (all at once
+// when 0), each piece written out on its own.
+void WriteAsStandardOutput(
+    HANDLE handle, const std::string& bytes,
+    descriptor_io::TextEncoding encoding = descriptor_io::TextEncoding::kCodePage866,
+    std::size_t piece = 0) {
     const HandleDescriptor fd(handle);
     ASSERT_GE(fd.Fd(), 0);
-    StreamTextFile out(fd.Fd(), "standard output");
-    out.WriteText(bytes);
+    StreamTextFile out(fd.Fd(), "standard output", encoding);
+    if (piece == 0) piece = bytes.size();
+    for (std::size_t at = 0; at < bytes.size(); at += piece) {
+        out.WriteThrough(std::string_view(bytes).substr(at, piece));
+    }
     out.Close();
 }
 
@@ -163,6 +172,18 @@ TEST_F(ConsoleOutputTest, OnlyAConsoleScreenIsWrittenAsAConsole) {
 TEST_F(ConsoleOutputTest, AConsoleShowsTheBoxDrawingAndLetters) {
     WriteAsStandardOutput(Screen(), kTable);
     const std::vector<std::wstring> expected = {L"┌──┬─┐", L"│Ая│1│", L"└──┴─┘"};
+    EXPECT_EQ(ScreenLines(), expected);
+}
+
+// UTF-8 text (the CSV, a table with --encoding=UTF-8) is shown as its characters, also when
+// the pieces written cut its sequences.
+TEST_F(ConsoleOutputTest, AConsoleShowsUtf8TextWhosePiecesCutItsSequences) {
+    const std::string utf8 =
+        "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x80\xE2\x94\xAC\xE2\x94\x80\xE2\x94\x90\r\n"
+        "\xE2\x94\x82\xD0\x90\xD1\x8F\xE2\x94\x82"
+        "1\xE2\x94\x82\r\n";
+    WriteAsStandardOutput(Screen(), utf8, descriptor_io::TextEncoding::kUtf8, 1);
+    const std::vector<std::wstring> expected = {L"┌──┬─┐", L"│Ая│1│"};
     EXPECT_EQ(ScreenLines(), expected);
 }
 
@@ -246,15 +267,22 @@ TEST_F(ConsoleOutputTest, S12convShowsATableInAConsoleAsItWritesItToAFile) {
     const std::string bytes = ReadFile(file_name);
     ASSERT_NE(bytes.find('\xC5'), std::string::npos) << "no table in the file";
 
-    ASSERT_EQ(RunS12conv(L"--quiet 800 " + source + L" -", Screen()), 0u);
-    const std::vector<std::wstring> shown = ScreenLines();
-    const std::vector<std::wstring> expected = LinesOf(bytes);
-    ASSERT_EQ(shown.size(), expected.size());
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        EXPECT_TRUE(shown[i] == expected[i]) << "line " << i + 1 << " differs";
+    // The table in either encoding shows the same characters on a console.
+    for (const wchar_t* encoding : {L"", L"--encoding=UTF-8 "}) {
+        SCOPED_TRACE(std::string(encoding, encoding + std::wcslen(encoding)));
+        SetUp();  // a new screen
+        ASSERT_EQ(
+            RunS12conv(L"--quiet " + std::wstring(encoding) + L"800 " + source + L" -", Screen()),
+            0u);
+        const std::vector<std::wstring> shown = ScreenLines();
+        const std::vector<std::wstring> expected = LinesOf(bytes);
+        ASSERT_EQ(shown.size(), expected.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_TRUE(shown[i] == expected[i]) << "line " << i + 1 << " differs";
+        }
+        EXPECT_EQ(shown.front().substr(0, 3), L"┌─┬");
+        EXPECT_EQ(shown.back().substr(0, 3), L"└─┴");
     }
-    EXPECT_EQ(shown.front().substr(0, 3), L"┌─┬");
-    EXPECT_EQ(shown.back().substr(0, 3), L"└─┴");
 }
 
 // Messages on a console beside the tables: every character shown, the Russian texts too.

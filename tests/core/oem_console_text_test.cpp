@@ -61,3 +61,39 @@ TEST(OemConsoleText, TableTextKeepsOneCharacterForEachByteLineEndsAndNulsInclude
 }
 
 }  // namespace
+
+namespace {
+
+struct Utf8Case {
+    const char* what;
+    std::string bytes;
+    std::u16string expected;
+    std::size_t taken;
+};
+
+// What a console is given of UTF-8 text: the characters in UTF-16, U+FFFD for each byte that
+// starts no well-formed sequence, a sequence cut short by the end left for the next bytes.
+TEST(OemConsoleText, Utf8TextIsShownAsItsCharacters) {
+    const Utf8Case cases[] = {
+        {"ASCII, line ends and NUL", std::string("a\r\n") + '\0' + "9", u"a\r\n\u00009", 5},
+        {"box drawing and Cyrillic", "\xE2\x94\x8C\xE2\x94\x80\xD0\x90\xD1\x8F", u"┌─Ая", 10},
+        {"beyond the first plane: a surrogate pair", "\xF0\x9F\x98\x80", u"\U0001F600", 4},
+        {"a lone continuation byte", "a\x80z", u"a\uFFFDz", 3},
+        {"a lead byte followed by no continuation", "\xD0z", u"\uFFFDz", 2},
+        {"overlong forms", "\xC0\x80\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD", 5},
+        {"an encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", 3},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD", 4},
+        {"cut short by the end: kept back", "ab\xE2\x94", u"ab", 2},
+        {"only the start of a sequence", "\xF0\x9F\x98", u"", 0},
+    };
+    for (const Utf8Case& c : cases) {
+        std::wstring text;
+        const std::size_t taken =
+            oem_console_text::AppendUtf8Characters(c.bytes.data(), c.bytes.size(), text);
+        EXPECT_EQ(taken, c.taken) << c.what;
+        // wchar_t is 16 bits on Windows and 32 on Linux; the units are compared one by one.
+        EXPECT_EQ(std::u16string(text.begin(), text.end()), c.expected) << c.what;
+    }
+}
+
+}  // namespace
