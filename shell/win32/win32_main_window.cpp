@@ -18,6 +18,8 @@ constexpr DWORD kExStyle = 0;
 // The timer that looks at the stop request between runs, and how often.
 constexpr UINT_PTR kStopTimer = 1;
 constexpr UINT kStopTimerMilliseconds = 100;
+// How often a run's gauge step handles the messages sent to the window, at most.
+constexpr ULONGLONG kSentCheckMilliseconds = 50;
 
 void RegisterMainClass(WNDPROC procedure) {
     WNDCLASSEXW window_class{};
@@ -129,6 +131,7 @@ LRESULT CALLBACK Win32MainWindow::Procedure(HWND window, UINT message, WPARAM wp
 }
 
 LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (in_run_check_) return OnMessageDuringRun(message, wparam, lparam);
     switch (message) {
         case WM_SHOWWINDOW:
             if (wparam != FALSE && !shown_) {
@@ -166,13 +169,13 @@ LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_TIMER:
             if (wparam == kStopTimer && form_) form_->StopSignalled();
             return 0;
+        case WM_QUERYENDSESSION:
+            // A run whose box is open stops as a signal stops it; an idle window waits for
+            // the end itself.
+            if (form_ && form_->Running()) RequestStop();
+            return TRUE;
         case WM_ENDSESSION:
-            // The session ends: as a stop signal, before this returns and the system ends the
-            // process.
-            if (wparam != FALSE && stop_ != nullptr && form_) {
-                if (!stop_->Requested()) stop_->Request(SIGTERM);
-                form_->StopSignalled();
-            }
+            if (wparam != FALSE) EndSession();
             return 0;
         case WM_DROPFILES:
             Dropped(reinterpret_cast<HDROP>(wparam));
@@ -188,6 +191,59 @@ LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             break;
     }
     return ::DefWindowProcW(window_, message, wparam, lparam);
+}
+
+// Inside a run's gauge step, which only sent messages reach: the question whether the session
+// may end stops the run before its next block, as a stop signal does; it is answered yes, and
+// as the run takes no more sent messages after it, the end itself (WM_ENDSESSION) waits until
+// the run has closed both files and is back in the event loop. Everything else is left to the
+// system: no handler of the form may start inside a run.
+LRESULT Win32MainWindow::OnMessageDuringRun(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_QUERYENDSESSION:
+            RequestStop();
+            return TRUE;
+        case WM_ENDSESSION:
+            // Only after a question that stopped the run, which then takes no sent message.
+            if (wparam != FALSE) RequestStop();
+            return 0;
+        default:
+            return ::DefWindowProcW(window_, message, wparam, lparam);
+    }
+}
+
+// The end of the session as the signal SIGTERM: 128 + 15.
+void Win32MainWindow::RequestStop() {
+    if (stop_ != nullptr && !stop_->Requested()) stop_->Request(SIGTERM);
+}
+
+// The session ends: no run is converting here (a run's box may be open), so the program ends
+// before this returns, with 128 + SIGTERM, as a stop signal ends an idle window.
+void Win32MainWindow::EndSession() {
+    if (stop_ == nullptr || !form_) return;
+    RequestStop();
+    form_->StopSignalled();
+    if (session_end_) session_end_(form_->ExitStatus());
+}
+
+void Win32MainWindow::SetGaugePosition(std::uint64_t position) {
+    const int percent = gauge_->Value().PercentDone();
+    gauge_->SetProgress(position);
+    TakeSentMessages(gauge_->Value().PercentDone() != percent);
+}
+
+// The messages sent to the thread's windows, handled without taking anything from the queue,
+// when the percentage shown changes and otherwise at most every kSentCheckMilliseconds: the
+// run's own check of the session's end, until a stop is requested.
+void Win32MainWindow::TakeSentMessages(bool percent_changed) {
+    if (stop_ == nullptr || stop_->Requested() || in_run_check_) return;
+    const ULONGLONG now = ::GetTickCount64();
+    if (!percent_changed && now - last_sent_check_ < kSentCheckMilliseconds) return;
+    last_sent_check_ = now;
+    in_run_check_ = true;
+    MSG message{};
+    ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    in_run_check_ = false;
 }
 
 void Win32MainWindow::Command(int id) {

@@ -5,8 +5,10 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/block_converter.h"
@@ -63,7 +65,10 @@ public:
     bool Checked(FormMenuItem item) override;
     void SetChecked(FormMenuItem item, bool checked) override;
     void SetGaugeMax(std::uint64_t max) override { gauge_->SetMaxValue(max); }
-    void SetGaugePosition(std::uint64_t position) override { gauge_->SetProgress(position); }
+    // Also, when the percentage shown changes or some tens of milliseconds have passed since
+    // the last time, handles what other threads and processes send to the window (the end of
+    // the session), taking nothing posted, input included.
+    void SetGaugePosition(std::uint64_t position) override;
     void ShowMessage(MessageKind kind, const std::string& title, const std::string& text) override;
     std::vector<std::string> ChooseFiles(const FileDialogSetup& setup) override;
     void ShowAboutBox() override;
@@ -73,6 +78,10 @@ public:
     // Makes the form and the window watch `stop`: a run asks it before each block, a timer
     // looks at it between runs, and the end of the session makes it.
     void WatchStopRequest(StopRequest& stop);
+    // What ends the process when the session ends (WM_ENDSESSION), with the exit status; the
+    // system may end it at any time after that message has been answered. The program passes
+    // ExitProcess; by default the event loop is only told to end.
+    void SetSessionEnd(std::function<void(int status)> end) { session_end_ = std::move(end); }
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -83,6 +92,10 @@ private:
     void Command(int id);
     void Dropped(HDROP drop);
     HWND Edit(FormField field) const;
+    void TakeSentMessages(bool percent_changed);
+    LRESULT OnMessageDuringRun(UINT message, WPARAM wparam, LPARAM lparam);
+    void RequestStop();
+    void EndSession();
 
     const WindowProgram& program_;
     Win32Dialogs& dialogs_;
@@ -97,6 +110,9 @@ private:
     std::unique_ptr<TForm1> form_;
     bool shown_ = false;
     StopRequest* stop_ = nullptr;
+    std::function<void(int status)> session_end_;
+    ULONGLONG last_sent_check_ = 0;
+    bool in_run_check_ = false;  // the run's gauge step is handling the sent messages
 };
 
 // The window's font: "MS Sans Serif", 11 pixels high.

@@ -41,6 +41,8 @@ int RunWin32Program(int argc, char** argv, const WindowProgram& program,
     StopRequest stop;
     const StopSignals stop_signals(stop);
     Form1.WatchStopRequest(stop);
+    // Both files of a run are closed before the end of the session reaches the window.
+    Form1.SetSessionEnd([](int status) { ::ExitProcess(static_cast<UINT>(status)); });
     Form1.Show();
     MSG message{};
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) Form1.Dispatch(message);

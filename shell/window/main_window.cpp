@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOptionMenuItem>
 #include <QWindow>
 #include <algorithm>
 
@@ -25,9 +26,9 @@
 namespace {
 
 // The menu bar's style: the menus are reached from the keyboard by Alt alone (and F10, see
-// keyPressEvent), no letter is underlined, and the items are narrowed just enough for all
-// commands to fit on one line in the window's width, for fonts wider than the one the window
-// was drawn for.
+// keyPressEvent), no letter is underlined, the item chosen from the keyboard is drawn selected
+// before any menu opens, and the items are narrowed just enough for all commands to fit on one
+// line in the window's width, for fonts wider than the one the window was drawn for.
 class MenuBarStyle final : public QProxyStyle {
 public:
     MenuBarStyle(QObject* owner, int trim) : trim_(trim) { setParent(owner); }
@@ -37,6 +38,20 @@ public:
         QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
         if (type == CT_MenuBarItem) result.rwidth() -= trim_;
         return result;
+    }
+    // Styles draw a selected item only while its menu is open or pressed (sunken); the bar
+    // has the focus while it is moved along from the keyboard.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuBarItem && item != nullptr && widget != nullptr &&
+            widget->hasFocus() && (item->state & State_Selected) != 0) {
+            QStyleOptionMenuItem selected = *item;
+            selected.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &selected, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* data) const override {
@@ -158,6 +173,8 @@ void QtMainWindow::BuildMenu(const WindowProgram& program) {
     DestMenu = bar->addAction(QStringLiteral("Назначение"));
     if (program.has_format_menu) {
         FormatMenu = bar->addMenu(QStringLiteral("Формат"));
+        // A menu is a window of its own, to which the window's font does not pass by itself.
+        FormatMenu->setFont(font());
         ColumnMenu = FormatMenu->addAction(QStringLiteral("Столбец"));
         TableMenu = FormatMenu->addAction(QStringLiteral("Таблица"));
         // Plain check items, not a group: the form keeps exactly one checked.

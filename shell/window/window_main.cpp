@@ -16,6 +16,7 @@
 #include "shell/window/dialogs.h"
 #include "shell/window/display_check.h"
 #include "shell/window/main_window.h"
+#include "shell/window/qt_translations.h"
 
 namespace {
 // How often the event loop looks at the stop request between runs.
@@ -37,6 +38,8 @@ int RunWindowProgram(int argc, char** argv, const WindowProgram& program,
     auto no_display = std::make_unique<NoDisplayReport>(qt_argv[0]);
     QApplication application(qt_argc, qt_argv);
     no_display.reset();
+    // Qt reads the user's locale (LANG, LC_ALL, LC_MESSAGES) itself.
+    const QtTranslations qt_texts(QLocale::system());
     // No application display name: Qt on X11 would append it to every other window's title.
     QApplication::setWindowIcon(QIcon(QString::fromStdString(program.picture)));
     // With the system's separators, which the file-name rules look for ("\\" on Windows).

@@ -4,8 +4,13 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -223,6 +228,52 @@ private slots:
         window->ExitMenu->trigger();
         QVERIFY(!window->isVisible());
         QCOMPARE(window->Form().ExitStatus(), 0);
+    }
+
+    // F10 moves to the menu bar, whose first item is then drawn selected (in the highlight's
+    // colour) before any menu opens; Escape leaves the bar and the item plain again.
+    void KeyboardChosenMenuBarItemIsDrawnSelected() {
+        Window window(Program::k803, {});
+        window.ShowAndSettle();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window.form()));
+        QMenuBar* bar = window->menuBar();
+        const QRect item = bar->actionGeometry(window->SourceMenu);
+        const QColor highlight = bar->palette().color(QPalette::Highlight);
+        // The share of the item's pixels in the highlight's colour.
+        const auto highlighted = [&] {
+            const QImage image = bar->grab(item).toImage();
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    count += image.pixelColor(x, y).rgb() == highlight.rgb() ? 1 : 0;
+                }
+            }
+            return double(count) / (image.width() * image.height());
+        };
+        QCOMPARE(highlighted(), 0.0);
+        QTest::keyClick(window->focusWidget(), Qt::Key_F10);
+        QTRY_VERIFY(bar->hasFocus());
+        QCOMPARE(bar->activeAction(), window->SourceMenu);
+        QVERIFY(bar->activeAction()->menu() == nullptr);  // no menu is open
+        QVERIFY2(highlighted() > 0.4, qPrintable(QString::number(highlighted())));
+        QTest::keyClick(bar, Qt::Key_Escape);
+        QTRY_VERIFY(!bar->hasFocus());
+        QCOMPARE(highlighted(), 0.0);
+    }
+
+    // The "Формат" menu, a window of its own, has its items in the menu bar's font.
+    void FormatMenuIsInTheMenuBarsFont() {
+        Window window(Program::k803, {});
+        QVERIFY(window->FormatMenu != nullptr);
+        QCOMPARE(window->FormatMenu->font(), window->menuBar()->font());
+        QCOMPARE(QFontInfo(window->FormatMenu->font()).pixelSize(),
+                 QFontInfo(window->menuBar()->font()).pixelSize());
+        window.ShowAndSettle();
+        window->FormatMenu->popup(window->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(window->FormatMenu));
+        QCOMPARE(QFontInfo(window->FormatMenu->font()).pixelSize(), 11);
+        window->FormatMenu->close();
     }
 
     // The real open dialog: its filters, folder and multiple selection; the first name wins.

@@ -11,12 +11,14 @@
 #include <shlobj.h>
 #include <winver.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shell/files/stop_signals.h"
@@ -433,21 +435,42 @@ bool QuitPosted() {
     return ::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
 }
 
-// A console's break during a run stops it before its next block, with whole lines written,
-// no message, the event loop ended and 128 + SIGBREAK; the end of the session ends an idle
+// Checks that a stopped run of `window` into `dest` wrote whole lines of less than the whole
+// output of `source`, closed both files and showed no message.
+void ExpectStoppedRun(Window& window, const std::string& source, const std::string& dest,
+                      const std::string& whole) {
+    EXPECT_TRUE(window.dialogs.messages.empty());
+    EXPECT_EQ(window.files.OpenFiles(), 0);
+    const std::string written = testing_support::ReadFile(dest);
+    ASSERT_GE(written.size(), 2u);
+    EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
+    const std::string all = win32_testing::CoreOutput(Program::k800, source, whole);
+    EXPECT_LT(written.size(), all.size());
+    EXPECT_EQ(all.substr(0, written.size()), written);
+}
+
+// A console's Ctrl+C during a run stops it before its next block, with whole lines written,
+// no message, the event loop ended and 128 + SIGINT; the end of the session ends an idle
 // window with 128 + SIGTERM.
 TEST_F(Win32WindowTest, StopRequestsEndARunAndTheProgram) {
     StopRequest session;
     Window idle(Program::k803, {});
     idle->WatchStopRequest(session);
+    std::vector<int> ended;
+    idle->SetSessionEnd([&](int status) { ended.push_back(status); });
     idle.ShowAndSettle();
     QuitPosted();
+    ::SendMessageW(idle->Handle(), WM_QUERYENDSESSION, 0, 0);
+    EXPECT_FALSE(session.Requested());  // an idle window waits for the end itself
     ::SendMessageW(idle->Handle(), WM_ENDSESSION, TRUE, 0);
     EXPECT_TRUE(QuitPosted());
     EXPECT_EQ(idle->Form().ExitStatus(), 128 + SIGTERM);
+    EXPECT_EQ(ended, std::vector<int>{128 + SIGTERM});
 
-    // A console of the test's own, when it has none, to send the break to.
-    if (::GetConsoleWindow() == nullptr) ::AllocConsole();
+    // A console of the test's own, in which this process is alone, to send Ctrl+C to: the
+    // console the test was started with may be none that takes control events.
+    ::FreeConsole();
+    ASSERT_TRUE(::AllocConsole()) << ::GetLastError();
     const std::string in = Path("stop.s12");
     win32_testing::MakeSample(Program::k800, in, 6);
     StopRequest stop;
@@ -458,25 +481,73 @@ TEST_F(Win32WindowTest, StopRequestsEndARunAndTheProgram) {
     ::SetWindowTextW(window->EditSource(), Wide(in).c_str());
     ::SetWindowTextW(window->EditDest(), Wide(Path("stop.txt")).c_str());
     bool sent = false;
+    DWORD error = 0;
     window.files.on_operation = [&](const std::string& operation) {
-        if (operation != "ReadBlock" || sent) return;
-        sent = ::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0) != FALSE;
+        if (operation != "ReadBlock" || sent || error != 0) return;
+        sent = ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) != FALSE;
+        if (!sent) error = ::GetLastError();
         // The handler runs on a thread of its own.
         for (int i = 0; sent && !stop.Requested() && i < 1000; ++i) ::Sleep(10);
     };
     QuitPosted();
     window->Form().Button1Click();
     window.files.on_operation = nullptr;
-    if (!sent) GTEST_SKIP() << "no console to send a break to";
+    ASSERT_TRUE(sent) << "GenerateConsoleCtrlEvent failed with " << error;
     ASSERT_TRUE(stop.Requested());
     EXPECT_TRUE(QuitPosted());
-    EXPECT_TRUE(window.dialogs.messages.empty());
-    EXPECT_EQ(window->Form().ExitStatus(), 128 + SIGBREAK);
-    EXPECT_EQ(window.files.OpenFiles(), 0);
-    const std::string written = testing_support::ReadFile(Path("stop.txt"));
-    ASSERT_GE(written.size(), 2u);
-    EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
-    EXPECT_LT(written.size(), win32_testing::CoreOutput(Program::k800, in, Path("all.txt")).size());
+    EXPECT_EQ(window->Form().ExitStatus(), 128 + SIGINT);
+    ExpectStoppedRun(window, in, Path("stop.txt"), Path("all.txt"));
+}
+
+// The end of the session during a run, as the system sends it from another thread: the run's
+// gauge step answers the question whether the session may end and stops the run before its
+// next block (whole lines, no message); the end itself waits until the run has closed both
+// files and the event loop takes it, which then ends the program with 128 + SIGTERM.
+TEST_F(Win32WindowTest, TheEndOfTheSessionStopsARun) {
+    const std::string in = Path("session.s12");
+    win32_testing::MakeSample(Program::k800, in, 40);
+    StopRequest stop;
+    Window window(Program::k800, {});
+    window->WatchStopRequest(stop);
+    int open_at_end = -1;
+    std::vector<int> ended;
+    window->SetSessionEnd([&](int status) {
+        ended.push_back(status);
+        open_at_end = window.files.OpenFiles();
+    });
+    window.ShowAndSettle();
+    ::SetWindowTextW(window->EditSource(), Wide(in).c_str());
+    ::SetWindowTextW(window->EditDest(), Wide(Path("session.txt")).c_str());
+    const HWND handle = window->Handle();
+    LRESULT may_end = FALSE;
+    std::atomic<bool> ending_answered{false};
+    std::thread system;
+    window.files.on_operation = [&](const std::string& operation) {
+        if (operation != "ReadBlock" || system.joinable()) return;
+        system = std::thread([&] {
+            may_end = ::SendMessageW(handle, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+            ::SendMessageW(handle, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+            ending_answered = true;
+        });
+        // Until the question waits for the window's thread.
+        for (int i = 0; i < 1000 && HIWORD(::GetQueueStatus(QS_SENDMESSAGE)) == 0; ++i) {
+            ::Sleep(10);
+        }
+    };
+    QuitPosted();
+    window->Form().Button1Click();
+    window.files.on_operation = nullptr;
+    ASSERT_TRUE(system.joinable());
+    EXPECT_TRUE(stop.Requested());
+    EXPECT_TRUE(ended.empty());  // not inside the run
+    for (int i = 0; i < 100 && !ending_answered; ++i) win32_testing::RunUntilIdle();
+    system.join();
+    EXPECT_EQ(may_end, TRUE);
+    EXPECT_TRUE(ending_answered);
+    EXPECT_EQ(ended, std::vector<int>{128 + SIGTERM});
+    EXPECT_EQ(open_at_end, 0);
+    EXPECT_EQ(window->Form().ExitStatus(), 128 + SIGTERM);
+    ExpectStoppedRun(window, in, Path("session.txt"), Path("all.txt"));
 }
 
 // A destination with a control character put into the field: shown quoted, refused with the
@@ -496,7 +567,6 @@ TEST_F(Win32WindowTest, ControlCharactersInADestinationAreRefused) {
     EXPECT_EQ(::GetFileAttributesW(Wide(dest).c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(window->Form().ExitStatus(), 1);
 }
-
 
 // A file dropped during a run is not taken when the run ends; a dropped folder is answered
 // with the source message.

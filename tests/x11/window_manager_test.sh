@@ -47,6 +47,31 @@ main=$(window_id "Orvane 800.S12")
 check "the main window's frame at (280, 167): $(frame "$main")" \
     test "$(frame "$main" | cut -d' ' -f1-2)" == "280 167"
 
+# The menu bar's first item ("Источник", a command without a menu) chosen by F10 is drawn
+# selected before anything opens, and plain again after Escape: the screen's pixels of the
+# item, compared.
+item_shot() {  # item_shot FILE: the first item of the menu bar, from the screen
+    local info x y
+    info=$(xwininfo -id "$main")
+    x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+    import -window root "$scratch/screen.png"
+    convert "$scratch/screen.png" -crop "40x12+$((x + 6))+$((y + 4))" +repage "$1"
+}
+differing() {  # the number of pixels that differ between two pictures
+    compare -metric AE "$1" "$2" null: 2>&1 || true
+}
+item_shot "$scratch/plain.png"
+keys F10
+item_shot "$scratch/chosen.png"
+keys Escape
+item_shot "$scratch/left.png"
+changed=$(differing "$scratch/plain.png" "$scratch/chosen.png")
+check "F10 draws the first menu-bar item selected ($changed of 480 pixels changed)" \
+    test "$changed" -gt 200
+changed=$(differing "$scratch/plain.png" "$scratch/left.png")
+check "Escape draws it plain again ($changed pixels differ)" test "$changed" -eq 0
+
 opening=0
 for keyboard in F10 Alt_L; do  # F10, then Alt alone, moves to the menu bar
     opening=$((opening + 1))
