@@ -1,0 +1,100 @@
+#include "answers/totals_table.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace answers {
+
+namespace {
+
+constexpr unsigned kFirstPartBits = 4;
+
+// The words in the ascending order of their bits from `low` up (the bits below differ in no
+// two words with the same bits above): a radix sort of three passes, each skipped when all the
+// words have the same digit in it.
+void SortByHighBits(std::vector<std::uint64_t>& words, unsigned low) {
+    const std::size_t n = words.size();
+    if (n < 4096) {
+        std::sort(words.begin(), words.end());
+        return;
+    }
+    const unsigned width = 64 - low;
+    const unsigned first = width / 3, second = width / 3, third = width - 2 * (width / 3);
+    const struct Pass {
+        unsigned shift, bits;
+    } passes[3] = {{low, first}, {low + first, second}, {low + first + second, third}};
+    std::vector<std::size_t> counts[3];
+    for (int p = 0; p < 3; ++p) counts[p].assign(std::size_t{1} << passes[p].bits, 0);
+    for (const std::uint64_t word : words) {
+        for (int p = 0; p < 3; ++p) {
+            ++counts[p][word >> passes[p].shift & ((std::uint64_t{1} << passes[p].bits) - 1)];
+        }
+    }
+    std::unique_ptr<std::uint64_t[]> other = std::make_unique_for_overwrite<std::uint64_t[]>(n);
+    std::uint64_t* from = words.data();
+    std::uint64_t* to = other.get();
+    for (int p = 0; p < 3; ++p) {
+        std::vector<std::size_t>& offsets = counts[p];
+        if (std::find(offsets.begin(), offsets.end(), n) != offsets.end()) continue;
+        std::size_t at = 0;
+        for (std::size_t& offset : offsets) at += std::exchange(offset, at);
+        const unsigned shift = passes[p].shift;
+        const std::uint64_t mask = (std::uint64_t{1} << passes[p].bits) - 1;
+        for (std::size_t i = 0; i < n; ++i) to[offsets[from[i] >> shift & mask]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != words.data()) std::copy(from, from + n, words.data());
+}
+
+}  // namespace
+
+TotalsTable::TotalsTable() : parts_(std::size_t{1} << kPartBits) {
+    for (Part& part : parts_) {
+        part.bits = kFirstPartBits;
+        part.slots = std::make_unique<std::uint64_t[]>(std::size_t{1} << kFirstPartBits);
+    }
+}
+
+void TotalsTable::Grow(Part& part) {
+    const unsigned bits = part.bits + 1;
+    const std::size_t mask = (std::size_t{1} << bits) - 1;
+    std::unique_ptr<std::uint64_t[]> slots = std::make_unique<std::uint64_t[]>(mask + 1);
+    for (std::size_t i = 0; i < std::size_t{1} << part.bits; ++i) {
+        const std::uint64_t slot = part.slots[i];
+        if (slot == 0) continue;
+        std::size_t j = SlotOf(HashOf(slot >> kPlaceBits), bits);
+        while (slots[j] != 0) j = (j + 1) & mask;
+        slots[j] = slot;
+    }
+    part.slots = std::move(slots);
+    part.bits = bits;
+}
+
+std::uint64_t TotalsTable::Append() {
+    constexpr std::size_t kChunk = std::size_t{1} << kChunkBits;
+    if (count_ > kPlaceMask) throw std::length_error("more keys than a table holds");
+    if (count_ % kChunk == 0) chunks_.push_back(std::make_unique_for_overwrite<Sums[]>(kChunk));
+    At(count_) = Sums{0, 0, 0};
+    return count_++;
+}
+
+void TotalsTable::Closed() {
+    throw std::logic_error("a key added to a table whose keys were visited in order");
+}
+
+void TotalsTable::Sort() {
+    if (closed_) return;
+    closed_ = true;
+    sorted_.reserve(count_);
+    for (Part& part : parts_) {
+        for (std::size_t i = 0; i < std::size_t{1} << part.bits; ++i) {
+            if (part.slots[i] != 0) sorted_.push_back(part.slots[i]);
+        }
+        part.slots.reset();
+    }
+    parts_.clear();
+    SortByHighBits(sorted_, kPlaceBits);
+}
+
+}  // namespace answers
