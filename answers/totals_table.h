@@ -16,7 +16,8 @@ namespace answers {
 class TotalsTable {
 public:
     static constexpr unsigned kKeyBits = 34;
-    static constexpr std::uint64_t kKeyLimit = std::uint64_t{1} << kKeyBits;  // key + 1 fits
+    // Keys are below kKeyLimit, so that key + 1, as the slots hold it, fits in kKeyBits bits.
+    static constexpr std::uint64_t kKeyLimit = (std::uint64_t{1} << kKeyBits) - 1;
 
     // Plain values: the chunks that hold them are not written before they are used.
     struct Sums {
