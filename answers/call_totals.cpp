@@ -105,44 +105,26 @@ void CallTotals::TextOf(std::uint64_t key, char* cell) const {
 void CallTotals::AddBlock(std::uint8_t* block) {
     std::uint8_t* first = block + calls::kBlockHeader;
     calls::DecodeCallRecords(first, calls::kRecordsPerBlock);
-    // The block's calls first, each one's slot fetched into the cache, then their sums added.
-    struct Call {
-        std::uint64_t key;
-        std::uint32_t seconds;
-        std::uint32_t pulses;
-        bool summed;
-    };
-    Call calls[calls::kRecordsPerBlock];
-    std::size_t count = 0;
     for (std::size_t n = 0; n < calls::kRecordsPerBlock; ++n) {
         const std::uint8_t* record = first + n * calls::kRecordSize;
         if (calls::IsFillerRecord(record)) continue;
-        Call& call = calls[count++];
-        call.key = KeyOf(record + kANumberAt);
-        table_.Prefetch(call.key);
+        ++records_;
         std::uint64_t duration = 0;
         std::uint64_t pulses = 0;
         const std::uint8_t* hhmmss = record + kDurationAt;
-        call.summed = DigitsValue(hhmmss, kFieldLength, duration) &&
-                      DigitsValue(record + kPulsesAt, kFieldLength, pulses) && hhmmss[2] <= '5' &&
-                      hhmmss[4] <= '5';
-        call.seconds = static_cast<std::uint32_t>(duration / 10000 * 3600 +
-                                                  duration / 100 % 100 * 60 + duration % 100);
-        call.pulses = static_cast<std::uint32_t>(pulses);
-    }
-    records_ += count;
-    for (std::size_t n = 0; n < count; ++n) {
-        const Call& call = calls[n];
-        TotalsTable::Sums& sums = table_.Find(call.key);
-        ++sums.calls;
-        if (!call.summed) {
+        const bool summed = DigitsValue(hhmmss, kFieldLength, duration) &&
+                            DigitsValue(record + kPulsesAt, kFieldLength, pulses) &&
+                            hhmmss[2] <= '5' && hhmmss[4] <= '5';
+        const std::uint64_t seconds =
+            duration / 10000 * 3600 + duration / 100 % 100 * 60 + duration % 100;
+        if (summed) {
+            seconds_ += seconds;
+            pulses_ += pulses;
+        } else {
             ++left_out_;
-            continue;
         }
-        sums.seconds += call.seconds;
-        sums.pulses += call.pulses;
-        seconds_ += call.seconds;
-        pulses_ += call.pulses;
+        table_.Add(KeyOf(record + kANumberAt), static_cast<std::uint32_t>(seconds),
+                   static_cast<std::uint32_t>(pulses), summed);
     }
 }
 

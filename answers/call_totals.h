@@ -51,7 +51,7 @@ private:
 
     std::array<std::uint8_t, 256> rank_{};
     std::array<char, kBase> characters_{};
-    TotalsTable table_;
+    mutable TotalsTable table_;  // counted by SummaryLine, which adds the calls kept back
     std::uint64_t sources_ = 0;
     std::uint64_t records_ = 0;
     std::uint64_t left_out_ = 0;

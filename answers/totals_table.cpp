@@ -49,11 +49,51 @@ void SortByHighBits(std::vector<std::uint64_t>& words, unsigned low) {
 
 }  // namespace
 
-TotalsTable::TotalsTable() : parts_(std::size_t{1} << kPartBits) {
+TotalsTable::TotalsTable()
+    : parts_(std::size_t{1} << kPartBits),
+      pending_(parts_.size() * kPending),
+      pending_counts_(parts_.size(), 0) {
     for (Part& part : parts_) {
         part.bits = kFirstPartBits;
         part.slots = std::make_unique<std::uint64_t[]>(std::size_t{1} << kFirstPartBits);
     }
+}
+
+void TotalsTable::Gather(std::size_t first, std::size_t count, std::vector<Sums>& sums) const {
+    sums.resize(count);
+    const std::uint64_t* const words = sorted_.data() + first;
+    if (chunks_.size() <= 1) {
+        for (std::size_t i = 0; i < count; ++i) sums[i] = At(words[i] & kPlaceMask);
+        return;
+    }
+    // The rows in the order of their chunks (a counting sort), then read in that order.
+    std::vector<std::size_t> at(chunks_.size() + 1, 0);
+    for (std::size_t i = 0; i < count; ++i) ++at[((words[i] & kPlaceMask) >> kChunkBits) + 1];
+    for (std::size_t c = 1; c < at.size(); ++c) at[c] += at[c - 1];
+    std::vector<std::uint32_t> rows(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        rows[at[(words[i] & kPlaceMask) >> kChunkBits]++] = static_cast<std::uint32_t>(i);
+    }
+    for (const std::uint32_t i : rows) sums[i] = At(words[i] & kPlaceMask);
+}
+
+void TotalsTable::AddPending(std::size_t part) {
+    const Pending* const first = &pending_[part * kPending];
+    const std::size_t count = pending_counts_[part];
+    for (std::size_t n = 0; n < count; ++n) Prefetch(first[n].key);
+    for (std::size_t n = 0; n < count; ++n) {
+        Sums& sums = Find(first[n].key);
+        ++sums.calls;
+        if (first[n].pulses == kLeftOut) continue;
+        sums.seconds += first[n].seconds;
+        sums.pulses += first[n].pulses;
+    }
+    pending_counts_[part] = 0;
+}
+
+void TotalsTable::AddAllPending() {
+    if (closed_) return;
+    for (std::size_t part = 0; part < parts_.size(); ++part) AddPending(part);
 }
 
 void TotalsTable::Grow(Part& part) {

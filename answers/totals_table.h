@@ -1,11 +1,15 @@
 // The sums of every key of an answer over whole files, for millions of keys: each key a number
-// below 2^34 (a code whose order is the order wanted), its sums in a dense array in the order
-// the keys came. A hash table of open addressing finds a key's sums: 8 bytes a slot (the key
-// and the place of its sums), split by the hash into 256 parts that grow one at a time, so
-// that a part grows inside the cache and the memory grows with the keys, never with how often
-// they come. Sorted once at the end by a radix sort of the slots.
+// below 2^34 - 1 (a code whose order is the order wanted), its sums in chunks in the order the
+// keys came. A hash table of open addressing finds a key's sums: 8 bytes a slot (the key and the
+// place of its sums), split by the hash into 256 parts that grow one at a time, so that the
+// memory grows with the keys, never with how often they come. The calls are added part by part
+// (each part's calls kept back until it has a few hundred), so that the slots looked at one
+// after the other lie close together; at the end the slots are sorted by a radix sort and the
+// sums read chunk by chunk. Far fewer pages are touched at a time than by a single table, which
+// is what costs most on a machine whose memory is larger than its caches can map.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -27,6 +31,62 @@ public:
     };
 
     TotalsTable();
+
+    // Adds a call of `key` (below kKeyLimit) to its sums, its seconds and pulses (below
+    // 2^32 - 1) only when `summed`. The call is kept back with the others of its part of the table
+    // and added when the part has kPending of them, one after the other while the part's slots are
+    // at hand; whatever is kept back is added before the sums are counted or visited. Only before
+    // the keys are visited in order.
+    void Add(std::uint64_t key, std::uint32_t seconds, std::uint32_t pulses, bool summed) {
+        if (closed_) Closed();
+        const std::size_t part = HashOf(key + 1) >> (64 - kPartBits);
+        std::uint16_t& count = pending_counts_[part];
+        pending_[part * kPending + count] = {key, seconds, summed ? pulses : kLeftOut};
+        if (++count == kPending) AddPending(part);
+    }
+
+    // The count of keys.
+    std::size_t Size() {
+        AddAllPending();
+        return count_;
+    }
+
+    // Every key in ascending order with its sums; the table takes no more keys once called.
+    // `visit(key, sums)` for each.
+    template <typename Visit>
+    void ForEachInOrder(Visit visit) {
+        AddAllPending();
+        Sort();
+        std::vector<Sums> sums;
+        for (std::size_t first = 0; first < sorted_.size(); first += kGathered) {
+            const std::size_t count = std::min(kGathered, sorted_.size() - first);
+            Gather(first, count, sums);
+            for (std::size_t i = 0; i < count; ++i) {
+                visit((sorted_[first + i] >> kPlaceBits) - 1, sums[i]);
+            }
+        }
+    }
+    // Every key's sums, in no order.
+    template <typename Visit>
+    void ForEachSums(Visit visit) {
+        AddAllPending();
+        for (std::size_t i = 0; i < count_; ++i) visit(At(i));
+    }
+
+private:
+    static constexpr std::size_t kPending = 256;
+    static constexpr std::uint32_t kLeftOut = 0xFFFFFFFF;  // pulses of a call out of the sums
+    struct Pending {
+        std::uint64_t key;
+        std::uint32_t seconds;
+        std::uint32_t pulses;
+    };
+    // The sums of the sorted keys from `first`, `count` of them, into `sums`: read chunk by
+    // chunk, so that the reads of one chunk follow each other.
+    static constexpr std::size_t kGathered = std::size_t{1} << 16;
+    void Gather(std::size_t first, std::size_t count, std::vector<Sums>& sums) const;
+    void AddPending(std::size_t part);
+    void AddAllPending();
 
     // Brings the slot where `key` is looked for into the cache, ahead of Find.
     void Prefetch(std::uint64_t key) const {
@@ -58,26 +118,6 @@ public:
         }
     }
 
-    std::size_t Size() const { return count_; }
-
-    // Every key in ascending order with its sums; the table takes no more keys once called.
-    // `visit(key, sums)` for each.
-    template <typename Visit>
-    void ForEachInOrder(Visit visit) {
-        Sort();
-        constexpr std::size_t kAhead = 16;
-        for (std::size_t i = 0; i < sorted_.size(); ++i) {
-            if (i + kAhead < sorted_.size()) PrefetchLine(&At(sorted_[i + kAhead] & kPlaceMask));
-            visit((sorted_[i] >> kPlaceBits) - 1, At(sorted_[i] & kPlaceMask));
-        }
-    }
-    // Every key's sums, in no order.
-    template <typename Visit>
-    void ForEachSums(Visit visit) const {
-        for (std::size_t i = 0; i < count_; ++i) visit(At(i));
-    }
-
-private:
     static constexpr unsigned kPlaceBits = 64 - kKeyBits;
     static constexpr std::uint64_t kPlaceMask = (std::uint64_t{1} << kPlaceBits) - 1;
     static constexpr unsigned kPartBits = 8;
@@ -114,6 +154,8 @@ private:
     void Sort();
 
     std::vector<Part> parts_;
+    std::vector<Pending> pending_;  // kPending for each part
+    std::vector<std::uint16_t> pending_counts_;
     std::vector<std::unique_ptr<Sums[]>> chunks_;
     std::size_t count_ = 0;
     bool closed_ = false;
