@@ -13,7 +13,8 @@ constexpr unsigned kFirstPartBits = 4;
 // The words in the ascending order of their bits from `low` up (the bits below differ in no
 // two words with the same bits above): a radix sort of three passes, each skipped when all the
 // words have the same digit in it.
-void SortByHighBits(std::vector<std::uint64_t>& words, unsigned low) {
+void SortByHighBits(std::pmr::vector<std::uint64_t>& words, unsigned low,
+                    std::pmr::memory_resource& memory) {
     const std::size_t n = words.size();
     if (n < 4096) {
         std::sort(words.begin(), words.end());
@@ -31,9 +32,10 @@ void SortByHighBits(std::vector<std::uint64_t>& words, unsigned low) {
             ++counts[p][word >> passes[p].shift & ((std::uint64_t{1} << passes[p].bits) - 1)];
         }
     }
-    std::unique_ptr<std::uint64_t[]> other = std::make_unique_for_overwrite<std::uint64_t[]>(n);
+    const std::size_t bytes = n * sizeof(std::uint64_t);
+    std::uint64_t* const other = static_cast<std::uint64_t*>(memory.allocate(bytes, 64));
     std::uint64_t* from = words.data();
-    std::uint64_t* to = other.get();
+    std::uint64_t* to = other;
     for (int p = 0; p < 3; ++p) {
         std::vector<std::size_t>& offsets = counts[p];
         if (std::find(offsets.begin(), offsets.end(), n) != offsets.end()) continue;
@@ -45,17 +47,26 @@ void SortByHighBits(std::vector<std::uint64_t>& words, unsigned low) {
         std::swap(from, to);
     }
     if (from != words.data()) std::copy(from, from + n, words.data());
+    memory.deallocate(other, bytes, 64);
 }
 
 }  // namespace
 
-TotalsTable::TotalsTable()
+TotalsTable::TotalsTable(std::pmr::memory_resource* memory)
     : parts_(std::size_t{1} << kPartBits),
       pending_(parts_.size() * kPending),
-      pending_counts_(parts_.size(), 0) {
+      pending_counts_(parts_.size(), 0),
+      memory_(memory),
+      sorted_(memory) {
     for (Part& part : parts_) {
         part.bits = kFirstPartBits;
         part.slots = std::make_unique<std::uint64_t[]>(std::size_t{1} << kFirstPartBits);
+    }
+}
+
+TotalsTable::~TotalsTable() {
+    for (Sums* chunk : chunks_) {
+        memory_->deallocate(chunk, (std::size_t{1} << kChunkBits) * sizeof(Sums), 64);
     }
 }
 
@@ -114,7 +125,9 @@ void TotalsTable::Grow(Part& part) {
 std::uint64_t TotalsTable::Append() {
     constexpr std::size_t kChunk = std::size_t{1} << kChunkBits;
     if (count_ > kPlaceMask) throw std::length_error("more keys than a table holds");
-    if (count_ % kChunk == 0) chunks_.push_back(std::make_unique_for_overwrite<Sums[]>(kChunk));
+    if (count_ % kChunk == 0) {
+        chunks_.push_back(static_cast<Sums*>(memory_->allocate(kChunk * sizeof(Sums), 64)));
+    }
     At(count_) = Sums{0, 0, 0};
     return count_++;
 }
@@ -134,7 +147,7 @@ void TotalsTable::Sort() {
         part.slots.reset();
     }
     parts_.clear();
-    SortByHighBits(sorted_, kPlaceBits);
+    SortByHighBits(sorted_, kPlaceBits, *memory_);
 }
 
 }  // namespace answers

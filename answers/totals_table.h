@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 namespace answers {
@@ -30,7 +31,13 @@ public:
         std::uint64_t pulses;
     };
 
-    TotalsTable();
+    // The sums' chunks and the sort's arrays come from `memory` (large blocks, which a program
+    // may back by large pages); the parts of the table from the standard allocator.
+    explicit TotalsTable(std::pmr::memory_resource* memory = std::pmr::get_default_resource());
+    ~TotalsTable();
+    TotalsTable(TotalsTable&&) = default;  // the table moved from holds no chunk
+    TotalsTable(const TotalsTable&) = delete;
+    TotalsTable& operator=(const TotalsTable&) = delete;
 
     // Adds a call of `key` (below kKeyLimit) to its sums, its seconds and pulses (below
     // 2^32 - 1) only when `summed`. The call is kept back with the others of its part of the table
@@ -121,7 +128,7 @@ private:
     static constexpr unsigned kPlaceBits = 64 - kKeyBits;
     static constexpr std::uint64_t kPlaceMask = (std::uint64_t{1} << kPlaceBits) - 1;
     static constexpr unsigned kPartBits = 8;
-    static constexpr unsigned kChunkBits = 16;  // sums are kept in chunks of 2^16
+    static constexpr unsigned kChunkBits = 18;  // sums are kept in chunks of 2^18 (6 MiB)
 
     // One part of the table: a power of two of slots, at most 3/4 of them used; a slot is
     // (key + 1) << kPlaceBits | the place of the key's sums, 0 when free.
@@ -156,10 +163,11 @@ private:
     std::vector<Part> parts_;
     std::vector<Pending> pending_;  // kPending for each part
     std::vector<std::uint16_t> pending_counts_;
-    std::vector<std::unique_ptr<Sums[]>> chunks_;
+    std::pmr::memory_resource* memory_;
+    std::vector<Sums*> chunks_;
     std::size_t count_ = 0;
     bool closed_ = false;
-    std::vector<std::uint64_t> sorted_;
+    std::pmr::vector<std::uint64_t> sorted_;
 };
 
 }  // namespace answers
