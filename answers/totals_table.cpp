@@ -60,11 +60,26 @@ TotalsTable::TotalsTable(std::pmr::memory_resource* memory)
       sorted_(memory) {
     for (Part& part : parts_) {
         part.bits = kFirstPartBits;
-        part.slots = std::make_unique<std::uint64_t[]>(std::size_t{1} << kFirstPartBits);
+        part.slots = NewSlots(kFirstPartBits);
     }
 }
 
+std::uint64_t* TotalsTable::NewSlots(unsigned bits) {
+    const std::size_t count = std::size_t{1} << bits;
+    auto* const slots =
+        static_cast<std::uint64_t*>(memory_->allocate(count * sizeof(std::uint64_t), 64));
+    std::fill(slots, slots + count, std::uint64_t{0});
+    return slots;
+}
+
+void TotalsTable::FreeSlots(std::uint64_t* slots, unsigned bits) {
+    memory_->deallocate(slots, (std::size_t{1} << bits) * sizeof(std::uint64_t), 64);
+}
+
 TotalsTable::~TotalsTable() {
+    for (Part& part : parts_) {
+        if (part.slots != nullptr) FreeSlots(part.slots, part.bits);
+    }
     for (Sums* chunk : chunks_) {
         memory_->deallocate(chunk, (std::size_t{1} << kChunkBits) * sizeof(Sums), 64);
     }
@@ -110,7 +125,7 @@ void TotalsTable::AddAllPending() {
 void TotalsTable::Grow(Part& part) {
     const unsigned bits = part.bits + 1;
     const std::size_t mask = (std::size_t{1} << bits) - 1;
-    std::unique_ptr<std::uint64_t[]> slots = std::make_unique<std::uint64_t[]>(mask + 1);
+    std::uint64_t* const slots = NewSlots(bits);
     for (std::size_t i = 0; i < std::size_t{1} << part.bits; ++i) {
         const std::uint64_t slot = part.slots[i];
         if (slot == 0) continue;
@@ -118,7 +133,8 @@ void TotalsTable::Grow(Part& part) {
         while (slots[j] != 0) j = (j + 1) & mask;
         slots[j] = slot;
     }
-    part.slots = std::move(slots);
+    FreeSlots(part.slots, part.bits);
+    part.slots = slots;
     part.bits = bits;
 }
 
@@ -144,7 +160,8 @@ void TotalsTable::Sort() {
         for (std::size_t i = 0; i < std::size_t{1} << part.bits; ++i) {
             if (part.slots[i] != 0) sorted_.push_back(part.slots[i]);
         }
-        part.slots.reset();
+        FreeSlots(part.slots, part.bits);
+        part.slots = nullptr;
     }
     parts_.clear();
     SortByHighBits(sorted_, kPlaceBits, *memory_);

@@ -1,12 +1,14 @@
 // The sums of every key of an answer over whole files, for millions of keys: each key a number
 // below 2^34 - 1 (a code whose order is the order wanted), its sums in chunks in the order the
 // keys came. A hash table of open addressing finds a key's sums: 8 bytes a slot (the key and the
-// place of its sums), split by the hash into 256 parts that grow one at a time, so that the
+// place of its sums), split by the hash into 16 parts that grow one at a time, so that the
 // memory grows with the keys, never with how often they come. The calls are added part by part
-// (each part's calls kept back until it has a few hundred), so that the slots looked at one
-// after the other lie close together; at the end the slots are sorted by a radix sort and the
-// sums read chunk by chunk. Far fewer pages are touched at a time than by a single table, which
-// is what costs most on a machine whose memory is larger than its caches can map.
+// (each part's calls kept back until it has 2048), so that the slots looked at one after the
+// other lie in one part; at the end the slots are sorted by a radix sort and the sums read chunk
+// by chunk. The chunks, the sort's arrays and the parts come from a memory resource that a
+// program may back by large pages: on a machine whose page faults and missed address
+// translations cost more than the work on the data, that and touching few pages at a time are
+// what make the table fast.
 #pragma once
 
 #include <algorithm>
@@ -31,8 +33,8 @@ public:
         std::uint64_t pulses;
     };
 
-    // The sums' chunks and the sort's arrays come from `memory` (large blocks, which a program
-    // may back by large pages); the parts of the table from the standard allocator.
+    // The sums' chunks, the sort's arrays and the parts' slots come from `memory` (large
+    // blocks, which a program may back by large pages).
     explicit TotalsTable(std::pmr::memory_resource* memory = std::pmr::get_default_resource());
     ~TotalsTable();
     TotalsTable(TotalsTable&&) = default;  // the table moved from holds no chunk
@@ -81,7 +83,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kPending = 256;
+    static constexpr std::size_t kPending = 2048;
     static constexpr std::uint32_t kLeftOut = 0xFFFFFFFF;  // pulses of a call out of the sums
     struct Pending {
         std::uint64_t key;
@@ -127,13 +129,13 @@ private:
 
     static constexpr unsigned kPlaceBits = 64 - kKeyBits;
     static constexpr std::uint64_t kPlaceMask = (std::uint64_t{1} << kPlaceBits) - 1;
-    static constexpr unsigned kPartBits = 8;
+    static constexpr unsigned kPartBits = 4;
     static constexpr unsigned kChunkBits = 18;  // sums are kept in chunks of 2^18 (6 MiB)
 
     // One part of the table: a power of two of slots, at most 3/4 of them used; a slot is
     // (key + 1) << kPlaceBits | the place of the key's sums, 0 when free.
     struct Part {
-        std::unique_ptr<std::uint64_t[]> slots;
+        std::uint64_t* slots = nullptr;
         unsigned bits = 0;
         std::size_t used = 0;
     };
@@ -144,6 +146,9 @@ private:
         return static_cast<std::size_t>(hash << kPartBits >> (64 - bits));
     }
     void Grow(Part& part);
+    // Slots of `bits` bits, all free, from the memory of large blocks.
+    std::uint64_t* NewSlots(unsigned bits);
+    void FreeSlots(std::uint64_t* slots, unsigned bits);
     // A new place of sums at zero.
     std::uint64_t Append();
     [[noreturn]] static void Closed();
