@@ -11,6 +11,15 @@ namespace {
 
 constexpr std::size_t kFlushSize = 64 * 1024;
 
+// True for a CSV field that RFC 4180 quotes: one with a comma, a double quote or a line end
+// (a plain loop: find_first_of searches the four characters for each character of the text).
+bool NeedsQuotes(std::string_view text) {
+    for (const char c : text) {
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 AnswerTable::AnswerTable(std::vector<AnswerColumn> columns, bool csv)
@@ -29,7 +38,7 @@ void AnswerTable::AppendRow(const std::string_view* cells) {
             if (!columns_[c].in_csv) continue;
             if (!first) pending_.push_back(',');
             first = false;
-            if (cells[c].find_first_of(",\"\r\n") == std::string_view::npos) {
+            if (!NeedsQuotes(cells[c])) {
                 pending_.append(cells[c]);
             } else {
                 pending_.append(CsvField(cells[c]));
@@ -94,7 +103,7 @@ void AnswerTable::Flush(LineWriter& out) {
 }
 
 std::string CsvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    if (!NeedsQuotes(text)) return std::string(text);
     std::string quoted = "\"";
     for (const char c : text) {
         if (c == '"') quoted.push_back('"');

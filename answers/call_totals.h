@@ -3,10 +3,12 @@
 // no number counts as a call but stays out of both sums.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "answers/totals_table.h"
 #include "common/block_answer.h"
 
 namespace answers {
@@ -40,25 +42,16 @@ public:
     std::uint64_t RecordsLeftOut() const { return left_out_; }
 
 private:
-    // The totals of one A-number, under the 8 characters of the A-number with the first one
-    // highest, so that the keys are in the order of the texts; key 0 (no decoded character is
-    // 0x00) marks a free slot.
-    struct Totals {
-        std::uint64_t key = 0;
-        std::uint64_t calls = 0;
-        std::uint64_t seconds = 0;
-        std::uint64_t pulses = 0;
-    };
-    Totals& Find(std::uint64_t key);
-    void Grow();
-    // The totals with their keys in order at the front of slots_; ends the adding.
-    void Sort();
+    // A decoded cell has one of at most kBase characters (the first characters of
+    // DigitTable); its key is the cell as a number of base kBase, each character as its rank
+    // in byte order, so that the keys are in the order of the texts.
+    static constexpr std::uint64_t kBase = 18;
+    std::uint64_t KeyOf(const std::uint8_t* cell) const;
+    void TextOf(std::uint64_t key, char* cell) const;
 
-    // A hash table of open addressing: a power of two of slots, at most 3/4 of them used.
-    std::vector<Totals> slots_;
-    unsigned shift_ = 0;
-    std::size_t used_ = 0;
-    bool sorted_ = false;
+    std::array<std::uint8_t, 256> rank_{};
+    std::array<char, kBase> characters_{};
+    mutable TotalsTable table_;  // counted by SummaryLine, which adds the calls kept back
     std::uint64_t sources_ = 0;
     std::uint64_t records_ = 0;
     std::uint64_t left_out_ = 0;

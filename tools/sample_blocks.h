@@ -26,8 +26,20 @@ struct Random {
 // with a fixed example call.
 void CallBlock(std::uint8_t* block, bool first, Random& random);
 
+// The same with the A-numbers of all calls, damaged records included, drawn from `numbers`
+// 8-digit numbers (1 to 100000000), scattered over all of them.
+void CallBlockOfNumbers(std::uint8_t* block, bool first, Random& random, std::uint64_t numbers);
+
 // One meter block of 100 entries: 7 digits, 0xEA, 8 digits; some blank or random entries. The
 // first block begins with the example entry 1234567, 00012805.
 void MeterBlock(std::uint8_t* block, bool first, Random& random);
+
+// One block of the meter reading of month `month` of the same subscribers: entry k of the
+// file (from `first_entry` on) is subscriber k, with a 7-digit number of its own (scattered, for
+// k below 9000000) and a counter that grows by the subscriber's own monthly use, going round
+// after 99999999. `random` leaves about one entry in 100 blank and makes one counter in 1000
+// damaged, so that two readings with two seeds differ in those.
+void MeterReadingBlock(std::uint8_t* block, std::uint64_t first_entry, unsigned month,
+                       Random& random);
 
 }  // namespace samples

@@ -1,6 +1,7 @@
 // s12conv: converts S12 charging files from the command line.
 #include <exception>
 #include <iostream>
+#include <memory_resource>
 #include <new>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "apps/s12conv/converter_types.h"
 #include "shell/console/console_progress.h"
 #include "shell/console/s12conv_cli.h"
+#include "shell/files/large_pages.h"
 #include "shell/files/standard_descriptors.h"
 #include "shell/files/utf8_process.h"
 
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
     OpenClosedStandardDescriptors();
     IgnoreBrokenPipes();
     IgnoreFileSizeLimitSignal();
+    // The answers' large tables (TotalsTable) take their blocks from the default resource.
+    std::pmr::set_default_resource(&LargePageMemory());
     int status = s12conv::kExitFailure;
     // Each run reports its own failures under its file's name; what is left (no memory for the
     // arguments or the options) ends the program with a line, not with std::terminate.
