@@ -75,7 +75,8 @@ struct Utf8Case {
 // starts no well-formed sequence, a sequence cut short by the end left for the next bytes.
 TEST(OemConsoleText, Utf8TextIsShownAsItsCharacters) {
     const Utf8Case cases[] = {
-        {"ASCII, line ends and NUL", std::string("a\r\n") + '\0' + "9", u"a\r\n\u00009", 5},
+        {"ASCII, line ends and NUL", std::string("a\r\n") + '\0' + "9",
+         std::u16string(u"a\r\n") + u'\0' + u"9", 5},
         {"box drawing and Cyrillic", "\xE2\x94\x8C\xE2\x94\x80\xD0\x90\xD1\x8F", u"┌─Ая", 10},
         {"beyond the first plane: a surrogate pair", "\xF0\x9F\x98\x80", u"\U0001F600", 4},
         {"a lone continuation byte", "a\x80z", u"a\uFFFDz", 3},
