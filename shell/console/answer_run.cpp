@@ -18,6 +18,7 @@
 #include "shell/run/file_clash.h"
 #include "shell/run/file_names.h"
 #include "shell/run/quoted_name.h"
+#include "shell/workbook/workbook_text_file.h"
 
 namespace s12conv {
 
@@ -62,10 +63,21 @@ std::string TemporaryName(FileLayer& files, const std::string& dest) {
     }
 }
 
-void WriteAnswerTo(FileLayer& files, const std::string& name, BlockAnswer& answer, bool csv) {
+// The answer into `name`: the boxed table, the CSV, or the workbook made of the CSV's rows on
+// one sheet named after the answer ("diff", "totals").
+void WriteAnswerTo(FileLayer& files, const std::string& name, BlockAnswer& answer,
+                   const CommandOptions& options) {
     const NoSource no_source;
     std::unique_ptr<TextFile> out = files.CreateTextFile(name, no_source);
-    answer.WriteAnswer(*out, csv);
+    if (options.xlsx) {
+        const ConverterType& type = *options.type;
+        const std::string shown = name == kStream ? StandardStreamLayer::kOutputName : name;
+        out = std::make_unique<WorkbookTextFile>(
+            std::move(out), shown,
+            WorkbookSetup{type.answer_option.substr(type.answer_option.find_first_not_of('-')),
+                          type.answer_number_columns});
+    }
+    answer.WriteAnswer(*out, options.CsvRows());
     out->Close();
 }
 
@@ -142,14 +154,14 @@ int ComputeAnswer(const CommandOptions& options, FileLayer& files, const StopReq
     if (stop.Requested()) return InterruptedStatus(stop);
     if (direct) {
         try {
-            WriteAnswerTo(files, dest, *answer, options.csv);
+            WriteAnswerTo(files, dest, *answer, options);
         } catch (const IoError& error) {
             return Failed(err, DestLabel(dest), OperationAndReason(error));
         }
     } else {
         const std::string temporary = TemporaryName(files, dest);
         try {
-            WriteAnswerTo(files, temporary, *answer, options.csv);
+            WriteAnswerTo(files, temporary, *answer, options);
         } catch (const IoError& error) {
             std::error_code ignored;
             std::filesystem::remove(PathOf(temporary), ignored);

@@ -7,6 +7,8 @@
 #include "shell/console/conversion_setup.h"
 #include "shell/run/conversion_run.h"
 #include "shell/run/quoted_name.h"
+#include "shell/workbook/sheet_names.h"
+#include "shell/workbook/workbook_file_layer.h"
 
 namespace {
 
@@ -48,7 +50,7 @@ namespace {
 // that cannot be opened, memory that cannot be had).
 void Run(BatchJob& job, const CommandOptions& options, FileLayer& files, const StopRequest& stop,
          std::ostream& messages) {
-    const ConverterForRun made = options.type->make(options.csv);
+    const ConverterForRun made = options.type->make(options.CsvRows());
     job.block_size = made.converter->BlockSize();
     ConsoleHostSettings settings;
     settings.table_layout = options.table;
@@ -57,7 +59,12 @@ void Run(BatchJob& job, const CommandOptions& options, FileLayer& files, const S
     settings.stop = &stop;
     BatchHost host(job, settings, messages);
     RunCounts counts;
-    job.outcome = Button1Click(host, *made.converter, files, &counts);
+    if (options.xlsx) {
+        WorkbookFileLayer book(files, {SheetNameOf(job.source), options.type->number_columns});
+        job.outcome = Button1Click(host, *made.converter, book, &counts);
+    } else {
+        job.outcome = Button1Click(host, *made.converter, files, &counts);
+    }
     if (job.outcome == RunOutcome::kInterrupted) {
         messages << host.Prefix()
                  << "interrupted: " << InterruptedText(QuotedName(job.dest), counts) << '\n';

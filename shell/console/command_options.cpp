@@ -226,6 +226,7 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
     app.add_flag("-q,--quiet", options.quiet);
     app.add_flag("--table", options.table);
     app.add_flag("--csv", options.csv);
+    app.add_flag("--xlsx", options.xlsx);
     app.add_flag("--each", options.each);
     app.add_option("-t,--target-directory", options.target_directory);
     app.add_option("-j,--jobs", jobs);
@@ -281,6 +282,11 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
         error = "--table and --csv cannot be given together";
         return false;
     }
+    if (options.xlsx && (options.table || options.csv)) {
+        error = std::string(options.table ? "--table" : "--csv") +
+                " and --xlsx cannot be given together";
+        return false;
+    }
     if (app.count("--jobs") > 0) {
         options.jobs = JobCount(jobs);
         if (options.jobs == 0) {
@@ -323,6 +329,8 @@ std::string UsageText(const std::vector<ConverterType>& types) {
              ": the table layout (not with --csv)\n";
     usage +=
         "  --csv             CSV in UTF-8 for spreadsheets instead of the boxed table\n"
+        "  --xlsx            the CSV's rows as a workbook, DEST \".xlsx\": numbers as\n"
+        "                    numbers, every other cell the CSV's text (not with --csv)\n"
         "  --each            convert every SOURCE into its own DEST beside it\n"
         "  -t, --target-directory=DIR\n"
         "                    convert every SOURCE into DIR, under its own name\n"

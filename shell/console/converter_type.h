@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/block_answer.h"
 #include "common/block_converter.h"
@@ -36,4 +37,8 @@ struct ConverterType {
     std::size_t answer_sources = 0;
     std::string answer_help;
     std::function<std::unique_ptr<BlockAnswer>()> make_answer;
+    // The columns of the CSV (counted from 0) whose whole numbers a workbook holds as numbers
+    // (the block and record numbers); those of the answer's CSV.
+    std::vector<std::size_t> number_columns;
+    std::vector<std::size_t> answer_number_columns;
 };
