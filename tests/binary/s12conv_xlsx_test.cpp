@@ -331,6 +331,42 @@ TEST(S12convXlsx, RowsBeyondASheetGoOnNextSheetsWithTheHeaderAgain) {
     }
 }
 
+// The real limit: a meter file of 1,048,600 entries fills a sheet with 1,048,575 rows under its
+// header, and the last 25 go on a second sheet. Read with Python's zipfile, row tags counted as
+// the archive is read, as openpyxl would take minutes.
+TEST(S12convXlsxSlow, AMillionRowsFillASheetAndTheRestGoOnTheNext) {
+    SKIP_WITHOUT_OPENPYXL();
+    TempDir dir;
+    Generate("803", dir / "big.s12", 10486, 7);
+    const ProgramResult made = RunProgram(S12CONV_PATH, {"-q", "--xlsx", "803", dir / "big.s12"},
+                                          {}, std::chrono::seconds(600));
+    ASSERT_EQ(made.exit_status, 0) << made.err;
+    const char* script = R"py(
+import re, sys, zipfile
+book = zipfile.ZipFile(sys.argv[1])
+print(",".join(re.findall(r'<sheet name="([^"]*)"', book.read("xl/workbook.xml").decode())))
+for n in (1, 2):
+    rows, last, first, tail = 0, "", "", b""
+    with book.open("xl/worksheets/sheet%d.xml" % n) as sheet:
+        for chunk in iter(lambda: sheet.read(1 << 20), b""):
+            data = tail + chunk
+            rows += data.count(b"<row ")
+            found = re.findall(rb'<row r="(\d+)"', data)
+            last = found[-1].decode() if found else last
+            if not first:
+                cell = re.search(rb'<c r="B2"[^>]*><v>(\d+)</v>', data)
+                first = cell.group(1).decode() if cell else ""
+            tail = data[-4:]
+    print("sheet%d rows %d last %s B2 %s" % (n, rows, last, first))
+)py";
+    const ProgramResult read = RunProgram(Python(), {"-c", script, dir / "big.xlsx"});
+    ASSERT_EQ(read.exit_status, 0) << read.err;
+    EXPECT_EQ(read.out,
+              "big,big (2)\n"
+              "sheet1 rows 1048576 last 1048576 B2 1\n"
+              "sheet2 rows 26 last 26 B2 1048576\n");
+}
+
 TEST(S12convXlsx, StandardOutputEachAndTargetFolderWriteTheSameWorkbook) {
     SKIP_WITHOUT_OPENPYXL();
     TempDir dir;
