@@ -48,3 +48,7 @@ set_target_properties(xlsxwriter::xlsxwriter PROPERTIES
     INTERFACE_INCLUDE_DIRECTORIES ${ORVANE_XLSXWRITER_PREFIX}/include
     INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
 add_dependencies(xlsxwriter::xlsxwriter orvane_xlsxwriter_build)
+# The programs carry the library's code: its licence (with those of the code it bundles) goes
+# with them.
+install(FILES ${ORVANE_XLSXWRITER_SOURCE}/License.txt DESTINATION licenses
+    RENAME libxlsxwriter.txt)
