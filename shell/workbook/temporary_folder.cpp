@@ -10,7 +10,7 @@
 TemporaryFolder::TemporaryFolder() {
     std::error_code error;
     const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-    if (error) throw IoError(error, "create", "the temporary folder");
+    if (error) throw IoError(error, "create", "");
     std::random_device device;
     std::mt19937_64 random(device());
     for (int tries = 0;; ++tries) {

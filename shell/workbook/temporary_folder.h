@@ -7,7 +7,8 @@
 
 class TemporaryFolder {
 public:
-    // Makes the folder; throws IoError (operation "create") when it cannot be made.
+    // Makes the folder; throws IoError (operation "create", the folder's name, or none when the
+    // system's temporary folder cannot be found) when it cannot be made.
     TemporaryFolder();
     ~TemporaryFolder();
     TemporaryFolder(const TemporaryFolder&) = delete;

@@ -4,9 +4,11 @@
 
 std::unique_ptr<TextFile> WorkbookFileLayer::CreateTextFile(const std::string& name,
                                                             const BlockFile& source) {
-    std::unique_ptr<TextFile> dest = files_.CreateTextFile(name, source);
     // Messages name standard output as the stream layer does.
     const std::string shown =
         name == StandardStreamLayer::kStreamName ? StandardStreamLayer::kOutputName : name;
-    return std::make_unique<WorkbookTextFile>(std::move(dest), shown, setup_);
+    // The workbook first: when it cannot be made, the destination is not touched.
+    auto book = std::make_unique<WorkbookTextFile>(shown, setup_);
+    book->SetDestination(files_.CreateTextFile(name, source));
+    return book;
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <stdexcept>
 
 #include "shell/files/utf8_path.h"
 #include "shell/workbook/csv_fields.h"
@@ -39,7 +40,12 @@ double ColumnWidth(std::size_t characters) {
 
 WorkbookTextFile::WorkbookTextFile(std::unique_ptr<TextFile> dest, std::string dest_name,
                                    WorkbookSetup setup)
-    : dest_(std::move(dest)), dest_name_(std::move(dest_name)), setup_(std::move(setup)) {
+    : WorkbookTextFile(std::move(dest_name), std::move(setup)) {
+    dest_ = std::move(dest);
+}
+
+WorkbookTextFile::WorkbookTextFile(std::string dest_name, WorkbookSetup setup)
+    : dest_name_(std::move(dest_name)), setup_(std::move(setup)) {
     if (setup_.rows_per_sheet == 0 || setup_.rows_per_sheet > kMaxRowsPerSheet) {
         setup_.rows_per_sheet = kMaxRowsPerSheet;
     }
@@ -50,7 +56,8 @@ WorkbookTextFile::WorkbookTextFile(std::unique_ptr<TextFile> dest, std::string d
     try {
         folder_ = std::make_unique<TemporaryFolder>();
     } catch (const IoError& error) {
-        Fail("cannot make the workbook's temporary folder " + error.File() + ": " + error.Reason());
+        Fail("cannot make the workbook's temporary folder" +
+             (error.File().empty() ? "" : " " + error.File()) + ": " + error.Reason());
     }
     book_name_ = folder_->NameOf("workbook.xlsx");
     const std::string tmpdir = Utf8OfPath(folder_->Path());
@@ -171,8 +178,13 @@ void WorkbookTextFile::WriteText(std::string_view text) {
     pending_.append(text);
 }
 
+void WorkbookTextFile::WatchStop(const StopRequest* stop) {
+    if (dest_) dest_->WatchStop(stop);
+}
+
 void WorkbookTextFile::Close() {
     if (closed_) return;
+    if (!dest_) throw std::logic_error("a workbook closed without its destination");
     if (book_ == nullptr) Fail("the workbook was dropped after a failure");
     if (!pending_.empty()) {
         const std::string line = std::move(pending_);

@@ -36,6 +36,10 @@ public:
     // `dest` is the destination, already created, that `dest_name` names in messages. Throws
     // IoError when the temporary folder or the workbook cannot be made.
     WorkbookTextFile(std::unique_ptr<TextFile> dest, std::string dest_name, WorkbookSetup setup);
+    // The same with the destination given later (SetDestination, before Close), so that a
+    // workbook that cannot be made leaves the destination untouched.
+    WorkbookTextFile(std::string dest_name, WorkbookSetup setup);
+    void SetDestination(std::unique_ptr<TextFile> dest) { dest_ = std::move(dest); }
     // Without Close: the workbook is dropped and the destination released as it is.
     ~WorkbookTextFile() override;
 
@@ -45,7 +49,7 @@ public:
     // Closes the workbook, copies it into the destination and closes that; any failure of
     // libxlsxwriter, of the temporary files or of the destination throws IoError.
     void Close() override;
-    void WatchStop(const StopRequest* stop) override { dest_->WatchStop(stop); }
+    void WatchStop(const StopRequest* stop) override;
 
 private:
     void Row(std::string_view line);

@@ -482,6 +482,16 @@ TEST(S12convXlsx, AFailingDestinationIsReportedAndNoSuccess) {
     EXPECT_EQ(limited.exit_status, 1) << limited.err;
     EXPECT_TRUE(Contains(limited.err, "s12conv: " + dest + ": write: ")) << limited.err;
     EXPECT_FALSE(Contains(limited.err, "converted")) << limited.err;
+    // No temporary folder to write the workbook in: the destination is not touched.
+    const ProgramResult no_temporary = RunProgram(
+        "/usr/bin/env",
+        {"TMPDIR=" + (dir / "none"), S12CONV_PATH, "--xlsx", "800", dir / "c.s12", dir / "t.xlsx"});
+    EXPECT_EQ(no_temporary.exit_status, 1) << no_temporary.err;
+    EXPECT_TRUE(Contains(no_temporary.err, "s12conv: " + (dir / "t.xlsx") +
+                                               ": write: cannot make the workbook's temporary "
+                                               "folder: No such file or directory\n"))
+        << no_temporary.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "t.xlsx"));
     // A folder as the destination.
     std::filesystem::create_directory(dir / "folder.xlsx");
     const ProgramResult folder =
