@@ -19,6 +19,7 @@
 #include "shell/run/file_clash.h"
 #include "shell/run/file_names.h"
 #include "shell/run/quoted_name.h"
+#include "shell/workbook/workbook_text_file.h"
 
 namespace s12conv {
 
@@ -63,15 +64,25 @@ std::string TemporaryName(FileLayer& files, const std::string& dest) {
     }
 }
 
+// The answer into `name`: the boxed table, the CSV, or the workbook made of the CSV's rows on
+// one sheet named after the answer ("diff", "totals").
 void WriteAnswerTo(FileLayer& files, const std::string& name, BlockAnswer& answer,
                    const CommandOptions& options) {
     const NoSource no_source;
     std::unique_ptr<TextFile> out = files.CreateTextFile(name, no_source);
+    if (options.xlsx) {
+        const ConverterType& type = *options.type;
+        const std::string shown = name == kStream ? StandardStreamLayer::kOutputName : name;
+        out = std::make_unique<WorkbookTextFile>(
+            std::move(out), shown,
+            WorkbookSetup{type.answer_option.substr(type.answer_option.find_first_not_of('-')),
+                          type.answer_number_columns});
+    }
     if (options.utf8) {
         Utf8LineWriter utf8(out.get());
-        answer.WriteAnswer(utf8, options.csv);
+        answer.WriteAnswer(utf8, options.CsvRows());
     } else {
-        answer.WriteAnswer(*out, options.csv);
+        answer.WriteAnswer(*out, options.CsvRows());
     }
     out->Close();
 }

@@ -49,10 +49,11 @@ std::vector<BatchJob> MakeJobs(const CommandOptions& options, FileLayer& files) 
         job.source = options.names[i + 1];
         job.label = QuotedName(job.source);
         if (options.each) {
-            job.dest = DerivedOutput(files, job.source, options.csv);
+            job.dest = DerivedOutput(files, job.source, options.OutputExtension());
         } else {
             const std::string own_name = job.source.substr(FolderPart(job.source).size());
-            job.dest = files.FullPath(folder + WithOutputExtension(own_name, options.csv));
+            job.dest =
+                files.FullPath(folder + WithOutputExtension(own_name, options.OutputExtension()));
         }
         // A relative source needs the current folder: when it has gone, the batch fails here,
         // before any run, and not at each of its sources.
@@ -174,7 +175,7 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, std::ostre
         }
     }
     if (!options.quiet || stop.Requested()) {
-        err << TotalLine(*options.type, files_ended, counts, options.csv) << '\n';
+        err << TotalLine(*options.type, files_ended, counts, options.CsvRows()) << '\n';
     }
     if (stop.Requested()) {
         err << NamesLine(jobs, BatchJob::State::kFinished, "finished") << '\n'

@@ -7,6 +7,8 @@
 #include "shell/console/conversion_setup.h"
 #include "shell/run/conversion_run.h"
 #include "shell/run/quoted_name.h"
+#include "shell/workbook/sheet_names.h"
+#include "shell/workbook/workbook_file_layer.h"
 
 namespace {
 
@@ -59,7 +61,13 @@ void Run(BatchJob& job, const CommandOptions& options, FileLayer& files, const S
     settings.check = &check;
     BatchHost host(job, settings, messages);
     RunCounts counts;
-    job.outcome = Button1Click(host, *made.converter, check.Files(), &counts);
+    if (options.xlsx) {
+        WorkbookFileLayer book(check.Files(),
+                               {SheetNameOf(job.source), options.type->number_columns});
+        job.outcome = Button1Click(host, *made.converter, book, &counts);
+    } else {
+        job.outcome = Button1Click(host, *made.converter, check.Files(), &counts);
+    }
     host.PrintWarning();
     if (job.outcome == RunOutcome::kInterrupted) {
         messages << host.Prefix()

@@ -108,6 +108,7 @@ bool ReadEncoding(const std::string& name, bool& utf8) {
 bool CheckEncodingForm(const CommandOptions& options, std::string& error) {
     const std::pair<const char*, bool> always_utf8[] = {
         {"--csv", options.csv},
+        {"--xlsx", options.xlsx},
     };
     for (const auto& [option, given] : always_utf8) {
         if (!given) continue;
@@ -255,6 +256,7 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
     app.add_flag("-q,--quiet", options.quiet);
     app.add_flag("--table", options.table);
     app.add_flag("--csv", options.csv);
+    app.add_flag("--xlsx", options.xlsx);
     app.add_flag("--each", options.each);
     app.add_option("-t,--target-directory", options.target_directory);
     app.add_option("-j,--jobs", jobs);
@@ -312,6 +314,11 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
         error = "--table and --csv cannot be given together";
         return false;
     }
+    if (options.xlsx && (options.table || options.csv)) {
+        error = std::string(options.table ? "--table" : "--csv") +
+                " and --xlsx cannot be given together";
+        return false;
+    }
     if (app.count("--encoding") > 0) {
         if (!ReadEncoding(encoding, options.utf8)) {
             error = "--encoding: " + Shown(encoding) + " is no encoding (UTF-8 or CP866)";
@@ -362,6 +369,8 @@ std::string UsageText(const std::vector<ConverterType>& types) {
     usage +=
         "  --csv             CSV in UTF-8 for spreadsheets instead of the boxed table\n"
         "  --encoding=NAME   the boxed table's characters: CP866 (the default) or UTF-8\n"
+        "  --xlsx            the CSV's rows as a workbook, DEST \".xlsx\": numbers as\n"
+        "                    numbers, every other cell the CSV's text (not with --csv)\n"
         "  --each            convert every SOURCE into its own DEST beside it\n"
         "  -t, --target-directory=DIR\n"
         "                    convert every SOURCE into DIR, under its own name\n"

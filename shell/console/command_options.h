@@ -15,6 +15,7 @@ struct CommandOptions {
 
     // Whether the text written is UTF-8 (the CSV, a table with --encoding=UTF-8), not CP866.
     bool TextInUtf8() const { return csv || utf8; }
+    bool xlsx = false;  // --xlsx: the CSV's rows and header as a workbook
     bool quiet = false;
     bool help = false;
     bool version = false;
@@ -24,6 +25,11 @@ struct CommandOptions {
     std::vector<std::string> names;  // SOURCE [DEST], or the sources of a batch or an answer
     bool answer = false;             // the type's answer (--diff, --totals) over the sources
     std::string output = "-";        // -o DEST of an answer; "-": standard output
+
+    // The CSV's rows: the CSV itself or the workbook made of them.
+    bool CsvRows() const { return csv || xlsx; }
+    // The extension of a derived destination: ".txt", ".csv" or ".xlsx".
+    const char* OutputExtension() const { return xlsx ? ".xlsx" : csv ? ".csv" : ".txt"; }
 
     // Many sources: --each or -t DIR.
     bool Batch() const { return each || !target_directory.empty(); }

@@ -11,19 +11,20 @@ int UsageError(std::ostream& err, const std::string& text) {
 }
 
 ConverterForRun MakeConverter(const CommandOptions& options) {
-    ConverterForRun made = options.type->make(options.csv);
+    ConverterForRun made = options.type->make(options.CsvRows());
     if (options.utf8) made.converter = std::make_unique<Utf8Converter>(std::move(made.converter));
     return made;
 }
 
-std::string WithOutputExtension(const std::string& name, bool csv) {
+std::string WithOutputExtension(const std::string& name, const std::string& extension) {
     std::string output = WithTxtExtension(name);
-    if (csv) output.replace(output.size() - 4, 4, ".csv");
+    output.replace(output.size() - 4, 4, extension);
     return output;
 }
 
-std::string DerivedOutput(FileLayer& files, const std::string& source, bool csv) {
-    return WithOutputExtension(files.FullPath(source), csv);
+std::string DerivedOutput(FileLayer& files, const std::string& source,
+                          const std::string& extension) {
+    return WithOutputExtension(files.FullPath(source), extension);
 }
 
 std::string InterruptedText(const std::string& dest, const RunCounts& counts) {

@@ -25,16 +25,17 @@ inline int InterruptedStatus(const StopRequest& stop) {
 // Prints `text` as a usage error, with the hint to the help, and returns kExitUsage.
 int UsageError(std::ostream& err, const std::string& text);
 
-// The converter of the options' type for one run: the table, the CSV, or the table recoded to
-// UTF-8 (--encoding=UTF-8).
+// The converter of the options' type for one run: the table, the CSV's rows (also those of a
+// workbook), or the table recoded to UTF-8 (--encoding=UTF-8).
 ConverterForRun MakeConverter(const CommandOptions& options);
 
-// `name` with its extension replaced by ".txt", or ".csv" for a CSV.
-std::string WithOutputExtension(const std::string& name, bool csv);
+// `name` with its extension replaced by `extension` (".txt", ".csv", ".xlsx").
+std::string WithOutputExtension(const std::string& name, const std::string& extension);
 
 // The derived destination of a source: made absolute by the file layer, with the output's
 // extension.
-std::string DerivedOutput(FileLayer& files, const std::string& source, bool csv);
+std::string DerivedOutput(FileLayer& files, const std::string& source,
+                          const std::string& extension);
 
 // "/data/out.txt holds 3 of 10 blocks" ("holds 3 blocks" for a stream): what the destination
 // (already quoted) of an interrupted run holds.

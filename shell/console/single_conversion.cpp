@@ -11,6 +11,8 @@
 #include "shell/run/conversion_run.h"
 #include "shell/run/file_clash.h"
 #include "shell/run/quoted_name.h"
+#include "shell/workbook/sheet_names.h"
+#include "shell/workbook/workbook_file_layer.h"
 
 namespace s12conv {
 
@@ -43,8 +45,9 @@ int Convert(const CommandOptions& options, const StopRequest& stop, std::ostream
     SourceCheck check(type, options.quiet, files);
     settings.check = &check;
     // A relative destination is taken from the current folder before the run checks it.
-    const std::string dest = options.names.size() == 3 ? files.FullPath(options.names[2])
-                                                       : DerivedOutput(files, source, options.csv);
+    const std::string dest = options.names.size() == 3
+                                 ? files.FullPath(options.names[2])
+                                 : DerivedOutput(files, source, options.OutputExtension());
     // Nothing is opened for writing while the destination is the source under another name.
     if (const std::string clash = WhyConversionsClash(files, {{source, dest}}); !clash.empty()) {
         return UsageError(err, clash);
@@ -52,7 +55,10 @@ int Convert(const CommandOptions& options, const StopRequest& stop, std::ostream
     const bool show_progress = terminals.error && !options.quiet && !output_on_terminal;
     ConsoleHost host(source, dest, settings, err, show_progress ? &progress : nullptr);
     RunCounts counts;
-    const RunOutcome outcome = Button1Click(host, *made.converter, check.Files(), &counts);
+    // A workbook: the CSV's rows written as its cells (WorkbookTextFile).
+    WorkbookFileLayer book(check.Files(), {SheetNameOf(source), type.number_columns});
+    FileLayer& run_files = options.xlsx ? static_cast<FileLayer&>(book) : check.Files();
+    const RunOutcome outcome = Button1Click(host, *made.converter, run_files, &counts);
     host.PrintWarning();
     progress.Clear();
     if (outcome == RunOutcome::kInterrupted) {
@@ -61,7 +67,7 @@ int Convert(const CommandOptions& options, const StopRequest& stop, std::ostream
     }
     if (outcome != RunOutcome::kSucceeded) return kExitFailure;
     if (!options.quiet && settings.show_success) {
-        err << SummaryLine(type, ConvertedCounts::Of(counts, made), options.csv) << '\n';
+        err << SummaryLine(type, ConvertedCounts::Of(counts, made), options.CsvRows()) << '\n';
     }
     return kExitSuccess;
 }

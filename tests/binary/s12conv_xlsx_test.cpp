@@ -1,0 +1,503 @@
+// s12conv --xlsx through the real binary: the workbook read back by openpyxl (cell types, the
+// bold and frozen header, column widths, sheet names, the split into sheets) and by
+// LibreOffice (every cell's text as in the CSV), the destinations of the other forms (standard
+// output, --each, -t, -j), the answers, the usage errors and failing destinations.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/files/file_layers.h"
+#include "shell/workbook/workbook_text_file.h"
+#include "support/program_runner.h"
+#include "support/test_support.h"
+
+namespace {
+
+using testing_support::kExampleCall;
+using testing_support::ProgramResult;
+using testing_support::ReadFile;
+using testing_support::RunProgram;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+using Rows = std::vector<std::vector<std::string>>;
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The full names of a program in the folders of PATH, in their order.
+std::vector<std::string> OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path == nullptr ? "" : path);
+    std::string folder;
+    std::vector<std::string> found;
+    while (std::getline(folders, folder, ':')) {
+        const std::filesystem::path candidate = std::filesystem::path(folder) / program;
+        if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0) {
+            found.push_back(candidate.string());
+        }
+    }
+    return found;
+}
+
+// The first python3 that has openpyxl (Debian's python3-openpyxl, whatever other Python comes
+// first on PATH), which tools/workbook-dump needs; empty when there is none.
+const std::string& Python() {
+    static const std::string python = [] {
+        std::vector<std::string> candidates = OnPath("python3");
+        candidates.push_back("/usr/bin/python3");
+        for (const std::string& candidate : candidates) {
+            if (::access(candidate.c_str(), X_OK) == 0 &&
+                RunProgram(candidate, {"-c", "import openpyxl"}).exit_status == 0) {
+                return candidate;
+            }
+        }
+        return std::string();
+    }();
+    return python;
+}
+
+#define SKIP_WITHOUT_OPENPYXL() \
+    if (Python().empty()) GTEST_SKIP() << "python3 with openpyxl (python3-openpyxl) is missing"
+
+struct Sheet {
+    std::string name;
+    std::string freeze;
+    std::map<std::string, double> widths;  // by column letter
+    Rows rows;
+};
+
+std::vector<std::string> Split(const std::string& line, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = line.find(separator, start);
+        parts.push_back(line.substr(start, end - start));
+        if (end == std::string::npos) return parts;
+        start = end + 1;
+    }
+}
+
+// The sheets of a workbook as tools/workbook-dump prints them.
+std::vector<Sheet> Dump(const std::string& workbook) {
+    const ProgramResult result = RunProgram(Python(), {WORKBOOK_DUMP_PATH, workbook});
+    EXPECT_EQ(result.exit_status, 0) << workbook << ": " << result.err;
+    std::vector<Sheet> sheets;
+    std::stringstream lines(result.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> parts = Split(line, '\t');
+        if (parts[0] == "sheet" && parts.size() == 3) {
+            sheets.push_back({parts[1], parts[2].substr(7), {}, {}});
+        } else if (parts[0] == "width" && parts.size() == 3 && !sheets.empty()) {
+            sheets.back().widths[parts[1]] = std::stod(parts[2]);
+        } else if (parts[0] == "row" && !sheets.empty()) {
+            parts.erase(parts.begin());
+            sheets.back().rows.push_back(parts);
+        } else {
+            ADD_FAILURE() << "unexpected line of the dump: " << line;
+        }
+    }
+    return sheets;
+}
+
+// The fields of the CSV's lines (no field of these CSVs is quoted).
+Rows CsvRows(const std::string& csv) {
+    Rows rows;
+    std::size_t start = 0;
+    while (start < csv.size()) {
+        const std::size_t end = csv.find("\r\n", start);
+        rows.push_back(Split(csv.substr(start, end - start), ','));
+        start = end == std::string::npos ? csv.size() : end + 2;
+    }
+    return rows;
+}
+
+// The cells the dump shows for a CSV: the header bold text, the whole numbers of the number
+// columns numbers, every other field text, empty fields empty.
+Rows Expected(const Rows& csv, const std::vector<std::size_t>& number_columns) {
+    Rows rows;
+    for (std::size_t r = 0; r < csv.size(); ++r) {
+        std::vector<std::string> cells;
+        for (std::size_t c = 0; c < csv[r].size(); ++c) {
+            const std::string& field = csv[r][c];
+            const bool number = r > 0 &&
+                                std::count(number_columns.begin(), number_columns.end(), c) &&
+                                !field.empty() && field.size() <= 15 &&
+                                field.find_first_not_of("0123456789") == std::string::npos;
+            if (field.empty()) {
+                cells.push_back("-");
+            } else if (number) {
+                cells.push_back("n:" + std::to_string(std::stoull(field)));
+            } else {
+                cells.push_back((r == 0 ? "sB:" : "s:") + field);
+            }
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+std::size_t Characters(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// Every column at least as wide as the longest text in it.
+void ExpectWideEnough(const Sheet& sheet, const Rows& csv) {
+    for (std::size_t c = 0; c < csv[0].size(); ++c) {
+        std::size_t widest = 0;
+        for (const std::vector<std::string>& row : csv) {
+            if (c < row.size()) widest = std::max(widest, Characters(row[c]));
+        }
+        const std::string letter(1, static_cast<char>('A' + c));
+        ASSERT_TRUE(sheet.widths.count(letter)) << sheet.name << ": no width of column " << letter;
+        EXPECT_GE(sheet.widths.at(letter), static_cast<double>(widest))
+            << sheet.name << ": column " << letter;
+    }
+}
+
+void Generate(const std::string& type, const std::string& name, int blocks, int seed) {
+    const ProgramResult made =
+        RunProgram(S12GEN_PATH, {type, name, "--blocks", std::to_string(blocks), "--extra", "3",
+                                 "--seed", std::to_string(seed)});
+    ASSERT_EQ(made.exit_status, 0) << made.err;
+}
+
+// A meter entry "NNNNNNN|CCCCCCCC" in EBCDIC: digits, the letters A D E F O R T, "|" as 0xEA.
+std::string Entry(const std::string& text) {
+    std::string bytes;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            bytes.push_back(static_cast<char>(0xF0 + (c - '0')));
+        } else if (c == '|') {
+            bytes.push_back('\xEA');
+        } else {
+            const std::string letters = "ADEFORT";
+            const char codes[] = "\xC1\xC4\xC5\xC6\xD6\xD9\xE3";
+            const std::size_t letter = letters.find(c);
+            bytes.push_back(letter == std::string::npos ? '\x40' : codes[letter]);
+        }
+    }
+    return bytes;
+}
+
+// A meter file whose fields a spreadsheet would take for numbers if it were asked: leading
+// zeros, exponents, a "date", a word.
+std::string TrickyMeters() {
+    std::string block;
+    for (const char* entry : {"0102089|00000315", "1E00000|00002E25", "0000000|00000000",
+                              "2E25000|1E000000", "0000315|0000DATE", "1234567|0001D002"}) {
+        block += Entry(entry);
+    }
+    return block + std::string(1600 - block.size(), '\x40');
+}
+
+// Sources of both types in `dir`: generated ones and the tricky meters.
+void MakeSources(const TempDir& dir) {
+    Generate("800", dir / "calls.s12", 12, 5);
+    Generate("803", dir / "meters.s12", 12, 5);
+    WriteFile(dir / "tricky.s12", TrickyMeters());
+}
+
+struct Converted {
+    std::string type;
+    std::string source;  // its name without ".s12" in `dir`
+};
+const Converted kConverted[] = {{"800", "calls"}, {"803", "meters"}, {"803", "tricky"}};
+
+TEST(S12convXlsx, CellsHoldTheCsvsFieldsWithNumbersBoldFrozenHeaderAndWideColumns) {
+    SKIP_WITHOUT_OPENPYXL();
+    TempDir dir;
+    MakeSources(dir);
+    for (const Converted& c : kConverted) {
+        const std::string source = dir / (c.source + ".s12");
+        ASSERT_EQ(RunProgram(S12CONV_PATH, {"-q", "--csv", c.type, source}).exit_status, 0);
+        const ProgramResult made = RunProgram(S12CONV_PATH, {"--xlsx", c.type, source});
+        ASSERT_EQ(made.exit_status, 0) << made.err;
+        // The summary as of the CSV, which leaves the same filler records out.
+        EXPECT_TRUE(Contains(made.err, "s12conv: converted ")) << made.err;
+        const Rows csv = CsvRows(ReadFile(dir / (c.source + ".csv")));
+        const std::vector<Sheet> sheets = Dump(dir / (c.source + ".xlsx"));
+        ASSERT_EQ(sheets.size(), 1u) << c.source;
+        EXPECT_EQ(sheets[0].name, c.source);
+        EXPECT_EQ(sheets[0].freeze, "A2") << c.source;
+        EXPECT_EQ(sheets[0].rows, Expected(csv, {0, 1})) << c.source;
+        ExpectWideEnough(sheets[0], csv);
+    }
+}
+
+TEST(S12convXlsx, LibreOfficeFindsEveryCellAsInTheCsv) {
+    const std::vector<std::string> found = OnPath("soffice");
+    if (found.empty()) GTEST_SKIP() << "soffice (libreoffice-calc-nogui) is missing";
+    TempDir dir;
+    MakeSources(dir);
+    std::vector<std::string> arguments = {
+        "-env:UserInstallation=file://" + (dir / "profile"),
+        "--headless",
+        "--convert-to",
+        "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false",
+        "--outdir",
+        dir / "office"};
+    for (const Converted& c : kConverted) {
+        const std::string source = dir / (c.source + ".s12");
+        ASSERT_EQ(RunProgram(S12CONV_PATH, {"-q", "--csv", c.type, source}).exit_status, 0);
+        ASSERT_EQ(RunProgram(S12CONV_PATH, {"-q", "--xlsx", c.type, source}).exit_status, 0);
+        arguments.push_back(dir / (c.source + ".xlsx"));
+    }
+    const ProgramResult office =
+        RunProgram(found.front(), arguments, dir.Path(), std::chrono::seconds(240));
+    ASSERT_EQ(office.exit_status, 0) << office.out << office.err;
+    for (const Converted& c : kConverted) {
+        std::string csv = ReadFile(dir / (c.source + ".csv"));
+        std::string read = ReadFile(dir / ("office/" + c.source + ".csv"));
+        for (std::string* text : {&csv, &read}) {
+            text->erase(std::remove(text->begin(), text->end(), '\r'), text->end());
+        }
+        EXPECT_EQ(read, csv) << c.source;
+        // The fields that a spreadsheet would turn into numbers stayed as they are.
+        if (c.source == "tricky") {
+            for (const char* field :
+                 {"0102089,00000315", "1E00000,00002E25", "2E25000,1E000000", "0000315,0000DATE"}) {
+                EXPECT_TRUE(Contains(read, field)) << field;
+            }
+        }
+    }
+}
+
+TEST(S12convXlsx, SheetsAreNamedAfterTheSource) {
+    SKIP_WITHOUT_OPENPYXL();
+    TempDir dir;
+    const struct {
+        const char* source;
+        const char* sheet;
+    } cases[] = {
+        {"A0001.s12", "A0001"},
+        {"a[b]c.d.s12", "a_b_c.d"},
+        {"'quoted'.s12", "quoted"},
+        {"счётчики 日本.s12", "счётчики 日本"},
+        {"a-name-of-more-than-thirty-one-characters.s12", "a-name-of-more-than-thirty-one-"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(dir / c.source, TrickyMeters());
+        const ProgramResult made =
+            RunProgram(S12CONV_PATH, {"-q", "--xlsx", "803", c.source, "out.xlsx"}, dir.Path());
+        ASSERT_EQ(made.exit_status, 0) << made.err;
+        const std::vector<Sheet> sheets = Dump(dir / "out.xlsx");
+        ASSERT_EQ(sheets.size(), 1u);
+        EXPECT_EQ(sheets[0].name, c.sheet) << c.source;
+    }
+}
+
+// The seam of the sheet split: a workbook of 3 rows a sheet, written as a run writes it.
+TEST(S12convXlsx, RowsBeyondASheetGoOnNextSheetsWithTheHeaderAgain) {
+    SKIP_WITHOUT_OPENPYXL();
+    TempDir dir;
+    const std::string name = dir / "split.xlsx";
+    WriteFile(dir / "source", "");
+    FileLayer& files = HostFileLayer();
+    const std::unique_ptr<BlockFile> source = files.OpenBlockFile(dir / "source", 1);
+    std::string csv = "block,text\r\n";
+    for (int row = 1; row <= 7; ++row)
+        csv += std::to_string(row) + ",0" + std::to_string(row) + "\r\n";
+    {
+        WorkbookTextFile book(files.CreateTextFile(name, *source), name,
+                              {"a sheet name of exactly 31 char", {0}, 3});
+        book.WriteLines(csv);
+        book.Close();
+    }
+    const std::vector<Sheet> sheets = Dump(name);
+    ASSERT_EQ(sheets.size(), 3u);
+    const Rows all = CsvRows(csv);
+    const char* names[] = {"a sheet name of exactly 31 char", "a sheet name of exactly 31 (2)",
+                           "a sheet name of exactly 31 (3)"};
+    for (std::size_t s = 0; s < 3; ++s) {
+        Rows part = {all[0]};
+        for (std::size_t r = 1 + 3 * s; r < std::min<std::size_t>(all.size(), 4 + 3 * s); ++r) {
+            part.push_back(all[r]);
+        }
+        EXPECT_EQ(sheets[s].name, names[s]);
+        EXPECT_EQ(sheets[s].freeze, "A2") << names[s];
+        EXPECT_EQ(sheets[s].rows, Expected(part, {0})) << names[s];
+    }
+}
+
+// The real limit: a meter file of 1,048,600 entries fills a sheet with 1,048,575 rows under its
+// header, and the last 25 go on a second sheet. Read with Python's zipfile, row tags counted as
+// the archive is read, as openpyxl would take minutes.
+TEST(S12convXlsxSlow, AMillionRowsFillASheetAndTheRestGoOnTheNext) {
+    SKIP_WITHOUT_OPENPYXL();
+    TempDir dir;
+    Generate("803", dir / "big.s12", 10486, 7);
+    const ProgramResult made = RunProgram(S12CONV_PATH, {"-q", "--xlsx", "803", dir / "big.s12"},
+                                          {}, std::chrono::seconds(600));
+    ASSERT_EQ(made.exit_status, 0) << made.err;
+    const char* script = R"py(
+import re, sys, zipfile
+book = zipfile.ZipFile(sys.argv[1])
+print(",".join(re.findall(r'<sheet name="([^"]*)"', book.read("xl/workbook.xml").decode())))
+for n in (1, 2):
+    rows, last, first, tail = 0, "", "", b""
+    with book.open("xl/worksheets/sheet%d.xml" % n) as sheet:
+        for chunk in iter(lambda: sheet.read(1 << 20), b""):
+            data = tail + chunk
+            rows += data.count(b"<row ")
+            found = re.findall(rb'<row r="(\d+)"', data)
+            last = found[-1].decode() if found else last
+            if not first:
+                cell = re.search(rb'<c r="B2"[^>]*><v>(\d+)</v>', data)
+                first = cell.group(1).decode() if cell else ""
+            tail = data[-4:]
+    print("sheet%d rows %d last %s B2 %s" % (n, rows, last, first))
+)py";
+    const ProgramResult read = RunProgram(Python(), {"-c", script, dir / "big.xlsx"});
+    ASSERT_EQ(read.exit_status, 0) << read.err;
+    EXPECT_EQ(read.out,
+              "big,big (2)\n"
+              "sheet1 rows 1048576 last 1048576 B2 1\n"
+              "sheet2 rows 26 last 26 B2 1048576\n");
+}
+
+TEST(S12convXlsx, StandardOutputEachAndTargetFolderWriteTheSameWorkbook) {
+    SKIP_WITHOUT_OPENPYXL();
+    TempDir dir;
+    Generate("800", dir / "x.s12", 5, 1);
+    Generate("800", dir / "y.s12", 7, 2);
+    std::filesystem::create_directory(dir / "out");
+    ASSERT_EQ(
+        RunProgram(S12CONV_PATH, {"-q", "--xlsx", "800", "x.s12", "single-x.xlsx"}, dir.Path())
+            .exit_status,
+        0);
+    ASSERT_EQ(
+        RunProgram(S12CONV_PATH, {"-q", "--xlsx", "800", "y.s12", "single-y.xlsx"}, dir.Path())
+            .exit_status,
+        0);
+    const ProgramResult piped =
+        RunProgram(S12CONV_PATH, {"--xlsx", "800", "x.s12", "-"}, dir.Path());
+    ASSERT_EQ(piped.exit_status, 0) << piped.err;
+    EXPECT_EQ(piped.out.substr(0, 2), "PK");  // a zip archive
+    WriteFile(dir / "piped.xlsx", piped.out);
+    EXPECT_EQ(Dump(dir / "piped.xlsx")[0].rows, Dump(dir / "single-x.xlsx")[0].rows);
+    const ProgramResult each = RunProgram(
+        S12CONV_PATH, {"-q", "--xlsx", "-j", "2", "800", "--each", "x.s12", "y.s12"}, dir.Path());
+    ASSERT_EQ(each.exit_status, 0) << each.err;
+    const ProgramResult target = RunProgram(
+        S12CONV_PATH, {"--xlsx", "-j", "1", "800", "-t", "out", "x.s12", "y.s12"}, dir.Path());
+    ASSERT_EQ(target.exit_status, 0) << target.err;
+    for (const char* name : {"x", "y"}) {
+        const std::vector<Sheet> single = Dump(dir / ("single-" + std::string(name) + ".xlsx"));
+        for (const std::string& made :
+             {dir / (name + std::string(".xlsx")), dir / ("out/" + std::string(name) + ".xlsx")}) {
+            const std::vector<Sheet> sheets = Dump(made);
+            ASSERT_EQ(sheets.size(), 1u) << made;
+            EXPECT_EQ(sheets[0].name, name) << made;
+            EXPECT_EQ(sheets[0].rows, single[0].rows) << made;
+        }
+    }
+}
+
+TEST(S12convXlsx, AnswersHoldTheirNumbersAsNumbersAndTheNumbersOfLinesAsText) {
+    SKIP_WITHOUT_OPENPYXL();
+    TempDir dir;
+    auto reading = [](std::vector<std::string> entries) {
+        std::string block;
+        for (const std::string& entry : entries) block += Entry(entry);
+        return block + std::string(1600 - block.size(), '\x40');
+    };
+    WriteFile(dir / "old.s12",
+              reading({"0100001|00000100", "1000002|0000A012", "1000003|00000007"}));
+    WriteFile(dir / "new.s12", reading({"0100001|00000350", "1000002|00000012"}));
+    std::string calls(8, '\0');
+    for (int n = 0; n < 34; ++n) calls += n < 3 ? kExampleCall : '\xC6' + std::string(59, '\0');
+    WriteFile(dir / "c.s12", calls);
+    const ProgramResult diff = RunProgram(
+        S12CONV_PATH, {"-q", "--xlsx", "803", "--diff", "old.s12", "new.s12", "-o", "d.xlsx"},
+        dir.Path());
+    ASSERT_EQ(diff.exit_status, 0) << diff.err;
+    const std::vector<Sheet> diff_sheets = Dump(dir / "d.xlsx");
+    ASSERT_EQ(diff_sheets.size(), 1u);
+    EXPECT_EQ(diff_sheets[0].name, "diff");
+    EXPECT_EQ(diff_sheets[0].freeze, "A2");
+    const Rows diff_rows = {
+        {"sB:number", "sB:old", "sB:new", "sB:difference", "sB:note"},
+        {"s:0100001", "n:100", "n:350", "n:250", "-"},
+        {"s:1000002", "s:0000A012", "n:12", "-", "s:not a number"},
+        {"s:1000003", "n:7", "-", "-", "s:gone"},
+    };
+    EXPECT_EQ(diff_sheets[0].rows, diff_rows);
+    const ProgramResult totals = RunProgram(
+        S12CONV_PATH, {"-q", "--xlsx", "800", "--totals", "c.s12", "-o", "-"}, dir.Path());
+    ASSERT_EQ(totals.exit_status, 0) << totals.err;
+    WriteFile(dir / "t.xlsx", totals.out);
+    const std::vector<Sheet> totals_sheets = Dump(dir / "t.xlsx");
+    ASSERT_EQ(totals_sheets.size(), 1u);
+    EXPECT_EQ(totals_sheets[0].name, "totals");
+    const Rows totals_rows = {
+        {"sB:a-number", "sB:calls", "sB:seconds", "sB:pulses"},
+        {"s:37004815", "n:3", "n:411", "n:36"},
+    };
+    EXPECT_EQ(totals_sheets[0].rows, totals_rows);
+}
+
+TEST(S12convXlsx, WithTableOrCsvIsAUsageError) {
+    TempDir dir;
+    WriteFile(dir / "m.s12", TrickyMeters());
+    const std::vector<std::vector<std::string>> cases = {
+        {"--xlsx", "--table", "803", "m.s12"},
+        {"--table", "--xlsx", "803", "m.s12"},
+        {"--xlsx", "--csv", "803", "m.s12"},
+        {"--csv", "--xlsx", "803", "--each", "m.s12"},
+        {"--csv", "--xlsx", "803", "--diff", "m.s12", "m.s12"},
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        const ProgramResult result = RunProgram(S12CONV_PATH, arguments, dir.Path());
+        const std::string shown = arguments[0] + " " + arguments[1];
+        EXPECT_EQ(result.exit_status, 2) << shown;
+        EXPECT_TRUE(Contains(result.err, "and --xlsx cannot be given together\n")) << result.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "m.xlsx")) << shown;
+    }
+}
+
+TEST(S12convXlsx, AFailingDestinationIsReportedAndNoSuccess) {
+    TempDir dir;
+    Generate("800", dir / "c.s12", 40, 3);
+    const std::string dest = dir / "c.xlsx";
+    // The folder of the destination is missing.
+    const ProgramResult missing =
+        RunProgram(S12CONV_PATH, {"--xlsx", "800", dir / "c.s12", dir / "none/c.xlsx"});
+    EXPECT_EQ(missing.exit_status, 1) << missing.err;
+    EXPECT_TRUE(Contains(missing.err, dir / "none")) << missing.err;
+    // Files may not grow past 4 KiB: the workbook cannot be written whole.
+    const ProgramResult limited = testing_support::RunWithFileSizeLimit(
+        S12CONV_PATH, {"--xlsx", "800", dir / "c.s12", dest}, {}, 4096);
+    EXPECT_EQ(limited.exit_status, 1) << limited.err;
+    EXPECT_TRUE(Contains(limited.err, "s12conv: " + dest + ": write: ")) << limited.err;
+    EXPECT_FALSE(Contains(limited.err, "converted")) << limited.err;
+    // No temporary folder to write the workbook in: the destination is not touched.
+    const ProgramResult no_temporary = RunProgram(
+        "/usr/bin/env",
+        {"TMPDIR=" + (dir / "none"), S12CONV_PATH, "--xlsx", "800", dir / "c.s12", dir / "t.xlsx"});
+    EXPECT_EQ(no_temporary.exit_status, 1) << no_temporary.err;
+    EXPECT_TRUE(Contains(no_temporary.err, "s12conv: " + (dir / "t.xlsx") +
+                                               ": write: cannot make the workbook's temporary "
+                                               "folder: No such file or directory\n"))
+        << no_temporary.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "t.xlsx"));
+    // A folder as the destination.
+    std::filesystem::create_directory(dir / "folder.xlsx");
+    const ProgramResult folder =
+        RunProgram(S12CONV_PATH, {"--xlsx", "800", dir / "c.s12", dir / "folder.xlsx"});
+    EXPECT_EQ(folder.exit_status, 1) << folder.err;
+    EXPECT_TRUE(Contains(folder.err, dir / "folder.xlsx")) << folder.err;
+}
+
+}  // namespace
