@@ -182,6 +182,8 @@ TEST(S12convEncoding, UsageErrors) {
         {{"--encoding=UTF-8", "--csv", "800", source}, csv_reason},
         {{"--csv", "800", source, "--encoding", "CP866"}, csv_reason},
         {{"--csv", "803", "--diff", source, source, "--encoding=UTF-8"}, csv_reason},
+        {{"--xlsx", "--encoding=UTF-8", "800", source},
+         "--encoding applies to the boxed table only (--xlsx is always UTF-8)"},
         {{"--encoding=latin1", "800", source},
          "--encoding: 'latin1' is no encoding (UTF-8 or CP866)"},
         {{"--encoding=UTF8", "800", source}, "--encoding: 'UTF8' is no encoding (UTF-8 or CP866)"},
