@@ -57,10 +57,10 @@ private:
 }  // namespace
 
 FirstBytesLayer::FirstBytesLayer(FileLayer& files, std::size_t bytes, Look look)
-    : files_(files), bytes_(bytes), look_(std::move(look)) {}
+    : ForwardingFileLayer(files), bytes_(bytes), look_(std::move(look)) {}
 
 std::unique_ptr<BlockFile> FirstBytesLayer::OpenBlockFile(const std::string& name,
                                                           std::size_t block_size) {
-    return std::make_unique<FirstBytesFile>(files_.OpenBlockFile(name, block_size), block_size,
+    return std::make_unique<FirstBytesFile>(Files().OpenBlockFile(name, block_size), block_size,
                                             bytes_, look_);
 }

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "shell/run/file_layer.h"
+#include "shell/run/forwarding_file_layer.h"
 
-class FirstBytesLayer final : public FileLayer {
+class FirstBytesLayer final : public ForwardingFileLayer {
 public:
     // Called at most once for each source opened: with its first `bytes` bytes once the run
     // has read that many, or with the fewer it read when it closes the source. A read at
@@ -21,23 +21,10 @@ public:
 
     FirstBytesLayer(FileLayer& files, std::size_t bytes, Look look);
 
-    std::optional<IoError> WhyNoSourceFile(const std::string& name) override {
-        return files_.WhyNoSourceFile(name);
-    }
-    std::optional<IoError> WhyNoFolder(const std::string& name) override {
-        return files_.WhyNoFolder(name);
-    }
-    std::string FullPath(const std::string& name) override { return files_.FullPath(name); }
-    NameTarget TargetOf(const std::string& name) override { return files_.TargetOf(name); }
     std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,
                                              std::size_t block_size) override;
-    std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
-                                             const BlockFile& source) override {
-        return files_.CreateTextFile(name, source);
-    }
 
 private:
-    FileLayer& files_;
     std::size_t bytes_;
     Look look_;
 };

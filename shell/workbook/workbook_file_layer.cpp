@@ -9,6 +9,6 @@ std::unique_ptr<TextFile> WorkbookFileLayer::CreateTextFile(const std::string& n
         name == StandardStreamLayer::kStreamName ? StandardStreamLayer::kOutputName : name;
     // The workbook first: when it cannot be made, the destination is not touched.
     auto book = std::make_unique<WorkbookTextFile>(shown, setup_);
-    book->SetDestination(files_.CreateTextFile(name, source));
+    book->SetDestination(Files().CreateTextFile(name, source));
     return book;
 }

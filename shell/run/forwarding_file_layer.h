@@ -1,0 +1,33 @@
+// A file layer that hands every operation to another layer: the base of a layer that changes
+// one or two of them and keeps the rest as they are.
+#pragma once
+
+#include "shell/run/file_layer.h"
+
+class ForwardingFileLayer : public FileLayer {
+public:
+    explicit ForwardingFileLayer(FileLayer& files) : files_(files) {}
+
+    std::optional<IoError> WhyNoSourceFile(const std::string& name) override {
+        return files_.WhyNoSourceFile(name);
+    }
+    std::optional<IoError> WhyNoFolder(const std::string& name) override {
+        return files_.WhyNoFolder(name);
+    }
+    std::string FullPath(const std::string& name) override { return files_.FullPath(name); }
+    NameTarget TargetOf(const std::string& name) override { return files_.TargetOf(name); }
+    std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,
+                                             std::size_t block_size) override {
+        return files_.OpenBlockFile(name, block_size);
+    }
+    std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
+                                             const BlockFile& source) override {
+        return files_.CreateTextFile(name, source);
+    }
+
+protected:
+    FileLayer& Files() const { return files_; }
+
+private:
+    FileLayer& files_;
+};
