@@ -1,6 +1,8 @@
 #include "shell/workbook/temporary_folder.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <system_error>
 
@@ -11,6 +13,8 @@ TemporaryFolder::TemporaryFolder() {
     std::error_code error;
     const std::filesystem::path base = std::filesystem::temp_directory_path(error);
     if (error) throw IoError(error, "create", "");
+#if defined(_WIN32)
+    // The user's own temporary folder, which other users cannot enter.
     std::random_device device;
     std::mt19937_64 random(device());
     for (int tries = 0;; ++tries) {
@@ -20,8 +24,6 @@ TemporaryFolder::TemporaryFolder() {
         const std::filesystem::path path = base / leaf;
         if (std::filesystem::create_directory(path, error)) {
             path_ = path;
-            std::filesystem::permissions(path, std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::replace, error);
             return;
         }
         if (error || tries == 100) {
@@ -29,6 +31,15 @@ TemporaryFolder::TemporaryFolder() {
             throw IoError(error, "create", Utf8OfPath(path));
         }
     }
+#else
+    // Made with its owner's permissions only in one step: a shared /tmp gives no one else a
+    // moment to put anything into it.
+    std::string name = (base / "s12conv-XXXXXX").string();
+    if (::mkdtemp(name.data()) == nullptr) {
+        throw IoError(ErrnoCode(errno), "create", Utf8OfPath(base / "s12conv-XXXXXX"));
+    }
+    path_ = name;
+#endif
 }
 
 TemporaryFolder::~TemporaryFolder() {
