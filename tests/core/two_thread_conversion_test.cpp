@@ -322,11 +322,12 @@ TEST_F(TwoThreadConversionTest, ASourceCutDuringTheRunKeepsTheBlocksReadBeforeTh
         const std::uint64_t blocks = 8 * kChunkBlocks;
         const std::size_t block = testing_support::BlockSizeOf(kind);
         Prepare(kind, blocks);
-        // Once the first chunk is written, the file is cut to 300 blocks and a half; reads from
-        // the third chunk on wait until then, so only the second may have been read before.
+        // Once the first chunk is written, the file is cut to 300 blocks and a half, inside the
+        // second chunk; reads from the second chunk on wait until then. (A read at the moment
+        // of a cut may get the cut page's zeroed end under the old size: the system's race.)
         const std::uint64_t left = 300;
         ChunkFaultLayer files;
-        files.hold_from = 2 * kChunkBlocks;
+        files.hold_from = kChunkBlocks;
         files.after_first_write = [&] {
             EXPECT_EQ(::truncate(host.source.c_str(), static_cast<off_t>(left * block + block / 2)),
                       0);
@@ -335,11 +336,9 @@ TEST_F(TwoThreadConversionTest, ASourceCutDuringTheRunKeepsTheBlocksReadBeforeTh
         auto converter = testing_support::MakeConverter(kind);
         EXPECT_EQ(Button1Click(host, *converter, files, &counts), RunOutcome::kMainPhaseFailed)
             << KindName(kind);
-        // The second chunk read after the cut ends at it; read before, it is whole and the
-        // third comes up empty.
+        // The second chunk, read after the cut, ends at it.
         const std::uint64_t converted = counts.blocks;
-        EXPECT_TRUE(converted == left || converted == 2 * kChunkBlocks)
-            << KindName(kind) << ": " << converted;
+        EXPECT_EQ(converted, left) << KindName(kind);
         EXPECT_EQ(
             host.reasons,
             std::vector<std::string>{"became shorter during the run; " + std::to_string(converted) +
