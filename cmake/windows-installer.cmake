@@ -29,16 +29,16 @@ install(FILES ${ORVANE_WINDOWS_DOC_DIR}/LICENSE.txt ${ORVANE_WINDOWS_DOC_DIR}/${
 # The pictures that the README shows, beside the guide as the README names them (docs/...);
 # one not taken yet is left out (tools/check-windows finds it missing).
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
-file(STRINGS ${PROJECT_SOURCE_DIR}/README.md ORVANE_PICTURE_LINES REGEX "\\]\\(docs/[^)]+\\)")
+# The README is read whole and searched as one string, and the links' brackets are dropped
+# before the names are taken as a list: CMake's lists join what unbalanced brackets enclose.
+file(READ ${PROJECT_SOURCE_DIR}/README.md ORVANE_README)
+string(REGEX MATCHALL "\\]\\(docs/[^)]+\\)" ORVANE_PICTURE_LINKS "${ORVANE_README}")
+string(REGEX REPLACE "\\]\\((docs/[^)]+)\\)" "\\1" ORVANE_PICTURE_NAMES "${ORVANE_PICTURE_LINKS}")
 set(ORVANE_GUIDE_PICTURES)
-foreach(line ${ORVANE_PICTURE_LINES})
-    string(REGEX MATCHALL "\\]\\(docs/[^)]+\\)" links "${line}")
-    foreach(link ${links})
-        string(REGEX REPLACE "^\\]\\((docs/[^)]+)\\)$" "\\1" picture "${link}")
-        if(EXISTS ${PROJECT_SOURCE_DIR}/${picture})
-            list(APPEND ORVANE_GUIDE_PICTURES ${PROJECT_SOURCE_DIR}/${picture})
-        endif()
-    endforeach()
+foreach(picture IN LISTS ORVANE_PICTURE_NAMES)
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${picture})
+        list(APPEND ORVANE_GUIDE_PICTURES ${PROJECT_SOURCE_DIR}/${picture})
+    endif()
 endforeach()
 list(REMOVE_DUPLICATES ORVANE_GUIDE_PICTURES)
 install(FILES ${ORVANE_GUIDE_PICTURES} DESTINATION docs)
