@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "binary/generated_source.h"
 #include "common/cp866_utf8.h"
 #include "support/child_process.h"
 #include "support/program_runner.h"
@@ -23,15 +24,6 @@ using testing_support::ProgramResult;
 using testing_support::ReadFile;
 using testing_support::RunProgram;
 using testing_support::TempDir;
-
-std::string Generated(const TempDir& dir, const std::string& name, const std::string& type,
-                      int blocks, int extra, int seed = 1) {
-    const ProgramResult made =
-        RunProgram(S12GEN_PATH, {type, dir / name, "--blocks", std::to_string(blocks), "--extra",
-                                 std::to_string(extra), "--seed", std::to_string(seed)});
-    EXPECT_EQ(made.exit_status, 0) << made.err;
-    return dir / name;
-}
 
 // The CP866 table of `source` with `options`, written by the program with no --encoding.
 std::string Cp866Table(const std::vector<std::string>& options, const std::string& source,
@@ -62,7 +54,7 @@ TEST(S12convEncoding, Utf8TableIsTheCp866TableRecoded) {
     TempDir dir;
     for (const TypeCase& c : kTypes) {
         const std::string where = c.options.back() + " " + std::to_string(c.blocks);
-        const std::string source = Generated(dir, "in.s12", c.type, c.blocks, 5);
+        const std::string source = GeneratedSource(dir, "in.s12", c.type, c.blocks, 5);
         const std::string cp866 = Cp866Table(c.options, source, dir);
         const std::string utf8 = cp866::ToUtf8(cp866);
         ASSERT_GT(utf8.size(), cp866.size()) << where;
@@ -123,7 +115,8 @@ TEST(S12convEncoding, BatchesWriteEveryTableInUtf8) {
     TempDir dir;
     std::vector<std::string> sources, references;
     for (int n = 1; n <= 3; ++n) {
-        sources.push_back(Generated(dir, "M" + std::to_string(n) + ".s12", "803", n * 3, n, n));
+        sources.push_back(
+            GeneratedSource(dir, "M" + std::to_string(n) + ".s12", "803", n * 3, n, n));
         references.push_back(cp866::ToUtf8(Cp866Table({"803", "--table"}, sources.back(), dir)));
     }
     ASSERT_EQ(::mkdir((dir / "out").c_str(), 0755), 0);
@@ -147,9 +140,9 @@ TEST(S12convEncoding, BatchesWriteEveryTableInUtf8) {
 
 TEST(S12convEncoding, AnswersTablesInUtf8) {
     TempDir dir;
-    const std::string old_reading = Generated(dir, "old.s12", "803", 2, 0, 3);
-    const std::string new_reading = Generated(dir, "new.s12", "803", 2, 0, 4);
-    const std::string calls = Generated(dir, "calls.s12", "800", 3, 0, 5);
+    const std::string old_reading = GeneratedSource(dir, "old.s12", "803", 2, 0, 3);
+    const std::string new_reading = GeneratedSource(dir, "new.s12", "803", 2, 0, 4);
+    const std::string calls = GeneratedSource(dir, "calls.s12", "800", 3, 0, 5);
     const std::vector<std::vector<std::string>> answers = {
         {"803", "--diff", old_reading, new_reading}, {"800", "--totals", calls}};
     for (const auto& answer : answers) {
@@ -171,7 +164,7 @@ TEST(S12convEncoding, AnswersTablesInUtf8) {
 
 TEST(S12convEncoding, UsageErrors) {
     TempDir dir;
-    const std::string source = Generated(dir, "in.s12", "800", 1, 0);
+    const std::string source = GeneratedSource(dir, "in.s12", "800", 1, 0);
     struct Case {
         std::vector<std::string> arguments;
         std::string reason;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "binary/generated_source.h"
 #include "printed_messages.h"
 #include "support/child_process.h"
 #include "support/program_runner.h"
@@ -27,15 +28,6 @@ const std::string kMeterWarning = "looks like a meter file (type 803); converted
 const std::string kCallWarning =
     "looks like a call-record file (type 800), not a meter file; converted as 803\n";
 
-std::string Generated(const TempDir& dir, const std::string& name, const std::string& type,
-                      int blocks, int extra, int seed = 1) {
-    const ProgramResult made =
-        RunProgram(S12GEN_PATH, {type, dir / name, "--blocks", std::to_string(blocks), "--extra",
-                                 std::to_string(extra), "--seed", std::to_string(seed)});
-    EXPECT_EQ(made.exit_status, 0) << made.err;
-    return dir / name;
-}
-
 std::size_t Count(const std::string& text, const std::string& part) {
     std::size_t count = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
@@ -46,9 +38,9 @@ std::size_t Count(const std::string& text, const std::string& part) {
 
 TEST(S12convTypeCheck, ASourceOfTheOtherTypeIsWarnedOfAndConvertedAsAsked) {
     TempDir dir;
-    Generated(dir, "M0001.s12", "803", 8, 3);
-    Generated(dir, "A0001.s12", "800", 8, 0);
-    Generated(dir, "big.s12", "803", 900, 0);  // two threads as type 800
+    GeneratedSource(dir, "M0001.s12", "803", 8, 3);
+    GeneratedSource(dir, "A0001.s12", "800", 8, 0);
+    GeneratedSource(dir, "big.s12", "803", 900, 0);  // two threads as type 800
     struct Case {
         std::vector<std::string> arguments;
         std::string warning;  // the whole line
@@ -91,8 +83,8 @@ TEST(S12convTypeCheck, ASourceOfTheOtherTypeIsWarnedOfAndConvertedAsAsked) {
 
 TEST(S12convTypeCheck, StandardInputAndBatchesAreWarnedOfToo) {
     TempDir dir;
-    const std::string meters = Generated(dir, "M0001.s12", "803", 6, 0);
-    const std::string calls = Generated(dir, "A0001.s12", "800", 4, 0);
+    const std::string meters = GeneratedSource(dir, "M0001.s12", "803", 6, 0);
+    const std::string calls = GeneratedSource(dir, "A0001.s12", "800", 4, 0);
     ChildSettings settings;
     settings.working_dir = dir.Path();
     settings.input_file = meters;
@@ -122,7 +114,7 @@ TEST(S12convTypeCheck, NoWarningForTheRightTypeOrAShortFile) {
         for (int extra : {0, 1000}) {
             for (const char* type : {"800", "803"}) {
                 const std::string source =
-                    Generated(dir, "in.s12", type, 1 + seed * 3, extra, seed * 31);
+                    GeneratedSource(dir, "in.s12", type, 1 + seed * 3, extra, seed * 31);
                 for (const char* layout : {"", "--table"}) {
                     std::vector<std::string> arguments = {type, source, "out.txt"};
                     if (*layout != '\0') {
@@ -139,7 +131,7 @@ TEST(S12convTypeCheck, NoWarningForTheRightTypeOrAShortFile) {
     }
     // Empty and short files, whose blocks are too few to tell by or none at all.
     WriteFile(dir / "empty.s12", "");
-    Generated(dir, "one.s12", "803", 1, 0);  // less than a block of type 800
+    GeneratedSource(dir, "one.s12", "803", 1, 0);  // less than a block of type 800
     const std::string entries = ReadFile(dir / "one.s12").substr(0, 16 * 7);
     WriteFile(dir / "few.s12", entries + std::string(2048 - entries.size(), '\x40'));
     for (const char* name : {"empty.s12", "one.s12", "few.s12"}) {
