@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "shell/form/window_facts.h"
 #include "shell/run/command_line.h"
 #include "shell/run/conversion_run.h"
 #include "shell/run/error_report.h"
@@ -36,26 +37,27 @@ TForm1::TForm1(const WindowProgram& program, BlockConverter& converter, FileLaye
     open_dialog_.filters = {{"s12", "*.s12"}, {"*.*", "*.*"}};
     open_dialog_.multi_select = true;
     save_dialog_.kind = FileDialogKind::kSave;
+    if (program_.has_format_menu) ChooseLayout(MainWindowFactsOf(program_).first_layout);
     Guarded([this] { FormCreate(); });
 }
 
 void TForm1::FormCreate() {
     program_.init_converter();
-    SetField(FormField::kEditSource, {});
-    SetField(FormField::kEditDest, {});
+    SetField(FormControl::kEditSource, {});
+    SetField(FormControl::kEditDest, {});
     run_pending_ = true;
     FileNameFields fields = ReadCommandLine(process_.arguments, process_.program_file,
                                             program_.default_dest_name, files_);
-    SetField(FormField::kEditSource, std::move(fields.source));
-    SetField(FormField::kEditDest, std::move(fields.dest));
+    SetField(FormControl::kEditSource, std::move(fields.source));
+    SetField(FormControl::kEditDest, std::move(fields.dest));
 }
 
-void TForm1::SetField(FormField field, std::string name) {
-    ShownName& shown = field == FormField::kEditSource ? source_name_ : dest_name_;
+void TForm1::SetField(FormControl field, std::string name) {
+    ShownName& shown = field == FormControl::kEditSource ? source_name_ : dest_name_;
     view_.SetFieldText(field, shown.Set(std::move(name)));
 }
 
-void TForm1::FieldEdited(FormField field) {
+void TForm1::FieldEdited(FormControl field) {
     std::string text = view_.FieldText(field);
     if (HasControlCharacter(text)) SetField(field, std::move(text));
 }
@@ -120,8 +122,8 @@ void TForm1::SourceMenuClick() {
 
 void TForm1::SourceChosen(const std::string& name) {
     open_dialog_.file_name = name;
-    SetField(FormField::kEditSource, name);
-    SetField(FormField::kEditDest, DerivedDestination(files_, name));
+    SetField(FormControl::kEditSource, name);
+    SetField(FormControl::kEditDest, DerivedDestination(files_, name));
 }
 
 bool TForm1::AcceptsDrop(const std::vector<std::string>& names) {
@@ -144,18 +146,46 @@ void TForm1::DestMenuClick() {
         const std::vector<std::string> chosen = view_.ChooseFiles(save_dialog_);
         if (chosen.empty()) return;
         save_dialog_.file_name = chosen.front();
-        SetField(FormField::kEditDest, chosen.front());
+        SetField(FormControl::kEditDest, chosen.front());
     });
 }
 
 void TForm1::ColumnMenuClick() {
-    view_.SetChecked(FormMenuItem::kColumnMenu, true);
-    view_.SetChecked(FormMenuItem::kTableMenu, false);
+    ChooseLayout(FormMenuItem::kColumnMenu);
 }
 
 void TForm1::TableMenuClick() {
-    view_.SetChecked(FormMenuItem::kTableMenu, true);
-    view_.SetChecked(FormMenuItem::kColumnMenu, false);
+    ChooseLayout(FormMenuItem::kTableMenu);
+}
+
+void TForm1::ChooseLayout(FormMenuItem item) {
+    table_layout_ = item == FormMenuItem::kTableMenu;
+    const FormMenuItem other = table_layout_ ? FormMenuItem::kColumnMenu : FormMenuItem::kTableMenu;
+    view_.SetChecked(item, true);
+    view_.SetChecked(other, false);
+}
+
+void TForm1::MenuClick(FormMenuItem item) {
+    switch (item) {
+        case FormMenuItem::kSourceMenu:
+            SourceMenuClick();
+            break;
+        case FormMenuItem::kDestMenu:
+            DestMenuClick();
+            break;
+        case FormMenuItem::kColumnMenu:
+            ColumnMenuClick();
+            break;
+        case FormMenuItem::kTableMenu:
+            TableMenuClick();
+            break;
+        case FormMenuItem::kAboutMenu:
+            AboutMenuClick();
+            break;
+        case FormMenuItem::kExitMenu:
+            ExitMenuClick();
+            break;
+    }
 }
 
 void TForm1::AboutMenuClick() {
@@ -167,15 +197,15 @@ void TForm1::ExitMenuClick() {
 }
 
 std::string TForm1::SourceName() {
-    return source_name_.NameFor(view_.FieldText(FormField::kEditSource));
+    return source_name_.NameFor(view_.FieldText(FormControl::kEditSource));
 }
 
 std::string TForm1::DestName() {
-    return dest_name_.NameFor(view_.FieldText(FormField::kEditDest));
+    return dest_name_.NameFor(view_.FieldText(FormControl::kEditDest));
 }
 
 void TForm1::SetDestName(const std::string& name) {
-    SetField(FormField::kEditDest, name);
+    SetField(FormControl::kEditDest, name);
 }
 
 void TForm1::ShowMessage(const RunMessage& message, const std::exception*) {
@@ -187,5 +217,5 @@ void TForm1::ShowMessage(const RunMessage& message, const std::exception*) {
 }
 
 bool TForm1::TableLayoutChosen() {
-    return program_.has_format_menu && view_.Checked(FormMenuItem::kTableMenu);
+    return program_.has_format_menu && table_layout_;
 }

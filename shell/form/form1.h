@@ -1,6 +1,6 @@
 // TForm1: everything the main window of both window programs decides, with no toolkit. It
-// holds the two file names and the layout choice through its view, reads the command line
-// when it is made, starts the unattended run once the window is first drawn, serves the
+// holds the two file names through its view and the layout choice itself, reads the command
+// line when it is made, starts the unattended run once the window is first drawn, serves the
 // button and the menu commands, and is the RunHost of every conversion run. Every handler
 // reports an error that escapes it as the event loop would, in an error box.
 #pragma once
@@ -39,13 +39,16 @@ public:
     void Button1Click();
     void SourceMenuClick();
     void DestMenuClick();
+    // The layout items of "Формат": the form keeps the choice and the check marks.
     void ColumnMenuClick();
     void TableMenuClick();
     void AboutMenuClick();
     void ExitMenuClick();
+    // The handler of a menu item, for a view that builds its menu from the window's facts.
+    void MenuClick(FormMenuItem item);
     // The user changed a field's text (typed, pasted): a control character in it is shown
     // visibly from now on, the name's own bytes kept behind the text.
-    void FieldEdited(FormField field);
+    void FieldEdited(FormControl field);
     // Files dragged over the window: whether a drop would be taken or answered (no run holds
     // the window, and the first of the list is an existing file or folder).
     bool AcceptsDrop(const std::vector<std::string>& names);
@@ -90,7 +93,9 @@ private:
     // A source chosen in the open dialog or dropped: fills EditSource and the derived
     // destination, and becomes the open dialog's preset name.
     void SourceChosen(const std::string& name);
-    void SetField(FormField field, std::string name);
+    void SetField(FormControl field, std::string name);
+    // Takes a layout item (kColumnMenu, kTableMenu) as the choice and checks it alone.
+    void ChooseLayout(FormMenuItem item);
     // Runs a handler as the event loop would: an error that escapes it is reported in an
     // error box with the application title, and the window stays open. Returns false when one
     // escaped.
@@ -112,4 +117,5 @@ private:
     bool running_ = false;
     bool ending_ = false;  // EndProgram was called
     StopRequest* stop_ = nullptr;
+    bool table_layout_ = false;  // "Таблица" chosen in "Формат"
 };

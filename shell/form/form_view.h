@@ -10,23 +10,27 @@
 #include "shell/form/file_dialog_setup.h"
 #include "shell/run/run_outcome.h"
 
-enum class FormField { kEditSource, kEditDest };
+// The main window's controls and menu items, as the form and its views name them.
 enum class FormControl { kButton1, kEditSource, kEditDest };
-enum class FormMenuItem { kColumnMenu, kTableMenu };
+// In the order of the menu bar; kColumnMenu and kTableMenu are the items of "Формат".
+enum class FormMenuItem { kSourceMenu, kDestMenu, kColumnMenu, kTableMenu, kAboutMenu, kExitMenu };
 
 class FormView {
 public:
     virtual ~FormView() = default;
 
-    virtual std::string FieldText(FormField field) = 0;
-    virtual void SetFieldText(FormField field, const std::string& text) = 0;
+    // The text of a field: kEditSource or kEditDest.
+    virtual std::string FieldText(FormControl field) = 0;
+    virtual void SetFieldText(FormControl field, const std::string& text) = 0;
     // Draws the control at once, although the event loop gets no chance to paint.
     virtual void RepaintNow(FormControl control) = 0;
-    // The check marks of the layout items; only a view with the "Формат" menu is asked.
-    virtual bool Checked(FormMenuItem item) = 0;
+    // The check mark of a layout item (kColumnMenu, kTableMenu); the form keeps the layout
+    // choice and sets every mark, the first one too. Only a view with "Формат" is asked.
     virtual void SetChecked(FormMenuItem item, bool checked) = 0;
-    // The gauge ProgressBar1, with the semantics of GaugeValue; it repaints at once when the
-    // percentage it shows changes.
+    // The gauge ProgressBar1, with the values of GaugeValue, repainted by GaugeValue's rule: a
+    // change of the percentage shown at once when it is the first, 100 % or a new maximum, and
+    // otherwise at most once a frame, a change that waits painted by a later call or the event
+    // loop.
     virtual void SetGaugeMax(std::uint64_t max) = 0;
     virtual void SetGaugePosition(std::uint64_t position) = 0;
     // A modal box over the window with the kind's icon, `title` as caption and one OK

@@ -12,14 +12,14 @@ int GaugeValue::PercentDone() const {
     return static_cast<int>(std::min<std::uint64_t>(100, progress_ / (max_value_ / 100)));
 }
 
-bool GaugeValue::SetMaxValue(std::uint64_t max_value) {
+bool GaugeValue::ChangeMaxValue(std::uint64_t max_value) {
     const int before = PercentDone();
     max_value_ = max_value;
     if (progress_ > max_value_) progress_ = max_value_;
     return PercentDone() != before;
 }
 
-bool GaugeValue::SetProgress(std::uint64_t progress) {
+bool GaugeValue::ChangeProgress(std::uint64_t progress) {
     const int before = PercentDone();
     progress_ = std::min(progress, max_value_);
     return PercentDone() != before;

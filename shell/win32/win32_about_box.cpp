@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/form/window_facts.h"
 #include "shell/win32/win32_controls.h"
 #include "shell/win32/win32_resources.h"
 
@@ -15,7 +16,8 @@ struct AboutBoxData {
 
 // Client area of the fixed size, the whole box centred on the work area.
 void PlaceBox(HWND box) {
-    RECT frame = {0, 0, kAboutClientWidth, kAboutClientHeight};
+    const AboutBoxFacts facts = AboutBoxFactsOf();
+    RECT frame = {0, 0, facts.client_width, facts.client_height};
     ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongPtrW(box, GWL_STYLE)), FALSE,
                          static_cast<DWORD>(::GetWindowLongPtrW(box, GWL_EXSTYLE)));
     const int width = frame.right - frame.left;
@@ -27,30 +29,43 @@ void PlaceBox(HWND box) {
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// A place in the panel as a place in the box's client area.
+ControlPlace InBox(const FormPlace& panel, const FormPlace& place) {
+    return {panel.left + place.left, panel.top + place.top, place.width, place.height};
+}
+
+ControlPlace InClient(const FormPlace& place) {
+    return {place.left, place.top, place.width, place.height};
+}
+
 void BuildControls(HWND box, const AboutBoxData& data) {
+    const AboutBoxFacts facts = AboutBoxFactsOf();
+    const FormPlace& panel = facts.panel;
     const HFONT font = data.font;
     const DWORD label = SS_LEFT | SS_NOPREFIX;
-    // Panel1 at 8, 8; the controls on it stand 8 pixels further in than its own offsets say.
-    MakeControl(box, 0, L"STATIC", L"", SS_ETCHEDFRAME, kAboutPanel, {8, 8, 281, 161}, font);
+    MakeControl(box, 0, L"STATIC", L"", SS_ETCHEDFRAME, kAboutPanel, InClient(panel), font);
+    const ControlPlace picture_place = InBox(panel, facts.picture);
     HWND icon = MakeControl(box, 0, L"STATIC", L"", SS_BITMAP | SS_REALSIZECONTROL,
-                            kAboutProgramIcon, {16, 16, 80, 80}, font);
-    auto* picture = static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr),
-                                                      MAKEINTRESOURCEW(ORVANE_PICTURE),
-                                                      IMAGE_BITMAP, 80, 80, LR_DEFAULTCOLOR));
+                            kAboutProgramIcon, picture_place, font);
+    auto* picture = static_cast<HBITMAP>(
+        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(ORVANE_PICTURE), IMAGE_BITMAP,
+                     facts.picture.width, facts.picture.height, LR_DEFAULTCOLOR));
     if (picture != nullptr) {
         ::SendMessageW(icon, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
     }
-    ::SetWindowPos(icon, nullptr, 16, 16, 80, 80, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(icon, nullptr, picture_place.left, picture_place.top, picture_place.width,
+                   picture_place.height, SWP_NOZORDER | SWP_NOACTIVATE);
     MakeControl(box, 0, L"STATIC", Wide(data.program->product_name).c_str(), label,
-                kAboutProductName, {112, 24, 170, 13}, font);
-    MakeControl(box, 0, L"STATIC", L"Version: 20.04.2001", label, kAboutVersion, {112, 48, 170, 13},
+                kAboutProductName, InBox(panel, facts.product_name), font);
+    MakeControl(box, 0, L"STATIC", Wide(facts.version.text).c_str(), label, kAboutVersion,
+                InBox(panel, facts.version.place), font);
+    MakeControl(box, 0, L"STATIC", Wide(facts.copyright.text).c_str(), label, kAboutCopyright,
+                InBox(panel, facts.copyright.place), font);
+    MakeControl(box, 0, L"STATIC", Wide(facts.comments.text).c_str(), label, kAboutComments,
+                InBox(panel, facts.comments.place), font);
+    MakeControl(box, 0, L"BUTTON", Wide(facts.ok_button.text).c_str(),
+                BS_DEFPUSHBUTTON | WS_TABSTOP, kAboutOkButton, InClient(facts.ok_button.place),
                 font);
-    MakeControl(box, 0, L"STATIC", L"Orvane converters for S12 exchanges", label, kAboutCopyright,
-                {16, 104, 265, 13}, font);
-    MakeControl(box, 0, L"STATIC", L"Charging files turned into boxed text tables.", label,
-                kAboutComments, {16, 120, 113, 39}, font);
-    MakeControl(box, 0, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, kAboutOkButton,
-                {111, 180, 75, 25}, font);
 }
 
 INT_PTR CALLBACK AboutBoxProc(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -82,7 +97,8 @@ INT_PTR CALLBACK AboutBoxProc(HWND box, UINT message, WPARAM wparam, LPARAM lpar
     return FALSE;
 }
 
-// A dialog template with no controls: they are made in pixels when it opens.
+// A dialog template with no controls and the box's title: they are made in pixels when it
+// opens.
 std::vector<WORD> EmptyTemplate() {
     std::vector<WORD> words(sizeof(DLGTEMPLATE) / sizeof(WORD), 0);
     auto* head = reinterpret_cast<DLGTEMPLATE*>(words.data());
@@ -91,7 +107,7 @@ std::vector<WORD> EmptyTemplate() {
     head->cy = 100;
     words.push_back(0);  // no menu
     words.push_back(0);  // the dialog class
-    for (const wchar_t* c = L"About"; *c != L'\0'; ++c) words.push_back(*c);
+    for (const wchar_t c : Wide(AboutBoxFactsOf().title)) words.push_back(c);
     words.push_back(0);
     return words;
 }

@@ -1,6 +1,7 @@
-// The About box of the Win32 window programs: caption "About", a fixed dialog border, centred
-// on the screen at every opening, client area 298 x 213, with the program's picture, product
-// name, version and the maker's details on an etched panel, and OK as its default button.
+// The About box of the Win32 window programs: a fixed dialog border, centred on the screen at
+// every opening, with the program's picture, product name, version and the maker's details on
+// an etched panel, and OK as its default button; its texts and places (caption "About",
+// client area 298 x 213) from AboutBoxFactsOf (shell/form/window_facts.h).
 #pragma once
 
 #include <windows.h>
@@ -17,9 +18,6 @@ enum AboutBoxControl : int {
     kAboutComments,
     kAboutOkButton = IDOK,
 };
-
-inline constexpr int kAboutClientWidth = 298;
-inline constexpr int kAboutClientHeight = 213;
 
 // Shows the box modally over `owner` until OK, Return, Escape or its close box closes it.
 void ShowWin32AboutBox(HWND owner, const WindowProgram& program, HFONT font);

@@ -45,18 +45,22 @@ Win32Gauge::Win32Gauge(HWND parent, int left, int top, int width, int height, HF
 }
 
 void Win32Gauge::SetMaxValue(std::uint64_t max_value) {
-    Update(value_.SetMaxValue(max_value));
+    Update(value_.SetMaxValue(max_value, [] { return Milliseconds(); }));
 }
 
 void Win32Gauge::SetProgress(std::uint64_t progress) {
-    Update(value_.SetProgress(progress));
+    Update(value_.SetProgress(progress, [] { return Milliseconds(); }));
 }
 
-// The conversion run holds the event thread, so a scheduled paint would wait for its end.
-void Win32Gauge::Update(bool percent_changed) {
-    if (!percent_changed) return;
+std::int64_t Win32Gauge::Milliseconds() {
+    return static_cast<std::int64_t>(::GetTickCount64());
+}
+
+// An invalid gauge is painted by the event loop's WM_PAINT; UpdateWindow paints it at once.
+void Win32Gauge::Update(GaugeRepaint how) {
+    if (how == GaugeRepaint::kNone) return;
     ::InvalidateRect(window_, nullptr, FALSE);
-    ::UpdateWindow(window_);
+    if (how == GaugeRepaint::kNow) ::UpdateWindow(window_);
 }
 
 void Win32Gauge::Paint(HDC dc) const {
@@ -93,6 +97,7 @@ LRESULT CALLBACK Win32Gauge::Procedure(HWND window, UINT message, WPARAM wparam,
     if (message == WM_PAINT && gauge != nullptr) {
         PAINTSTRUCT paint{};
         HDC dc = ::BeginPaint(window, &paint);
+        gauge->value_.Painted();
         gauge->Paint(dc);
         ::EndPaint(window, &paint);
         return 0;

@@ -1,6 +1,6 @@
 // TGauge of the Win32 windows: a horizontal bar, blue on white inside a single border, with
 // its percentage in the middle, drawn by the program (the common progress bar shows no text).
-// Its values follow GaugeValue; it repaints at once when the percentage shown changes.
+// Its values and its repaints follow GaugeValue.
 #pragma once
 
 #include <windows.h>
@@ -23,8 +23,11 @@ public:
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    // A monotonic clock in milliseconds.
+    static std::int64_t Milliseconds();
     void Paint(HDC dc) const;
-    void Update(bool percent_changed);
+    // Repaints as GaugeValue's rule says: at once, or left to the event loop.
+    void Update(GaugeRepaint how);
 
     HWND window_ = nullptr;
     HFONT font_;

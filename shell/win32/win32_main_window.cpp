@@ -21,6 +21,10 @@ constexpr UINT kStopTimerMilliseconds = 100;
 // How often a run's gauge step handles the messages sent to the window, at most.
 constexpr ULONGLONG kSentCheckMilliseconds = 50;
 
+ControlPlace Place(const FormPlace& place) {
+    return {place.left, place.top, place.width, place.height};
+}
+
 void RegisterMainClass(WNDPROC procedure) {
     WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof(window_class);
@@ -43,15 +47,19 @@ HFONT CreateWindowFont() {
 
 Win32MainWindow::Win32MainWindow(const WindowProgram& program, BlockConverter& converter,
                                  FileLayer& files, Win32Dialogs& dialogs, ProcessStart process)
-    : program_(program), dialogs_(dialogs), font_(CreateWindowFont()) {
+    : program_(program),
+      facts_(MainWindowFactsOf(program)),
+      dialogs_(dialogs),
+      font_(CreateWindowFont()) {
     RegisterMainClass(Procedure);
     BuildMenu();
-    RECT frame = {0, 0, program_.client_width, kClientHeight};
+    RECT frame = {0, 0, facts_.client_width, facts_.client_height};
     ::AdjustWindowRectEx(&frame, kStyle, TRUE, kExStyle);
-    // The whole window, frame included, at (280, 167).
-    window_ = ::CreateWindowExW(kExStyle, kClassName, Wide(program_.title).c_str(), kStyle, 280,
-                                167, frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                                menu_, ::GetModuleHandleW(nullptr), this);
+    // The whole window, frame included, at its place (280, 167).
+    window_ =
+        ::CreateWindowExW(kExStyle, kClassName, Wide(program_.title).c_str(), kStyle, facts_.left,
+                          facts_.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                          menu_, ::GetModuleHandleW(nullptr), this);
     FitClientArea();
     BuildControls();
     ::DragAcceptFiles(window_, TRUE);
@@ -68,41 +76,48 @@ void Win32MainWindow::FitClientArea() {
     RECT client{}, outer{};
     ::GetClientRect(window_, &client);
     ::GetWindowRect(window_, &outer);
-    const int missing = kClientHeight - (client.bottom - client.top);
+    const int missing = facts_.client_height - (client.bottom - client.top);
     if (missing == 0) return;
     ::SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left,
                    outer.bottom - outer.top + missing, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32MainWindow::BuildControls() {
-    const int width = program_.field_width;
     // Created in the tab order: the button first, which so holds the focus at the start. The
     // fields show the texts of the form's description until FormCreate empties them.
-    button_ = MakeControl(window_, 0, L"BUTTON", L"Старт", BS_PUSHBUTTON | WS_TABSTOP, kButton1,
-                          {program_.button_left, 104, 81, 25}, font_);
+    button_ = MakeControl(window_, 0, L"BUTTON", Wide(facts_.button1.text).c_str(),
+                          BS_PUSHBUTTON | WS_TABSTOP, kButton1, Place(facts_.button1.place), font_);
     const DWORD edit = ES_AUTOHSCROLL | WS_TABSTOP;
-    edit_source_ = MakeControl(window_, WS_EX_CLIENTEDGE, L"EDIT", L"EditSource", edit, kEditSource,
-                               {8, 8, width, 21}, font_);
-    edit_dest_ = MakeControl(window_, WS_EX_CLIENTEDGE, L"EDIT", L"EditDest", edit, kEditDest,
-                             {8, 40, width, 21}, font_);
-    gauge_ = std::make_unique<Win32Gauge>(window_, 8, 72, width, 17, font_);
+    edit_source_ =
+        MakeControl(window_, WS_EX_CLIENTEDGE, L"EDIT", Wide(facts_.edit_source.text).c_str(), edit,
+                    kEditSource, Place(facts_.edit_source.place), font_);
+    edit_dest_ =
+        MakeControl(window_, WS_EX_CLIENTEDGE, L"EDIT", Wide(facts_.edit_dest.text).c_str(), edit,
+                    kEditDest, Place(facts_.edit_dest.place), font_);
+    const FormPlace& gauge = facts_.gauge;
+    gauge_ = std::make_unique<Win32Gauge>(window_, gauge.left, gauge.top, gauge.width, gauge.height,
+                                          font_);
     focus_ = button_;
 }
 
 void Win32MainWindow::BuildMenu() {
-    // No accelerator letters: no "&" in any caption.
+    // No accelerator letters: no "&" in any caption. The layout items' check marks are set by
+    // the form.
     menu_ = ::CreateMenu();
-    ::AppendMenuW(menu_, MF_STRING, kSourceMenu, L"Источник");
-    ::AppendMenuW(menu_, MF_STRING, kDestMenu, L"Назначение");
-    if (program_.has_format_menu) {
-        HMENU format = ::CreatePopupMenu();
+    for (const MenuFacts& item : facts_.menu_bar) {
+        if (item.items.empty()) {
+            ::AppendMenuW(menu_, MF_STRING, CommandOf(item.command), Wide(item.caption).c_str());
+            continue;
+        }
+        HMENU popup = ::CreatePopupMenu();
         // Plain check items, not a radio group: the form keeps exactly one checked.
-        ::AppendMenuW(format, MF_STRING | MF_CHECKED, kColumnMenu, L"Столбец");
-        ::AppendMenuW(format, MF_STRING | MF_UNCHECKED, kTableMenu, L"Таблица");
-        ::AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(format), L"Формат");
+        for (const MenuFacts& entry : item.items) {
+            ::AppendMenuW(popup, MF_STRING | MF_UNCHECKED, CommandOf(entry.command),
+                          Wide(entry.caption).c_str());
+        }
+        ::AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(popup),
+                      Wide(item.caption).c_str());
     }
-    ::AppendMenuW(menu_, MF_STRING, kAboutMenu, L"О программе");
-    ::AppendMenuW(menu_, MF_STRING, kExitMenu, L"Выход");
 }
 
 void Win32MainWindow::Show() {
@@ -160,8 +175,8 @@ LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_COMMAND:
             if (HIWORD(wparam) == EN_CHANGE && form_) {
-                if (LOWORD(wparam) == kEditSource) form_->FieldEdited(FormField::kEditSource);
-                if (LOWORD(wparam) == kEditDest) form_->FieldEdited(FormField::kEditDest);
+                if (LOWORD(wparam) == kEditSource) form_->FieldEdited(FormControl::kEditSource);
+                if (LOWORD(wparam) == kEditDest) form_->FieldEdited(FormControl::kEditDest);
                 return 0;
             }
             Command(LOWORD(wparam));
@@ -252,22 +267,12 @@ void Win32MainWindow::Command(int id) {
             form_->Button1Click();
             break;
         case kSourceMenu:
-            form_->SourceMenuClick();
-            break;
         case kDestMenu:
-            form_->DestMenuClick();
-            break;
         case kColumnMenu:
-            form_->ColumnMenuClick();
-            break;
         case kTableMenu:
-            form_->TableMenuClick();
-            break;
         case kAboutMenu:
-            form_->AboutMenuClick();
-            break;
         case kExitMenu:
-            form_->ExitMenuClick();
+            form_->MenuClick(static_cast<FormMenuItem>(id - kSourceMenu));
             break;
         default:
             break;
@@ -286,11 +291,11 @@ void Win32MainWindow::Dropped(HDROP drop) {
     form_->SourceDropped(names);
 }
 
-HWND Win32MainWindow::Edit(FormField field) const {
-    return field == FormField::kEditSource ? edit_source_ : edit_dest_;
+HWND Win32MainWindow::Edit(FormControl field) const {
+    return field == FormControl::kEditSource ? edit_source_ : edit_dest_;
 }
 
-std::string Win32MainWindow::FieldText(FormField field) {
+std::string Win32MainWindow::FieldText(FormControl field) {
     HWND edit = Edit(field);
     std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(edit)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(
@@ -298,7 +303,7 @@ std::string Win32MainWindow::FieldText(FormField field) {
     return Utf8FromWide(text);
 }
 
-void Win32MainWindow::SetFieldText(FormField field, const std::string& text) {
+void Win32MainWindow::SetFieldText(FormControl field, const std::string& text) {
     ::SetWindowTextW(Edit(field), Wide(text).c_str());
 }
 
@@ -310,15 +315,8 @@ void Win32MainWindow::RepaintNow(FormControl control) {
                    RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
 }
 
-bool Win32MainWindow::Checked(FormMenuItem item) {
-    const int id = item == FormMenuItem::kColumnMenu ? kColumnMenu : kTableMenu;
-    const UINT state = ::GetMenuState(menu_, id, MF_BYCOMMAND);
-    return state != static_cast<UINT>(-1) && (state & MF_CHECKED) != 0;
-}
-
 void Win32MainWindow::SetChecked(FormMenuItem item, bool checked) {
-    const int id = item == FormMenuItem::kColumnMenu ? kColumnMenu : kTableMenu;
-    ::CheckMenuItem(menu_, id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+    ::CheckMenuItem(menu_, CommandOf(item), MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void Win32MainWindow::ShowMessage(MessageKind kind, const std::string& title,

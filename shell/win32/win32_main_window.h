@@ -14,13 +14,14 @@
 #include "common/block_converter.h"
 #include "shell/form/form1.h"
 #include "shell/form/form_view.h"
+#include "shell/form/window_facts.h"
 #include "shell/form/window_program.h"
 #include "shell/run/file_layer.h"
 #include "shell/win32/win32_dialogs.h"
 #include "shell/win32/win32_gauge.h"
 
-// The menu commands' identifiers (WM_COMMAND); none is IDOK or IDCANCEL, which the dialog
-// keys send.
+// The menu commands' identifiers (WM_COMMAND), the menu items in FormMenuItem's order; none
+// is IDOK or IDCANCEL, which the dialog keys send.
 enum MainMenuCommand : int {
     kSourceMenu = 101,
     kDestMenu,
@@ -32,6 +33,11 @@ enum MainMenuCommand : int {
     kEditSource,
     kEditDest,
 };
+
+constexpr int CommandOf(FormMenuItem item) {
+    return kSourceMenu + static_cast<int>(item);
+}
+static_assert(CommandOf(FormMenuItem::kExitMenu) == kExitMenu);
 
 class Win32MainWindow final : public FormView {
 public:
@@ -59,10 +65,9 @@ public:
     HMENU Menu() const { return menu_; }
 
     // FormView.
-    std::string FieldText(FormField field) override;
-    void SetFieldText(FormField field, const std::string& text) override;
+    std::string FieldText(FormControl field) override;
+    void SetFieldText(FormControl field, const std::string& text) override;
     void RepaintNow(FormControl control) override;
-    bool Checked(FormMenuItem item) override;
     void SetChecked(FormMenuItem item, bool checked) override;
     void SetGaugeMax(std::uint64_t max) override { gauge_->SetMaxValue(max); }
     // Also, when the percentage shown changes or some tens of milliseconds have passed since
@@ -91,13 +96,14 @@ private:
     void FitClientArea();
     void Command(int id);
     void Dropped(HDROP drop);
-    HWND Edit(FormField field) const;
+    HWND Edit(FormControl field) const;
     void TakeSentMessages(bool percent_changed);
     LRESULT OnMessageDuringRun(UINT message, WPARAM wparam, LPARAM lparam);
     void RequestStop();
     void EndSession();
 
     const WindowProgram& program_;
+    const MainWindowFacts facts_;
     Win32Dialogs& dialogs_;
     HFONT font_ = nullptr;
     HWND window_ = nullptr;

@@ -8,39 +8,57 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "shell/form/window_facts.h"
 #include "shell/window/window_font.h"
+
+namespace {
+
+QString Text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+void Place(QWidget& widget, const FormPlace& place) {
+    widget.setGeometry(place.left, place.top, place.width, place.height);
+}
+
+// A one-line label at the corner of its place, sized to its text.
+QLabel* OneLineLabel(const QString& text, const FormPlace& place, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->move(place.left, place.top);
+    return label;
+}
+
+}  // namespace
 
 TAboutBox::TAboutBox(const QString& product_name, const QString& picture, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    setWindowTitle(QStringLiteral("About"));
+    const AboutBoxFacts facts = AboutBoxFactsOf();
+    setWindowTitle(QString::fromStdString(facts.title));
     setFont(WindowFont());
-    setFixedSize(298, 213);
+    setFixedSize(facts.client_width, facts.client_height);
 
     // Raised inside, lowered outside: the sunken box of an etched line.
     Panel1 = new QFrame(this);
     Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Panel1->setLineWidth(1);
-    Panel1->setGeometry(8, 8, 281, 161);
+    Place(*Panel1, facts.panel);
 
     ProgramIcon = new QLabel(Panel1);
-    ProgramIcon->setGeometry(8, 8, 80, 80);
+    Place(*ProgramIcon, facts.picture);
     ProgramIcon->setScaledContents(true);
     ProgramIcon->setPixmap(QPixmap(picture));
 
-    ProductName = new QLabel(product_name, Panel1);
-    ProductName->move(104, 16);
-    Version = new QLabel(QStringLiteral("Version: 20.04.2001"), Panel1);
-    Version->move(104, 40);
-    Copyright = new QLabel(QStringLiteral("Orvane converters for S12 exchanges"), Panel1);
-    Copyright->move(8, 96);
-    Comments = new QLabel(QStringLiteral("Charging files turned into boxed text tables."), Panel1);
+    ProductName = OneLineLabel(product_name, facts.product_name, Panel1);
+    Version = OneLineLabel(Text(facts.version.text), facts.version.place, Panel1);
+    Copyright = OneLineLabel(Text(facts.copyright.text), facts.copyright.place, Panel1);
+    Comments = new QLabel(Text(facts.comments.text), Panel1);
     Comments->setWordWrap(true);
     Comments->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Comments->setGeometry(8, 112, 113, 39);
+    Place(*Comments, facts.comments.place);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setGeometry(111, 180, 75, 25);
+    OKButton = new QPushButton(Text(facts.ok_button.text), this);
+    Place(*OKButton, facts.ok_button.place);
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     create();

@@ -1,6 +1,6 @@
 // TAboutBox: the About box, a fixed dialog centred on the screen at every opening, with the
 // program's picture, product name, version and the maker's details on a bevelled panel, and an OK
-// button.
+// button; its texts and places from AboutBoxFactsOf (shell/form/window_facts.h).
 #pragma once
 
 #include <QDialog>

@@ -16,12 +16,11 @@ TGauge::TGauge(QWidget* parent) : QWidget(parent) {
 }
 
 void TGauge::SetMaxValue(std::uint64_t max_value) {
-    Update(value_.SetMaxValue(max_value), true);
+    Update(value_.SetMaxValue(max_value, [this] { return Milliseconds(); }));
 }
 
 void TGauge::SetProgress(std::uint64_t progress) {
-    const bool changed = value_.SetProgress(progress);
-    Update(changed, PercentDone() == 100);
+    Update(value_.SetProgress(progress, [this] { return Milliseconds(); }));
 }
 
 std::int64_t TGauge::Milliseconds() const {
@@ -30,24 +29,14 @@ std::int64_t TGauge::Milliseconds() const {
         .count();
 }
 
-void TGauge::Update(bool changed, bool at_once) {
-    if (changed || waiting_) {
-        const std::int64_t now = Milliseconds();
-        if (at_once || !repainted_ || now - repainted_at_ >= kFrameMilliseconds) {
-            repaint();
-            waiting_ = false;
-            repainted_at_ = now;
-            repainted_ = true;
-        } else if (changed && !waiting_) {
-            waiting_ = true;
-            update();  // for the event loop, should the run end before the next frame
-        }
-    }
+void TGauge::Update(GaugeRepaint how) {
+    if (how == GaugeRepaint::kNow) repaint();
+    if (how == GaugeRepaint::kLater) update();  // should the run end before the next frame
     emit Changed();
 }
 
 void TGauge::paintEvent(QPaintEvent*) {
-    waiting_ = false;
+    value_.Painted();
     QPainter painter(this);
     const QRect frame = rect();
     painter.setPen(Qt::black);

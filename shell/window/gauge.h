@@ -12,9 +12,6 @@ class TGauge : public QWidget {
     Q_OBJECT
 
 public:
-    // The least time between two repaints for a moving position: one frame of a 60 Hz screen.
-    static constexpr std::int64_t kFrameMilliseconds = 16;
-
     explicit TGauge(QWidget* parent = nullptr);
 
     std::uint64_t MaxValue() const { return value_.MaxValue(); }
@@ -22,7 +19,8 @@ public:
     // The whole percentage of Progress in 0..MaxValue; 0 when MaxValue is 0.
     int PercentDone() const { return value_.PercentDone(); }
 
-    // A maximum below the position brings the position down to it.
+    // The values and the repaint follow GaugeValue. A maximum below the position brings the
+    // position down to it.
     void SetMaxValue(std::uint64_t max_value);
     // A position above the maximum is taken as the maximum.
     void SetProgress(std::uint64_t progress);
@@ -37,14 +35,8 @@ protected:
     virtual std::int64_t Milliseconds() const;
 
 private:
-    // The conversion run holds the event thread, so a scheduled update would wait until the
-    // run ends: a change of the percentage shown repaints at once. A moving position repaints
-    // at most once a frame, 100 % and a change of the maximum always; a change that waits is
-    // painted by the first call a frame after the last repaint, or by the event loop.
-    void Update(bool percent_changed, bool at_once);
+    // Repaints as GaugeValue's rule says: at once, or scheduled for the event loop.
+    void Update(GaugeRepaint how);
 
     GaugeValue value_;
-    bool waiting_ = false;  // a change of the percentage not yet painted
-    std::int64_t repainted_at_ = 0;
-    bool repainted_ = false;  // repainted_at_ holds a time
 };

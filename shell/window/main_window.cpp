@@ -122,18 +122,19 @@ QtMainWindow::QtMainWindow(const WindowProgram& program, BlockConverter& convert
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
-      dialogs_(dialogs) {
+      dialogs_(dialogs),
+      facts_(MainWindowFactsOf(program)) {
     setWindowTitle(Text(program.title));
     setFont(WindowFont());
-    BuildControls(program);
-    BuildMenu(program);
+    BuildControls();
+    BuildMenu();
     // Drops on the fields go to the window, which hands them to the form.
     setAcceptDrops(true);
     EditSource->setAcceptDrops(false);
     EditDest->setAcceptDrops(false);
     // The client area has a fixed size; the window is as large as it and the menu bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    move(280, 167);
+    move(facts_.left, facts_.top);
     create();
     windowHandle()->installEventFilter(this);
     form_ = std::make_unique<TForm1>(program, converter, files, *this, std::move(process));
@@ -141,65 +142,73 @@ QtMainWindow::QtMainWindow(const WindowProgram& program, BlockConverter& convert
 
 QtMainWindow::~QtMainWindow() = default;
 
-void QtMainWindow::BuildControls(const WindowProgram& program) {
+namespace {
+
+void Place(QWidget& widget, const FormPlace& place) {
+    widget.setGeometry(place.left, place.top, place.width, place.height);
+}
+
+}  // namespace
+
+void QtMainWindow::BuildControls() {
     auto* client = new QWidget(this);
-    client->setFixedSize(program.client_width, kClientHeight);
+    client->setFixedSize(facts_.client_width, facts_.client_height);
     setCentralWidget(client);
 
-    // The texts of the form's description, which FormCreate empties.
-    EditSource = new QLineEdit(QStringLiteral("EditSource"), client);
-    EditSource->setGeometry(8, 8, program.field_width, 21);
-    EditDest = new QLineEdit(QStringLiteral("EditDest"), client);
-    EditDest->setGeometry(8, 40, program.field_width, 21);
+    EditSource = new QLineEdit(Text(facts_.edit_source.text), client);
+    Place(*EditSource, facts_.edit_source.place);
+    EditDest = new QLineEdit(Text(facts_.edit_dest.text), client);
+    Place(*EditDest, facts_.edit_dest.place);
     ProgressBar1 = new TGauge(client);
-    ProgressBar1->setGeometry(8, 72, program.field_width, 17);
-    Button1 = new QPushButton(QStringLiteral("Старт"), client);
-    Button1->setGeometry(program.button_left, 104, 81, 25);
+    Place(*ProgressBar1, facts_.gauge);
+    Button1 = new QPushButton(Text(facts_.button1.text), client);
+    Place(*Button1, facts_.button1.place);
 
     setTabOrder(Button1, EditSource);
     setTabOrder(EditSource, EditDest);
     Button1->setFocus();
     connect(Button1, &QPushButton::clicked, this, [this] { form_->Button1Click(); });
     connect(EditSource, &QLineEdit::textEdited, this,
-            [this] { form_->FieldEdited(FormField::kEditSource); });
+            [this] { form_->FieldEdited(FormControl::kEditSource); });
     connect(EditDest, &QLineEdit::textEdited, this,
-            [this] { form_->FieldEdited(FormField::kEditDest); });
+            [this] { form_->FieldEdited(FormControl::kEditDest); });
 }
 
-void QtMainWindow::BuildMenu(const WindowProgram& program) {
+QAction* QtMainWindow::AddCommand(QWidget& menu, const MenuFacts& item) {
+    auto* action = new QAction(Text(item.caption), &menu);
+    menu.addAction(action);
+    const FormMenuItem command = item.command;
+    connect(action, &QAction::triggered, this, [this, command] { form_->MenuClick(command); });
+    ItemAction(command) = action;
+    return action;
+}
+
+void QtMainWindow::BuildMenu() {
     QMenuBar* bar = menuBar();
     bar->setNativeMenuBar(false);
-    SourceMenu = bar->addAction(QStringLiteral("Источник"));
-    DestMenu = bar->addAction(QStringLiteral("Назначение"));
-    if (program.has_format_menu) {
-        FormatMenu = bar->addMenu(QStringLiteral("Формат"));
+    for (const MenuFacts& item : facts_.menu_bar) {
+        if (item.items.empty()) {
+            AddCommand(*bar, item);
+            continue;
+        }
+        FormatMenu = bar->addMenu(Text(item.caption));
         // A menu is a window of its own, to which the window's font does not pass by itself.
         FormatMenu->setFont(font());
-        ColumnMenu = FormatMenu->addAction(QStringLiteral("Столбец"));
-        TableMenu = FormatMenu->addAction(QStringLiteral("Таблица"));
         // Plain check items, not a group: the form keeps exactly one checked.
-        ColumnMenu->setCheckable(true);
-        TableMenu->setCheckable(true);
-        ColumnMenu->setChecked(true);
-        connect(ColumnMenu, &QAction::triggered, this, [this] { form_->ColumnMenuClick(); });
-        connect(TableMenu, &QAction::triggered, this, [this] { form_->TableMenuClick(); });
+        for (const MenuFacts& layout : item.items) {
+            AddCommand(*FormatMenu, layout)->setCheckable(true);
+        }
     }
-    AboutMenu = bar->addAction(QStringLiteral("О программе"));
-    ExitMenu = bar->addAction(QStringLiteral("Выход"));
-    const int excess = std::max(0, bar->sizeHint().width() - program.client_width);
+    const int excess = std::max(0, bar->sizeHint().width() - facts_.client_width);
     const auto items = static_cast<int>(bar->actions().size());
     bar->setStyle(new MenuBarStyle(bar, (excess + items - 1) / items));
-    connect(SourceMenu, &QAction::triggered, this, [this] { form_->SourceMenuClick(); });
-    connect(DestMenu, &QAction::triggered, this, [this] { form_->DestMenuClick(); });
-    connect(AboutMenu, &QAction::triggered, this, [this] { form_->AboutMenuClick(); });
-    connect(ExitMenu, &QAction::triggered, this, [this] { form_->ExitMenuClick(); });
 }
 
 bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
     // The window as a whole, frame included, at (280, 167): just before the window is mapped,
     // its size final, the window manager is asked to place the frame there.
     if (!exposed_ && watched == windowHandle() && event->type() == QEvent::Show) {
-        windowHandle()->setFramePosition(QPoint(280, 167));
+        windowHandle()->setFramePosition(QPoint(facts_.left, facts_.top));
     }
     // The first exposure of the window is its first size notification: the unattended run
     // has to start after the window and its fields have been drawn.
@@ -265,19 +274,33 @@ void QtMainWindow::EndProgram() {
     QCoreApplication::exit(0);  // every event loop of the thread, the modal boxes' included
 }
 
-QLineEdit* QtMainWindow::Edit(FormField field) const {
-    return field == FormField::kEditSource ? EditSource : EditDest;
+QLineEdit* QtMainWindow::Edit(FormControl field) const {
+    return field == FormControl::kEditSource ? EditSource : EditDest;
 }
 
-QAction* QtMainWindow::Item(FormMenuItem item) const {
-    return item == FormMenuItem::kColumnMenu ? ColumnMenu : TableMenu;
+QAction*& QtMainWindow::ItemAction(FormMenuItem item) {
+    switch (item) {
+        case FormMenuItem::kSourceMenu:
+            return SourceMenu;
+        case FormMenuItem::kDestMenu:
+            return DestMenu;
+        case FormMenuItem::kColumnMenu:
+            return ColumnMenu;
+        case FormMenuItem::kTableMenu:
+            return TableMenu;
+        case FormMenuItem::kAboutMenu:
+            return AboutMenu;
+        case FormMenuItem::kExitMenu:
+            break;
+    }
+    return ExitMenu;
 }
 
-std::string QtMainWindow::FieldText(FormField field) {
+std::string QtMainWindow::FieldText(FormControl field) {
     return Edit(field)->text().toStdString();
 }
 
-void QtMainWindow::SetFieldText(FormField field, const std::string& text) {
+void QtMainWindow::SetFieldText(FormControl field, const std::string& text) {
     Edit(field)->setText(Text(text));
 }
 
@@ -295,13 +318,8 @@ void QtMainWindow::RepaintNow(FormControl control) {
     }
 }
 
-bool QtMainWindow::Checked(FormMenuItem item) {
-    QAction* action = Item(item);
-    return action != nullptr && action->isChecked();
-}
-
 void QtMainWindow::SetChecked(FormMenuItem item, bool checked) {
-    if (QAction* action = Item(item)) action->setChecked(checked);
+    if (QAction* action = ItemAction(item)) action->setChecked(checked);
 }
 
 void QtMainWindow::SetGaugeMax(std::uint64_t max) {

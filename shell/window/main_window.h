@@ -10,6 +10,7 @@
 #include "common/block_converter.h"
 #include "shell/form/form1.h"
 #include "shell/form/form_view.h"
+#include "shell/form/window_facts.h"
 #include "shell/form/window_program.h"
 #include "shell/run/file_layer.h"
 #include "shell/window/dialogs.h"
@@ -35,10 +36,9 @@ public:
     void SetAboutBox(TAboutBox* about_box) { AboutBox = about_box; }
 
     // FormView.
-    std::string FieldText(FormField field) override;
-    void SetFieldText(FormField field, const std::string& text) override;
+    std::string FieldText(FormControl field) override;
+    void SetFieldText(FormControl field, const std::string& text) override;
     void RepaintNow(FormControl control) override;
-    bool Checked(FormMenuItem item) override;
     void SetChecked(FormMenuItem item, bool checked) override;
     void SetGaugeMax(std::uint64_t max) override;
     void SetGaugePosition(std::uint64_t position) override;
@@ -49,19 +49,19 @@ public:
     void DropInput() override;
     void EndProgram() override;
 
-    // The controls and menu items; FormatMenu, ColumnMenu and TableMenu only with the
-    // layout menu.
+    // The controls and menu items, built from the window's facts; FormatMenu, ColumnMenu and
+    // TableMenu only with the layout menu.
     QLineEdit* EditSource;
     QLineEdit* EditDest;
     TGauge* ProgressBar1;
     QPushButton* Button1;
-    QAction* SourceMenu;
-    QAction* DestMenu;
+    QAction* SourceMenu = nullptr;
+    QAction* DestMenu = nullptr;
     QMenu* FormatMenu = nullptr;
     QAction* ColumnMenu = nullptr;
     QAction* TableMenu = nullptr;
-    QAction* AboutMenu;
-    QAction* ExitMenu;
+    QAction* AboutMenu = nullptr;
+    QAction* ExitMenu = nullptr;
     TAboutBox* AboutBox = nullptr;
 
 protected:
@@ -74,12 +74,16 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void BuildControls(const WindowProgram& program);
-    void BuildMenu(const WindowProgram& program);
-    QLineEdit* Edit(FormField field) const;
-    QAction* Item(FormMenuItem item) const;
+    void BuildControls();
+    void BuildMenu();
+    // Adds a command item to the bar or a menu, forwarded to the form, and returns it.
+    QAction* AddCommand(QWidget& menu, const MenuFacts& item);
+    QLineEdit* Edit(FormControl field) const;
+    // The member that holds the item's action.
+    QAction*& ItemAction(FormMenuItem item);
 
     Dialogs& dialogs_;
+    const MainWindowFacts facts_;
     std::unique_ptr<TForm1> form_;
     bool exposed_ = false;  // the first exposure has been seen
 };

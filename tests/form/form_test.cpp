@@ -318,10 +318,42 @@ TEST_F(FormTest, LayoutItemsKeepExactlyOneChecked) {
         EXPECT_EQ(view.column_checked, !c.table);
         EXPECT_EQ(made.TableLayoutChosen(), c.table);
     }
-    // Without the "Формат" menu the column layout holds, whatever a view would answer.
+    // The form checks "Столбец" itself when it is made, before FormCreate empties the fields.
     view = RecordingView();
+    Make({}, true);
+    ASSERT_GE(view.events.size(), 2u);
+    EXPECT_EQ(Events(view.events.begin(), view.events.begin() + 2),
+              (Events{"check column 1", "check table 0"}));
+    // The choice is the form's: a view that changes a mark by itself changes no layout.
     view.table_checked = true;
+    EXPECT_FALSE(form->TableLayoutChosen());
+    // Without the "Формат" menu the column layout holds, and no mark is set.
+    view = RecordingView();
     EXPECT_FALSE(Make({}, false).TableLayoutChosen());
+    EXPECT_TRUE(std::none_of(view.events.begin(), view.events.end(), [](const std::string& event) {
+        return event.rfind("check", 0) == 0;
+    }));
+}
+
+TEST_F(FormTest, MenuClickGoesToTheItemsHandler) {
+    struct Case {
+        FormMenuItem item;
+        std::string event;  // the first event the click makes
+    };
+    for (const Case& c : std::vector<Case>{{FormMenuItem::kSourceMenu, "dialog open"},
+                                           {FormMenuItem::kDestMenu, "dialog save"},
+                                           {FormMenuItem::kTableMenu, "check table 1"},
+                                           {FormMenuItem::kColumnMenu, "check column 1"},
+                                           {FormMenuItem::kAboutMenu, "about"},
+                                           {FormMenuItem::kExitMenu, "close"}}) {
+        view = RecordingView();
+        TForm1& made = Make({}, true);
+        const std::size_t start = view.events.size();
+        made.MenuClick(c.item);
+        const Events events = Since(start);
+        ASSERT_FALSE(events.empty()) << c.event;
+        EXPECT_EQ(events.front(), c.event);
+    }
 }
 
 TEST_F(FormTest, AboutExitAndTheErrorReportOfAHandler) {
@@ -386,7 +418,7 @@ TEST_F(FormTest, ControlCharactersInADestinationAreShownAndRefused) {
         SCOPED_TRACE(name);
         view.source_text = source;
         view.dest_text = dir / name;
-        made.FieldEdited(FormField::kEditDest);
+        made.FieldEdited(FormControl::kEditDest);
         EXPECT_EQ(view.dest_text, QuotedName(dir / name));
         EXPECT_EQ(made.DestName(), dir / name);
         view.events.clear();
@@ -397,7 +429,7 @@ TEST_F(FormTest, ControlCharactersInADestinationAreShownAndRefused) {
     }
     // A field without one is left as typed.
     view.dest_text = dir / "plain.txt";
-    made.FieldEdited(FormField::kEditDest);
+    made.FieldEdited(FormControl::kEditDest);
     EXPECT_EQ(view.dest_text, dir / "plain.txt");
 }
 

@@ -1,5 +1,6 @@
 // A FormView that records what the form did to it as text, keeps the fields' texts and the
-// check marks, and answers the file dialogs with names queued in advance.
+// check marks (which it never tells the form), and answers the file dialogs with names queued in
+// advance.
 #pragma once
 
 #include <deque>
@@ -18,24 +19,21 @@ public:
     std::vector<std::string> events;
     std::string source_text = "EditSource";  // as the form's description gives them
     std::string dest_text = "EditDest";
-    bool column_checked = true;
+    bool column_checked = false;  // as a view builds the layout items; the form checks one
     bool table_checked = false;
     std::vector<FileDialogSetup> dialogs;
     std::deque<std::vector<std::string>> answers;  // an empty list cancels; none left cancels
     bool throw_in_dialog = false;
 
-    std::string FieldText(FormField field) override {
-        return field == FormField::kEditSource ? source_text : dest_text;
+    std::string FieldText(FormControl field) override {
+        return field == FormControl::kEditSource ? source_text : dest_text;
     }
-    void SetFieldText(FormField field, const std::string& text) override {
-        (field == FormField::kEditSource ? source_text : dest_text) = text;
+    void SetFieldText(FormControl field, const std::string& text) override {
+        (field == FormControl::kEditSource ? source_text : dest_text) = text;
     }
     void RepaintNow(FormControl control) override {
         static const char* const names[] = {"button", "source", "dest"};
         events.push_back(std::string("repaint ") + names[static_cast<int>(control)]);
-    }
-    bool Checked(FormMenuItem item) override {
-        return item == FormMenuItem::kColumnMenu ? column_checked : table_checked;
     }
     void SetChecked(FormMenuItem item, bool checked) override {
         const bool column = item == FormMenuItem::kColumnMenu;

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "gui_support.h"
+#include "gui_test.h"
 #include "shell/run/run_outcome.h"
 #include "shell/window/gauge.h"
 #include "support/test_support.h"
@@ -73,19 +74,14 @@ std::unique_ptr<QMimeData> Urls(const QList<QUrl>& urls) {
 
 }  // namespace
 
-class DropTest : public QObject {
+class DropTest : public gui_testing::GuiTest {
     Q_OBJECT
 
-    std::unique_ptr<testing_support::TempDir> temp_;
-
     QString Tmp(const QString& name) const {
-        return QString::fromStdString(temp_->Path()) + "/" + name;
+        return QString::fromStdString(Folder().Path()) + "/" + name;
     }
 
-private slots:
-    void initTestCase() {
-        gui_testing::PrepareApplication();
-        temp_ = std::make_unique<testing_support::TempDir>();
+    void PrepareFolder() override {
         QVERIFY(QDir().mkpath(Tmp("in")));
         QVERIFY(QDir().mkpath(Tmp("in.v2")));
         for (const char* name :
@@ -94,6 +90,7 @@ private slots:
         }
     }
 
+private slots:
     // The fields after a drop are those after choosing the same file in the dialog, and the
     // dialog offers the dropped file next time; the run does not start.
     void DropIsLikeTheOpenDialog_data() {

@@ -4,6 +4,8 @@
 #include <QTest>
 #include <cstdint>
 
+#include "gui_test.h"
+
 namespace {
 
 // Counts its paints; its clock stands still unless the test moves it.
@@ -29,7 +31,7 @@ protected:
 
 }  // namespace
 
-class GaugeTest : public QObject {
+class GaugeTest : public gui_testing::GuiTest {
     Q_OBJECT
 
 private slots:

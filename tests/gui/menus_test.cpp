@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "gui_support.h"
+#include "gui_test.h"
 #include "shell/run/conversion_run.h"
 #include "shell/window/about_box.h"
 #include "support/test_support.h"
@@ -26,28 +27,21 @@ using gui_testing::Window;
 
 const QString kChargingFolder = "/REDURA12/CHARGING";
 
-class MenusTest : public QObject {
+class MenusTest : public gui_testing::GuiTest {
     Q_OBJECT
 
-    std::unique_ptr<testing_support::TempDir> temp_;
-    QString Path(const std::string& name) const { return QString::fromStdString(*temp_ / name); }
-
 private slots:
-    void initTestCase() { gui_testing::PrepareApplication(); }
-    void init() { temp_ = std::make_unique<testing_support::TempDir>(); }
-    void cleanup() { temp_.reset(); }
-
     void SourceDialogTakesTheFirstNameAndDerivesTheDestination() {
         Window window(Program::k800, {});
         window.files.directories[kChargingFolder.toStdString()] = false;
         window->EditDest->setText("/somewhere/else.txt");
-        window.dialogs.answers = {{Path("a.s12"), Path("b.s12")}, {Path("c")}};
+        window.dialogs.answers = {{QPath("a.s12"), QPath("b.s12")}, {QPath("c")}};
         window->SourceMenu->trigger();
-        QCOMPARE(window->EditSource->text(), Path("a.s12"));
-        QCOMPARE(window->EditDest->text(), Path("a.txt"));
+        QCOMPARE(window->EditSource->text(), QPath("a.s12"));
+        QCOMPARE(window->EditDest->text(), QPath("a.txt"));
         window->SourceMenu->trigger();
-        QCOMPARE(window->EditSource->text(), Path("c"));
-        QCOMPARE(window->EditDest->text(), Path("c.txt"));
+        QCOMPARE(window->EditSource->text(), QPath("c"));
+        QCOMPARE(window->EditDest->text(), QPath("c.txt"));
 
         QCOMPARE(window.dialogs.file_dialogs.size(), 2u);
         const QtFileDialogSetup& first = window.dialogs.file_dialogs[0];
@@ -56,7 +50,7 @@ private slots:
         QVERIFY(first.multi_select);
         QCOMPARE(first.initial_folder, QString());
         QCOMPARE(first.file_name, QString());
-        QCOMPARE(window.dialogs.file_dialogs[1].file_name, Path("a.s12"));  // remembered
+        QCOMPARE(window.dialogs.file_dialogs[1].file_name, QPath("a.s12"));  // remembered
     }
 
     // The open dialog starts in the program's folder when the file layer finds it, and in
@@ -87,21 +81,21 @@ private slots:
     void SourceDialogStartsInAnExistingFolder() {
         WindowProgram data = gui_testing::ProgramData(Program::k803);
         data.open_dialog_folder =
-            ("C:" + QString(temp_->Path().c_str()).replace('/', '\\')).toStdString();
+            ("C:" + QString(Folder().Path().c_str()).replace('/', '\\')).toStdString();
         Window window(Program::k803, {}, "/opt/orvane803", data);
         window->SourceMenu->trigger();
         QCOMPARE(window.dialogs.file_dialogs.at(0).initial_folder,
-                 QString::fromStdString(temp_->Path()));
+                 QString::fromStdString(Folder().Path()));
     }
 
     void DestinationDialog() {
         Window window(Program::k800, {});
         window->EditSource->setText("in.s12");
-        window.dialogs.answers = {{Path("out.txt")}, {}};
+        window.dialogs.answers = {{QPath("out.txt")}, {}};
         window->DestMenu->trigger();
-        QCOMPARE(window->EditDest->text(), Path("out.txt"));
+        QCOMPARE(window->EditDest->text(), QPath("out.txt"));
         window->DestMenu->trigger();  // cancelled
-        QCOMPARE(window->EditDest->text(), Path("out.txt"));
+        QCOMPARE(window->EditDest->text(), QPath("out.txt"));
         QCOMPARE(window->EditSource->text(), QString("in.s12"));
 
         const QtFileDialogSetup& setup = window.dialogs.file_dialogs.at(0);
@@ -109,7 +103,7 @@ private slots:
         QVERIFY(setup.filters.isEmpty());
         QVERIFY(setup.initial_folder.isEmpty());
         QVERIFY(!setup.multi_select);
-        QCOMPARE(window.dialogs.file_dialogs.at(1).file_name, Path("out.txt"));
+        QCOMPARE(window.dialogs.file_dialogs.at(1).file_name, QPath("out.txt"));
     }
 
     void CancelLeavesBothFields() {
@@ -125,18 +119,18 @@ private slots:
 
     void OrderOfTheTwoDialogs() {
         Window source_first(Program::k800, {});
-        source_first.dialogs.answers = {{Path("in.s12")}, {Path("chosen.txt")}};
+        source_first.dialogs.answers = {{QPath("in.s12")}, {QPath("chosen.txt")}};
         source_first->SourceMenu->trigger();
         source_first->DestMenu->trigger();
-        QCOMPARE(source_first->EditSource->text(), Path("in.s12"));
-        QCOMPARE(source_first->EditDest->text(), Path("chosen.txt"));
+        QCOMPARE(source_first->EditSource->text(), QPath("in.s12"));
+        QCOMPARE(source_first->EditDest->text(), QPath("chosen.txt"));
 
         Window dest_first(Program::k800, {});
-        dest_first.dialogs.answers = {{Path("chosen.txt")}, {Path("in.s12")}};
+        dest_first.dialogs.answers = {{QPath("chosen.txt")}, {QPath("in.s12")}};
         dest_first->DestMenu->trigger();
         dest_first->SourceMenu->trigger();
-        QCOMPARE(dest_first->EditSource->text(), Path("in.s12"));
-        QCOMPARE(dest_first->EditDest->text(), Path("in.txt"));
+        QCOMPARE(dest_first->EditSource->text(), QPath("in.s12"));
+        QCOMPARE(dest_first->EditDest->text(), QPath("in.txt"));
     }
 
     void LayoutItems_data() {
@@ -161,27 +155,27 @@ private slots:
     }
 
     void LayoutChangeBetweenTwoRuns() {
-        const std::string source = *temp_ / "m.s12";
+        const std::string source = Folder() / "m.s12";
         gui_testing::MakeSample(Program::k803, source, 2);
         Window window(Program::k803, {});
         window.ShowAndSettle();
         window->EditSource->setText(QString::fromStdString(source));
-        window->EditDest->setText(Path("column.txt"));
+        window->EditDest->setText(QPath("column.txt"));
         QTest::mouseClick(window->Button1, Qt::LeftButton);
-        const std::string first = testing_support::ReadFile(*temp_ / "column.txt");
+        const std::string first = testing_support::ReadFile(Folder() / "column.txt");
 
         window->TableMenu->trigger();
-        window->EditDest->setText(Path("table.txt"));
+        window->EditDest->setText(QPath("table.txt"));
         QTest::mouseClick(window->Button1, Qt::LeftButton);
 
         const QString done = QString::fromUtf8(run_text::kDone);
         QCOMPARE(window.dialogs.Texts(), (QStringList{done, done}));
         QVERIFY(window->isVisible());
-        QCOMPARE(first, gui_testing::CoreOutput(Program::k803, source, *temp_ / "c.txt", false));
-        QCOMPARE(testing_support::ReadFile(*temp_ / "column.txt"), first);
-        QCOMPARE(testing_support::ReadFile(*temp_ / "table.txt"),
-                 gui_testing::CoreOutput(Program::k803, source, *temp_ / "t.txt", true));
-        QVERIFY(first != testing_support::ReadFile(*temp_ / "table.txt"));
+        QCOMPARE(first, gui_testing::CoreOutput(Program::k803, source, Folder() / "c.txt", false));
+        QCOMPARE(testing_support::ReadFile(Folder() / "column.txt"), first);
+        QCOMPARE(testing_support::ReadFile(Folder() / "table.txt"),
+                 gui_testing::CoreOutput(Program::k803, source, Folder() / "t.txt", true));
+        QVERIFY(first != testing_support::ReadFile(Folder() / "table.txt"));
     }
 
     void AboutMenuShowsTheAboutBox() {
@@ -199,6 +193,9 @@ private slots:
         QCOMPARE(about.Version->text(), QString("Version: 20.04.2001"));
         QCOMPARE(about.ProductName->pos(), QPoint(104, 16));
         QCOMPARE(about.Version->pos(), QPoint(104, 40));
+        QCOMPARE(about.Copyright->text(), QString("Orvane converters for S12 exchanges"));
+        QCOMPARE(about.Copyright->pos(), QPoint(8, 96));
+        QCOMPARE(about.Comments->text(), QString("Charging files turned into boxed text tables."));
         QCOMPARE(about.Panel1->geometry(), QRect(8, 8, 281, 161));
         QCOMPARE(about.ProgramIcon->geometry(), QRect(8, 8, 80, 80));
         QCOMPARE(about.ProgramIcon->pixmap().size(), QSize(80, 80));
@@ -278,11 +275,11 @@ private slots:
 
     // The real open dialog: its filters, folder and multiple selection; the first name wins.
     void RealOpenDialog() {
-        testing_support::WriteFile(*temp_ / "a.s12", "");
-        testing_support::WriteFile(*temp_ / "b.s12", "");
+        testing_support::WriteFile(Folder() / "a.s12", "");
+        testing_support::WriteFile(Folder() / "b.s12", "");
         QtFileDialogSetup setup;
         setup.filters = {"s12 (*.s12)", "*.* (*)"};
-        setup.initial_folder = QString::fromStdString(temp_->Path());
+        setup.initial_folder = QString::fromStdString(Folder().Path());
         setup.multi_select = true;
         QStringList filters;
         QString folder;
@@ -301,7 +298,7 @@ private slots:
         QCOMPARE(filters, setup.filters);
         QCOMPARE(folder, setup.initial_folder);
         QCOMPARE(mode, QFileDialog::ExistingFiles);
-        QCOMPARE(chosen, (QStringList{Path("a.s12"), Path("b.s12")}));
+        QCOMPARE(chosen, (QStringList{QPath("a.s12"), QPath("b.s12")}));
 
         auto cancelled = gui_testing::AnswerNextModal(
             [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
@@ -311,10 +308,10 @@ private slots:
 
     // The real save dialog takes an existing file without asking.
     void RealSaveDialog() {
-        testing_support::WriteFile(*temp_ / "old.txt", "old");
+        testing_support::WriteFile(Folder() / "old.txt", "old");
         QtFileDialogSetup setup;
         setup.kind = QtFileDialogSetup::Kind::kSave;
-        setup.file_name = Path("old.txt");
+        setup.file_name = QPath("old.txt");
         bool save_mode = false;
         auto answered = gui_testing::AnswerNextModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -325,7 +322,7 @@ private slots:
         const QStringList chosen = QtDialogs().ChooseFiles(nullptr, setup);
         QVERIFY(*answered);
         QVERIFY(save_mode);
-        QCOMPARE(chosen, QStringList{Path("old.txt")});
+        QCOMPARE(chosen, QStringList{QPath("old.txt")});
     }
 };
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "gui_support.h"
+#include "gui_test.h"
 #include "shell/run/conversion_run.h"
 #include "shell/run/quoted_name.h"
 #include "support/test_support.h"
@@ -17,14 +18,12 @@
 using gui_testing::Program;
 using gui_testing::Window;
 
-class NamesTest : public QObject {
+class NamesTest : public gui_testing::GuiTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { gui_testing::PrepareApplication(); }
-
     void BytesOfTheCommandLineAreKept() {
-        testing_support::TempDir dir;
+        const testing_support::TempDir& dir = Folder();
         const std::string source = dir / "\xC7\xE2\xEE\xED\xEA\xE8_\xEC\xE0\xF0\xF2.s12";  // CP1251
         const std::string dest = dir / "out\xE9.txt";
         gui_testing::MakeSample(Program::k800, dir / "sample.s12", 2);
@@ -46,7 +45,7 @@ private slots:
     // A destination with a line break pasted into the field: shown quoted, never as a blank,
     // and refused with the destination's message; no file is made under that name.
     void PastedControlCharactersAreShownAndRefused() {
-        testing_support::TempDir dir;
+        const testing_support::TempDir& dir = Folder();
         const std::string source = dir / "in.s12";
         gui_testing::MakeSample(Program::k800, source, 2);
         const std::string dest = dir / "out\nput.txt";

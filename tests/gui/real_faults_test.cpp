@@ -14,6 +14,7 @@
 #include <string>
 
 #include "gui_support.h"
+#include "gui_test.h"
 #include "shell/run/conversion_run.h"
 #include "shell/window/gauge.h"
 #include "support/file_size_limit.h"
@@ -32,17 +33,10 @@ QString Text(const char* text) {
 
 }  // namespace
 
-class RealFaultsTest : public QObject {
+class RealFaultsTest : public gui_testing::GuiTest {
     Q_OBJECT
 
-    std::unique_ptr<testing_support::TempDir> temp_;
-    std::string Path(const std::string& name) const { return *temp_ / name; }
-
 private slots:
-    void initTestCase() { gui_testing::PrepareApplication(); }
-    void init() { temp_ = std::make_unique<testing_support::TempDir>(); }
-    void cleanup() { temp_.reset(); }
-
     void WriteRefused_data() {
         QTest::addColumn<Program>("program");
         QTest::addColumn<int>("blocks");

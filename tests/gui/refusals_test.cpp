@@ -12,6 +12,7 @@
 #include <string>
 
 #include "gui_support.h"
+#include "gui_test.h"
 #include "shell/run/run_outcome.h"
 #include "support/own_terminal.h"
 #include "support/test_support.h"
@@ -21,17 +22,10 @@ using gui_testing::Window;
 
 Q_DECLARE_METATYPE(gui_testing::Program)
 
-class RefusalsTest : public QObject {
+class RefusalsTest : public gui_testing::GuiTest {
     Q_OBJECT
 
-    std::unique_ptr<testing_support::TempDir> temp_;
-    std::string Path(const std::string& name) const { return *temp_ / name; }
-
 private slots:
-    void initTestCase() { gui_testing::PrepareApplication(); }
-    void init() { temp_ = std::make_unique<testing_support::TempDir>(); }
-    void cleanup() { temp_.reset(); }
-
     void Refused_data() {
         QTest::addColumn<Program>("program");
         QTest::addColumn<QString>("source");

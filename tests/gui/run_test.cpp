@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "gui_support.h"
+#include "gui_test.h"
 #include "shell/run/conversion_run.h"
 #include "shell/run/error_report.h"
 #include "shell/window/gauge.h"
@@ -31,17 +32,10 @@ int CountLineEnds(const std::string& text) {
 
 }  // namespace
 
-class RunTest : public QObject {
+class RunTest : public gui_testing::GuiTest {
     Q_OBJECT
 
-    std::unique_ptr<testing_support::TempDir> temp_;
-    std::string Path(const std::string& name) const { return *temp_ / name; }
-
 private slots:
-    void initTestCase() { gui_testing::PrepareApplication(); }
-    void init() { temp_ = std::make_unique<testing_support::TempDir>(); }
-    void cleanup() { temp_.reset(); }
-
     void UnattendedRun_data() {
         QTest::addColumn<Program>("program");
         QTest::addColumn<int>("line_ends");  // opening lines and the lines of three blocks
@@ -122,7 +116,7 @@ private slots:
         std::string program_file = "/opt/orvane/bin/orvane803";
         if (failure == "source") arguments[0] = Path("none.s12");
         if (failure == "folder") arguments.pop_back(), program_file = Path("none/orvane803");
-        if (failure == "create") arguments[1] = temp_->Path();  // a folder
+        if (failure == "create") arguments[1] = Folder().Path();  // a folder
         Window window(Program::k803, arguments, program_file);
         if (failure == "open") window.files.FailNthCall("OpenBlockFile", 1, EACCES);
         window.ShowAndSettle();

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "gui_support.h"
+#include "gui_test.h"
 #include "shell/run/conversion_run.h"
 #include "shell/window/gauge.h"
 #include "support/test_support.h"
@@ -28,25 +29,21 @@ const QString kDone = QString::fromUtf8(run_text::kDone);
 
 }  // namespace
 
-class StartTest : public QObject {
+class StartTest : public gui_testing::GuiTest {
     Q_OBJECT
-
-    std::unique_ptr<testing_support::TempDir> temp_;
 
     // Replaces {tmp} by the test's folder and {cwd} by the current folder.
     QString Expand(QString text) const {
-        text.replace("{tmp}", QString::fromStdString(temp_->Path()));
+        text.replace("{tmp}", QString::fromStdString(Folder().Path()));
         return text.replace("{cwd}", QDir::currentPath());
     }
 
-private slots:
-    void initTestCase() {
-        gui_testing::PrepareApplication();
-        temp_ = std::make_unique<testing_support::TempDir>();
+    void PrepareFolder() override {
         QVERIFY(QDir().mkpath(Expand("{tmp}/in")));
-        testing_support::WriteFile(temp_->Path() + "/in/A0001.s12", "");
+        testing_support::WriteFile(Folder().Path() + "/in/A0001.s12", "");
     }
 
+private slots:
     void WindowAsMade_data() {
         QTest::addColumn<Program>("program");
         QTest::addColumn<QString>("caption");

@@ -7,14 +7,13 @@
 #include <QTest>
 
 #include "gui_support.h"
+#include "gui_test.h"
 #include "shell/window/qt_translations.h"
 
-class TranslationsTest : public QObject {
+class TranslationsTest : public gui_testing::GuiTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { gui_testing::PrepareApplication(); }
-
     void QtTextsFollowTheLocale() {
         {
             const QtTranslations russian(QLocale(QLocale::Russian, QLocale::Russia));

@@ -616,8 +616,9 @@ TEST_F(Win32WindowTest, RealAboutBox) {
     HFONT font = CreateWindowFont();
     for (int opening = 1; opening <= 2; ++opening) {
         SCOPED_TRACE(opening);
-        std::string caption, product, version;
+        std::string caption, product, version, copyright, comments;
         RECT client{}, outer{}, work{}, ok{};
+        std::vector<RECT> places;  // the panel, picture, product, version, copyright, comments
         LRESULT default_id = 0;
         BITMAP picture{};
         auto came = win32_testing::AnswerNextBox(L"#32770", [&](HWND box) {
@@ -626,6 +627,12 @@ TEST_F(Win32WindowTest, RealAboutBox) {
             ::GetWindowRect(box, &outer);
             product = TextOf(::GetDlgItem(box, kAboutProductName));
             version = TextOf(::GetDlgItem(box, kAboutVersion));
+            copyright = TextOf(::GetDlgItem(box, kAboutCopyright));
+            comments = TextOf(::GetDlgItem(box, kAboutComments));
+            for (int id : {kAboutPanel, kAboutProgramIcon, kAboutProductName, kAboutVersion,
+                           kAboutCopyright, kAboutComments}) {
+                places.push_back(win32_testing::PlaceInParent(::GetDlgItem(box, id)));
+            }
             ok = win32_testing::PlaceInParent(::GetDlgItem(box, kAboutOkButton));
             default_id = ::SendMessageW(box, DM_GETDEFID, 0, 0);
             auto bitmap = reinterpret_cast<HBITMAP>(
@@ -636,13 +643,22 @@ TEST_F(Win32WindowTest, RealAboutBox) {
         ShowWin32AboutBox(nullptr, program, font);
         ASSERT_TRUE(*came);
         EXPECT_EQ(caption, "About");
-        EXPECT_EQ(client.right, kAboutClientWidth);
-        EXPECT_EQ(client.bottom, kAboutClientHeight);
+        EXPECT_EQ(client.right, 298);
+        EXPECT_EQ(client.bottom, 213);
         ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
         EXPECT_LE(std::abs((outer.left + outer.right) - (work.left + work.right)), 1);
         EXPECT_LE(std::abs((outer.top + outer.bottom) - (work.top + work.bottom)), 1);
         EXPECT_EQ(product, "Orvane 803.S12");
         EXPECT_EQ(version, "Version: 20.04.2001");
+        EXPECT_EQ(copyright, "Orvane converters for S12 exchanges");
+        EXPECT_EQ(comments, "Charging files turned into boxed text tables.");
+        // The panel's contents stand 8 pixels further in than their places in the panel.
+        EXPECT_EQ(places, (std::vector<RECT>{{8, 8, 281, 161},
+                                             {16, 16, 80, 80},
+                                             {112, 24, 170, 13},
+                                             {112, 48, 170, 13},
+                                             {16, 104, 265, 13},
+                                             {16, 120, 113, 39}}));
         EXPECT_EQ(ok, (RECT{111, 180, 75, 25}));
         EXPECT_EQ(HIWORD(default_id), DC_HASDEFID);
         EXPECT_EQ(LOWORD(default_id), IDOK);
