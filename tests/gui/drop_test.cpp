@@ -12,8 +12,8 @@
 #include <QWindow>
 #include <memory>
 
+#include "gui_fixture.h"
 #include "gui_support.h"
-#include "gui_test.h"
 #include "shell/run/run_outcome.h"
 #include "shell/window/gauge.h"
 #include "support/test_support.h"
@@ -78,10 +78,10 @@ class DropTest : public gui_testing::GuiTest {
     Q_OBJECT
 
     QString Tmp(const QString& name) const {
-        return QString::fromStdString(Folder().Path()) + "/" + name;
+        return QString::fromStdString(CaseFolder().Path()) + "/" + name;
     }
 
-    void PrepareFolder() override {
+    void PrepareCaseFolder() override {
         QVERIFY(QDir().mkpath(Tmp("in")));
         QVERIFY(QDir().mkpath(Tmp("in.v2")));
         for (const char* name :

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <cstdint>
 
-#include "gui_test.h"
+#include "gui_fixture.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <QTest>
 #include <memory>
 
+#include "gui_fixture.h"
 #include "gui_support.h"
-#include "gui_test.h"
 #include "shell/run/conversion_run.h"
 #include "shell/window/about_box.h"
 #include "support/test_support.h"

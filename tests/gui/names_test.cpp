@@ -9,8 +9,8 @@
 #include <QTest>
 #include <memory>
 
+#include "gui_fixture.h"
 #include "gui_support.h"
-#include "gui_test.h"
 #include "shell/run/conversion_run.h"
 #include "shell/run/quoted_name.h"
 #include "support/test_support.h"

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "gui_fixture.h"
 #include "gui_support.h"
-#include "gui_test.h"
 #include "shell/run/conversion_run.h"
 #include "shell/window/gauge.h"
 #include "support/file_size_limit.h"

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "gui_fixture.h"
 #include "gui_support.h"
-#include "gui_test.h"
 #include "shell/run/run_outcome.h"
 #include "support/own_terminal.h"
 #include "support/test_support.h"

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <memory>
 
+#include "gui_fixture.h"
 #include "gui_support.h"
-#include "gui_test.h"
 #include "shell/run/conversion_run.h"
 #include "shell/run/error_report.h"
 #include "shell/window/gauge.h"

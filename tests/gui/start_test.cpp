@@ -10,8 +10,8 @@
 #include <QWindow>
 #include <memory>
 
+#include "gui_fixture.h"
 #include "gui_support.h"
-#include "gui_test.h"
 #include "shell/run/conversion_run.h"
 #include "shell/window/gauge.h"
 #include "support/test_support.h"
@@ -34,13 +34,13 @@ class StartTest : public gui_testing::GuiTest {
 
     // Replaces {tmp} by the test's folder and {cwd} by the current folder.
     QString Expand(QString text) const {
-        text.replace("{tmp}", QString::fromStdString(Folder().Path()));
+        text.replace("{tmp}", QString::fromStdString(CaseFolder().Path()));
         return text.replace("{cwd}", QDir::currentPath());
     }
 
-    void PrepareFolder() override {
+    void PrepareCaseFolder() override {
         QVERIFY(QDir().mkpath(Expand("{tmp}/in")));
-        testing_support::WriteFile(Folder().Path() + "/in/A0001.s12", "");
+        testing_support::WriteFile(CaseFolder().Path() + "/in/A0001.s12", "");
     }
 
 private slots:

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "gui_fixture.h"
 #include "gui_support.h"
-#include "gui_test.h"
 #include "shell/window/qt_translations.h"
 
 class TranslationsTest : public gui_testing::GuiTest {

@@ -1,4 +1,4 @@
-#include "gui_test.h"
+#include "gui_fixture.h"
 
 #include "gui_support.h"
 
@@ -6,11 +6,16 @@ namespace gui_testing {
 
 void GuiTest::initTestCase() {
     PrepareApplication();
+    case_folder_ = std::make_unique<testing_support::TempDir>();
+    PrepareCaseFolder();
+}
+
+void GuiTest::cleanupTestCase() {
+    case_folder_.reset();
 }
 
 void GuiTest::init() {
     folder_ = std::make_unique<testing_support::TempDir>();
-    PrepareFolder();
 }
 
 void GuiTest::cleanup() {

@@ -1,7 +1,8 @@
 // The base of every window test class: the application prepared once (the pictures, no quit
-// when a window closes), and a folder of the test function's own, made before it and removed
-// after it. A class derives from it instead of QObject and declares no initTestCase, init or
-// cleanup of its own; files that all its test functions need come from PrepareFolder.
+// when a window closes), a folder of each test function's own, made before it and removed
+// after it, and a folder of the whole class for files that all its test functions read. A
+// class derives from it instead of QObject and declares none of Qt Test's init or cleanup
+// functions; it fills the class's folder in PrepareCaseFolder.
 #pragma once
 
 #include <QObject>
@@ -22,15 +23,19 @@ protected:
     // A name in it, with the host's separator.
     std::string Path(const std::string& name) const { return *folder_ / name; }
     QString QPath(const std::string& name) const { return QString::fromStdString(Path(name)); }
-    // Fills each test function's new folder before it runs; nothing by default.
-    virtual void PrepareFolder() {}
+    // The folder of the whole class, made before its first test function.
+    const testing_support::TempDir& CaseFolder() const { return *case_folder_; }
+    // Fills CaseFolder once, before the first test function; nothing by default.
+    virtual void PrepareCaseFolder() {}
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
 private:
+    std::unique_ptr<testing_support::TempDir> case_folder_;
     std::unique_ptr<testing_support::TempDir> folder_;
 };
 
