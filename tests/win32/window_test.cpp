@@ -598,6 +598,26 @@ TEST_F(Win32WindowTest, DropsDuringARunAndDroppedFolders) {
     EXPECT_EQ(TextOf(window->EditSource()), in);
 }
 
+// The gauge follows GaugeValue's rule: a change to be painted at once (the first change of
+// the percentage, 100 %, a new maximum) is painted before the setter returns, leaving nothing
+// for the event loop, which a run holds.
+TEST_F(Win32WindowTest, GaugePaintsAtOnceWhatTheRuleSays) {
+    Window window(Program::k800, {});
+    window.ShowAndSettle();
+    HWND gauge = window->ProgressBar1().Handle();
+    ASSERT_FALSE(::GetUpdateRect(gauge, nullptr, FALSE));
+    window->SetGaugeMax(1000);
+    window->SetGaugePosition(500);  // the first change
+    EXPECT_FALSE(::GetUpdateRect(gauge, nullptr, FALSE));
+    EXPECT_EQ(window->ProgressBar1().Value().PercentDone(), 50);
+    window->SetGaugePosition(1000);  // 100 %
+    EXPECT_FALSE(::GetUpdateRect(gauge, nullptr, FALSE));
+    window->SetGaugeMax(4000);  // a new maximum: 25 %
+    EXPECT_FALSE(::GetUpdateRect(gauge, nullptr, FALSE));
+    EXPECT_EQ(window->ProgressBar1().Value().PercentDone(), 25);
+    EXPECT_FALSE(window->ProgressBar1().Value().Waiting());
+}
+
 TEST_F(Win32WindowTest, AboutAndExitCommands) {
     Window window(Program::k800, {});
     window.ShowAndSettle();
