@@ -87,8 +87,27 @@ wait_until() {
     return 1
 }
 
+# title_pattern TITLE: a POSIX extended regular expression (as xdotool's --name takes) that
+# matches TITLE whole: each character that is special in such an expression (\ . [ ( ) * + ?
+# { | ^ $) stands escaped, so that "Orvane 800.S12" matches no "Orvane 800xS12". xdotool
+# compares without regard to case.
+title_pattern() {
+    local title=$1 pattern= c i
+    for ((i = 0; i < ${#title}; i++)); do
+        c=${title:i:1}
+        if [[ '\.[()*+?{|^$' == *"$c"* ]]; then
+            pattern+="\\$c"
+        else
+            pattern+=$c
+        fi
+    done
+    printf '^%s$\n' "$pattern"
+}
+
 # The visible window with exactly this title, or nothing.
-window_id() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
+window_id() {
+    xdotool search --onlyvisible --name "$(title_pattern "$1")" 2>/dev/null | head -1
+}
 shown() { [[ -n $(window_id "$1") ]]; }
 gone() { [[ -z $(window_id "$1") ]]; }
 

@@ -16,7 +16,6 @@
 #include <string>
 #include <thread>
 
-#include "shell/files/stop_signals.h"
 #include "shell/files/file_layers.h"
 #include "shell/files/standard_descriptors.h"
 #include "shell/files/standard_stream_layer.h"
@@ -342,27 +341,6 @@ TEST(StandardDescriptors, AWritePastTheFileSizeLimitIsAnErrorNotTheEnd) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
-}
-
-// While StopSignals lives, the first stop signal becomes a stop request and the program goes
-// on; a second one ends it as the signal would have, even while a write waits.
-TEST(StopSignals, TheFirstSignalRequestsAStopAndTheSecondEndsTheProgram) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            StopRequest stop;
-            const StopSignals signals(stop);
-            std::raise(signal);
-            if (stop.Signal() != signal) ::_exit(10);
-            std::raise(signal);
-            ::_exit(20);  // still alive after the second
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << signal << ": exited with " << WEXITSTATUS(status);
-        EXPECT_EQ(WTERMSIG(status), signal);
-    }
 }
 
 }  // namespace

@@ -1,17 +1,13 @@
-// The boxed tables in UTF-8: the byte mapping of code page 866 (every byte, 0x00 and every box
-// byte among them), the writer that recodes on its way to another, and the converters wrapped
-// so that a run writes byte for byte the CP866 output recoded, whole blocks and twins alike.
+// The byte mapping of code page 866 to UTF-8 that the boxed tables in UTF-8 are written with:
+// every byte, 0x00 and every box byte among them, and the vector path against the plain one.
+#include "common/cp866_utf8.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "common/cp866_utf8.h"
-#include "common/string_line_writer.h"
-#include "common/utf8_converter.h"
-#include "common/utf8_line_writer.h"
-#include "support/converter_cases.h"
 #include "support/oem_text.h"
 
 #if defined(__GLIBC__)
@@ -20,12 +16,7 @@
 
 namespace {
 
-using testing_support::ConverterKind;
-using testing_support::CorrectOutput;
-using testing_support::kAllConverterKinds;
-using testing_support::KindName;
 using testing_support::Oem;
-using testing_support::SampleSource;
 
 TEST(Cp866Utf8, BytesAsTheirCharacters) {
     struct Case {
@@ -98,73 +89,6 @@ TEST(Cp866Utf8, TextOfEveryByteInOneGo) {
     EXPECT_EQ(cp866::ToUtf8(all), expected);
     EXPECT_EQ(cp866::ToUtf8(""), "");
 }
-
-// A writer that has only WriteLine and WriteText: what it is given through the base class's
-// WriteLines and rooms must still add up to the same bytes.
-class PlainWriter final : public LineWriter {
-public:
-    void WriteLine(std::string_view text) override { (text_ += text) += "\r\n"; }
-    void WriteText(std::string_view text) override { text_ += text; }
-    std::string text_;
-};
-
-TEST(Utf8LineWriter, EveryWayOfWritingIsRecodedWhole) {
-    const std::string line = Oem("│1234567│00012805│");
-    const std::string long_line = Oem("┌") + std::string(3 * LineWriter::kMaxRoom, '\xC4') + "\0";
-    const std::string zeros("\0A\0\xB3", 4);
-    std::string cp866;
-    StringLineWriter string_target;
-    PlainWriter plain_target;
-    for (LineWriter* target : std::vector<LineWriter*>{&string_target, &plain_target}) {
-        Utf8LineWriter out(target);
-        out.WriteLine(line);
-        out.WriteLine(long_line);
-        out.WriteLines(line + "\r\n" + line + "\r\n");
-        char* room = out.LinesRoom(LineWriter::kMaxRoom);
-        std::string lines;
-        while (lines.size() + zeros.size() + 2 <= LineWriter::kMaxRoom) lines += zeros + "\r\n";
-        std::copy(lines.begin(), lines.end(), room);
-        out.CommitLines(room + lines.size());
-        out.WriteText(Oem("└───┘"));
-        cp866 = line + "\r\n" + long_line + "\r\n" + line + "\r\n" + line + "\r\n" + lines +
-                Oem("└───┘");
-    }
-    EXPECT_EQ(string_target.Text(), cp866::ToUtf8(cp866));
-    EXPECT_EQ(plain_target.text_, cp866::ToUtf8(cp866));
-    EXPECT_NE(string_target.Text().find(std::string("\0A\0", 3)), std::string::npos);
-}
-
-// The recoded converters against the CP866 output of a fresh converter, recoded: whole runs
-// of every converter, and a twin converting some of the blocks with its counts added.
-TEST(Utf8Converter, WritesTheRecodedOutputOfTheConverter) {
-    for (ConverterKind kind : kAllConverterKinds) {
-        SCOPED_TRACE(KindName(kind));
-        const std::string source = SampleSource(kind, 9);
-        Utf8Converter converter(testing_support::MakeConverter(kind));
-        testing_support::RecordingHost host;
-        host.table_layout = kind == ConverterKind::kMeterTable;
-        StringLineWriter out;
-        converter.WriteOpeningLines(out, host);
-        std::unique_ptr<BlockConverter> twin = converter.Twin();
-        ASSERT_NE(twin, nullptr);
-        const std::size_t size = converter.BlockSize();
-        std::vector<std::uint8_t> block(size);
-        for (std::size_t at = 0, n = 0; at + size <= source.size(); at += size, ++n) {
-            block.assign(source.begin() + static_cast<std::ptrdiff_t>(at),
-                         source.begin() + static_cast<std::ptrdiff_t>(at + size));
-            (n % 2 == 0 ? static_cast<BlockConverter&>(converter) : *twin)
-                .ConvertBlock(block.data(), out);
-        }
-        converter.AddCounts(*twin);
-        out.WriteText(converter.ClosingLine());
-        EXPECT_EQ(out.Text(), cp866::ToUtf8(CorrectOutput(kind, source)));
-        EXPECT_EQ(converter.BlockSize(), testing_support::BlockSizeOf(kind));
-    }
-}
-
-}  // namespace
-
-namespace {
 
 // The vector path (where the processor has it) against the byte-by-byte one: every byte value
 // at every place of the 21 bytes taken at a time, and texts of every length up to 100.

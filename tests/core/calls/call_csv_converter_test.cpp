@@ -1,14 +1,17 @@
-// The CSV of both converters: every field equals the table's cell of the same record or entry,
-// on random files and on the worked examples; the header rows; filler records left out.
+// The CSV of call records: every field equals the table's cell of the same record, on random
+// files and on the worked example; the header row; filler records left out. The second run of
+// one converter is checked here for the meters' CSV converter too.
+#include "calls/call_csv_converter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "calls/call_csv_converter.h"
 #include "common/string_line_writer.h"
 #include "meters/meter_csv_converter.h"
 #include "support/converter_cases.h"
+#include "support/csv_rows.h"
 #include "support/layout_host.h"
 #include "support/oem_text.h"
 #include "support/test_support.h"
@@ -17,59 +20,16 @@ namespace {
 
 using testing_support::ConverterKind;
 using testing_support::CorrectOutput;
+using testing_support::Csv;
+using testing_support::CsvRows;
 using testing_support::kExampleCall;
-using testing_support::kExampleEntry;
 using testing_support::Repeat;
 using testing_support::SampleSource;
-
-std::vector<std::string> Split(const std::string& text, const std::string& separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t at; (at = text.find(separator, start)) != std::string::npos;
-         start = at + separator.size()) {
-        parts.push_back(text.substr(start, at - start));
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
+using testing_support::Split;
 
 std::string WithoutTrailingBlanks(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
-}
-
-// Converts every whole block of `source` to CSV, as one run of `converter`.
-template <class Converter>
-std::string Csv(Converter& converter, const std::string& source) {
-    LayoutHost layout(false);
-    StringLineWriter out;
-    converter.WriteOpeningLines(out, layout);
-    const std::size_t size = converter.BlockSize();
-    for (std::size_t at = 0; at + size <= source.size(); at += size) {
-        std::string block = source.substr(at, size);
-        converter.ConvertBlock(reinterpret_cast<std::uint8_t*>(block.data()), out);
-    }
-    out.WriteText(converter.ClosingLine());
-    return out.Text();
-}
-
-// The same with a fresh converter.
-template <class Converter>
-std::string Csv(const std::string& source) {
-    Converter converter;
-    return Csv(converter, source);
-}
-
-// The CSV's rows, header first; every row ends with CR LF and no field is quoted.
-std::vector<std::vector<std::string>> CsvRows(const std::string& csv) {
-    EXPECT_EQ(csv.substr(csv.size() - 2), "\r\n");
-    EXPECT_EQ(csv.find('"'), std::string::npos);
-    EXPECT_EQ(csv.find('\0'), std::string::npos);
-    std::vector<std::string> lines = Split(csv, "\r\n");
-    lines.pop_back();  // after the last line end
-    std::vector<std::vector<std::string>> rows;
-    for (const std::string& line : lines) rows.push_back(Split(line, ","));
-    return rows;
 }
 
 TEST(CallCsv, EveryFieldEqualsTheTableCellOnRandomFiles) {
@@ -130,47 +90,6 @@ TEST(CallCsv, WorkedExampleAndFillersLeftOutAndCounted) {
         "2,36,2,001,37004815,810495123456789,0315,140739,000217,000012,03,11,0,1,0123,,02\r\n"
         "2,37,2,001,37004815,810495123456789,0315,140739,000217,000012,03,11,0,1,0123,,02\r\n");
     EXPECT_EQ(converter.FillerRecords(), 32u + 31u);  // 0xC6, 0xFA and 0xFF
-}
-
-// A cell of the listing as CSV: 0x00 as "?", the vertical line in UTF-8.
-std::string CsvOfListed(const std::string& cell) {
-    std::string text;
-    for (char c : cell)
-        text += c == '\0' ? std::string("?") : c == '\xB3' ? "│" : std::string(1, c);
-    return text;
-}
-
-TEST(MeterCsv, EveryFieldEqualsTheListingsCellOnRandomFiles) {
-    for (std::uint64_t seed : {1, 2, 3}) {
-        const std::string source = SampleSource(ConverterKind::kMeterColumn, 20, 30, seed);
-        const std::vector<std::string> listing =
-            Split(CorrectOutput(ConverterKind::kMeterColumn, source), "\r\n");
-        const auto rows = CsvRows(Csv<meters::MeterCsvConverter>(source));
-        ASSERT_EQ(rows.size(), 1u + 20 * 100);
-        EXPECT_EQ(rows.front(), Split("block,entry,number,counter", ","));
-        bool zero_seen = false, line_seen = false;
-        for (std::size_t entry = 0; entry < 20 * 100; ++entry) {
-            const std::string& line = listing[3 + entry];  // │number?counter│
-            ASSERT_EQ(line.size(), 18u);
-            const std::vector<std::string>& fields = rows[1 + entry];
-            ASSERT_EQ(fields.size(), 4u);
-            EXPECT_EQ(fields[0], std::to_string(entry / 100 + 1));
-            EXPECT_EQ(fields[1], std::to_string(entry + 1));
-            EXPECT_EQ(fields[2], CsvOfListed(line.substr(1, 7))) << "entry " << entry + 1;
-            EXPECT_EQ(fields[3], CsvOfListed(line.substr(9, 8))) << "entry " << entry + 1;
-            zero_seen = zero_seen || line.find('\0') != std::string::npos;
-            line_seen = line_seen || line.substr(1, 16).find('\xB3') != 7;
-        }
-        EXPECT_TRUE(zero_seen && line_seen) << "seed " << seed << ": the sample covers both";
-    }
-}
-
-TEST(MeterCsv, WorkedExample) {
-    const std::string source = Repeat(kExampleEntry, 200) + "tail";
-    const std::string csv = Csv<meters::MeterCsvConverter>(source);
-    EXPECT_EQ(csv.substr(0, 50), "block,entry,number,counter\r\n1,1,1234567,00012805\r\n");
-    EXPECT_EQ(csv.substr(csv.size() - 26), "\r\n2,200,1234567,00012805\r\n");
-    EXPECT_EQ(CsvRows(csv).size(), 201u);
 }
 
 // A converter that serves a second run numbers its blocks, records and entries from 1 again

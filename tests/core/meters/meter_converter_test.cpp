@@ -1,3 +1,4 @@
+// The meter converter, through whole runs of shell/run/conversion_run.cpp on files of its own.
 #include "meters/meter_converter.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+
+#include "calls/call_converter.h"
+#include "support/pattern_bytes.h"
+
 namespace calls {
 namespace {
+
+using testing_support::PatternByte;
 
 class DigitTableTest : public ::testing::Test {
 protected:
@@ -86,6 +94,33 @@ TEST_F(DigitTableTest, PairTexts) {
         EXPECT_EQ(PairText(c.first, c.second).View(), c.text)
             << int{c.first} << " " << int{c.second};
     }
+}
+
+TEST_F(DigitTableTest, DecodingGivesTheFirstCharacterOfTheTableEntryEverywhere) {
+    for (int shift = 0; shift < 256; ++shift) {
+        std::array<std::uint8_t, calls::kRecordSize> record{};
+        for (std::size_t i = 0; i < record.size(); ++i) record[i] = PatternByte(shift, i);
+        const auto original = record;
+        calls::DecodeCallRecord(record.data());
+        for (std::size_t i = 0; i < calls::kDecodedBytes; ++i) {
+            ASSERT_EQ(record[i], static_cast<std::uint8_t>(calls::DigitTable[original[i]].chars[0]))
+                << "byte " << int{original[i]} << " at offset " << i;
+        }
+        for (std::size_t i = calls::kDecodedBytes; i < record.size(); ++i) {
+            ASSERT_EQ(record[i], original[i]) << "offset " << i << " was changed";
+        }
+    }
+}
+
+TEST_F(DigitTableTest, RecordsOfABlockAreDecodedEachOnItsOwn) {
+    std::array<std::uint8_t, calls::kBlockSize> block;
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = PatternByte(3, i);
+    auto one_by_one = block;
+    calls::DecodeCallRecords(block.data() + calls::kBlockHeader, calls::kRecordsPerBlock);
+    for (std::size_t n = 0; n < calls::kRecordsPerBlock; ++n) {
+        calls::DecodeCallRecord(one_by_one.data() + calls::kBlockHeader + calls::kRecordSize * n);
+    }
+    EXPECT_EQ(block, one_by_one);
 }
 
 }  // namespace

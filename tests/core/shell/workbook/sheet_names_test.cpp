@@ -1,34 +1,12 @@
-// What the workbook writer reads and names: the fields of a CSV line and the sheets' names.
+// The names of a workbook's sheets.
+#include "shell/workbook/sheet_names.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "shell/workbook/csv_fields.h"
-#include "shell/workbook/sheet_names.h"
-
 namespace {
-
-TEST(CsvFields, PlainAndQuotedFieldsAsRfc4180WritesThem) {
-    const struct {
-        const char* line;
-        std::vector<std::string> fields;
-    } cases[] = {
-        {"", {""}},
-        {"a", {"a"}},
-        {"1,2,,0315", {"1", "2", "", "0315"}},
-        {",", {"", ""}},
-        {"\"a,b\",c", {"a,b", "c"}},
-        {"\"say \"\"hi\"\"\",x", {"say \"hi\"", "x"}},
-        {"\"\",\"\"", {"", ""}},
-        {"x,\"2E25\"", {"x", "2E25"}},
-    };
-    std::vector<std::string> fields = {"left", "over", "from", "before", "and", "more"};
-    for (const auto& c : cases) {
-        SplitCsvLine(c.line, fields);
-        EXPECT_EQ(fields, c.fields) << c.line;
-    }
-}
 
 TEST(SheetNames, NamedAfterTheSourceWithinTheSpreadsheetsRules) {
     const struct {

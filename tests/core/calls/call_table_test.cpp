@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "calls/digit_table.h"
 #include "common/string_line_writer.h"
 #include "support/oem_text.h"
+#include "support/pattern_bytes.h"
 #include "support/test_support.h"
 
 namespace calls {
@@ -17,6 +19,7 @@ namespace {
 using testing_support::Bytes;
 using testing_support::kExampleCall;
 using testing_support::Oem;
+using testing_support::PatternByte;
 
 const char* const kTop =
     "┌─┬───┬────────┬───────────────┬────┬──────┬──────┬──────┬──┬──┬─┬─┬────┬────┬─┐";
@@ -133,6 +136,43 @@ TEST_F(CallTableTest, OneBlockGivesThirtyFourLinesAndTheLeadingBytesPlayNoPart) 
     for (int n = 2; n <= 34; ++n) expected += Oem(kFiller) + "\r\n";
     EXPECT_EQ(convert(block), expected);
     EXPECT_EQ(convert(other_header), expected);
+}
+
+// The row as the table describes it, piece by piece from DigitTable and PairText.
+std::string PlainRow(const std::uint8_t* decoded) {
+    static constexpr int kWidths[12] = {1, 3, 8, 15, 4, 6, 6, 6, 2, 2, 1, 1};
+    const char bar = '\xB3';
+    std::string row(1, bar);
+    const char* at = reinterpret_cast<const char*>(decoded);
+    for (int width : kWidths) {
+        row.append(at, static_cast<std::size_t>(width)) += bar;
+        at += width;
+    }
+    row.append(calls::PairText(decoded[55], decoded[56]).View()) += bar;
+    row.append(calls::PairText(decoded[57], decoded[58]).View()) += bar;
+    row.append(calls::DigitTable[decoded[59]].View()) += bar;
+    return row;
+}
+
+TEST_F(CallTableTest, RowsHaveEveryMixOfOneAndTwoCharacterTexts) {
+    // 0x00 (two characters, and four blanks in pairs), 0xF3 (one), 0x12 (two), 0xC6 (one).
+    const std::uint8_t kinds[] = {0x00, 0xF3, 0x12, 0xC6};
+    std::array<std::uint8_t, calls::kRecordSize> record{};
+    for (std::size_t i = 0; i < calls::kDecodedBytes; ++i) record[i] = PatternByte(1, i);
+    calls::DecodeCallRecord(record.data());
+    for (int mix = 0; mix < 4 * 4 * 4 * 4 * 4; ++mix) {
+        for (int b = 0, rest = mix; b < 5; ++b, rest /= 4) record[55 + b] = kinds[rest % 4];
+        // Guard bytes show any write past the end of the row.
+        std::array<char, calls::kMaxRowLength + 8> out;
+        out.fill('\x7F');
+        char* end = calls::AppendCallRow(record.data(), out.data());
+        const std::string row(out.data(), end);
+        ASSERT_EQ(row, PlainRow(record.data())) << "mix " << mix;
+        ASSERT_EQ(row, calls::CallRowText(record.data()).View()) << "mix " << mix;
+        for (const char* guard = end; guard != out.data() + out.size(); ++guard) {
+            ASSERT_EQ(*guard, '\x7F') << "written past the row, mix " << mix;
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,173 @@
+// 800's --totals of call records, against hand-worked sources for every rule and against a
+// plain computation of its own on random sources.
+#include "answers/call_totals.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/string_line_writer.h"
+#include "support/answer_rule.h"
+
+namespace {
+
+using answers::CallTotals;
+using answers::TotalsRow;
+using testing_support::Rule;
+
+// The bytes of a call record's first 55 characters: digits as EBCDIC digits, "F" as EBCDIC F,
+// "A" as a byte whose text begins with A (0xA5).
+std::uint8_t CallByte(char c) {
+    if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(0xF0 + (c - '0'));
+    if (c == 'F') return 0xC6;
+    return 0xA5;
+}
+
+struct Call {
+    std::string a_number;  // 8 characters
+    std::string duration;  // hhmmss
+    std::string pulses;    // 6 characters
+    bool filler = false;
+};
+
+// Call-record blocks of 34 records each; the last block filled up with filler records.
+std::vector<std::vector<std::uint8_t>> CallBlocks(const std::vector<Call>& calls) {
+    std::vector<std::vector<std::uint8_t>> blocks;
+    for (std::size_t n = 0; n < calls.size() || n % 34 != 0 || blocks.empty(); ++n) {
+        if (n % 34 == 0) blocks.emplace_back(2048, std::uint8_t{0});
+        std::uint8_t* record = blocks.back().data() + 8 + n % 34 * 60;
+        if (n >= calls.size() || calls[n].filler) {
+            record[0] = 0xC6;
+            continue;
+        }
+        const Call& call = calls[n];
+        const std::string text = "2001" + call.a_number + "810495123456789" + "0315" + "140739" +
+                                 call.duration + call.pulses + "03" + "11" + "0" + "1";
+        EXPECT_EQ(text.size(), 55u);
+        for (std::size_t i = 0; i < text.size(); ++i) record[i] = CallByte(text[i]);
+    }
+    return blocks;
+}
+
+CallTotals Totals(const std::vector<std::vector<Call>>& sources) {
+    CallTotals totals;
+    for (std::size_t s = 0; s < sources.size(); ++s) {
+        totals.BeginSource(s);
+        for (std::vector<std::uint8_t>& block : CallBlocks(sources[s]))
+            totals.AddBlock(block.data());
+    }
+    return totals;
+}
+
+TEST(CallTotals, EveryRuleOnHandWorkedSources) {
+    CallTotals totals = Totals({
+        {
+            {"37004815", "000217", "000012"},  // 137 s
+            {"37004815", "010000", "000100"},  // 3600 s
+            {"", "", "", true},                // a filler record: left out
+            {"20000000", "000059", "000001"},
+            {"37004815", "0000A0", "000005"},  // DURAT. no number: a call, not in the sums
+        },
+        {
+            {"20000000", "000160", "000001"},  // 60 seconds: no time, out of the sums
+            {"20000000", "006000", "000001"},  // 60 minutes: out of the sums
+            {"37004815", "000001", "00A001"},  // PULSES no number: out of the sums
+            {"10000000", "235959", "999999"},  // 86399 s
+        },
+    });
+    StringLineWriter csv;
+    totals.WriteAnswer(csv, true);
+    EXPECT_EQ(csv.Text(),
+              "a-number,calls,seconds,pulses\r\n"
+              "10000000,1,86399,999999\r\n"
+              "20000000,3,59,1\r\n"
+              "37004815,4,3737,112\r\n");
+    EXPECT_EQ(totals.RecordsLeftOut(), 4u);
+    EXPECT_EQ(totals.SummaryLine(),
+              "2 sources, 8 call records, 3 A-numbers: 8 calls, 90195 seconds (25:03:15), "
+              "1000112 pulses; 4 records left out of the sums");
+}
+
+TEST(CallTotals, TableShowsTheTimeAsHoursMinutesSeconds) {
+    CallTotals totals = Totals({{{"37004815", "000217", "000012"},
+                                 {"37004815", "250000",
+                                  "0"
+                                  "00001"}}});
+    StringLineWriter table;
+    totals.WriteAnswer(table, false);
+    const std::vector<std::size_t> widths{8, 5, 7, 8, 6};
+    EXPECT_EQ(table.Text(), Rule('\xDA', '\xC2', '\xBF', widths) +
+                                "\xB3"
+                                "A-NUMBER\xB3"
+                                "CALLS\xB3SECONDS\xB3    TIME\xB3PULSES\xB3\r\n" +
+                                Rule('\xC3', '\xC5', '\xB4', widths) +
+                                "\xB3"
+                                "37004815\xB3    2\xB3  90137\xB3"
+                                "25:02:17\xB3    13\xB3\r\n" +
+                                Rule('\xC0', '\xC1', '\xD9', widths));
+}
+
+TEST(CallTotals, ClockTime) {
+    const std::pair<std::uint64_t, const char*> cases[] = {{0, "0:00:00"},
+                                                           {59, "0:00:59"},
+                                                           {3600, "1:00:00"},
+                                                           {3661, "1:01:01"},
+                                                           {360000, "100:00:00"}};
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(answers::ClockTime(seconds), text);
+}
+
+TEST(CallTotals, RandomSourcesAgreeWithAPlainComputation) {
+    std::mt19937 random(1215);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::vector<Call>> sources(1 + random() % 3);
+        struct Sum {
+            std::uint64_t calls = 0, seconds = 0, pulses = 0;
+        };
+        std::map<std::string, Sum> expected;
+        std::uint64_t left_out = 0;
+        const auto two = [&](unsigned below) {
+            const unsigned n = random() % below;
+            return std::string(1, static_cast<char>('0' + n / 10)) +
+                   static_cast<char>('0' + n % 10);
+        };
+        for (std::vector<Call>& calls : sources) {
+            const int count = static_cast<int>(random() % 200);
+            for (int n = 0; n < count; ++n) {
+                Call call{"5000" + std::to_string(1000 + random() % 40),
+                          two(100) + two(70) + two(70), two(100) + two(100) + two(100),
+                          random() % 10 == 0};
+                if (random() % 25 == 0) call.pulses[random() % 6] = 'A';
+                calls.push_back(call);
+                if (call.filler) continue;
+                Sum& sum = expected[call.a_number];
+                ++sum.calls;
+                const int h = std::stoi(call.duration.substr(0, 2));
+                const int m = std::stoi(call.duration.substr(2, 2));
+                const int s = std::stoi(call.duration.substr(4, 2));
+                if (m > 59 || s > 59 || call.pulses.find('A') != std::string::npos) {
+                    ++left_out;
+                    continue;
+                }
+                sum.seconds += static_cast<std::uint64_t>(h * 3600 + m * 60 + s);
+                sum.pulses += std::stoull(call.pulses);
+            }
+        }
+        std::string text = "a-number,calls,seconds,pulses\r\n";
+        for (const auto& [a, sum] : expected) {
+            text += a + "," + std::to_string(sum.calls) + "," + std::to_string(sum.seconds) + "," +
+                    std::to_string(sum.pulses) + "\r\n";
+        }
+        CallTotals totals = Totals(sources);
+        StringLineWriter csv;
+        totals.WriteAnswer(csv, true);
+        ASSERT_EQ(csv.Text(), text) << "round " << round;
+        EXPECT_EQ(totals.RecordsLeftOut(), left_out);
+    }
+}
+
+}  // namespace

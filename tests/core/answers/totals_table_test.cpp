@@ -1,0 +1,44 @@
+#include "answers/totals_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <vector>
+
+namespace {
+
+// Enough keys for the parts to grow many times, for two chunks of sums and for the radix sort
+// (small tables are sorted otherwise): keys spread over the whole range and keys crowded into a
+// narrow one, as an exchange's numbers are, each several times, against a map.
+TEST(TotalsTable, ManyKeysComeOutInOrderWithTheirSums) {
+    std::mt19937_64 random(2026);
+    for (const std::uint64_t range : {answers::TotalsTable::kKeyLimit, std::uint64_t{30000}}) {
+        answers::TotalsTable table;
+        std::map<std::uint64_t, std::uint64_t> expected, calls;
+        for (int n = 0; n < 150000; ++n) {  // more keys than one chunk of sums holds
+            std::uint64_t key = random() % range;
+            if (range != answers::TotalsTable::kKeyLimit) key += 37004815;
+            if (n % 7 == 0) key = answers::TotalsTable::kKeyLimit - 1 - n % 3;  // the highest
+            const std::uint32_t seconds = static_cast<std::uint32_t>(random() % 1000);
+            const bool summed = n % 5 != 0;  // a call left out of the sums
+            table.Add(key, seconds, 2 * seconds, summed);
+            ++calls[key];
+            if (summed) expected[key] += seconds;
+        }
+        ASSERT_EQ(table.Size(), calls.size());
+        std::vector<std::uint64_t> keys;
+        table.ForEachInOrder([&](std::uint64_t key, const answers::TotalsTable::Sums& sums) {
+            keys.push_back(key);
+            ASSERT_EQ(sums.calls, calls[key]) << key;
+            ASSERT_EQ(sums.seconds, expected[key]) << key;
+            ASSERT_EQ(sums.pulses, 2 * expected[key]) << key;
+        });
+        std::vector<std::uint64_t> expected_keys;
+        for (const auto& [key, count] : calls) expected_keys.push_back(key);
+        EXPECT_EQ(keys, expected_keys);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// The meter entry texts of a whole block written with the wide vectors, and in the portable way
+// of char_table.cpp that serves where they are not, against the char table's entries.
+#include "meters/wide_entries.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "meters/char_table.h"
+#include "meters/meter_converter.h"
+#include "support/pattern_bytes.h"
+
+namespace {
+
+using testing_support::PatternByte;
+
+class WideEntriesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { meters::InitMeterConverter(); }
+};
+
+// Both ways of writing the entry texts: the portable one, and the wide one where the processor
+// has it. Entries one after the other, and with gaps between them that must stay as they are.
+TEST_F(WideEntriesTest, EntryTextsOfABlockAreTheCharTableEntriesEverywhere) {
+    struct Way {
+        const char* name;
+        void (*copy)(const std::uint8_t*, char*, std::size_t);
+    };
+    std::vector<Way> ways = {{"portable", meters::CopyEntryTexts}};
+#if defined(ORVANE_WIDE_VECTORS)
+    if (wide_vectors::Available()) ways.push_back({"wide", meters::CopyEntryTextsWide});
+#endif
+    for (const Way& way : ways) {
+        for (const std::size_t gap : {0u, 1u, 3u, 4u}) {
+            const std::size_t stride = meters::kEntrySize + gap;
+            for (int shift = 0; shift < 256; ++shift) {
+                std::array<std::uint8_t, meters::kBlockSize> block;
+                for (std::size_t i = 0; i < block.size(); ++i) block[i] = PatternByte(shift, i);
+                // Entry k at 2 + k·stride.
+                std::string out(2 + stride * meters::kEntriesPerBlock + 2, '\x7F');
+                way.copy(block.data(), out.data() + 2, stride);
+                const std::string where = std::string(way.name) + ", stride " +
+                                          std::to_string(stride) + ", pattern " +
+                                          std::to_string(shift);
+                for (int k = 0; k < meters::kEntriesPerBlock; ++k) {
+                    const std::size_t at = 2 + stride * static_cast<std::size_t>(k);
+                    ASSERT_EQ(out.substr(at, meters::kEntrySize),
+                              meters::MeterEntryText(block.data(), k).View())
+                        << where << ", entry " << k;
+                    ASSERT_EQ(out.substr(at + meters::kEntrySize, gap), std::string(gap, '\x7F'))
+                        << where << ", after entry " << k;
+                }
+                ASSERT_EQ(out.substr(0, 2), "\x7F\x7F") << where;
+                ASSERT_EQ(out.substr(out.size() - 2), "\x7F\x7F") << where;
+            }
+        }
+    }
+}
+
+}  // namespace
