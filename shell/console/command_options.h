@@ -23,6 +23,7 @@ struct ConverterForRun {
     std::function<std::uint64_t()> filler_records;
 };
 
+// A type of charging file that s12conv converts, as the program supplies it.
 struct ConverterType {
     std::string name;         // the type argument: "800"
     std::string description;  // for the help: "an S12 call-record file (type 800) into ..."
