@@ -3,6 +3,7 @@
 // std::mutex code: the attributes expand to nothing.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -46,6 +47,12 @@ public:
     template <class Ready>
     void Wait(std::condition_variable& changed, Ready ready) {
         changed.wait(lock_, ready);
+    }
+    // Waits until `changed` is notified or `most` has passed (or spuriously), the mutex let
+    // go meanwhile and held again on return.
+    template <class Rep, class Period>
+    void WaitFor(std::condition_variable& changed, std::chrono::duration<Rep, Period> most) {
+        changed.wait_for(lock_, most);
     }
     // Lets the mutex go for a stretch of work and takes it again.
     void Unlock() RELEASE() { lock_.unlock(); }

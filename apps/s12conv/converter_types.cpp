@@ -8,6 +8,9 @@
 #include "meters/meter_converter.h"
 #include "meters/meter_csv_converter.h"
 
+using s12conv::ConverterForRun;
+using s12conv::ConverterType;
+
 namespace {
 
 template <class Converter>

@@ -3,6 +3,6 @@
 
 #include <vector>
 
-#include "shell/console/converter_type.h"
+#include "shell/console/command_options.h"
 
-const std::vector<ConverterType>& ConverterTypes();
+const std::vector<s12conv::ConverterType>& ConverterTypes();

@@ -25,8 +25,9 @@ int main(int argc, char** argv) {
     try {
         const std::vector<std::string> arguments = ProgramArguments(argc, argv);
         const Utf8Console console;
-        status = s12conv::Main(ConverterTypes(), arguments, std::cout, std::cerr,
-                               StandardErrorIsTerminal(), StandardOutputIsTerminal());
+        status =
+            s12conv::Main(ConverterTypes(), arguments, std::cout, std::cerr,
+                          s12conv::StandardErrorIsTerminal(), s12conv::StandardOutputIsTerminal());
     } catch (const std::bad_alloc&) {
         std::cerr << "s12conv: out of memory\n";
     } catch (const std::exception& error) {

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
+#include <cstdint>
 #include <filesystem>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -12,21 +11,134 @@
 #include <thread>
 #include <vector>
 
-#include "shell/console/batch_job.h"
+#include "shell/console/batch_output.h"
 #include "shell/console/console_host.h"
 #include "shell/console/console_progress.h"
 #include "shell/console/conversion_setup.h"
-#include "shell/console/run_summary.h"
+#include "shell/console/source_check.h"
 #include "shell/files/file_layers.h"
 #include "shell/files/source_names.h"
 #include "shell/files/utf8_path.h"
+#include "shell/run/conversion_run.h"
 #include "shell/run/file_clash.h"
 #include "shell/run/file_names.h"
 #include "shell/run/quoted_name.h"
+#include "shell/run/run_outcome.h"
+#include "shell/workbook/sheet_names.h"
+#include "shell/workbook/workbook_file_layer.h"
 
 namespace s12conv {
 
 namespace {
+
+// One source of a batch: its names, its size, how far its run has come and how it ended. Its
+// worker writes block_size, blocks_done and state while the bar's thread reads them (atomics);
+// outcome and counts are read only after the workers have been joined.
+struct BatchJob {
+    enum class State { kWaiting, kRunning, kFinished, kInterrupted };
+
+    std::string source;
+    std::string dest;   // absolute
+    std::string label;  // the source's name as messages show it
+    std::uint64_t size = 0;
+    std::atomic<std::size_t> block_size{0};     // once its converter is made
+    std::atomic<std::uint64_t> blocks_done{0};  // while it runs
+    std::atomic<State> state{State::kWaiting};
+    RunOutcome outcome = RunOutcome::kSucceeded;  // once finished
+    ConvertedCounts counts;                       // of a successful run
+
+    // The bytes of the source that the progress bar counts as done.
+    std::uint64_t BytesDone() const {
+        switch (state.load()) {
+            case State::kWaiting:
+                return 0;
+            case State::kRunning:
+                return std::min(size,
+                                blocks_done.load(std::memory_order_relaxed) * block_size.load());
+            case State::kFinished:
+            case State::kInterrupted:
+                break;
+        }
+        return size;
+    }
+};
+
+// A console host whose gauge is the job's count of blocks done.
+class BatchHost final : public ConsoleHost {
+public:
+    BatchHost(BatchJob& job, ConsoleHostSettings settings, std::ostream& messages)
+        : ConsoleHost(job.source, job.dest, std::move(settings), messages), job_(job) {}
+
+    void SetGaugeMax(std::uint64_t) override {}
+    void SetGaugePosition(std::uint64_t position) override {
+        job_.blocks_done.store(position, std::memory_order_relaxed);
+    }
+
+private:
+    BatchJob& job_;
+};
+
+// The job's run, its messages written to `messages`; throws what escapes the run (a source
+// that cannot be opened, memory that cannot be had).
+void Run(BatchJob& job, const CommandOptions& options, FileLayer& files, const StopRequest& stop,
+         std::ostream& messages) {
+    const ConverterForRun made = MakeConverter(options);
+    job.block_size = made.converter->BlockSize();
+    ConsoleHostSettings settings;
+    settings.table_layout = options.table;
+    settings.quiet = options.quiet;
+    settings.label = job.label;
+    settings.stop = &stop;
+    SourceCheck check(*options.type, options.quiet, files);
+    settings.check = &check;
+    BatchHost host(job, settings, messages);
+    RunCounts counts;
+    if (options.xlsx) {
+        WorkbookFileLayer book(check.Files(),
+                               {SheetNameOf(job.source), options.type->number_columns});
+        job.outcome = Button1Click(host, *made.converter, book, &counts);
+    } else {
+        job.outcome = Button1Click(host, *made.converter, check.Files(), &counts);
+    }
+    host.PrintWarning();
+    if (job.outcome == RunOutcome::kInterrupted) {
+        messages << host.Prefix()
+                 << "interrupted: " << InterruptedText(QuotedName(job.dest), counts) << '\n';
+    }
+    job.counts = ConvertedCounts::Of(counts, made);
+}
+
+// Runs the job's conversion as a single run would, on `files`, with the job's messages printed
+// whole when it ends. Whatever escapes the run (a source that cannot be opened, memory that
+// cannot be had, an error of any type) is the job's failure, reported under its name; only a
+// failure to make or print that report escapes.
+void RunBatchJob(BatchJob& job, const CommandOptions& options, FileLayer& files,
+                 const StopRequest& stop, BatchOutput& output) {
+    job.state = BatchJob::State::kRunning;
+    std::ostringstream messages;
+    try {
+        Run(job, options, files, stop, messages);
+    } catch (const std::exception& escaped) {
+        PrintErrorDetail(messages, escaped, job.label);  // names the file
+        job.outcome = RunOutcome::kMainPhaseFailed;
+    } catch (...) {
+        messages << "s12conv: " << job.label << ": unknown error\n";
+        job.outcome = RunOutcome::kMainPhaseFailed;
+    }
+    job.state = job.outcome == RunOutcome::kInterrupted ? BatchJob::State::kInterrupted
+                                                        : BatchJob::State::kFinished;
+    output.Print(messages.str());
+}
+
+// Ends a job whose failure RunBatchJob could not report, as failed, printing what it still can.
+void FailBatchJob(BatchJob& job, BatchOutput& output) noexcept {
+    job.outcome = RunOutcome::kMainPhaseFailed;
+    job.state = BatchJob::State::kFinished;
+    try {
+        output.Print("s12conv: " + job.label + ": out of memory\n");
+    } catch (...) {
+    }
+}
 
 // The size of the file named `name` (UTF-8), 0 when it cannot be learned.
 std::uint64_t SourceSize(const std::string& name) {
@@ -120,7 +232,14 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, std::ostre
         std::min<std::size_t>(options.jobs > 0 ? options.jobs : processors, jobs.size());
     // A writing thread beside each conversion pays only where a processor is left for it.
     FileLayer& files = HostFileLayerReadingAhead(workers * 2 <= processors);
-    BatchOutput output(err, err_is_terminal && !options.quiet ? TerminalColumns() : 0);
+    std::uint64_t total_bytes = 0;
+    for (const BatchJob& job : jobs) total_bytes += job.size;
+    BatchOutput output(err, err_is_terminal && !options.quiet ? TerminalColumns() : 0, total_bytes,
+                       [&jobs] {
+                           std::uint64_t done = 0;
+                           for (const BatchJob& job : jobs) done += job.BytesDone();
+                           return done;
+                       });
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i; (i = next++) < jobs.size();) {
@@ -143,11 +262,11 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, std::ostre
         }
     }
     if (threads.empty()) {
-        output.Begin(jobs);
+        output.Begin();
         work();  // on this thread, without a bar that moves
-        output.ShowProgressUntilDone(jobs, 1);
+        output.ShowProgressUntilDone(1);
     } else {
-        output.ShowProgressUntilDone(jobs, threads.size());
+        output.ShowProgressUntilDone(threads.size());
     }
     for (std::thread& thread : threads) thread.join();
 

@@ -5,36 +5,45 @@
 
 #include <condition_variable>
 #include <cstddef>
-#include <mutex>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
 
+#include "common/guarded_mutex.h"
 #include "shell/console/console_progress.h"
 
-struct BatchJob;
+namespace s12conv {
 
 class BatchOutput {
 public:
-    // `columns`: the terminal's width for the progress bar; 0 for none.
-    BatchOutput(std::ostream& err, int columns);
+    // `columns`: the terminal's width for the progress bar; 0 for none. The bar counts
+    // `total_bytes`, of which `bytes_done` tells how many are done; it may be called from any
+    // thread.
+    BatchOutput(std::ostream& err, int columns, std::uint64_t total_bytes,
+                std::function<std::uint64_t()> bytes_done);
 
     // Prints one file's lines at once, between two draws of the bar and never before its
     // first (Begin).
-    void Print(const std::string& lines);
+    void Print(const std::string& lines) EXCLUDES(mutex_);
     // Called by each worker when it takes no more jobs.
-    void WorkerDone();
+    void WorkerDone() EXCLUDES(mutex_);
     // Draws the bar for the first time; ShowProgressUntilDone does it when this was not called.
-    void Begin(const std::vector<BatchJob>& jobs);
+    void Begin() EXCLUDES(mutex_);
     // Redraws the bar until `workers` workers are done.
-    void ShowProgressUntilDone(const std::vector<BatchJob>& jobs, std::size_t workers);
+    void ShowProgressUntilDone(std::size_t workers) EXCLUDES(mutex_);
 
 private:
-    std::ostream& err_;
-    std::optional<ConsoleProgress> progress_;
-    std::mutex mutex_;
+    const std::uint64_t total_bytes_;
+    const std::function<std::uint64_t()> bytes_done_;
+    GuardedMutex mutex_;
     std::condition_variable changed_;
-    std::size_t workers_done_ = 0;
-    bool begun_ = false;  // the bar has been drawn once, or there is none
+    // Standard error and the bar drawn on it: written by one thread at a time.
+    std::ostream& err_ GUARDED_BY(mutex_);
+    std::optional<ConsoleProgress> progress_ GUARDED_BY(mutex_);
+    std::size_t workers_done_ GUARDED_BY(mutex_) = 0;
+    bool begun_ GUARDED_BY(mutex_) = false;  // the bar has been drawn once, or there is none
 };
+
+}  // namespace s12conv

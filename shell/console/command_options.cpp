@@ -12,6 +12,8 @@
 #include "shell/run/file_names.h"
 #include "shell/run/quoted_name.h"
 
+namespace s12conv {
+
 namespace {
 
 constexpr const char* kStream = "-";
@@ -277,7 +279,11 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
     }
     app.add_option("names", options.names);
     try {
-        // CLI11 takes the arguments as a stack, the last one first.
+        // The arguments are the program's own, already UTF-8 (on Windows read from the wide
+        // command line, ProgramArguments), so they go to CLI11 as a vector and not as argv.
+        // CLI11's parse of a vector takes it as a stack: it reads the argument at the back
+        // first and pops it (its parse of argc and argv reverses them itself). So the vector
+        // holds them last to first; what CLI11 does not take (app.remaining()) it leaves there.
         std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
         app.parse(reversed);
     } catch (const CLI::ParseError& parse_error) {
@@ -391,3 +397,5 @@ std::string UsageText(const std::vector<ConverterType>& types) {
              "usage error, 128 + the signal's number when interrupted.\n";
     return usage;
 }
+
+}  // namespace s12conv

@@ -1,11 +1,57 @@
-// s12conv's command line: its options and names, read with CLI11, and its help text.
+// s12conv's command line: its options and names, read with CLI11, and its help text; the types
+// of charging file it converts, as the program supplies them (the console names no converter
+// of its own).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "shell/console/converter_type.h"
+#include "common/block_answer.h"
+#include "common/block_converter.h"
+
+namespace s12conv {
+
+// One converter made for one run.
+struct ConverterForRun {
+    std::unique_ptr<BlockConverter> converter;
+    // The filler records it met so far (shown as fillers, or left out of a CSV); empty for a
+    // type that has none.
+    std::function<std::uint64_t()> filler_records;
+};
+
+// A type of charging file that s12conv converts, as the program supplies it.
+struct ConverterType {
+    std::string name;         // the type argument: "800"
+    std::string description;  // for the help: "an S12 call-record file (type 800) into ..."
+    bool has_table_layout;    // whether --table applies
+    std::uint64_t records_per_block;
+    const char* record_one;   // "call record"
+    const char* record_many;  // "call records"
+    bool has_filler_records;  // whether its records can be filler records
+    // Makes a converter for one run: the table or listing, or with `csv` the CSV.
+    std::function<ConverterForRun(bool csv)> make;
+    // The answer over whole sources that the type gives, if any (empty `answer_option`): its
+    // option ("--diff"), its names in the usage lines ("OLD NEW"), how many sources it takes
+    // (0: one or more), its line in the help and how to make it.
+    std::string answer_option;
+    std::string answer_names;
+    std::size_t answer_sources = 0;
+    std::string answer_help;
+    std::function<std::unique_ptr<BlockAnswer>()> make_answer;
+    // What the type says of the first `check_bytes` bytes of a source (fewer for a short one)
+    // before it is converted: nullptr when they may be of the type, else why they seem not to
+    // be ("looks like a meter file (type 803); converted as 800"). None: no look.
+    std::size_t check_bytes = 0;
+    std::function<const char*(const std::uint8_t* bytes, std::size_t size)> check;
+    // The columns of the CSV (counted from 0) whose whole numbers a workbook holds as numbers
+    // (the block and record numbers); those of the answer's CSV.
+    std::vector<std::size_t> number_columns;
+    std::vector<std::size_t> answer_number_columns;
+};
 
 struct CommandOptions {
     const ConverterType* type = nullptr;
@@ -45,3 +91,5 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
 inline constexpr std::size_t kHelpWidth = 80;
 
 std::string UsageText(const std::vector<ConverterType>& types);
+
+}  // namespace s12conv

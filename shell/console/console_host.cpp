@@ -7,6 +7,8 @@
 #include "shell/run/io_error.h"
 #include "shell/run/quoted_name.h"
 
+namespace s12conv {
+
 ConsoleHost::ConsoleHost(std::string source, std::string dest, ConsoleHostSettings settings,
                          std::ostream& err, ConsoleProgress* progress)
     : source_(std::move(source)),
@@ -91,3 +93,5 @@ void ConsoleHost::SetGaugePosition(std::uint64_t position) {
 bool ConsoleHost::StopRequested() {
     return settings_.stop != nullptr && settings_.stop->Requested();
 }
+
+}  // namespace s12conv

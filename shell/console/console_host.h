@@ -13,6 +13,8 @@
 #include "shell/run/run_host.h"
 #include "shell/run/stop_request.h"
 
+namespace s12conv {
+
 struct ConsoleHostSettings {
     bool table_layout = false;
     bool quiet = false;        // no message of a successful run
@@ -70,3 +72,5 @@ std::string SourceLabel(const std::string& source);
 std::string DestLabel(const std::string& dest);
 // "operation: reason" of an IoError, or the reason alone for the check of a name.
 std::string OperationAndReason(const IoError& error);
+
+}  // namespace s12conv

@@ -12,6 +12,8 @@
 #include <unistd.h>
 #endif
 
+namespace s12conv {
+
 namespace {
 
 constexpr int kFrameWidth = 16;  // "s12conv: [", "] ", "100%"
@@ -140,3 +142,5 @@ int TerminalColumns() {
     const int from_environment = columns != nullptr ? std::atoi(columns) : 0;
     return from_environment > 0 ? from_environment : ConsoleProgress::kDefaultColumns;
 }
+
+}  // namespace s12conv

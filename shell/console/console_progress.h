@@ -12,6 +12,8 @@
 #include <ostream>
 #include <string>
 
+namespace s12conv {
+
 class ConsoleProgress {
 public:
     static constexpr std::chrono::milliseconds kRedrawInterval{250};
@@ -54,3 +56,5 @@ bool StandardOutputIsTerminal();
 // The width of the terminal on standard error: the system's (TIOCGWINSZ, the console's
 // window), else the environment's COLUMNS, else kDefaultColumns.
 int TerminalColumns();
+
+}  // namespace s12conv

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/console/command_options.h"
 #include "shell/console/conversion_setup.h"
-#include "shell/console/converter_type.h"
 
 namespace s12conv {
 

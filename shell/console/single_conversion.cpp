@@ -4,7 +4,6 @@
 
 #include "shell/console/console_host.h"
 #include "shell/console/conversion_setup.h"
-#include "shell/console/run_summary.h"
 #include "shell/files/file_layers.h"
 #include "shell/files/standard_descriptors.h"
 #include "shell/files/standard_stream_layer.h"

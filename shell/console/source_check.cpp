@@ -1,5 +1,92 @@
 #include "shell/console/source_check.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shell/run/forwarding_file_layer.h"
+
+namespace s12conv {
+
+namespace {
+
+// Shows the first bytes of a source: called at most once for each source opened, with its
+// first `bytes` bytes once the run has read that many, or with the fewer it read when it
+// closes the source. A read at positions from the first block shows what it read, up to
+// `bytes`; that look may be made on another thread than the run's.
+using Look = std::function<void(const std::uint8_t* data, std::size_t size)>;
+
+// A source that keeps a copy of its first bytes as they are read and shows them once.
+class FirstBytesFile final : public BlockFile {
+public:
+    FirstBytesFile(std::unique_ptr<BlockFile> file, std::size_t block_size, std::size_t bytes,
+                   const Look& look)
+        : file_(std::move(file)), block_size_(block_size), bytes_(bytes), look_(look) {}
+
+    FileIdentity Identity() const override { return file_->Identity(); }
+    std::uint64_t BlockCount() override { return file_->BlockCount(); }
+    std::uint64_t BytesAfterLastBlock() const override { return file_->BytesAfterLastBlock(); }
+    bool HasNextBlock() override { return file_->HasNextBlock(); }
+    void ReadBlock(std::uint8_t* buffer) override {
+        file_->ReadBlock(buffer);
+        if (shown_.load(std::memory_order_relaxed)) return;
+        const std::size_t take = std::min(block_size_, bytes_ - first_.size());
+        first_.insert(first_.end(), buffer, buffer + take);
+        if (first_.size() == bytes_) Show(first_.data(), first_.size());
+    }
+    void Close() override {
+        if (!first_.empty()) Show(first_.data(), first_.size());
+        file_->Close();
+    }
+    bool ReadsAtPositions() const override { return file_->ReadsAtPositions(); }
+    std::size_t ReadBlocksAt(std::uint64_t first, std::size_t count,
+                             std::uint8_t* buffer) override {
+        const std::size_t read = file_->ReadBlocksAt(first, count, buffer);
+        if (first == 0 && read > 0) Show(buffer, std::min(read * block_size_, bytes_));
+        return read;
+    }
+    IoError BecameShorter(std::uint64_t converted) const override {
+        return file_->BecameShorter(converted);
+    }
+
+private:
+    // The first call shows the bytes; later ones do nothing.
+    void Show(const std::uint8_t* data, std::size_t size) {
+        if (shown_.exchange(true)) return;
+        look_(data, size);
+    }
+
+    std::unique_ptr<BlockFile> file_;
+    std::size_t block_size_;
+    std::size_t bytes_;
+    const Look& look_;
+    std::vector<std::uint8_t> first_;  // read by ReadBlock so far, up to bytes_
+    std::atomic<bool> shown_{false};
+};
+
+// A file layer whose sources show their first `bytes` bytes to `look`.
+class FirstBytesLayer final : public ForwardingFileLayer {
+public:
+    FirstBytesLayer(FileLayer& files, std::size_t bytes, Look look)
+        : ForwardingFileLayer(files), bytes_(bytes), look_(std::move(look)) {}
+
+    std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,
+                                             std::size_t block_size) override {
+        return std::make_unique<FirstBytesFile>(Files().OpenBlockFile(name, block_size), block_size,
+                                                bytes_, look_);
+    }
+
+private:
+    std::size_t bytes_;
+    Look look_;
+};
+
+}  // namespace
+
 SourceCheck::SourceCheck(const ConverterType& type, bool quiet, FileLayer& files) : files_(files) {
     if (quiet || !type.check || type.check_bytes == 0) return;
     const ConverterType* checked = &type;
@@ -8,3 +95,5 @@ SourceCheck::SourceCheck(const ConverterType& type, bool quiet, FileLayer& files
             warning_.store(checked->check(data, size));
         });
 }
+
+}  // namespace s12conv

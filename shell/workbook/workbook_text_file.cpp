@@ -8,6 +8,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "common/guarded_mutex.h"
 #include "shell/files/utf8_path.h"
 #include "shell/workbook/csv_fields.h"
 #include "shell/workbook/sheet_names.h"
@@ -34,6 +35,13 @@ bool IsWholeNumber(const std::string& field) {
 // and the cell's margins.
 double ColumnWidth(std::size_t characters) {
     return static_cast<double>(characters) + 2.0;
+}
+
+// libxlsxwriter's close writes the workbook's dates through gmtime, whose result is one buffer
+// of the process: the workbooks of a batch, made on several threads, close one at a time.
+GuardedMutex& WorkbookCloseMutex() {
+    static GuardedMutex mutex;
+    return mutex;
 }
 
 }  // namespace
@@ -203,7 +211,10 @@ void WorkbookTextFile::Close() {
     lxw_workbook* book = book_;
     book_ = nullptr;  // closing frees it, whatever the outcome
     sheets_.clear();
-    Check(workbook_close(book));
+    {
+        const GuardedLock one_close(WorkbookCloseMutex());
+        Check(workbook_close(book));
+    }
     closed_ = true;
     // The whole workbook into the destination, through its own checked writes.
     std::ifstream in(*PathOfUtf8(book_name_), std::ios::binary);

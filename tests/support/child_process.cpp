@@ -218,7 +218,15 @@ bool ChildProcess::SignalOtherThread(int signal) {
     const std::filesystem::path tasks = "/proc/" + std::to_string(pid_) + "/task";
     for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
         const pid_t thread = static_cast<pid_t>(std::stol(task.path().filename().string()));
-        if (thread != pid_) return ::syscall(SYS_tgkill, pid_, thread, signal) == 0;
+        if (thread == pid_) continue;
+        // A thread that blocks the signal (a sanitizer's own thread) would keep it pending.
+        std::ifstream status(task.path() / "status");
+        unsigned long long blocked = 0;
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("SigBlk:", 0) == 0) blocked = std::stoull(line.substr(7), nullptr, 16);
+        }
+        if ((blocked >> (signal - 1)) & 1) continue;
+        return ::syscall(SYS_tgkill, pid_, thread, signal) == 0;
     }
     return false;
 }

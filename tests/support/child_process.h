@@ -62,8 +62,9 @@ public:
     // it or `timeout` has passed (false).
     bool WaitForError(std::string_view text, std::chrono::milliseconds timeout);
     void Signal(int signal);
-    // Sends `signal` to one of the child's threads other than its first, so that no wait of
-    // the first is cut short by it; false when the child has no other thread.
+    // Sends `signal` to one of the child's threads other than its first that does not block
+    // it, so that no wait of the first is cut short by it; false when the child has no such
+    // thread.
     bool SignalOtherThread(int signal);
     // Lets a suspended error terminal take the child's writes.
     void Resume();

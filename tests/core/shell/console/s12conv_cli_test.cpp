@@ -2,6 +2,8 @@
 // something that is no std::exception at all, thrown while the converter is made or while it
 // converts. Each is reported under the name of its file, a single run ends with 1, and a batch
 // goes on with its other files.
+#include "shell/console/s12conv_cli.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,13 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "shell/console/s12conv_cli.h"
 #include "support/converter_cases.h"
 #include "support/test_support.h"
 #include "support/throwing_converter.h"
 
 namespace {
 
+using s12conv::ConverterForRun;
+using s12conv::ConverterType;
 using testing_support::ConverterKind;
 using testing_support::CorrectOutput;
 using testing_support::MakeConverter;

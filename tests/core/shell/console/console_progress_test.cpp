@@ -17,6 +17,8 @@
 
 namespace {
 
+using s12conv::ConsoleHost;
+using s12conv::ConsoleProgress;
 using std::chrono::milliseconds;
 
 std::string Bar(int hashes, const char* percent) {
