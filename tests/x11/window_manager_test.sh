@@ -110,7 +110,7 @@ pid=$!
 if wait_until 20 box_shown "Orvane 800.S12"; then
     sleep 0.5
     box=
-    for id in $(xdotool search --onlyvisible --name '^Orvane 800.S12$'); do
+    for id in $(xdotool search --onlyvisible --name "$(title_pattern "Orvane 800.S12")"); do
         xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _DIALOG && box=$id
     done
     # The caption in the window manager's title font, and an icon and three buttons of the
