@@ -14,9 +14,8 @@
 class FirstBytesLayer final : public ForwardingFileLayer {
 public:
     // Called at most once for each source opened: with its first `bytes` bytes once the run
-    // has read that many, or with the fewer it read when it closes the source. A read at
-    // positions from the first block shows what it read, up to `bytes`; that look may be made
-    // on another thread than the run's.
+    // has read that many, or with the fewer it read when it closes the source. The look may be
+    // made on whichever thread of the run's pipeline read the first chunk.
     using Look = std::function<void(const std::uint8_t* data, std::size_t size)>;
 
     FirstBytesLayer(FileLayer& files, std::size_t bytes, Look look);
