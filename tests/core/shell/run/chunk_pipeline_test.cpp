@@ -4,6 +4,7 @@
 // written in order, whichever thread had them.
 #include "shell/run/chunk_pipeline.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,8 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "calls/call_csv_converter.h"
 #include "common/string_line_writer.h"
+#include "common/utf8_converter.h"
+#include "meters/meter_csv_converter.h"
 #include "shell/files/file_layers.h"
+#include "shell/files/standard_stream_layer.h"
 #include "shell/run/conversion_run.h"
 #include "support/converter_cases.h"
 #include "support/test_support.h"
@@ -547,3 +552,90 @@ TEST_F(ChunkPipelineTest, AHostThatThrowsStopsBothThreads) {
 }
 
 }  // namespace
+
+// Every form (the tables, their UTF-8 recodings and the CSV) through the pipeline, from a file by
+// name and from a stream, byte for byte what its converter writes driven one block at a time,
+// for sources of no block, one, a chunk, a chunk and one more, and a last chunk that is not full.
+TEST(ChunkPipelineForms, EveryFormIsByteIdenticalToOneBlockAtATime) {
+    struct Form {
+        const char* name;
+        ConverterKind kind;  // of the source, and the layout
+        std::function<std::unique_ptr<BlockConverter>()> make;
+    };
+    const auto table = [](ConverterKind kind) {
+        return [kind] { return testing_support::MakeConverter(kind); };
+    };
+    const auto utf8 = [](ConverterKind kind) {
+        return [kind] {
+            return std::unique_ptr<BlockConverter>(
+                std::make_unique<Utf8Converter>(testing_support::MakeConverter(kind)));
+        };
+    };
+    const Form forms[] = {
+        {"800", ConverterKind::kCalls, table(ConverterKind::kCalls)},
+        {"803", ConverterKind::kMeterColumn, table(ConverterKind::kMeterColumn)},
+        {"803 --table", ConverterKind::kMeterTable, table(ConverterKind::kMeterTable)},
+        {"800 UTF-8", ConverterKind::kCalls, utf8(ConverterKind::kCalls)},
+        {"803 UTF-8", ConverterKind::kMeterColumn, utf8(ConverterKind::kMeterColumn)},
+        {"803 --table UTF-8", ConverterKind::kMeterTable, utf8(ConverterKind::kMeterTable)},
+        {"800 --csv", ConverterKind::kCalls,
+         [] {
+             return std::unique_ptr<BlockConverter>(std::make_unique<calls::CallCsvConverter>());
+         }},
+        {"803 --csv", ConverterKind::kMeterColumn,
+         [] {
+             return std::unique_ptr<BlockConverter>(std::make_unique<meters::MeterCsvConverter>());
+         }},
+    };
+    TempDir dir;
+    for (const Form& form : forms) {
+        for (const std::uint64_t blocks :
+             {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{kChunkBlocks},
+              std::uint64_t{kChunkBlocks + 1}, 2 * kChunkBlocks + 37}) {
+            const std::string source =
+                testing_support::SampleSource(form.kind, static_cast<int>(blocks), 9);
+            WriteFile(dir / "in.s12", source);
+            // One block at a time, without the run.
+            RecordingHost layout;
+            layout.table_layout = form.kind == ConverterKind::kMeterTable;
+            std::unique_ptr<BlockConverter> alone = form.make();
+            StringLineWriter expected;
+            alone->WriteOpeningLines(expected, layout);
+            const std::size_t size = alone->BlockSize();
+            for (std::uint64_t k = 0; k < blocks; ++k) {
+                std::string block = source.substr(k * size, size);
+                alone->ConvertBlock(reinterpret_cast<std::uint8_t*>(block.data()), expected);
+            }
+            expected.WriteText(alone->ClosingLine());
+            for (const bool stream : {false, true}) {
+                const std::string where = std::string(form.name) + ", " + std::to_string(blocks) +
+                                          " blocks" + (stream ? ", stream" : ", file");
+                const int input = ::open((dir / "in.s12").c_str(), O_RDONLY);
+                ASSERT_GE(input, 0);
+                StandardStreamLayer streams(HostFileLayer(), nullptr, input, -1);
+                RecordingHost host;
+                host.source = stream ? "-" : dir / "in.s12";
+                host.dest = dir / "out.txt";
+                host.table_layout = layout.table_layout;
+                std::unique_ptr<BlockConverter> converter = form.make();
+                RunCounts counts;
+                EXPECT_EQ(Button1Click(host, *converter, streams, &counts), RunOutcome::kSucceeded)
+                    << where;
+                ::close(input);
+                EXPECT_EQ(counts.blocks, blocks) << where;
+                EXPECT_EQ(counts.bytes_after_last_block, 9u) << where;
+                EXPECT_TRUE(ReadFile(host.dest) == expected.Text()) << where;
+                if (form.kind == ConverterKind::kCalls && !std::string(form.name).ends_with("8")) {
+                    // The twin's filler records are added to the converter's.
+                    const auto filler = [](const BlockConverter& c) {
+                        if (const auto* csv = dynamic_cast<const calls::CallCsvConverter*>(&c)) {
+                            return csv->FillerRecords();
+                        }
+                        return static_cast<const calls::CallConverter&>(c).FillerRecords();
+                    };
+                    EXPECT_EQ(filler(*converter), filler(*alone)) << where;
+                }
+            }
+        }
+    }
+}
