@@ -1,11 +1,10 @@
 // Times one conversion run of the orvane800 window, gauge and all, as its start button starts
 // it, on the offscreen platform unless QT_QPA_PLATFORM says otherwise:
-//   window_run_bench SOURCE DEST [--block-a-read]
+//   window_run_bench SOURCE DEST
 // Prints the run's wall, user and system time in microseconds on standard output (the user and
 // system time of all the program's threads during the run), and on standard error the number of
 // times the gauge was painted. The message boxes are answered at once. The window's files are
-// read ahead and written behind as orvane800's are, or with --block-a-read read one block a
-// read and written at once.
+// those of orvane800 (the host's layer, the run's chunk pipeline).
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -13,7 +12,6 @@
 #include <QLineEdit>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 
 #include "apps/orvane800/orvane800_program.h"
 #include "calls/call_converter.h"
@@ -47,8 +45,8 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3 || argc > 4 || (argc == 4 && std::strcmp(argv[3], "--block-a-read") != 0)) {
-        std::fputs("usage: window_run_bench SOURCE DEST [--block-a-read]\n", stderr);
+    if (argc != 3) {
+        std::fputs("usage: window_run_bench SOURCE DEST\n", stderr);
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -58,7 +56,7 @@ int main(int argc, char** argv) {
     const WindowProgram program = Orvane800Program();
     calls::CallConverter converter;
     AnsweredDialogs dialogs;
-    FileLayer& files = argc == 4 ? HostFileLayer() : HostFileLayerForOneRun();
+    FileLayer& files = HostFileLayer();
     QtMainWindow form(program, converter, files, dialogs, ProcessStart{{}, argv[0]});
     form.show();
     QApplication::processEvents();

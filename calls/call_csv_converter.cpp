@@ -72,6 +72,14 @@ void CallCsvConverter::WriteOpeningLines(LineWriter& out, LayoutChoice&) {
     out.WriteLine(CallCsvHeader());
 }
 
+std::unique_ptr<BlockConverter> CallCsvConverter::Twin() const {
+    return std::make_unique<CallCsvConverter>();
+}
+
+void CallCsvConverter::AddCounts(const BlockConverter& twin) {
+    filler_records_ += static_cast<const CallCsvConverter&>(twin).filler_records_;
+}
+
 void CallCsvConverter::ConvertBlock(std::uint8_t* block, LineWriter& out) {
     // The rows gather here, each with its line end, and go to the writer together.
     char text[kRecordsPerBlock * (kMaxCsvRowLength + 2)];

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "common/block_converter.h"
@@ -29,9 +30,14 @@ public:
     bool OpeningLinesAfterBlockCount() const override { return false; }
     // The header row.
     void WriteOpeningLines(LineWriter& out, LayoutChoice& layout) override;
+    // The blocks that follow are numbered from first_block + 1.
+    void BeginChunk(std::uint64_t first_block) override { blocks_ = first_block; }
     void ConvertBlock(std::uint8_t* block, LineWriter& out) override;
     // Nothing: the last row ends with its line end.
     std::string_view ClosingLine() const override { return ""; }
+    std::unique_ptr<BlockConverter> Twin() const override;
+    // `twin` is a CallCsvConverter made by Twin.
+    void AddCounts(const BlockConverter& twin) override;
 
     // Filler records left out since the converter was made.
     std::uint64_t FillerRecords() const { return filler_records_; }

@@ -25,10 +25,15 @@ public:
     // The line that ends the output; the run writes it with no line end.
     virtual std::string_view ClosingLine() const = 0;
 
-    // For a run that converts blocks on two threads at once: a converter in the state that
+    // Called before the blocks of each chunk that the run hands to this converter, with the
+    // number of the chunk's first block in the file (counted from 0): the blocks of a chunk come
+    // one after another, but a converter may be given every other chunk. A converter whose lines
+    // number the blocks counts from here; the others need not care.
+    virtual void BeginChunk(std::uint64_t first_block) { (void)first_block; }
+    // For a run that converts chunks on two threads at once: a converter in the state that
     // WriteOpeningLines left, whose ConvertBlock writes what this one's would for the same
-    // block, with counts of its own. None (the default) when a block's lines depend on the
-    // blocks before it; the run then converts one block after another.
+    // block after the same BeginChunk, with counts of its own. None (the default) when a
+    // block's lines depend on the blocks before it; the run then converts every chunk itself.
     virtual std::unique_ptr<BlockConverter> Twin() const { return nullptr; }
     // Adds the counts of a twin that converted some of the run's blocks to this converter's.
     virtual void AddCounts(const BlockConverter& twin) { (void)twin; }

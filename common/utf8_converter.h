@@ -1,5 +1,5 @@
 // A converter whose lines are another converter's recoded from code page 866 to UTF-8
-// (Utf8LineWriter): the same blocks, counts and twins, only the bytes written differ.
+// (Utf8LineWriter): the same blocks, chunks, counts and twins, only the bytes written differ.
 #pragma once
 
 #include <memory>
@@ -17,6 +17,7 @@ public:
         return converter_->OpeningLinesAfterBlockCount();
     }
     void WriteOpeningLines(LineWriter& out, LayoutChoice& layout) override;
+    void BeginChunk(std::uint64_t first_block) override { converter_->BeginChunk(first_block); }
     void ConvertBlock(std::uint8_t* block, LineWriter& out) override;
     // The recoded closing line of the converter, valid until the next call.
     std::string_view ClosingLine() const override;

@@ -73,6 +73,10 @@ void MeterCsvConverter::WriteOpeningLines(LineWriter& out, LayoutChoice&) {
     out.WriteLine(MeterCsvHeader());
 }
 
+std::unique_ptr<BlockConverter> MeterCsvConverter::Twin() const {
+    return std::make_unique<MeterCsvConverter>();
+}
+
 void MeterCsvConverter::ConvertBlock(std::uint8_t* block, LineWriter& out) {
     // The entries' texts as the listing shows them, then the rows with their line ends.
     char listed[kEntriesPerBlock * kEntrySize];

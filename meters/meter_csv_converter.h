@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "common/block_converter.h"
@@ -28,9 +29,12 @@ public:
     bool OpeningLinesAfterBlockCount() const override { return true; }
     // The header row; the layout plays no part.
     void WriteOpeningLines(LineWriter& out, LayoutChoice& layout) override;
+    // The blocks that follow are numbered from first_block + 1.
+    void BeginChunk(std::uint64_t first_block) override { blocks_ = first_block; }
     void ConvertBlock(std::uint8_t* block, LineWriter& out) override;
     // Nothing: the last row ends with its line end.
     std::string_view ClosingLine() const override { return ""; }
+    std::unique_ptr<BlockConverter> Twin() const override;
 
 private:
     std::uint64_t blocks_ = 0;

@@ -187,7 +187,7 @@ int ComputeAnswer(const CommandOptions& options, FileLayer& files, const StopReq
 
 int ComputeAnswer(const CommandOptions& options, const StopRequest& stop, std::ostream& err) {
     // Standard output is served only when it is the destination.
-    StandardStreamLayer files(HostFileLayerReadingAhead(false), &stop, 0,
+    StandardStreamLayer files(HostFileLayer(), &stop, 0,
                               options.output == kStream ? 1 : -1);
     if (options.TextInUtf8()) files.SetOutputEncoding(descriptor_io::TextEncoding::kUtf8);
     return ComputeAnswer(options, files, stop, err);

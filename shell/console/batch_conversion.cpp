@@ -210,7 +210,7 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, std::ostre
     options.names.insert(options.names.end(), sources.begin(), sources.end());
     std::vector<BatchJob> jobs;
     try {
-        jobs = MakeJobs(options, HostFileLayerReadingAhead());
+        jobs = MakeJobs(options, HostFileLayer());
     } catch (const std::exception& error) {  // the current folder could not be found
         PrintErrorDetail(err, error, "");
         return kExitFailure;
@@ -230,8 +230,7 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, std::ostre
     const unsigned processors = std::max(std::thread::hardware_concurrency(), 1u);
     const std::size_t workers =
         std::min<std::size_t>(options.jobs > 0 ? options.jobs : processors, jobs.size());
-    // A writing thread beside each conversion pays only where a processor is left for it.
-    FileLayer& files = HostFileLayerReadingAhead(workers * 2 <= processors);
+    FileLayer& files = HostFileLayer();
     std::uint64_t total_bytes = 0;
     for (const BatchJob& job : jobs) total_bytes += job.size;
     BatchOutput output(err, err_is_terminal && !options.quiet ? TerminalColumns() : 0, total_bytes,

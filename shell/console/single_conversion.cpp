@@ -27,7 +27,7 @@ int Convert(const CommandOptions& options, const StopRequest& stop, std::ostream
             Terminals terminals, bool to_output, ConsoleProgress& progress) {
     // Large sources: read ahead, whole blocks at a time, where the system allows it. Standard
     // output is served only when it is the destination.
-    StandardStreamLayer files(HostFileLayerForOneRun(), &stop, 0, to_output ? 1 : -1);
+    StandardStreamLayer files(HostFileLayer(), &stop, 0, to_output ? 1 : -1);
     if (options.TextInUtf8()) files.SetOutputEncoding(descriptor_io::TextEncoding::kUtf8);
     const ConverterType& type = *options.type;
     const ConverterForRun made = MakeConverter(options);

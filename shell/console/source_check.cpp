@@ -16,8 +16,8 @@ namespace {
 
 // Shows the first bytes of a source: called at most once for each source opened, with its
 // first `bytes` bytes once the run has read that many, or with the fewer it read when it
-// closes the source. A read at positions from the first block shows what it read, up to
-// `bytes`; that look may be made on another thread than the run's.
+// closes the source; the look may be made on whichever thread of the run's pipeline read the
+// first chunk.
 using Look = std::function<void(const std::uint8_t* data, std::size_t size)>;
 
 // A source that keeps a copy of its first bytes as they are read and shows them once.
@@ -33,27 +33,26 @@ public:
     bool HasNextBlock() override { return file_->HasNextBlock(); }
     void ReadBlock(std::uint8_t* buffer) override {
         file_->ReadBlock(buffer);
-        if (shown_.load(std::memory_order_relaxed)) return;
-        const std::size_t take = std::min(block_size_, bytes_ - first_.size());
-        first_.insert(first_.end(), buffer, buffer + take);
-        if (first_.size() == bytes_) Show(first_.data(), first_.size());
+        Keep(buffer, block_size_);
     }
     void Close() override {
         if (!first_.empty()) Show(first_.data(), first_.size());
         file_->Close();
     }
-    bool ReadsAtPositions() const override { return file_->ReadsAtPositions(); }
-    std::size_t ReadBlocksAt(std::uint64_t first, std::size_t count,
-                             std::uint8_t* buffer) override {
-        const std::size_t read = file_->ReadBlocksAt(first, count, buffer);
-        if (first == 0 && read > 0) Show(buffer, std::min(read * block_size_, bytes_));
+    std::size_t ReadBlocks(std::uint8_t* buffer, std::size_t count) override {
+        const std::size_t read = file_->ReadBlocks(buffer, count);
+        Keep(buffer, read * block_size_);
         return read;
-    }
-    IoError BecameShorter(std::uint64_t converted) const override {
-        return file_->BecameShorter(converted);
     }
 
 private:
+    // Keeps what is still missing of the first bytes from `size` bytes just read.
+    void Keep(const std::uint8_t* data, std::size_t size) {
+        if (shown_.load(std::memory_order_relaxed)) return;
+        const std::size_t take = std::min(size, bytes_ - first_.size());
+        first_.insert(first_.end(), data, data + take);
+        if (first_.size() == bytes_) Show(first_.data(), first_.size());
+    }
     // The first call shows the bytes; later ones do nothing.
     void Show(const std::uint8_t* data, std::size_t size) {
         if (shown_.exchange(true)) return;
@@ -64,7 +63,7 @@ private:
     std::size_t block_size_;
     std::size_t bytes_;
     const Look& look_;
-    std::vector<std::uint8_t> first_;  // read by ReadBlock so far, up to bytes_
+    std::vector<std::uint8_t> first_;  // read so far, up to bytes_
     std::atomic<bool> shown_{false};
 };
 

@@ -62,22 +62,48 @@ std::size_t BufferedBlockFile::Fill(std::uint8_t* to, std::size_t filled, std::s
     return filled;
 }
 
-std::size_t BufferedBlockFile::ReadBlocksAt(std::uint64_t first, std::size_t count,
-                                            std::uint8_t* buffer) {
-    const std::size_t size = count * block_size_;
-    std::size_t filled = 0;
-    while (filled < size) {
-        const std::size_t got =
-            ReadSomeAt(first * block_size_ + filled, buffer + filled, size - filled);
-        if (got == 0) break;
-        filled += got;
+std::size_t BufferedBlockFile::ReadBlocks(std::uint8_t* buffer, std::size_t count) {
+    if (pending_) {
+        const std::exception_ptr failure = std::exchange(pending_, nullptr);
+        std::rethrow_exception(failure);
     }
-    return filled / block_size_;
+    std::size_t whole = 0;
+    if (end_ - next_ >= block_size_) {
+        // Blocks that ReadBlock read ahead come first.
+        whole = std::min(count, (end_ - next_) / block_size_);
+        std::memcpy(buffer, ahead_.get() + next_, whole * block_size_);
+        next_ += whole * block_size_;
+    } else {
+        const std::size_t wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(count, unread_blocks_));
+        const std::size_t size = wanted * block_size_;
+        std::size_t filled = 0;
+        try {
+            while (filled < size) {
+                const std::size_t got = ReadSome(buffer + filled, size - filled);
+                if (got == 0) break;
+                filled += got;
+            }
+        } catch (...) {
+            if (filled < block_size_) throw;
+            pending_ = std::current_exception();
+        }
+        whole = filled / block_size_;
+        if (whole < wanted && !pending_) {
+            // The part of a block after the last whole one is dropped with the run's end.
+            if (whole == 0) throw BecameShorter(handed_out_);
+            pending_ = std::make_exception_ptr(BecameShorter(handed_out_ + whole));
+        }
+        blocks_read_ += whole;
+        unread_blocks_ -= whole;
+    }
+    handed_out_ += whole;
+    return whole;
 }
 
-IoError BufferedBlockFile::BecameShorter(std::uint64_t converted) const {
+IoError BufferedBlockFile::BecameShorter(std::uint64_t handed_out) const {
     return IoError(short_block_code_, "read", name_,
-                   "became shorter during the run; " + std::to_string(converted) + " of " +
+                   "became shorter during the run; " + std::to_string(handed_out) + " of " +
                        std::to_string(counted_) + (counted_ == 1 ? " block" : " blocks") +
                        " converted");
 }

@@ -2,27 +2,10 @@
 
 #include <exception>
 
-BufferedTextFile::BufferedTextFile(std::string name, std::size_t write_behind)
-    : name_(std::move(name)), buffer_(*this, write_behind == 0 ? LineBuffer::kSize : write_behind) {
-    if (write_behind != 0) {
-        ByteSink& sink = *this;
-        behind_ = std::make_unique<WriteBehind>(sink, buffer_.Size(), kWriteBehindBuffers);
-    }
-}
-
-void BufferedTextFile::HandOver(std::unique_ptr<char[]>& buffer, std::size_t size) {
-    if (behind_ && !through_) {
-        behind_->HandOver(buffer, size);
-    } else {
-        WriteOut(buffer.get(), size);
-    }
-}
+BufferedTextFile::BufferedTextFile(std::string name)
+    : name_(std::move(name)), buffer_(*this, LineBuffer::kSize) {}
 
 void BufferedTextFile::WriteThrough(std::string_view lines) {
-    if (!through_) {
-        if (behind_) behind_->Finish();  // what was handed over comes first
-        through_ = true;
-    }
     buffer_.Flush();
     if (!lines.empty()) WriteOut(lines.data(), lines.size());
 }
@@ -31,16 +14,13 @@ void BufferedTextFile::Close() {
     if (!IsOpen()) return;  // closed already, by a Close that threw
     try {
         buffer_.Flush();
-        if (behind_) behind_->Finish();
     } catch (...) {
-        behind_.reset();
         try {
             CloseFile();
         } catch (const IoError&) {
         }
         throw;
     }
-    behind_.reset();
     CloseFile();
 }
 
@@ -50,7 +30,6 @@ void BufferedTextFile::Release() {
         buffer_.Flush();
     } catch (const std::exception&) {
     }
-    behind_.reset();  // after writing out what was handed over
     try {
         CloseFile();
     } catch (const IoError&) {

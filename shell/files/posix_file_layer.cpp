@@ -35,11 +35,9 @@ auto Retry(Call call) {
 class PosixBlockFile final : public BufferedBlockFile {
 public:
     PosixBlockFile(int fd, std::string name, FileIdentity identity, std::size_t block_size,
-                   std::size_t read_ahead, bool at_positions)
+                   std::size_t read_ahead)
         : BufferedBlockFile(std::move(name), identity, block_size, read_ahead, ErrnoCode(EIO)),
-          fd_(fd) {
-        if (at_positions) OfferReadsAtPositions();
-    }
+          fd_(fd) {}
     ~PosixBlockFile() override {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -63,20 +61,12 @@ private:
         return static_cast<std::size_t>(got);
     }
 
-    std::size_t ReadSomeAt(std::uint64_t offset, std::uint8_t* to, std::size_t size) override {
-        const ssize_t got =
-            Retry([&] { return ::pread(fd_, to, size, static_cast<off_t>(offset)); });
-        if (got < 0) throw IoError(ErrnoCode(errno), "read", Name());
-        return static_cast<std::size_t>(got);
-    }
-
     int fd_;
 };
 
 class PosixTextFile final : public BufferedTextFile {
 public:
-    PosixTextFile(int fd, std::string name, std::size_t write_behind)
-        : BufferedTextFile(std::move(name), write_behind), fd_(fd) {}
+    PosixTextFile(int fd, std::string name) : BufferedTextFile(std::move(name)), fd_(fd) {}
     ~PosixTextFile() override { Release(); }
 
     // Not a regular file (a FIFO, a terminal, a device): written so that a stop request ends a
@@ -231,8 +221,7 @@ std::unique_ptr<BlockFile> PosixFileLayer::OpenBlockFile(const std::string& name
     }
     MakeBlocking(fd);
     if (read_ahead_ >= 2 * block_size) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    return std::make_unique<PosixBlockFile>(fd, name, IdentityOf(info), block_size, read_ahead_,
-                                            reads_at_positions_);
+    return std::make_unique<PosixBlockFile>(fd, name, IdentityOf(info), block_size, read_ahead_);
 }
 
 std::unique_ptr<TextFile> PosixFileLayer::CreateTextFile(const std::string& name,
@@ -259,7 +248,7 @@ std::unique_ptr<TextFile> PosixFileLayer::CreateTextFile(const std::string& name
         }
         throw IoError(ErrnoCode(error), "create", name, reason);
     }
-    auto file = std::make_unique<PosixTextFile>(fd, name, write_behind_);
+    auto file = std::make_unique<PosixTextFile>(fd, name);
     struct stat dest {};
     if (::fstat(fd, &dest) != 0) throw IoError(ErrnoCode(errno), "create", name);
     if (std::string why = NotADestination(dest); !why.empty()) {  // made one since the check
@@ -285,18 +274,7 @@ std::unique_ptr<TextFile> PosixFileLayer::CreateTextFile(const std::string& name
 }
 
 FileLayer& HostFileLayer() {
-    static PosixFileLayer layer;
-    return layer;
-}
-
-FileLayer& HostFileLayerReadingAhead(bool write_behind) {
-    static PosixFileLayer behind(kSourceReadAhead, kDestWriteBehind);
-    static PosixFileLayer at_once(kSourceReadAhead, 0);
-    return write_behind ? static_cast<FileLayer&>(behind) : at_once;
-}
-
-FileLayer& HostFileLayerForOneRun() {
-    static PosixFileLayer layer(kSourceReadAhead, kDestWriteBehind, true);
+    static PosixFileLayer layer(kSourceReadAhead);
     return layer;
 }
 

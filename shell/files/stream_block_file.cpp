@@ -52,6 +52,14 @@ void StreamBlockFile::ReadBlock(std::uint8_t* buffer) {
     next_ += block_size_;
 }
 
+std::size_t StreamBlockFile::ReadBlocks(std::uint8_t* buffer, std::size_t count) {
+    if (count == 0 || !HasNextBlock()) return 0;
+    const std::size_t blocks = std::min(count, (end_ - next_) / block_size_);
+    std::memcpy(buffer, buffer_.get() + next_, blocks * block_size_);
+    next_ += blocks * block_size_;
+    return blocks;
+}
+
 std::size_t StreamBlockFile::ReadSome(std::uint8_t* to, std::size_t size) {
     for (;;) {
         if (stop_ != nullptr && stop_->Requested()) throw RunInterrupted();

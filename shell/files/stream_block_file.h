@@ -22,6 +22,8 @@ public:
     std::uint64_t BytesAfterLastBlock() const override { return bytes_after_last_block_; }
     bool HasNextBlock() override;
     void ReadBlock(std::uint8_t* buffer) override;
+    // The whole blocks that have come, waiting for the first of them.
+    std::size_t ReadBlocks(std::uint8_t* buffer, std::size_t count) override;
     // The descriptor stays open: it is the process's.
     void Close() override {}
 

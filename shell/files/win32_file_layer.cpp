@@ -150,8 +150,8 @@ private:
 
 class Win32TextFile final : public BufferedTextFile {
 public:
-    Win32TextFile(HANDLE handle, std::string name, std::size_t write_behind)
-        : BufferedTextFile(std::move(name), write_behind), handle_(handle) {}
+    Win32TextFile(HANDLE handle, std::string name)
+        : BufferedTextFile(std::move(name)), handle_(handle) {}
     ~Win32TextFile() override { Release(); }
 
 private:
@@ -358,7 +358,7 @@ std::unique_ptr<TextFile> Win32FileLayer::CreateTextFile(const std::string& name
     HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) throw LastError("create", name);
-    auto file = std::make_unique<Win32TextFile>(handle, name, write_behind_);
+    auto file = std::make_unique<Win32TextFile>(handle, name);
     if (::GetFileType(handle) != FILE_TYPE_DISK) {
         // NUL discards, a pipe is written; any other device is none of the run's.
         if (::GetFileType(handle) == FILE_TYPE_CHAR && !by_name.null_device) {
@@ -378,18 +378,8 @@ std::unique_ptr<TextFile> Win32FileLayer::CreateTextFile(const std::string& name
 }
 
 FileLayer& HostFileLayer() {
-    static Win32FileLayer layer;
+    static Win32FileLayer layer(kSourceReadAhead);
     return layer;
-}
-
-FileLayer& HostFileLayerReadingAhead(bool write_behind) {
-    static Win32FileLayer behind(kSourceReadAhead, kDestWriteBehind);
-    static Win32FileLayer at_once(kSourceReadAhead, 0);
-    return write_behind ? static_cast<FileLayer&>(behind) : at_once;
-}
-
-FileLayer& HostFileLayerForOneRun() {
-    return HostFileLayerReadingAhead(true);
 }
 
 #endif  // _WIN32

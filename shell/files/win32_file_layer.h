@@ -9,10 +9,9 @@
 class Win32FileLayer : public FileLayer {
 public:
     // Sources are read `read_ahead` bytes at a time, in whole blocks, when that holds two
-    // blocks or more; otherwise one block a read. Destinations are written in buffers of
-    // `write_behind` bytes on a thread of their own, or with 0 at once (BufferedTextFile).
-    explicit Win32FileLayer(std::size_t read_ahead = 0, std::size_t write_behind = 0)
-        : read_ahead_(read_ahead), write_behind_(write_behind) {}
+    // blocks or more; otherwise one block a read (ReadBlock; ReadBlocks reads what it is asked
+    // for at once). Destinations are written at once (BufferedTextFile).
+    explicit Win32FileLayer(std::size_t read_ahead = 0) : read_ahead_(read_ahead) {}
 
     std::optional<IoError> WhyNoSourceFile(const std::string& name) override;
     std::optional<IoError> WhyNoFolder(const std::string& name) override;
@@ -26,5 +25,4 @@ public:
 
 private:
     std::size_t read_ahead_;
-    std::size_t write_behind_;
 };

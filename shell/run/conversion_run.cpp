@@ -5,12 +5,11 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <vector>
 
+#include "shell/run/chunk_pipeline.h"
 #include "shell/run/file_names.h"
 #include "shell/run/quoted_name.h"
 #include "shell/run/stop_request.h"
-#include "shell/run/two_thread_conversion.h"
 
 namespace {
 
@@ -30,24 +29,6 @@ RunOutcome CloseStoppedRun(RunHost& host, BlockFile* source, TextFile& dest) {
     } catch (const std::exception& error) {
         Report(host, RunOutcome::kMainPhaseFailed, &error);
         return RunOutcome::kMainPhaseFailed;
-    }
-}
-
-// The main phase on the run's thread alone: block after block, the host asked before each.
-void ConvertOneAfterAnother(RunHost& host, BlockConverter& converter, BlockFile& source,
-                            TextFile& dest, std::uint64_t blocks, std::uint64_t& converted) {
-    std::vector<std::uint8_t> block(converter.BlockSize());
-    for (std::uint64_t k = 1; k <= blocks; ++k) {
-        if (host.StopRequested()) throw RunInterrupted();
-        if (!source.HasNextBlock()) {
-            // A stream that ended as a stop was requested may have been cut by it.
-            if (host.StopRequested()) throw RunInterrupted();
-            break;
-        }
-        host.SetGaugePosition(k);
-        source.ReadBlock(block.data());
-        converter.ConvertBlock(block.data(), dest);
-        converted = k;
     }
 }
 
@@ -111,18 +92,7 @@ RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& fil
         counted.total_blocks = blocks;
         host.SetGaugeMax(blocks);
         if (converter.OpeningLinesAfterBlockCount()) converter.WriteOpeningLines(*dest, host);
-        // A large file that can be read at positions, with a converter whose blocks convert
-        // independently, goes on two threads; anything else one block after another.
-        std::unique_ptr<BlockConverter> twin;
-        if (source->ReadsAtPositions() && blocks != BlockFile::kUnknownBlockCount &&
-            blocks >= kTwoThreadMinBlocks) {
-            twin = converter.Twin();
-        }
-        if (twin) {
-            ConvertOnTwoThreads(host, converter, *twin, *source, *dest, blocks, counted.blocks);
-        } else {
-            ConvertOneAfterAnother(host, converter, *source, *dest, blocks, counted.blocks);
-        }
+        ConvertInChunks(host, converter, *source, *dest, blocks, counted.blocks);
         counted.bytes_after_last_block = source->BytesAfterLastBlock();
         dest->WriteText(converter.ClosingLine());
         source->Close();

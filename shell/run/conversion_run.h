@@ -1,5 +1,5 @@
 // The conversion run behind the start button: checks the two names, opens both files, drives
-// the converter block by block with the gauge, and reports the outcome through the host.
+// the converter chunk by chunk with the gauge, and reports the outcome through the host.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +21,8 @@ struct RunCounts {
 // found to the host with their message; a destination with the extension of a charging file
 // (".s12") is refused like one that cannot be created. A source that cannot be opened, and an
 // error other than IoError while the destination is created, escape to the caller.
-// A run that the host asks to stop ends before its next block (on two threads: before its next
-// chunk, ConvertOnTwoThreads) with both files closed, the destination without its closing
+// The main phase is an ordered pipeline of chunks (ConvertInChunks). A run that the host asks to
+// stop ends before its next chunk with both files closed, the destination without its closing
 // line, and no message of its own.
 RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& files,
                         RunCounts* counts = nullptr);

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -69,21 +68,16 @@ public:
     virtual void ReadBlock(std::uint8_t* buffer) = 0;
     virtual void Close() = 0;
 
-    // True when ReadBlocksAt may be used (a file of known size, from a layer that offers it),
-    // so that a run can read and convert its blocks on two threads at once.
-    virtual bool ReadsAtPositions() const { return false; }
-    // Reads the blocks first .. first + count - 1 (counted from 0; all of them counted by
-    // BlockCount) into `buffer`, without moving the position that ReadBlock reads from; may be
-    // called from two threads at once. Returns the whole blocks read: fewer than `count` only
-    // when the file became shorter. Throws IoError.
-    virtual std::size_t ReadBlocksAt(std::uint64_t first, std::size_t count, std::uint8_t* buffer) {
-        (void)first, (void)count, (void)buffer;
-        throw std::logic_error("this file is not read at positions");
-    }
-    // The error of a file that became shorter during the run, with the blocks converted.
-    virtual IoError BecameShorter(std::uint64_t converted) const {
-        (void)converted;
-        throw std::logic_error("this file is not read at positions");
+    // Reads the next whole blocks into `buffer`, at most `count` (BlockSize bytes each): at
+    // least one while HasNextBlock answers true, 0 when a stream has ended. A file is asked for
+    // no more than the blocks it counted. A failure that comes after some whole blocks of a call is
+    // thrown by the next call, so that the blocks before it are handed out first. Unless a file
+    // does better, one block a call by HasNextBlock and ReadBlock; the run reads its chunks with it
+    // alone.
+    virtual std::size_t ReadBlocks(std::uint8_t* buffer, std::size_t count) {
+        if (count == 0 || !HasNextBlock()) return 0;
+        ReadBlock(buffer);
+        return 1;
     }
 };
 
@@ -94,8 +88,8 @@ public:
     virtual void Close() = 0;
     // Writes `lines` (whole lines with their line ends) after everything before them, on the
     // calling thread and, where the file allows it, at once and without copying them first.
-    // For a run that converts on two threads: one call at a time, each finished before the
-    // next begins, whichever thread makes it. Unless a file does better, WriteLines.
+    // The run's pipeline writes its chunks with it: one call at a time, each finished before
+    // the next begins, whichever thread makes it. Unless a file does better, WriteLines.
     virtual void WriteThrough(std::string_view lines) { WriteLines(lines); }
     // From now on, a write that waits for the file to take bytes (a pipe, FIFO or terminal
     // whose reader does not read) ends within a moment of `stop` being requested, by throwing

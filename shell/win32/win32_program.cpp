@@ -36,7 +36,7 @@ int RunWin32Program(int argc, char** argv, const WindowProgram& program,
 
     ProcessStart process{ProgramArguments(argc, argv), ProgramFile()};
     RealWin32Dialogs dialogs;
-    Win32MainWindow Form1(program, converter, HostFileLayerForOneRun(), dialogs,
+    Win32MainWindow Form1(program, converter, HostFileLayer(), dialogs,
                           std::move(process));
     StopRequest stop;
     const StopSignals stop_signals(stop);

@@ -47,7 +47,7 @@ int RunWindowProgram(int argc, char** argv, const WindowProgram& program,
     process.program_file = QFile::encodeName(program_file).toStdString();
 
     QtDialogs dialogs;
-    QtMainWindow Form1(program, converter, HostFileLayerForOneRun(), dialogs, std::move(process));
+    QtMainWindow Form1(program, converter, HostFileLayer(), dialogs, std::move(process));
     TAboutBox AboutBox(QString::fromStdString(program.product_name),
                        QString::fromStdString(program.picture));
     Form1.SetAboutBox(&AboutBox);

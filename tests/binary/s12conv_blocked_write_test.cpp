@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <string>
@@ -47,6 +48,19 @@ public:
             if (::ioctl(fd_, FIONREAD, &held) == 0 && held > capacity - PIPE_BUF) return true;
             if (std::chrono::steady_clock::now() > end) return false;
             std::this_thread::sleep_for(5ms);
+        }
+    }
+    // Reads and drops `bytes` bytes as they come, for at most `timeout`; then reads no more.
+    void Take(std::size_t bytes, std::chrono::milliseconds timeout) const {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        char piece[65536];
+        while (bytes > 0 && std::chrono::steady_clock::now() < end) {
+            const ssize_t got = ::read(fd_, piece, std::min(sizeof piece, bytes));
+            if (got > 0) {
+                bytes -= static_cast<std::size_t>(got);
+            } else {
+                std::this_thread::sleep_for(5ms);
+            }
         }
     }
     // Everything the pipe holds, once its writers have gone.
@@ -146,9 +160,13 @@ TEST(S12convBlockedWrite, ABatchBarShowsTheFileInProgress) {
     settings.error_terminal = true;
     settings.columns = 80;
     ChildProcess child(S12CONV_PATH, {"800", "-t", dir / "out", source}, settings);
+    // The gauge counts the blocks written, a chunk at a time: the reader takes the first two
+    // chunks' lines (about 1.7 MB) and then no more.
+    std::thread taker([&reader] { reader.Take(2 * 1024 * 1024, 30s); });
     EXPECT_TRUE(child.WaitForError("s12conv: [#", 30s)) << child.Error();
     child.Signal(SIGTERM);
     const ProgramResult result = child.Wait(30s);
+    taker.join();
     EXPECT_EQ(result.exit_status, 143) << result.err;
 }
 

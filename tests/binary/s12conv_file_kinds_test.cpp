@@ -266,7 +266,11 @@ TEST(S12convFileKinds, DestinationHeldByAnotherRunIsRefused) {
     EXPECT_EQ(again.exit_status, 0) << again.err;
 }
 
-// The source is cut to a block and a half while the run is held before its first read.
+// The source is cut to a block and a half while the run is held at the first drawing of its
+// bar: before its first read (1 block converted) or, when that drawing goes through at once,
+// at the next, once its first chunk (256 blocks) is written, so that the second chunk, read
+// after the cut, finds it. (When the second thread has read the second chunk before the cut,
+// every block is converted as it was read.)
 TEST(S12convFileKinds, SourceCutDuringTheRunIsReportedWithTheBlocksConverted) {
     TempDir dir;
     const std::string source = testing_support::SampleSource(ConverterKind::kCalls, 300);
@@ -277,14 +281,20 @@ TEST(S12convFileKinds, SourceCutDuringTheRunIsReportedWithTheBlocksConverted) {
 
     const ProgramResult result = run.Release();
     EXPECT_FALSE(result.timed_out);
+    if (result.exit_status == 0) {
+        EXPECT_TRUE(ReadFile(dir / "out.txt") ==
+                    testing_support::CorrectOutput(ConverterKind::kCalls, source));
+        return;
+    }
     EXPECT_EQ(result.exit_status, 1);
+    const std::size_t converted = Contains(result.err, "; 256 of 300 blocks converted\n") ? 256 : 1;
     EXPECT_TRUE(Contains(result.err, kFailed +
-                                         "s12conv: in.s12: read: became shorter during the run; "
-                                         "1 of 300 blocks converted\n"))
+                                         "s12conv: in.s12: read: became shorter during the run; " +
+                                         std::to_string(converted) + " of 300 blocks converted\n"))
         << result.err;
-    EXPECT_TRUE(ReadFile(dir / "out.txt") == testing_support::CorrectOutput(ConverterKind::kCalls,
-                                                                            source.substr(0, 2048),
-                                                                            false));
+    EXPECT_TRUE(ReadFile(dir / "out.txt") ==
+                testing_support::CorrectOutput(ConverterKind::kCalls,
+                                               source.substr(0, converted * 2048), false));
 }
 
 }  // namespace

@@ -10,11 +10,13 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calls/call_converter.h"
 #include "calls/call_table.h"
 #include "shell/files/file_layers.h"
+#include "shell/files/posix_file_layer.h"
 #include "shell/run/file_layer.h"
 #include "support/faulty_file_layer.h"
 #if !defined(_WIN32)
@@ -245,12 +247,11 @@ TEST_F(ConversionRunTest, DestinationThatIsTheSourceUnderAnyNameIsRefused) {
     ASSERT_EQ(::link(source.c_str(), (dir / "hard.dat").c_str()), 0);
     ASSERT_EQ(::symlink(source.c_str(), (dir / "soft.dat").c_str()), 0);
     FaultyFileLayer wrapped(HostFileLayer());
-    FaultyFileLayer wrapped_ahead(HostFileLayerReadingAhead());
+    PosixFileLayer one_block_a_read;
     const std::pair<const char*, FileLayer*> layers[] = {
-        {"one block a read", &HostFileLayer()},
-        {"reading ahead", &HostFileLayerReadingAhead()},
+        {"the host's", &HostFileLayer()},
+        {"one block a read", &one_block_a_read},
         {"wrapped", &wrapped},
-        {"wrapped, reading ahead", &wrapped_ahead},
     };
     for (const auto& [layer_name, layer] : layers) {
         for (const std::string& dest : {source, dir / "./in.dat", dir / "sub/../in.dat",
@@ -311,7 +312,8 @@ TEST_F(ConversionRunTest, FilesAreReleasedOnlyAfterTheFailureMessage) {
     };
     const Case cases[] = {
         {"a block read fails", "ReadBlock", 2, 0, RunOutcome::kMainPhaseFailed, 2},
-        {"a line write fails", "WriteLine", 40, 0, RunOutcome::kMainPhaseFailed, 2},
+        {"a line write fails", "WriteLine", 2, 0, RunOutcome::kMainPhaseFailed, 2},
+        {"a chunk write fails", "WriteThrough", 1, 0, RunOutcome::kMainPhaseFailed, 2},
         {"the converter fails", "", 0, 3, RunOutcome::kMainPhaseFailed, 2},
         {"nothing fails", "", 0, 0, RunOutcome::kSucceeded, 0},
     };
@@ -399,12 +401,14 @@ TEST_F(ConversionRunTest, ShortBlockIsAFailureAfterWhichTheGaugeStays) {
     host.dest = dir / "out.txt";
     host.argument_count = 2;
     WriteFile(host.source, std::string(3 * 2048, '\xFF'));
-    host.on_gauge_position = [&](std::uint64_t k) {
-        if (k == 2) {
-            ASSERT_EQ(::truncate(host.source.c_str(), 2048 + 100), 0);
-        }
+    // Cut after the blocks were counted, as the run reads its first chunk.
+    FaultyFileLayer files(HostFileLayer());
+    bool cut = false;
+    files.on_operation = [&](const std::string& operation) {
+        if (operation != "ReadBlock" || std::exchange(cut, true)) return;
+        ASSERT_EQ(::truncate(host.source.c_str(), 2048 + 100), 0);
     };
-    EXPECT_EQ(Run(), RunOutcome::kMainPhaseFailed);
+    EXPECT_EQ(Button1Click(host, converter, files), RunOutcome::kMainPhaseFailed);
     EXPECT_EQ(host.Messages(), std::vector<std::string>{kFailed});
     EXPECT_EQ(host.reasons,
               std::vector<std::string>{"became shorter during the run; 1 of 3 blocks converted"});

@@ -1,19 +1,22 @@
-// Every file operation of a conversion run failed in turn: for each converter, sources of 0, 1
-// and 3 blocks, and a layer that writes at once or one that reads ahead and writes behind on a
-// thread of its own, operation N fails (alone, or with every later one) for N = 1, 2, ... until
+// Every file operation of a conversion run, through the run's chunk pipeline, failed in turn:
+// for each converter, sources of 0, 1 and 3 blocks, given as a file by name or as a stream
+// (standard input), operation N fails (alone, or with every later one) for N = 1, 2, ... until
 // a run completes, and each outcome is checked against the run's failure table. The same for
-// an error thrown by the converter at each of its calls, and for the system's writes failing on
-// the writing thread at every size the destination can reach.
+// an error thrown by the converter at each of its calls, and for the system's writes failing at
+// every size the destination can reach.
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -22,6 +25,7 @@
 #include "common/line_buffer.h"
 #include "shell/files/file_layers.h"
 #include "shell/files/posix_file_layer.h"
+#include "shell/files/standard_stream_layer.h"
 #include "shell/run/conversion_run.h"
 #include "support/converter_cases.h"
 #include "support/faulty_file_layer.h"
@@ -83,13 +87,6 @@ public:
     }
 };
 
-// Sources read ahead, destinations written behind in the smallest buffers: a run of a few
-// blocks hands several buffers to the writing thread.
-FileLayer& WritingBehindLayer() {
-    static PosixFileLayer layer(kSourceReadAhead, LineBuffer::kMinSize);
-    return layer;
-}
-
 using testing_support::FileSizeLimit;
 
 using Param = std::tuple<ConverterKind, int, bool>;
@@ -97,18 +94,27 @@ using Param = std::tuple<ConverterKind, int, bool>;
 class FaultInjectionTest : public ::testing::TestWithParam<Param> {
 protected:
     void SetUp() override {
-        bool writing_behind = false;
-        std::tie(kind_, blocks_, writing_behind) = GetParam();
-        if (writing_behind) layer_ = std::make_unique<FaultyFileLayer>(WritingBehindLayer());
+        std::tie(kind_, blocks_, stream_) = GetParam();
         source_ = testing_support::SampleSource(kind_, blocks_);
         correct_ = CorrectOutput(kind_, source_);
         WriteFile(source_name_, source_);
         ASSERT_EQ(::chmod(source_name_.c_str(), 0640), 0);
+        if (stream_) {
+            // The source as standard input, read again from its start by each run.
+            input_ = ::open(source_name_.c_str(), O_RDONLY);
+            ASSERT_GE(input_, 0);
+            streams_ = std::make_unique<StandardStreamLayer>(HostFileLayer(), nullptr, input_, -1);
+            layer_ = std::make_unique<FaultyFileLayer>(*streams_);
+        }
+    }
+    void TearDown() override {
+        if (input_ >= 0) ::close(input_);
     }
 
     void PrepareHost() {
         host_ = CauseRecordingHost();
-        host_.source = source_name_;
+        host_.source = stream_ ? std::string(StandardStreamLayer::kStreamName) : source_name_;
+        if (stream_) ASSERT_EQ(::lseek(input_, 0, SEEK_SET), 0);
         host_.dest = dest_name_;
         host_.argument_count = 1;
         host_.table_layout = kind_ == ConverterKind::kMeterTable;
@@ -130,15 +136,19 @@ protected:
 
     // A failure in the main phase: "Ошибка !!!", the batch close, the gauge where the run
     // stopped, and a destination holding exactly what was written before the failure.
-    void CheckMainPhaseFailure(const std::string& where, int cause_code) {
+    // `position`: the gauge's last position; by default at the last block read.
+    void CheckMainPhaseFailure(const std::string& where, int cause_code,
+                               std::optional<std::uint64_t> position = std::nullopt) {
         EXPECT_EQ(host_.Messages(), std::vector<std::string>{kFailed}) << where;
         EXPECT_EQ(host_.cause_codes, std::vector<int>{cause_code}) << where;
         EXPECT_EQ(host_.events.back(), "close") << where;
         bool counted = false;
         for (const std::string& operation : layer_->Log()) counted |= operation == "BlockCount";
         if (cause_code != -1 && layer_->Log().back() == "BlockCount") counted = false;
-        EXPECT_EQ(host_.gauge_max, counted ? static_cast<std::uint64_t>(blocks_) : 100u) << where;
-        EXPECT_EQ(host_.gauge_position, layer_->BlockReads()) << where;
+        const std::uint64_t count =
+            stream_ ? BlockFile::kUnknownBlockCount : static_cast<std::uint64_t>(blocks_);
+        EXPECT_EQ(host_.gauge_max, counted ? count : 100u) << where;
+        EXPECT_EQ(host_.gauge_position, position.value_or(layer_->BlockReads())) << where;
         const std::string dest = ReadFile(dest_name_);
         EXPECT_EQ(dest.size(), layer_->BytesPassedOn()) << where;
         ASSERT_LE(dest.size(), correct_.size()) << where;
@@ -158,6 +168,9 @@ protected:
     const std::string dest_name_ = dir_ / "dest.txt";
     ConverterKind kind_{};
     int blocks_ = 0;
+    bool stream_ = false;
+    int input_ = -1;
+    std::unique_ptr<StandardStreamLayer> streams_;
     std::string source_;
     std::string correct_;
     std::unique_ptr<FaultyFileLayer> layer_ = std::make_unique<FaultyFileLayer>(HostFileLayer());
@@ -200,10 +213,23 @@ TEST_P(FaultInjectionTest, EveryFileOperationFailsInTurn) {
                 break;
             }
             ++checked;
-            // The run stops at the operation that failed and tries nothing after it.
-            ASSERT_EQ(layer_->Operations(), n) << where;
-            EXPECT_EQ(layer_->Injected(), 1u) << where;
-            const std::string& failed = layer_->Log().back();
+            // The run stops at the operation that failed and tries nothing after it but, after
+            // a failed read, writing the lines of the blocks before it (which fails too when
+            // every operation from N on fails: then that failure, of the blocks before, is the
+            // run's).
+            ASSERT_GE(layer_->Log().size(), n) << where;
+            const std::string failed = layer_->Log()[n - 1];
+            const bool wrote_after = failed == "ReadBlock" && layer_->Operations() == n + 1;
+            std::optional<std::uint64_t> position;
+            if (wrote_after) {
+                EXPECT_EQ(layer_->Log().back(), "WriteThrough") << where;
+                EXPECT_GT(layer_->BlockReads(), 1u) << where;
+                if (fault.mode == Mode::kFromNth) position = layer_->BlockReads() - 1;
+            } else {
+                ASSERT_EQ(layer_->Operations(), n)
+                    << where << ": " << ::testing::PrintToString(layer_->Log());
+            }
+            EXPECT_EQ(layer_->Injected(), position ? 2u : 1u) << where;
             if (failed == "OpenBlockFile") {  // escapes the run; the event loop reports it
                 EXPECT_EQ(escaped, code) << where;
                 EXPECT_TRUE(host_.Messages().empty()) << where;
@@ -214,7 +240,7 @@ TEST_P(FaultInjectionTest, EveryFileOperationFailsInTurn) {
             } else {
                 EXPECT_EQ(outcome, RunOutcome::kMainPhaseFailed) << where << " " << failed;
                 EXPECT_EQ(escaped, 0) << where;
-                CheckMainPhaseFailure(where + " " + failed, code);
+                CheckMainPhaseFailure(where + " " + failed, code, position);
                 continue;
             }
             // Runs that end before the main phase: no batch close, gauge and destination
@@ -252,7 +278,8 @@ TEST_P(FaultInjectionTest, ConverterErrorAtEachCall) {
             }
             ++checked;
             EXPECT_EQ(outcome, RunOutcome::kMainPhaseFailed) << where;
-            CheckMainPhaseFailure(where, -1);
+            // The chunk is read before it is converted: the gauge shows the block that failed.
+            CheckMainPhaseFailure(where, -1, static_cast<std::uint64_t>(m - 1));
         }
     }
     faults_checked += checked;
@@ -262,8 +289,6 @@ TEST_P(FaultInjectionTest, ConverterErrorAtEachCall) {
 // The system refuses to let the destination grow past a limit, for limits from nothing to the
 // whole output: the run ends with "Ошибка !!!" and EFBIG, never before the block whose lines
 // passed the limit, and the destination holds exactly the first `limit` bytes of the output.
-// Writing behind, the failed write happens on the writing thread and the run learns of it
-// later, at a hand-over of a buffer or at the close.
 TEST_P(FaultInjectionTest, SystemWriteFailsAtEveryDestinationSize) {
     // The output's size up to the end of each block, the opening lines included.
     std::vector<std::size_t> block_ends;
@@ -327,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(AllConverters, FaultInjectionTest,
                                                     ? "MeterColumn"
                                                     : "MeterTable") +
                                     "_" + std::to_string(std::get<1>(info.param)) + "Blocks" +
-                                    (std::get<2>(info.param) ? "_WritingBehind" : "");
+                                    (std::get<2>(info.param) ? "_Stream" : "_File");
                          });
 
 // A destination without a folder part sends the run to the derived destination, which needs

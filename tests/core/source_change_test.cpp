@@ -1,13 +1,14 @@
-// A source that another program cuts or extends while the run reads it, through the real
-// file layers (one block a read, and reading ahead): a cut makes the next read from the
-// system come up short ("Ошибка !!!" with the reason that the source became shorter and the
-// blocks converted; the destination keeps the blocks before it); an extension is not read,
-// the run converts the blocks it counted.
+// A source that another program cuts or extends while the run reads it, through the host's
+// file layer: the file's ReadBlocks hands out the whole blocks before a cut and tells of the
+// cut at its next call, with the reason that the source became shorter and the blocks handed
+// out (a run's cut is in chunk_pipeline_test.cpp); an extension is not read, the run converts
+// the blocks it counted.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,20 +29,6 @@ using testing_support::RecordingHost;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 
-struct Layer {
-    const char* name;
-    FileLayer& files;
-    bool reads_ahead;
-};
-
-const Layer kLayers[] = {{"one block a read", HostFileLayer(), false},
-                         {"reading ahead", HostFileLayerReadingAhead(), true}};
-
-// Blocks that one read from the system brings in.
-std::uint64_t BlocksPerRead(const Layer& layer, ConverterKind kind) {
-    return layer.reads_ahead ? kSourceReadAhead / testing_support::BlockSizeOf(kind) : 1;
-}
-
 class SourceChangeTest : public ::testing::Test {
 protected:
     void Prepare(ConverterKind kind, int blocks) {
@@ -59,57 +46,57 @@ protected:
     std::string source;
 };
 
-TEST_F(SourceChangeTest, SourceCutDuringTheRunEndsItWithAFailure) {
-    for (const Layer& layer : kLayers) {
-        for (const ConverterKind kind : testing_support::kAllConverterKinds) {
-            const std::uint64_t per_read = BlocksPerRead(layer, kind);
-            const std::size_t block = testing_support::BlockSizeOf(kind);
-            struct Case {
-                std::uint64_t at_block;  // the cut comes when the gauge moves to this block
-                double blocks_left;      // the source's new length, in blocks
-            };
-            // Cut to nothing before the first read; inside block 2; and exactly at the end of
-            // the blocks that the first read brought in, before the second read.
-            const Case cases[] = {
-                {1, 0.0}, {2, 1.5}, {per_read + 1, static_cast<double>(per_read)}};
-            for (const Case& c : cases) {
-                Prepare(kind, static_cast<int>(3 * per_read));
-                const auto cut = static_cast<off_t>(c.blocks_left * static_cast<double>(block));
-                host.on_gauge_position = [&](std::uint64_t k) {
-                    if (k == c.at_block) {
-                        ASSERT_EQ(::truncate(host.source.c_str(), cut), 0);
-                    }
-                };
-                // The cut shows at the first read from the system after it.
-                std::uint64_t failed_at = c.at_block;
-                while ((failed_at - 1) % per_read != 0) ++failed_at;
-                const std::string where = std::string(layer.name) + ", " + KindName(kind) +
-                                          ", cut at block " + std::to_string(c.at_block);
-
-                auto converter = testing_support::MakeConverter(kind);
-                EXPECT_EQ(Button1Click(host, *converter, layer.files), RunOutcome::kMainPhaseFailed)
+TEST_F(SourceChangeTest, ReadBlocksHandsOutTheBlocksBeforeACutAndThenFails) {
+    for (const ConverterKind kind : testing_support::kAllConverterKinds) {
+        const std::size_t block = testing_support::BlockSizeOf(kind);
+        struct Case {
+            std::uint64_t read_before;  // blocks read before the cut
+            double blocks_left;         // the source's new length, in blocks
+            std::uint64_t handed_out;   // blocks that the read after the cut hands out
+        };
+        const Case cases[] = {{0, 0.0, 0}, {0, 2.5, 2}, {3, 7.0, 4}, {3, 3.0, 0}, {8, 2.0, 0}};
+        for (const Case& c : cases) {
+            const std::string where = std::string(KindName(kind)) + ", " +
+                                      std::to_string(c.read_before) + " read, cut to " +
+                                      std::to_string(c.blocks_left) + " blocks";
+            Prepare(kind, 10);
+            std::unique_ptr<BlockFile> file = HostFileLayer().OpenBlockFile(host.source, block);
+            ASSERT_EQ(file->BlockCount(), 10u) << where;
+            std::string buffer(10 * block, '\0');
+            auto* bytes = reinterpret_cast<std::uint8_t*>(buffer.data());
+            if (c.read_before > 0) {
+                ASSERT_EQ(file->ReadBlocks(bytes, c.read_before), c.read_before) << where;
+            }
+            ASSERT_EQ(::truncate(host.source.c_str(),
+                                 static_cast<off_t>(c.blocks_left * static_cast<double>(block))),
+                      0);
+            const std::string reason = "became shorter during the run; " +
+                                       std::to_string(c.read_before + c.handed_out) +
+                                       " of 10 blocks converted";
+            // The blocks before the cut come first (none: the call itself fails), the cut at
+            // the next call.
+            bool handed = false;
+            try {
+                const std::size_t read = file->ReadBlocks(bytes, 10 - c.read_before);
+                handed = true;
+                EXPECT_EQ(read, c.handed_out) << where;
+                EXPECT_EQ(buffer.substr(0, c.handed_out * block),
+                          source.substr(c.read_before * block, c.handed_out * block))
                     << where;
-                EXPECT_EQ(host.Messages(), std::vector<std::string>{kFailed}) << where;
-                // The reason says so, with the blocks converted before the failed read.
-                const std::string reason = "became shorter during the run; " +
-                                           std::to_string(failed_at - 1) + " of " +
-                                           std::to_string(3 * per_read) + " blocks converted";
-                EXPECT_EQ(host.reasons, std::vector<std::string>{reason}) << where;
-                EXPECT_EQ(host.events.back(), "close") << where;
-                EXPECT_EQ(host.gauge_max, 3 * per_read) << where;
-                EXPECT_EQ(host.gauge_position, failed_at) << where;
-                // The opening lines and the blocks before the failed read, and nothing else.
-                const std::string read = source.substr(0, (failed_at - 1) * block);
-                EXPECT_TRUE(ReadFile(host.dest) == CorrectOutput(kind, read, false)) << where;
+                file->ReadBlocks(bytes, 10 - c.read_before - read);
+                ADD_FAILURE() << where << ": no failure";
+            } catch (const IoError& error) {
+                EXPECT_EQ(handed, c.handed_out > 0) << where;
+                EXPECT_EQ(error.Reason(), reason) << where;
             }
         }
     }
 }
 
 TEST_F(SourceChangeTest, SourceExtendedDuringTheRunIsConvertedUpToTheCountedBlocks) {
-    for (const Layer& layer : kLayers) {
+    {
         for (const ConverterKind kind : testing_support::kAllConverterKinds) {
-            const std::string where = std::string(layer.name) + ", " + KindName(kind);
+            const std::string where = KindName(kind);
             Prepare(kind, 3);
             const std::string more = testing_support::SampleSource(kind, 2, 0);
             host.on_gauge_position = [&](std::uint64_t k) {
@@ -119,7 +106,8 @@ TEST_F(SourceChangeTest, SourceExtendedDuringTheRunIsConvertedUpToTheCountedBloc
                 ASSERT_TRUE(file.flush());
             };
             auto converter = testing_support::MakeConverter(kind);
-            EXPECT_EQ(Button1Click(host, *converter, layer.files), RunOutcome::kSucceeded) << where;
+            EXPECT_EQ(Button1Click(host, *converter, HostFileLayer()), RunOutcome::kSucceeded)
+                << where;
             EXPECT_EQ(host.Messages(), std::vector<std::string>{kDone}) << where;
             EXPECT_TRUE(ReadFile(host.dest) == CorrectOutput(kind, source)) << where;
             EXPECT_EQ(ReadFile(host.source).size(), source.size() + 2 * more.size()) << where;

@@ -1,5 +1,6 @@
-// A run asked to stop: it stops before its next block, closes both files with what was
-// converted (no closing line), shows no message of its own and says how far it came.
+// A run asked to stop: it stops before its next chunk (the chunks begun are finished), closes
+// both files with what was converted (no closing line), shows no message of its own and says
+// how far it came.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "shell/files/file_layers.h"
+#include "shell/run/chunk_pipeline.h"
 #include "shell/run/conversion_run.h"
 #include "support/converter_cases.h"
 #include "support/faulty_file_layer.h"
@@ -26,11 +28,12 @@ using testing_support::SampleSource;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 
-TEST(StoppedRun, StopsBeforeTheNextBlockWithWhatWasConverted) {
+TEST(StoppedRun, StopsBeforeTheNextChunkWithWhatWasConverted) {
     TempDir dir;
+    const std::uint64_t blocks = 3 * kChunkBlocks + 5;
     for (ConverterKind kind : kAllConverterKinds) {
-        for (std::uint64_t stop_after : {0u, 2u, 4u}) {
-            const std::string source = SampleSource(kind, 5);
+        for (std::uint64_t stop_after : {std::uint64_t{0}, std::uint64_t{kChunkBlocks}}) {
+            const std::string source = SampleSource(kind, static_cast<int>(blocks));
             WriteFile(dir / "in.s12", source);
             RecordingHost host;
             host.source = dir / "in.s12";
@@ -48,17 +51,41 @@ TEST(StoppedRun, StopsBeforeTheNextBlockWithWhatWasConverted) {
                                       std::to_string(stop_after) + " blocks";
             EXPECT_EQ(Button1Click(host, *converter, files, &counts), RunOutcome::kInterrupted)
                 << where;
-            EXPECT_EQ(counts.blocks, stop_after) << where;
-            EXPECT_EQ(counts.total_blocks, 5u) << where;
+            // Whole chunks: those written when the stop was asked, and at most the two that the
+            // other thread may have begun by then.
+            EXPECT_EQ(counts.blocks % kChunkBlocks, 0u) << where << ": " << counts.blocks;
+            EXPECT_GE(counts.blocks, stop_after) << where;
+            EXPECT_LE(counts.blocks, stop_after + 2 * kChunkBlocks) << where;
+            EXPECT_EQ(counts.total_blocks, blocks) << where;
             EXPECT_TRUE(host.Messages().empty()) << where;
             EXPECT_EQ(files.OpenFiles(), 0) << where;
             EXPECT_EQ(host.events.back(), "close") << where;
             const std::size_t size = BlockSizeOf(kind);
             EXPECT_EQ(ReadFile(host.dest),
-                      CorrectOutput(kind, source.substr(0, stop_after * size), false))
+                      CorrectOutput(kind, source.substr(0, counts.blocks * size), false))
                 << where;
         }
     }
+}
+
+// A source of fewer blocks than a chunk is one chunk: a stop requested during it ends the run
+// after it, as interrupted, with every block converted and no closing line.
+TEST(StoppedRun, AStopDuringTheOnlyChunkEndsTheRunAfterIt) {
+    TempDir dir;
+    const std::string source = SampleSource(ConverterKind::kCalls, 5);
+    WriteFile(dir / "in.s12", source);
+    RecordingHost host;
+    host.source = dir / "in.s12";
+    host.dest = dir / "out.txt";
+    host.on_gauge_position = [&](std::uint64_t k) {
+        if (k == 2) host.stop_requested = true;
+    };
+    auto converter = MakeConverter(ConverterKind::kCalls);
+    RunCounts counts;
+    EXPECT_EQ(Button1Click(host, *converter, HostFileLayer(), &counts), RunOutcome::kInterrupted);
+    EXPECT_EQ(counts.blocks, 5u);
+    EXPECT_TRUE(host.Messages().empty());
+    EXPECT_EQ(ReadFile(host.dest), CorrectOutput(ConverterKind::kCalls, source, false));
 }
 
 TEST(StoppedRun, AFailedCloseOfAStoppedRunIsReported) {

@@ -40,12 +40,12 @@ private slots:
     void WriteRefused_data() {
         QTest::addColumn<Program>("program");
         QTest::addColumn<int>("blocks");
-        // One block: the write fails when the destination is closed; 200 blocks: in mid-run,
-        // when the output buffer is first handed on.
+        // One block: the write fails with the only chunk's lines; 600 blocks (three chunks of
+        // the run's pipeline): in mid-run, when the first chunk's lines are written.
         QTest::newRow("orvane800, 1 block") << Program::k800 << 1;
-        QTest::newRow("orvane800, 200 blocks") << Program::k800 << 200;
+        QTest::newRow("orvane800, 600 blocks") << Program::k800 << 600;
         QTest::newRow("orvane803, 1 block") << Program::k803 << 1;
-        QTest::newRow("orvane803, 200 blocks") << Program::k803 << 200;
+        QTest::newRow("orvane803, 600 blocks") << Program::k803 << 600;
     }
     void WriteRefused() {
         QFETCH(Program, program);
@@ -72,7 +72,8 @@ private slots:
         if (blocks == 1) {
             QCOMPARE(stopped, 1u);
         } else {
-            QVERIFY2(stopped >= 1 && stopped < 200, qPrintable(QString::number(stopped)));
+            QVERIFY2(stopped >= 1 && stopped < static_cast<std::uint64_t>(blocks),
+                     qPrintable(QString::number(stopped)));
         }
         QCOMPARE(window->EditDest->text(), QString::fromStdString(dest));
         QCOMPARE(testing_support::ReadFile(dest).size(), std::size_t{100});

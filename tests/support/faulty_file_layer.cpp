@@ -85,6 +85,12 @@ public:
         inner_->WriteText(text);
         layer_.bytes_passed_on_ += text.size();
     }
+    // A chunk's lines, as the run's pipeline writes them: one operation.
+    void WriteThrough(std::string_view lines) override {
+        layer_.Step("WriteThrough", name_);
+        inner_->WriteThrough(lines);
+        layer_.bytes_passed_on_ += lines.size();
+    }
     void WatchStop(const StopRequest* stop) override { inner_->WatchStop(stop); }
 };
 
@@ -108,6 +114,8 @@ void FaultyFileLayer::FailNthCall(std::string operation, std::uint64_t n, int co
 
 void FaultyFileLayer::Step(const char* operation, const std::string& file) {
     if (on_operation) on_operation(operation);
+    // A run's pipeline reads on one thread while it writes on the other.
+    std::lock_guard lock(mutex_);
     ++operations_;
     log_.emplace_back(operation);
     int code = code_;

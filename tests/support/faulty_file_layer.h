@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,7 @@ private:
     void Step(const char* operation, const std::string& file);
 
     FileLayer& inner_;
+    std::mutex mutex_;  // held by Step
     Mode mode_ = Mode::kNone;
     std::uint64_t n_ = 0;
     int code_ = 0;

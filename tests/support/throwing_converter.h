@@ -29,6 +29,7 @@ public:
         MaybeThrow();
         inner_->WriteOpeningLines(out, layout);
     }
+    void BeginChunk(std::uint64_t first_block) override { inner_->BeginChunk(first_block); }
     void ConvertBlock(std::uint8_t* block, LineWriter& out) override {
         MaybeThrow();
         inner_->ConvertBlock(block, out);

@@ -1,9 +1,10 @@
-// A run of a large file on two threads, through the layer of a single run: the destination,
-// the gauge's positions and the counts are those of a run on one thread; a read that fails or
+// The run's chunk pipeline through the host's layer: the destination, the gauge's positions and
+// the counts are those of a run that converts one block after another; a read that fails or
 // comes up short, a write that fails and a stop request end it with the blocks before them
 // written in order, whichever thread had them.
-#include "shell/run/two_thread_conversion.h"
+#include "shell/run/chunk_pipeline.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,7 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "calls/call_csv_converter.h"
+#include "common/string_line_writer.h"
+#include "common/utf8_converter.h"
+#include "meters/meter_csv_converter.h"
 #include "shell/files/file_layers.h"
+#include "shell/files/standard_stream_layer.h"
 #include "shell/run/conversion_run.h"
 #include "support/converter_cases.h"
 #include "support/test_support.h"
@@ -39,15 +45,15 @@ using testing_support::WriteFile;
 
 constexpr std::uint64_t kNone = UINT64_MAX;
 
-// The layer of a single run, with faults at chosen blocks of ReadBlocksAt and at a chosen call
-// of WriteThrough; it counts the calls of both.
+// The host's layer, with faults at chosen blocks of ReadBlocks and at a chosen call of
+// WriteThrough; it counts the calls of both.
 class ChunkFaultLayer final : public FileLayer {
 public:
-    std::uint64_t fail_read_at = kNone;  // a read that covers this block fails (EIO)
-    std::uint64_t short_from = kNone;    // reads end before this block, as after a cut
+    std::uint64_t fail_read_at = kNone;  // the read of this block fails (EIO)
+    std::uint64_t short_from = kNone;    // the file is cut to this block at the first read
     std::uint64_t hold_from = kNone;     // reads from this block on wait until Release
     int fail_write = 0;                  // this call of WriteThrough fails (ENOSPC); 0: none
-    std::atomic<int> reads_at{0};
+    std::atomic<int> chunk_reads{0};     // calls of ReadBlocks
     int writes_through = 0;
     std::atomic<int> writes_done{0};  // calls of WriteThrough that have written their lines
     // Called by the thread that wrote, after the first WriteThrough has written its lines.
@@ -69,7 +75,8 @@ public:
     NameTarget TargetOf(const std::string& name) override { return inner_.TargetOf(name); }
     std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,
                                              std::size_t block_size) override {
-        return std::make_unique<Source>(*this, inner_.OpenBlockFile(name, block_size), name);
+        return std::make_unique<Source>(*this, inner_.OpenBlockFile(name, block_size), name,
+                                        block_size);
     }
     std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
                                              const BlockFile& source) override {
@@ -77,39 +84,46 @@ public:
     }
 
 private:
+    // Reads in order, as the pipeline does; a read stops before a failing block, whose own
+    // read then fails.
     class Source final : public BlockFile {
     public:
-        Source(ChunkFaultLayer& layer, std::unique_ptr<BlockFile> inner, std::string name)
-            : layer_(layer), inner_(std::move(inner)), name_(std::move(name)) {}
+        Source(ChunkFaultLayer& layer, std::unique_ptr<BlockFile> inner, std::string name,
+               std::size_t block_size)
+            : layer_(layer), inner_(std::move(inner)), name_(std::move(name)), size_(block_size) {}
         FileIdentity Identity() const override { return inner_->Identity(); }
         std::uint64_t BlockCount() override { return inner_->BlockCount(); }
         std::uint64_t BytesAfterLastBlock() const override { return inner_->BytesAfterLastBlock(); }
         void ReadBlock(std::uint8_t* buffer) override { inner_->ReadBlock(buffer); }
         void Close() override { inner_->Close(); }
-        bool ReadsAtPositions() const override { return inner_->ReadsAtPositions(); }
-        std::size_t ReadBlocksAt(std::uint64_t first, std::size_t count,
-                                 std::uint8_t* buffer) override {
-            ++layer_.reads_at;
-            if (first + count > layer_.hold_from) {
+        std::size_t ReadBlocks(std::uint8_t* buffer, std::size_t count) override {
+            ++layer_.chunk_reads;
+            if (next_ + count > layer_.hold_from) {
                 std::unique_lock lock(layer_.mutex_);
                 layer_.released_changed_.wait(lock, [&] { return layer_.released_; });
             }
-            if (layer_.fail_read_at >= first && layer_.fail_read_at < first + count) {
-                throw IoError(ErrnoCode(EIO), "read", name_);
+            if (layer_.short_from != kNone && !cut_) {
+                // A real cut, after the blocks were counted: the file tells of it itself.
+                cut_ = true;
+                EXPECT_EQ(::truncate(name_.c_str(), static_cast<off_t>(layer_.short_from * size_)),
+                          0);
             }
-            if (layer_.short_from < first + count) {
-                count = layer_.short_from > first ? layer_.short_from - first : 0;
+            if (layer_.fail_read_at == next_) throw IoError(ErrnoCode(EIO), "read", name_);
+            if (layer_.fail_read_at > next_ && layer_.fail_read_at < next_ + count) {
+                count = static_cast<std::size_t>(layer_.fail_read_at - next_);
             }
-            return inner_->ReadBlocksAt(first, count, buffer);
-        }
-        IoError BecameShorter(std::uint64_t converted) const override {
-            return inner_->BecameShorter(converted);
+            const std::size_t read = inner_->ReadBlocks(buffer, count);
+            next_ += read;
+            return read;
         }
 
     private:
         ChunkFaultLayer& layer_;
         std::unique_ptr<BlockFile> inner_;
         std::string name_;
+        std::size_t size_;
+        std::uint64_t next_ = 0;  // the next block to read
+        bool cut_ = false;
     };
 
     class Dest final : public TextFile {
@@ -136,13 +150,13 @@ private:
         std::string name_;
     };
 
-    FileLayer& inner_ = HostFileLayerForOneRun();
+    FileLayer& inner_ = HostFileLayer();
     std::mutex mutex_;
     std::condition_variable released_changed_;
     bool released_ = false;
 };
 
-class TwoThreadConversionTest : public ::testing::Test {
+class ChunkPipelineTest : public ::testing::Test {
 protected:
     void Prepare(ConverterKind kind, std::uint64_t blocks) {
         host = RecordingHost();
@@ -171,12 +185,11 @@ protected:
     RunCounts counts;
 };
 
-TEST_F(TwoThreadConversionTest, OutputGaugeAndCountsAreThoseOfARunOnOneThread) {
+TEST_F(ChunkPipelineTest, OutputGaugeAndCountsAreThoseOfARunOnOneThread) {
     for (const ConverterKind kind : testing_support::kAllConverterKinds) {
-        // The fewest blocks for two threads, a last chunk that is not full, and one block
-        // fewer than two threads take, converted on one.
-        for (const std::uint64_t blocks :
-             {kTwoThreadMinBlocks, 3 * kChunkBlocks + 37, kTwoThreadMinBlocks - 1}) {
+        // One block, one chunk and one more block, a last chunk that is not full, and none.
+        for (const std::uint64_t blocks : {std::uint64_t{1}, std::uint64_t{kChunkBlocks + 1},
+                                           3 * kChunkBlocks + 37, std::uint64_t{0}}) {
             const std::string where =
                 std::string(KindName(kind)) + ", " + std::to_string(blocks) + " blocks";
             Prepare(kind, blocks);
@@ -189,25 +202,28 @@ TEST_F(TwoThreadConversionTest, OutputGaugeAndCountsAreThoseOfARunOnOneThread) {
             EXPECT_EQ(positions, OneTo(blocks)) << where;
             EXPECT_EQ(counts.blocks, blocks) << where;
             EXPECT_EQ(counts.bytes_after_last_block, 5u) << where;
-            EXPECT_EQ(files.reads_at > 0, blocks >= kTwoThreadMinBlocks) << where;
-            if (kind == ConverterKind::kCalls) {
+            // Each chunk one read of the file.
+            EXPECT_EQ(files.chunk_reads,
+                      static_cast<int>((blocks + kChunkBlocks - 1) / kChunkBlocks))
+                << where;
+            if (kind == ConverterKind::kCalls && blocks > 0) {
                 // The twin's filler records are added to the converter's.
                 calls::CallConverter alone;
-                RecordingHost one_thread = host;
-                one_thread.dest = dir / "one.txt";
-                one_thread.on_gauge_position = nullptr;
-                ASSERT_EQ(Button1Click(one_thread, alone, HostFileLayerReadingAhead()),
-                          RunOutcome::kSucceeded);
+                StringLineWriter out;
+                for (std::uint64_t k = 0; k < blocks; ++k) {
+                    std::string block = Head(kind, k + 1).substr(k * calls::kBlockSize);
+                    alone.ConvertBlock(reinterpret_cast<std::uint8_t*>(block.data()), out);
+                }
                 EXPECT_EQ(static_cast<calls::CallConverter&>(*converter).FillerRecords(),
                           alone.FillerRecords())
                     << where;
-                EXPECT_GT(alone.FillerRecords(), 0u) << where;
+                if (blocks > kChunkBlocks) EXPECT_GT(alone.FillerRecords(), 0u) << where;
             }
         }
     }
 }
 
-TEST_F(TwoThreadConversionTest, AFailedOrShortReadEndsTheRunAfterTheBlocksBeforeIt) {
+TEST_F(ChunkPipelineTest, AFailedOrShortReadEndsTheRunAfterTheBlocksBeforeIt) {
     const std::uint64_t blocks = 4 * kChunkBlocks + 10;
     struct Case {
         const char* name;
@@ -216,10 +232,13 @@ TEST_F(TwoThreadConversionTest, AFailedOrShortReadEndsTheRunAfterTheBlocksBefore
         std::uint64_t converted;  // the blocks written before the failure
     };
     const Case cases[] = {
-        {"read of the first chunk fails", 3, kNone, 0},
-        {"read of the second chunk fails", kChunkBlocks + 40, kNone, kChunkBlocks},
-        {"read of the last chunk fails", blocks - 1, kNone, 4 * kChunkBlocks},
+        {"read of the first block fails", 0, kNone, 0},
+        {"read inside the first chunk fails", 3, kNone, 3},
+        {"read inside the second chunk fails", kChunkBlocks + 40, kNone, kChunkBlocks + 40},
+        {"read at the start of the third chunk fails", 2 * kChunkBlocks, kNone, 2 * kChunkBlocks},
+        {"read of the last block fails", blocks - 1, kNone, blocks - 1},
         {"cut before the first block", kNone, 0, 0},
+        {"cut at the end of the first chunk", kNone, kChunkBlocks, kChunkBlocks},
         {"cut inside the second chunk", kNone, kChunkBlocks + 40, kChunkBlocks + 40},
         {"cut at the start of the third chunk", kNone, 2 * kChunkBlocks, 2 * kChunkBlocks},
     };
@@ -249,7 +268,7 @@ TEST_F(TwoThreadConversionTest, AFailedOrShortReadEndsTheRunAfterTheBlocksBefore
     }
 }
 
-TEST_F(TwoThreadConversionTest, AFailedWriteEndsTheRunAfterTheChunksBeforeIt) {
+TEST_F(ChunkPipelineTest, AFailedWriteEndsTheRunAfterTheChunksBeforeIt) {
     for (const ConverterKind kind : testing_support::kAllConverterKinds) {
         for (const int failing : {1, 2, 4}) {
             const std::string where =
@@ -294,7 +313,7 @@ private:
     ChunkFaultLayer& files_;
 };
 
-TEST_F(TwoThreadConversionTest, AStopRequestEndsTheRunAfterTheChunksBegun) {
+TEST_F(ChunkPipelineTest, AStopRequestEndsTheRunAfterTheChunksBegun) {
     for (const ConverterKind kind : testing_support::kAllConverterKinds) {
         const std::uint64_t blocks = 8 * kChunkBlocks;
         Prepare(kind, blocks);
@@ -317,7 +336,7 @@ TEST_F(TwoThreadConversionTest, AStopRequestEndsTheRunAfterTheChunksBegun) {
     }
 }
 
-TEST_F(TwoThreadConversionTest, ASourceCutDuringTheRunKeepsTheBlocksReadBeforeTheCut) {
+TEST_F(ChunkPipelineTest, ASourceCutDuringTheRunKeepsTheBlocksReadBeforeTheCut) {
     for (const ConverterKind kind : testing_support::kAllConverterKinds) {
         const std::uint64_t blocks = 8 * kChunkBlocks;
         const std::size_t block = testing_support::BlockSizeOf(kind);
@@ -394,7 +413,7 @@ std::uint64_t FirstLike(const std::string& source, std::size_t size, std::uint64
     return first;
 }
 
-TEST_F(TwoThreadConversionTest, AConverterThatThrowsCountsOnlyTheBlocksBeforeIt) {
+TEST_F(ChunkPipelineTest, AConverterThatThrowsCountsOnlyTheBlocksBeforeIt) {
     const std::uint64_t blocks = 4 * kChunkBlocks + 10;
     for (const ConverterKind kind : testing_support::kAllConverterKinds) {
         // Inside the first and the second chunk, the first of a chunk, the very last.
@@ -469,7 +488,7 @@ private:
 // order, of at most the chunks begun, and the exception reaches the run as the cause of its
 // failure. With a converter that throws as well, whichever comes first ends the run, and no
 // thread is left waiting for a chunk's turn.
-TEST_F(TwoThreadConversionTest, AHostThatThrowsStopsBothThreads) {
+TEST_F(ChunkPipelineTest, AHostThatThrowsStopsBothThreads) {
     const std::uint64_t blocks = 8 * kChunkBlocks;
     struct Case {
         const char* name;
@@ -522,7 +541,7 @@ TEST_F(TwoThreadConversionTest, AHostThatThrowsStopsBothThreads) {
             if (c.throw_at != Question::kNone) {
                 // The host threw while no chunk could be taken: the chunks begun are at most
                 // the first two and the one that waited for the host.
-                EXPECT_LE(files.reads_at, 3) << where;
+                EXPECT_LE(files.chunk_reads, 3) << where;
                 EXPECT_LE(counts.blocks, 3 * kChunkBlocks) << where;
             }
             EXPECT_TRUE(ReadFile(throwing.dest) ==
@@ -533,3 +552,90 @@ TEST_F(TwoThreadConversionTest, AHostThatThrowsStopsBothThreads) {
 }
 
 }  // namespace
+
+// Every form (the tables, their UTF-8 recodings and the CSV) through the pipeline, from a file by
+// name and from a stream, byte for byte what its converter writes driven one block at a time,
+// for sources of no block, one, a chunk, a chunk and one more, and a last chunk that is not full.
+TEST(ChunkPipelineForms, EveryFormIsByteIdenticalToOneBlockAtATime) {
+    struct Form {
+        const char* name;
+        ConverterKind kind;  // of the source, and the layout
+        std::function<std::unique_ptr<BlockConverter>()> make;
+    };
+    const auto table = [](ConverterKind kind) {
+        return [kind] { return testing_support::MakeConverter(kind); };
+    };
+    const auto utf8 = [](ConverterKind kind) {
+        return [kind] {
+            return std::unique_ptr<BlockConverter>(
+                std::make_unique<Utf8Converter>(testing_support::MakeConverter(kind)));
+        };
+    };
+    const Form forms[] = {
+        {"800", ConverterKind::kCalls, table(ConverterKind::kCalls)},
+        {"803", ConverterKind::kMeterColumn, table(ConverterKind::kMeterColumn)},
+        {"803 --table", ConverterKind::kMeterTable, table(ConverterKind::kMeterTable)},
+        {"800 UTF-8", ConverterKind::kCalls, utf8(ConverterKind::kCalls)},
+        {"803 UTF-8", ConverterKind::kMeterColumn, utf8(ConverterKind::kMeterColumn)},
+        {"803 --table UTF-8", ConverterKind::kMeterTable, utf8(ConverterKind::kMeterTable)},
+        {"800 --csv", ConverterKind::kCalls,
+         [] {
+             return std::unique_ptr<BlockConverter>(std::make_unique<calls::CallCsvConverter>());
+         }},
+        {"803 --csv", ConverterKind::kMeterColumn,
+         [] {
+             return std::unique_ptr<BlockConverter>(std::make_unique<meters::MeterCsvConverter>());
+         }},
+    };
+    TempDir dir;
+    for (const Form& form : forms) {
+        for (const std::uint64_t blocks :
+             {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{kChunkBlocks},
+              std::uint64_t{kChunkBlocks + 1}, 2 * kChunkBlocks + 37}) {
+            const std::string source =
+                testing_support::SampleSource(form.kind, static_cast<int>(blocks), 9);
+            WriteFile(dir / "in.s12", source);
+            // One block at a time, without the run.
+            RecordingHost layout;
+            layout.table_layout = form.kind == ConverterKind::kMeterTable;
+            std::unique_ptr<BlockConverter> alone = form.make();
+            StringLineWriter expected;
+            alone->WriteOpeningLines(expected, layout);
+            const std::size_t size = alone->BlockSize();
+            for (std::uint64_t k = 0; k < blocks; ++k) {
+                std::string block = source.substr(k * size, size);
+                alone->ConvertBlock(reinterpret_cast<std::uint8_t*>(block.data()), expected);
+            }
+            expected.WriteText(alone->ClosingLine());
+            for (const bool stream : {false, true}) {
+                const std::string where = std::string(form.name) + ", " + std::to_string(blocks) +
+                                          " blocks" + (stream ? ", stream" : ", file");
+                const int input = ::open((dir / "in.s12").c_str(), O_RDONLY);
+                ASSERT_GE(input, 0);
+                StandardStreamLayer streams(HostFileLayer(), nullptr, input, -1);
+                RecordingHost host;
+                host.source = stream ? "-" : dir / "in.s12";
+                host.dest = dir / "out.txt";
+                host.table_layout = layout.table_layout;
+                std::unique_ptr<BlockConverter> converter = form.make();
+                RunCounts counts;
+                EXPECT_EQ(Button1Click(host, *converter, streams, &counts), RunOutcome::kSucceeded)
+                    << where;
+                ::close(input);
+                EXPECT_EQ(counts.blocks, blocks) << where;
+                EXPECT_EQ(counts.bytes_after_last_block, 9u) << where;
+                EXPECT_TRUE(ReadFile(host.dest) == expected.Text()) << where;
+                if (form.kind == ConverterKind::kCalls && !std::string(form.name).ends_with("8")) {
+                    // The twin's filler records are added to the converter's.
+                    const auto filler = [](const BlockConverter& c) {
+                        if (const auto* csv = dynamic_cast<const calls::CallCsvConverter*>(&c)) {
+                            return csv->FillerRecords();
+                        }
+                        return static_cast<const calls::CallConverter&>(c).FillerRecords();
+                    };
+                    EXPECT_EQ(filler(*converter), filler(*alone)) << where;
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,320 @@
+#include "shell/run/chunk_pipeline.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "common/guarded_mutex.h"
+#include "shell/run/stop_request.h"
+
+namespace {
+
+// The lines of one chunk, gathered in memory that grows when a converter needs more.
+class ChunkLines final : public LineWriter {
+public:
+    explicit ChunkLines(std::size_t capacity) : data_(new char[capacity]), capacity_(capacity) {}
+
+    void WriteLine(std::string_view text) override {
+        WriteText(text);
+        WriteText("\r\n");
+    }
+    void WriteText(std::string_view text) override {
+        if (text.empty()) return;
+        std::memcpy(Reserve(text.size()), text.data(), text.size());
+        used_ += text.size();
+    }
+    void WriteLines(std::string_view lines) override { WriteText(lines); }
+    char* LinesRoom(std::size_t size) override { return Reserve(size); }
+    void CommitLines(const char* end) override {
+        used_ = static_cast<std::size_t>(end - data_.get());
+    }
+
+    std::string_view View() const { return {data_.get(), used_}; }
+    void Clear() { used_ = 0; }
+
+private:
+    char* Reserve(std::size_t size) {
+        if (size > capacity_ - used_) {
+            const std::size_t capacity = std::max(capacity_ * 2, used_ + size);
+            std::unique_ptr<char[]> data(new char[capacity]);
+            std::memcpy(data.get(), data_.get(), used_);
+            data_ = std::move(data);
+            capacity_ = capacity;
+        }
+        return data_.get() + used_;
+    }
+
+    std::unique_ptr<char[]> data_;
+    std::size_t capacity_;
+    std::size_t used_ = 0;
+};
+
+// What a thread did with one chunk: its blocks converted (and their lines), and the failure
+// that ends the run after them.
+struct ChunkResult {
+    std::uint64_t chunk = 0;
+    std::size_t blocks = 0;
+    std::exception_ptr error;
+    // The error is that of the block after the blocks converted (a read, a converter), which
+    // the gauge shows as a run shows the block it is at; a failed write shows the last block.
+    bool error_shows_next_block = false;
+};
+
+class ChunkPipeline {
+public:
+    ChunkPipeline(RunHost& host, BlockFile& source, TextFile& dest, std::size_t block_size,
+                  std::uint64_t blocks)
+        : host_(host), source_(&source), dest_(dest), block_size_(block_size), blocks_(blocks) {}
+
+    // The work of one thread: chunks until the source has no more, the run has failed or, on the
+    // run's thread (`hosts`), the host asks to stop.
+    void Work(BlockConverter& converter, bool hosts) EXCLUDES(read_mutex_, mutex_) {
+        std::vector<std::uint8_t> in(kChunkBlocks * block_size_);
+        ChunkLines out(kChunkBlocks * LineWriter::kMaxRoom);
+        for (;;) {
+            if (hosts) {
+                ReportGauge(Written());
+                // Asked outside the lock of the reads, which a read that waits for a stream may
+                // hold a while, but with the run's state held: no chunk is taken after a stop is
+                // requested, or after the host threw.
+                GuardedLock lock(mutex_);
+                AskHost();
+            }
+            ChunkResult result;
+            {
+                GuardedLock reading(read_mutex_);
+                if (source_done_ || Ended()) return;
+                result.chunk = next_chunk_++;
+                // A chunk taken always gets its turn: whatever is thrown from here on is that
+                // chunk's failure, so that no thread waits for ever for it.
+                try {
+                    ReadChunk(result, in.data());
+                } catch (...) {
+                    Abandon(result.chunk, std::current_exception());
+                    return;
+                }
+            }
+            bool go_on = false;
+            try {
+                go_on = ConvertAndWrite(converter, result, in.data(), out);
+            } catch (...) {
+                Abandon(result.chunk, std::current_exception());
+            }
+            if (!go_on) return;
+        }
+    }
+
+    // Positions 1, 2, ... up to `position`, each once and in order; on the run's thread only.
+    void ReportGauge(std::uint64_t position) {
+        for (; reported_ < position; ++reported_) host_.SetGaugePosition(reported_ + 1);
+    }
+    // The position that shows where the run ended: the block that failed, or the last written.
+    std::uint64_t EndPosition() EXCLUDES(mutex_) {
+        GuardedLock lock(mutex_);
+        return failure_ ? failure_position_ : written_;
+    }
+
+    std::uint64_t Written() EXCLUDES(mutex_) {
+        GuardedLock lock(mutex_);
+        return written_;
+    }
+    // Ends the run before the next chunk; the chunks begun are written.
+    void Stop() EXCLUDES(mutex_) {
+        GuardedLock lock(mutex_);
+        stopped_ = true;
+    }
+    bool Stopped() EXCLUDES(mutex_) {
+        GuardedLock lock(mutex_);
+        return stopped_;
+    }
+    std::exception_ptr Failure() EXCLUDES(mutex_) {
+        GuardedLock lock(mutex_);
+        return failure_;
+    }
+    // True when a stream was read to its end with no failure.
+    bool StreamEnded() EXCLUDES(read_mutex_, mutex_) {
+        GuardedLock reading(read_mutex_);
+        GuardedLock lock(mutex_);
+        return blocks_ == BlockFile::kUnknownBlockCount && source_done_ && !failure_;
+    }
+
+private:
+    // Asks the host whether to stop; a host that throws stops the run as well.
+    void AskHost() REQUIRES(mutex_) {
+        try {
+            if (host_.StopRequested()) stopped_ = true;
+        } catch (...) {
+            stopped_ = true;
+            throw;
+        }
+    }
+
+    bool Ended() EXCLUDES(mutex_) {
+        GuardedLock lock(mutex_);
+        return stopped_ || failure_ != nullptr;
+    }
+
+    // Reads the chunk's blocks in order, after those of the chunk before: all that it holds,
+    // or those before the end of a stream or a failed read.
+    void ReadChunk(ChunkResult& result, std::uint8_t* in) REQUIRES(read_mutex_) {
+        const std::uint64_t first = result.chunk * kChunkBlocks;
+        const std::size_t count =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBlocks, blocks_ - first));
+        try {
+            while (result.blocks < count) {
+                const std::size_t got =
+                    source_->ReadBlocks(in + result.blocks * block_size_, count - result.blocks);
+                if (got == 0) break;
+                result.blocks += got;
+            }
+        } catch (...) {
+            result.error = std::current_exception();
+            result.error_shows_next_block = true;
+        }
+        if (result.blocks < count || first + count == blocks_) source_done_ = true;
+    }
+
+    // Converts the chunk's blocks read and writes their lines in its turn: false when the run
+    // ends here. The blocks counted as written are those whose lines the converter finished.
+    bool ConvertAndWrite(BlockConverter& converter, ChunkResult& result, std::uint8_t* in,
+                         ChunkLines& out) EXCLUDES(mutex_) {
+        std::size_t converted = 0;
+        out.Clear();
+        try {
+            converter.BeginChunk(result.chunk * kChunkBlocks);
+            for (; converted < result.blocks; ++converted) {
+                converter.ConvertBlock(in + converted * block_size_, out);
+            }
+        } catch (...) {
+            // Before the read's failure, if any, in the order of the blocks.
+            result.error = std::current_exception();
+            result.error_shows_next_block = true;
+        }
+        result.blocks = converted;
+        return WriteInTurn(result, out.View());
+    }
+
+    // Ends the run at `chunk`, taken by a thread that gives up: `error` becomes the run's
+    // failure once every chunk before it is written (at once if its turn has come).
+    void Abandon(std::uint64_t chunk, std::exception_ptr error) EXCLUDES(mutex_) {
+        GuardedLock lock(mutex_);
+        if (failure_) return;
+        if (chunk <= turn_) {
+            Fail(error, written_ + 1);
+        } else if (chunk < abandoned_) {
+            abandoned_ = chunk;
+            abandoned_error_ = error;
+        }
+        turn_changed_.notify_all();
+    }
+    // The abandoned chunk's turn has come, so its failure is the run's.
+    void EndAbandonedTurn() REQUIRES(mutex_) {
+        if (turn_ == abandoned_ && !failure_) Fail(abandoned_error_, written_ + 1);
+    }
+    // The run's failure, with the gauge's position at it (no further than the blocks counted).
+    void Fail(std::exception_ptr error, std::uint64_t position) REQUIRES(mutex_) {
+        failure_ = error;
+        failure_position_ = std::min(position, blocks_);
+    }
+    bool TurnCame(std::uint64_t chunk) REQUIRES(mutex_) { return turn_ == chunk || failure_; }
+
+    // Waits until every chunk before the result's is written, then writes its lines: false when
+    // the run ends here (this chunk failed, or one before it did and this one is dropped).
+    bool WriteInTurn(ChunkResult& result, std::string_view lines) EXCLUDES(mutex_) {
+        GuardedLock lock(mutex_);
+        lock.Wait(turn_changed_,
+                  [&]() NO_THREAD_SAFETY_ANALYSIS { return TurnCame(result.chunk); });
+        if (failure_) return false;
+        lock.Unlock();
+        // Turns never overlap, and the mutex orders each write after the one before.
+        bool wrote = false;
+        try {
+            if (!lines.empty()) dest_.WriteThrough(lines);
+            wrote = true;
+        } catch (...) {
+            result.error = std::current_exception();
+            result.error_shows_next_block = false;
+        }
+        lock.Lock();
+        const std::uint64_t reached = written_ + result.blocks;
+        if (wrote) written_ = reached;
+        if (result.error) {
+            Fail(result.error, reached + (result.error_shows_next_block ? 1 : 0));
+        } else {
+            ++turn_;
+            EndAbandonedTurn();
+        }
+        turn_changed_.notify_all();
+        return !result.error;
+    }
+
+    RunHost& host_;
+    BlockFile* const source_ PT_GUARDED_BY(read_mutex_);
+    TextFile& dest_;  // written in turn
+    const std::size_t block_size_;
+    const std::uint64_t blocks_;
+    std::uint64_t reported_ = 0;  // on the run's thread only
+
+    // Held while a chunk is taken and read, so that the chunks are read in order.
+    GuardedMutex read_mutex_;
+    std::uint64_t next_chunk_ GUARDED_BY(read_mutex_) = 0;  // the next chunk that a thread takes
+    bool source_done_ GUARDED_BY(read_mutex_) = false;      // no chunk after the last one taken
+
+    GuardedMutex mutex_;
+    std::condition_variable turn_changed_;
+    std::uint64_t turn_ GUARDED_BY(mutex_) = 0;     // the chunk whose lines are written next
+    std::uint64_t written_ GUARDED_BY(mutex_) = 0;  // blocks whose lines are written, in order
+    bool stopped_ GUARDED_BY(mutex_) = false;
+    // The first failure in the order of the chunks.
+    std::exception_ptr failure_ GUARDED_BY(mutex_);
+    std::uint64_t failure_position_ GUARDED_BY(mutex_) = 0;
+    // The first chunk taken and never written.
+    std::uint64_t abandoned_ GUARDED_BY(mutex_) = UINT64_MAX;
+    std::exception_ptr abandoned_error_ GUARDED_BY(mutex_);
+};
+
+}  // namespace
+
+void ConvertInChunks(RunHost& host, BlockConverter& converter, BlockFile& source, TextFile& dest,
+                     std::uint64_t blocks, std::uint64_t& converted) {
+    ChunkPipeline run(host, source, dest, converter.BlockSize(), blocks);
+    const std::unique_ptr<BlockConverter> twin = converter.Twin();
+    std::thread helper;
+    if (twin) {
+        try {
+            helper = std::thread([&] {
+                try {
+                    run.Work(*twin, false);
+                } catch (...) {
+                    // Its memory could not be had: the run's thread takes the chunks alone.
+                }
+            });
+        } catch (const std::system_error&) {
+            // No second thread: this one takes every chunk.
+        }
+    }
+    const auto end_helper = [&] {
+        if (helper.joinable()) helper.join();
+        if (twin) converter.AddCounts(*twin);
+        converted = run.Written();
+    };
+    try {
+        run.Work(converter, true);
+    } catch (...) {
+        // From the host or the memory of this thread, between chunks: the helper ends too.
+        run.Stop();
+        end_helper();
+        throw;
+    }
+    end_helper();
+    run.ReportGauge(run.EndPosition());
+    if (const std::exception_ptr failure = run.Failure()) std::rethrow_exception(failure);
+    // A stream that ended as a stop was requested may have been cut by it.
+    if (run.Stopped() || (run.StreamEnded() && host.StopRequested())) throw RunInterrupted();
+}
