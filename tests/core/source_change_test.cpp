@@ -48,7 +48,6 @@ protected:
         host = RecordingHost();
         host.source = dir / "in.s12";
         host.dest = dir / "out.txt";
-        host.argument_count = 1;
         host.table_layout = kind == ConverterKind::kMeterTable;
         source = testing_support::SampleSource(kind, blocks, 0);
         WriteFile(host.source, source);
@@ -87,7 +86,8 @@ TEST_F(SourceChangeTest, SourceCutDuringTheRunEndsItWithAFailure) {
                                           ", cut at block " + std::to_string(c.at_block);
 
                 auto converter = testing_support::MakeConverter(kind);
-                EXPECT_EQ(Button1Click(host, *converter, layer.files), RunOutcome::kMainPhaseFailed)
+                EXPECT_EQ(RunConversion(host, *converter, layer.files),
+                          RunOutcome::kMainPhaseFailed)
                     << where;
                 EXPECT_EQ(host.Messages(), std::vector<std::string>{kFailed}) << where;
                 // The reason says so, with the blocks converted before the failed read.
@@ -95,7 +95,7 @@ TEST_F(SourceChangeTest, SourceCutDuringTheRunEndsItWithAFailure) {
                                            std::to_string(failed_at - 1) + " of " +
                                            std::to_string(3 * per_read) + " blocks converted";
                 EXPECT_EQ(host.reasons, std::vector<std::string>{reason}) << where;
-                EXPECT_EQ(host.events.back(), "close") << where;
+                EXPECT_EQ(host.events.back(), kFailed) << where;
                 EXPECT_EQ(host.gauge_max, 3 * per_read) << where;
                 EXPECT_EQ(host.gauge_position, failed_at) << where;
                 // The opening lines and the blocks before the failed read, and nothing else.
@@ -119,7 +119,8 @@ TEST_F(SourceChangeTest, SourceExtendedDuringTheRunIsConvertedUpToTheCountedBloc
                 ASSERT_TRUE(file.flush());
             };
             auto converter = testing_support::MakeConverter(kind);
-            EXPECT_EQ(Button1Click(host, *converter, layer.files), RunOutcome::kSucceeded) << where;
+            EXPECT_EQ(RunConversion(host, *converter, layer.files), RunOutcome::kSucceeded)
+                << where;
             EXPECT_EQ(host.Messages(), std::vector<std::string>{kDone}) << where;
             EXPECT_TRUE(ReadFile(host.dest) == CorrectOutput(kind, source)) << where;
             EXPECT_EQ(ReadFile(host.source).size(), source.size() + 2 * more.size()) << where;

@@ -35,7 +35,6 @@ TEST(StoppedRun, StopsBeforeTheNextBlockWithWhatWasConverted) {
             RecordingHost host;
             host.source = dir / "in.s12";
             host.dest = dir / "out.txt";
-            host.argument_count = 1;
             host.table_layout = kind == ConverterKind::kMeterTable;
             host.stop_requested = stop_after == 0;
             host.on_gauge_position = [&](std::uint64_t k) {
@@ -46,13 +45,12 @@ TEST(StoppedRun, StopsBeforeTheNextBlockWithWhatWasConverted) {
             RunCounts counts;
             const std::string where = std::string(KindName(kind)) + ", stopped after " +
                                       std::to_string(stop_after) + " blocks";
-            EXPECT_EQ(Button1Click(host, *converter, files, &counts), RunOutcome::kInterrupted)
+            EXPECT_EQ(RunConversion(host, *converter, files, &counts), RunOutcome::kInterrupted)
                 << where;
             EXPECT_EQ(counts.blocks, stop_after) << where;
             EXPECT_EQ(counts.total_blocks, 5u) << where;
             EXPECT_TRUE(host.Messages().empty()) << where;
             EXPECT_EQ(files.OpenFiles(), 0) << where;
-            EXPECT_EQ(host.events.back(), "close") << where;
             const std::size_t size = BlockSizeOf(kind);
             EXPECT_EQ(ReadFile(host.dest),
                       CorrectOutput(kind, source.substr(0, stop_after * size), false))
@@ -71,7 +69,7 @@ TEST(StoppedRun, AFailedCloseOfAStoppedRunIsReported) {
     auto converter = MakeConverter(ConverterKind::kCalls);
     FaultyFileLayer files(HostFileLayer());
     files.FailNthCall("Close", 2, 28);  // the destination's, after the source's
-    EXPECT_EQ(Button1Click(host, *converter, files), RunOutcome::kMainPhaseFailed);
+    EXPECT_EQ(RunConversion(host, *converter, files), RunOutcome::kMainPhaseFailed);
     EXPECT_EQ(host.Messages(), std::vector<std::string>{testing_support::kFailed});
     EXPECT_EQ(files.OpenFiles(), 0);
 }
@@ -131,7 +129,7 @@ TEST(StoppedRun, AStreamThatEndsWithAStopRequestIsInterrupted) {
     StreamEndedByTheStop files(host);
     auto converter = MakeConverter(ConverterKind::kCalls);
     RunCounts counts;
-    EXPECT_EQ(Button1Click(host, *converter, files, &counts), RunOutcome::kInterrupted);
+    EXPECT_EQ(RunConversion(host, *converter, files, &counts), RunOutcome::kInterrupted);
     EXPECT_EQ(counts.blocks, 2u);
     EXPECT_TRUE(host.Messages().empty());
 }

@@ -182,7 +182,7 @@ TEST_F(TwoThreadConversionTest, OutputGaugeAndCountsAreThoseOfARunOnOneThread) {
             Prepare(kind, blocks);
             ChunkFaultLayer files;
             auto converter = testing_support::MakeConverter(kind);
-            EXPECT_EQ(Button1Click(host, *converter, files, &counts), RunOutcome::kSucceeded)
+            EXPECT_EQ(RunConversion(host, *converter, files, &counts), RunOutcome::kSucceeded)
                 << where;
             EXPECT_EQ(host.Messages(), std::vector<std::string>{kDone}) << where;
             EXPECT_TRUE(ReadFile(host.dest) == CorrectOutput(kind, source)) << where;
@@ -196,7 +196,7 @@ TEST_F(TwoThreadConversionTest, OutputGaugeAndCountsAreThoseOfARunOnOneThread) {
                 RecordingHost one_thread = host;
                 one_thread.dest = dir / "one.txt";
                 one_thread.on_gauge_position = nullptr;
-                ASSERT_EQ(Button1Click(one_thread, alone, HostFileLayerReadingAhead()),
+                ASSERT_EQ(RunConversion(one_thread, alone, HostFileLayerReadingAhead()),
                           RunOutcome::kSucceeded);
                 EXPECT_EQ(static_cast<calls::CallConverter&>(*converter).FillerRecords(),
                           alone.FillerRecords())
@@ -231,7 +231,7 @@ TEST_F(TwoThreadConversionTest, AFailedOrShortReadEndsTheRunAfterTheBlocksBefore
             files.fail_read_at = c.fail_read_at;
             files.short_from = c.short_from;
             auto converter = testing_support::MakeConverter(kind);
-            EXPECT_EQ(Button1Click(host, *converter, files, &counts), RunOutcome::kMainPhaseFailed)
+            EXPECT_EQ(RunConversion(host, *converter, files, &counts), RunOutcome::kMainPhaseFailed)
                 << where;
             EXPECT_EQ(host.Messages(), std::vector<std::string>{kFailed}) << where;
             const std::string reason = c.short_from != kNone
@@ -258,7 +258,7 @@ TEST_F(TwoThreadConversionTest, AFailedWriteEndsTheRunAfterTheChunksBeforeIt) {
             ChunkFaultLayer files;
             files.fail_write = failing;
             auto converter = testing_support::MakeConverter(kind);
-            EXPECT_EQ(Button1Click(host, *converter, files, &counts), RunOutcome::kMainPhaseFailed)
+            EXPECT_EQ(RunConversion(host, *converter, files, &counts), RunOutcome::kMainPhaseFailed)
                 << where;
             EXPECT_EQ(host.Messages(), std::vector<std::string>{kFailed}) << where;
             EXPECT_EQ(
@@ -303,7 +303,7 @@ TEST_F(TwoThreadConversionTest, AStopRequestEndsTheRunAfterTheChunksBegun) {
         StoppingHost stopping(files);
         static_cast<RecordingHost&>(stopping) = host;
         auto converter = testing_support::MakeConverter(kind);
-        EXPECT_EQ(Button1Click(stopping, *converter, files, &counts), RunOutcome::kInterrupted)
+        EXPECT_EQ(RunConversion(stopping, *converter, files, &counts), RunOutcome::kInterrupted)
             << KindName(kind);
         EXPECT_TRUE(stopping.Messages().empty()) << KindName(kind);
         // Whole chunks: the first, and those that the second thread had begun.
@@ -334,7 +334,7 @@ TEST_F(TwoThreadConversionTest, ASourceCutDuringTheRunKeepsTheBlocksReadBeforeTh
             files.Release();
         };
         auto converter = testing_support::MakeConverter(kind);
-        EXPECT_EQ(Button1Click(host, *converter, files, &counts), RunOutcome::kMainPhaseFailed)
+        EXPECT_EQ(RunConversion(host, *converter, files, &counts), RunOutcome::kMainPhaseFailed)
             << KindName(kind);
         // The second chunk, read after the cut, ends at it.
         const std::uint64_t converted = counts.blocks;
@@ -408,7 +408,7 @@ TEST_F(TwoThreadConversionTest, AConverterThatThrowsCountsOnlyTheBlocksBeforeIt)
             ChunkFaultLayer files;
             BreakingConverter converter(testing_support::MakeConverter(kind),
                                         source.substr(broken * size, size));
-            EXPECT_EQ(Button1Click(host, converter, files, &counts), RunOutcome::kMainPhaseFailed)
+            EXPECT_EQ(RunConversion(host, converter, files, &counts), RunOutcome::kMainPhaseFailed)
                 << where;
             EXPECT_EQ(host.Messages(), std::vector<std::string>{kFailed}) << where;
             EXPECT_EQ(host.reasons, std::vector<std::string>{"converter broke"}) << where;
@@ -505,7 +505,7 @@ TEST_F(TwoThreadConversionTest, AHostThatThrowsStopsBothThreads) {
                 testing_support::MakeConverter(kind),
                 broken == kNone ? std::string(size, '\xAB') : source.substr(broken * size, size),
                 [&files] { files.Release(); });
-            EXPECT_EQ(Button1Click(throwing, converter, files, &counts),
+            EXPECT_EQ(RunConversion(throwing, converter, files, &counts),
                       RunOutcome::kMainPhaseFailed)
                 << where;
             EXPECT_EQ(throwing.Messages(), std::vector<std::string>{kFailed}) << where;
