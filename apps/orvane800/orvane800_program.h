@@ -1,7 +1,6 @@
 // What makes the window program orvane800: call-record files into the call-record table.
 #pragma once
 
-#include "calls/call_converter.h"
 #include "shell/form/window_program.h"
 
 inline WindowProgram Orvane800Program() {
@@ -14,7 +13,5 @@ inline WindowProgram Orvane800Program() {
         .default_dest_name = "800.TXT",
         .open_dialog_folder = "C:\\REDURA12\\CHARGING",
         .has_format_menu = false,
-        .init_converter = calls::InitCallConverter,
-        .picture = ":/orvane800.png",
     };
 }

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
 #if defined(_WIN32)
     return RunWin32Program(argc, argv, program, converter);
 #else
-    return RunWindowProgram(argc, argv, program, converter);
+    // The picture of the window and the About box: a Qt resource of this program.
+    return RunWindowProgram(argc, argv, program, ":/orvane803.png", converter);
 #endif
 }

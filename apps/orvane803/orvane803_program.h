@@ -1,7 +1,6 @@
 // What makes the window program orvane803: meter files into a column or table listing.
 #pragma once
 
-#include "meters/meter_converter.h"
 #include "shell/form/window_program.h"
 
 inline WindowProgram Orvane803Program() {
@@ -14,7 +13,5 @@ inline WindowProgram Orvane803Program() {
         .default_dest_name = "803.TXT",
         .open_dialog_folder = "C:\\temp\\803",
         .has_format_menu = true,
-        .init_converter = meters::InitMeterConverter,
-        .picture = ":/orvane803.png",
     };
 }

@@ -10,8 +10,8 @@
 #include "shell/console/console_progress.h"
 #include "shell/console/s12conv_cli.h"
 #include "shell/files/large_pages.h"
-#include "shell/files/standard_descriptors.h"
-#include "shell/files/utf8_process.h"
+#include "shell/process/standard_descriptors.h"
+#include "shell/process/utf8_process.h"
 
 int main(int argc, char** argv) {
     OpenClosedStandardDescriptors();

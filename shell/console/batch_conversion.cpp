@@ -96,9 +96,9 @@ void Run(BatchJob& job, const CommandOptions& options, FileLayer& files, const S
     if (options.xlsx) {
         WorkbookFileLayer book(check.Files(),
                                {SheetNameOf(job.source), options.type->number_columns});
-        job.outcome = Button1Click(host, *made.converter, book, &counts);
+        job.outcome = RunConversion(host, *made.converter, book, &counts);
     } else {
-        job.outcome = Button1Click(host, *made.converter, check.Files(), &counts);
+        job.outcome = RunConversion(host, *made.converter, check.Files(), &counts);
     }
     host.PrintWarning();
     if (job.outcome == RunOutcome::kInterrupted) {

@@ -31,7 +31,6 @@ public:
     ConsoleHost(std::string source, std::string dest, ConsoleHostSettings settings,
                 std::ostream& err, ConsoleProgress* progress = nullptr);
 
-    void ClearRunPending() override {}
     std::string SourceName() override { return source_; }
     std::string DestName() override { return dest_; }
     void SetDestName(const std::string& name) override { dest_ = name; }
@@ -39,9 +38,6 @@ public:
     void SetGaugeMax(std::uint64_t max) override;
     void SetGaugePosition(std::uint64_t position) override;
     bool TableLayoutChosen() override { return settings_.table_layout; }
-    // The names came from the command line.
-    int ArgumentCount() override { return 1; }
-    void CloseMainWindow() override {}
     bool StopRequested() override;
     const StopRequest* Stop() override { return settings_.stop; }
 

@@ -5,8 +5,8 @@
 #include "shell/console/console_host.h"
 #include "shell/console/conversion_setup.h"
 #include "shell/files/file_layers.h"
-#include "shell/files/standard_descriptors.h"
 #include "shell/files/standard_stream_layer.h"
+#include "shell/process/standard_descriptors.h"
 #include "shell/run/conversion_run.h"
 #include "shell/run/file_clash.h"
 #include "shell/run/quoted_name.h"
@@ -57,7 +57,7 @@ int Convert(const CommandOptions& options, const StopRequest& stop, std::ostream
     // A workbook: the CSV's rows written as its cells (WorkbookTextFile).
     WorkbookFileLayer book(check.Files(), {SheetNameOf(source), type.number_columns});
     FileLayer& run_files = options.xlsx ? static_cast<FileLayer&>(book) : check.Files();
-    const RunOutcome outcome = Button1Click(host, *made.converter, run_files, &counts);
+    const RunOutcome outcome = RunConversion(host, *made.converter, run_files, &counts);
     host.PrintWarning();
     progress.Clear();
     if (outcome == RunOutcome::kInterrupted) {

@@ -4,10 +4,10 @@
 #include <optional>
 #include <utility>
 
+#include "shell/form/command_line.h"
+#include "shell/form/error_report.h"
 #include "shell/form/window_facts.h"
-#include "shell/run/command_line.h"
 #include "shell/run/conversion_run.h"
-#include "shell/run/error_report.h"
 #include "shell/run/file_names.h"
 
 template <class Handler>
@@ -42,7 +42,6 @@ TForm1::TForm1(const WindowProgram& program, BlockConverter& converter, FileLaye
 }
 
 void TForm1::FormCreate() {
-    program_.init_converter();
     SetField(FormControl::kEditSource, {});
     SetField(FormControl::kEditDest, {});
     run_pending_ = true;
@@ -77,15 +76,22 @@ void TForm1::FormResize() {
     view_.RepaintNow(FormControl::kButton1);
     view_.RepaintNow(FormControl::kEditSource);
     view_.RepaintNow(FormControl::kEditDest);
-    if (ArgumentCount() >= 1) Button1Click();
+    if (!process_.arguments.empty()) Button1Click();
 }
 
 void TForm1::Button1Click() {
     if (running_) return;
     RunOutcome outcome = RunOutcome::kSucceeded;
     running_ = true;
-    const bool returned =
-        Guarded([this, &outcome] { outcome = ::Button1Click(*this, converter_, files_); });
+    const bool returned = Guarded([this, &outcome] {
+        // No later size notification starts the unattended run again, whatever this one does.
+        run_pending_ = false;
+        outcome = RunConversion(*this, converter_, files_);
+        // Started from the command line, the window closes once a run that opened both files
+        // has ended (its message dismissed, both files released); an early failure leaves it
+        // open, so that the names can be corrected.
+        if (!process_.arguments.empty() && ReachedMainPhase(outcome)) view_.CloseWindow();
+    });
     running_ = false;
     last_run_failed_ = !returned || outcome != RunOutcome::kSucceeded;
     if (outcome == RunOutcome::kInterrupted) {

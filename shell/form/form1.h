@@ -1,7 +1,8 @@
 // TForm1: everything the main window of both window programs decides, with no toolkit. It
 // holds the two file names through its view and the layout choice itself, reads the command
-// line when it is made, starts the unattended run once the window is first drawn, serves the
-// button and the menu commands, and is the RunHost of every conversion run. Every handler
+// line when it is made, starts the unattended run once the window is first drawn and closes the
+// window after it, serves the button and the menu commands, and is the RunHost of every
+// conversion run. Every handler
 // reports an error that escapes it as the event loop would, in an error box.
 #pragma once
 
@@ -75,7 +76,6 @@ public:
     void StopSignalled();
 
     // RunHost.
-    void ClearRunPending() override { run_pending_ = false; }
     std::string SourceName() override;
     std::string DestName() override;
     void SetDestName(const std::string& name) override;
@@ -83,8 +83,6 @@ public:
     void SetGaugeMax(std::uint64_t max) override { view_.SetGaugeMax(max); }
     void SetGaugePosition(std::uint64_t position) override { view_.SetGaugePosition(position); }
     bool TableLayoutChosen() override;
-    int ArgumentCount() override { return static_cast<int>(process_.arguments.size()); }
-    void CloseMainWindow() override { view_.CloseWindow(); }
     bool StopRequested() override { return stop_ != nullptr && stop_->Requested(); }
     bool RefusesControlCharacters() override { return true; }
 

@@ -1,5 +1,6 @@
 // What sets one window program apart from the other: texts, widths, names, the open dialog's
-// folder, the layout menu, the converter's start-up step and the picture. Texts are UTF-8.
+// folder and the layout menu. Texts are UTF-8. The program's picture is each view's own: a Qt
+// resource that the program hands to RunWindowProgram, a Win32 resource of the program.
 #pragma once
 
 #include <string>
@@ -15,8 +16,6 @@ struct WindowProgram {
     std::string default_dest_name;   // "800.TXT": beside the program, for one argument
     std::string open_dialog_folder;  // as written on Windows: "C:\REDURA12\CHARGING"
     bool has_format_menu;            // "Формат" with "Столбец" and "Таблица"
-    void (*init_converter)();        // the converter's start-up step
-    std::string picture;             // the Qt resource of the 80 x 80 picture
 };
 
 inline constexpr int kClientHeight = 140;

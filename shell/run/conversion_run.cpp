@@ -34,10 +34,8 @@ RunOutcome CloseStoppedRun(RunHost& host, BlockFile* source, TextFile& dest) {
 
 }  // namespace
 
-RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& files,
-                        RunCounts* counts) {
-    host.ClearRunPending();
-
+RunOutcome RunConversion(RunHost& host, BlockConverter& converter, FileLayer& files,
+                         RunCounts* counts) {
     const std::string source_name = host.SourceName();
     if (const std::optional<IoError> why = files.WhyNoSourceFile(source_name)) {
         Report(host, RunOutcome::kSourceNameWrong, &*why);
@@ -114,6 +112,5 @@ RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& fil
     source.reset();
     dest.reset();
     if (counts != nullptr) *counts = counted;
-    if (host.ArgumentCount() > 0) host.CloseMainWindow();
     return outcome;
 }

@@ -1,5 +1,7 @@
-// The conversion run behind the start button: checks the two names, opens both files, drives
-// the converter chunk by chunk with the gauge, and reports the outcome through the host.
+// The conversion run, the engine behind the windows' start button and s12conv's conversions:
+// checks the two names, opens both files, drives the converter chunk by chunk with the gauge,
+// and reports the outcome through the host. It knows no window: what a window does before and
+// after a run is decided by the window (TForm1).
 #pragma once
 
 #include <cstdint>
@@ -24,5 +26,13 @@ struct RunCounts {
 // The main phase is an ordered pipeline of chunks (ConvertInChunks). A run that the host asks to
 // stop ends before its next chunk with both files closed, the destination without its closing
 // line, and no message of its own.
-RunOutcome Button1Click(RunHost& host, BlockConverter& converter, FileLayer& files,
-                        RunCounts* counts = nullptr);
+RunOutcome RunConversion(RunHost& host, BlockConverter& converter, FileLayer& files,
+                         RunCounts* counts = nullptr);
+
+// True for the outcomes of a run that opened both files and went into its main phase
+// (succeeded, failed in it, or stopped on request): both files are released when the run
+// returns. An early failure (a name, the folder, the destination refused) ends before.
+constexpr bool ReachedMainPhase(RunOutcome outcome) {
+    return outcome == RunOutcome::kSucceeded || outcome == RunOutcome::kMainPhaseFailed ||
+           outcome == RunOutcome::kInterrupted;
+}

@@ -1,4 +1,6 @@
-// What a conversion run needs of the window or process that hosts it.
+// What a conversion run needs of the window or process that hosts it: the two names, the
+// messages, the gauge and the stop request. What the window does before and after a run (its
+// pending unattended run, its unattended close) is the window's own affair (TForm1).
 #pragma once
 
 #include <cstdint>
@@ -13,7 +15,6 @@ class RunHost : public LayoutChoice {
 public:
     virtual ~RunHost() = default;
 
-    virtual void ClearRunPending() = 0;
     virtual std::string SourceName() = 0;
     virtual std::string DestName() = 0;
     virtual void SetDestName(const std::string& name) = 0;
@@ -24,9 +25,6 @@ public:
     // A maximum below the current position brings the position down to it.
     virtual void SetGaugeMax(std::uint64_t max) = 0;
     virtual void SetGaugePosition(std::uint64_t position) = 0;
-    // The number of command-line arguments, the program's own name not counted.
-    virtual int ArgumentCount() = 0;
-    virtual void CloseMainWindow() = 0;
     // True when the run is to stop before its next block, keeping what it has converted (a
     // console program that was interrupted). A window never asks a run to stop.
     virtual bool StopRequested() { return false; }

@@ -6,8 +6,8 @@
 
 #include "shell/files/file_layers.h"
 #include "shell/files/stop_signals.h"
-#include "shell/files/utf8_process.h"
 #include "shell/files/win32_text.h"
+#include "shell/process/utf8_process.h"
 #include "shell/win32/win32_dialogs.h"
 #include "shell/win32/win32_main_window.h"
 

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "shell/files/file_layers.h"
-#include "shell/files/standard_descriptors.h"
 #include "shell/files/stop_signals.h"
-#include "shell/files/utf8_process.h"
+#include "shell/process/standard_descriptors.h"
+#include "shell/process/utf8_process.h"
 #include "shell/run/file_layer.h"
 #include "shell/window/about_box.h"
 #include "shell/window/dialogs.h"
@@ -23,7 +23,7 @@ namespace {
 constexpr int kStopWatchMilliseconds = 100;
 }  // namespace
 
-int RunWindowProgram(int argc, char** argv, const WindowProgram& program,
+int RunWindowProgram(int argc, char** argv, const WindowProgram& program, const char* picture,
                      BlockConverter& converter) {
     OpenClosedStandardDescriptors();
     IgnoreBrokenPipes();
@@ -41,15 +41,14 @@ int RunWindowProgram(int argc, char** argv, const WindowProgram& program,
     // Qt reads the user's locale (LANG, LC_ALL, LC_MESSAGES) itself.
     const QtTranslations qt_texts(QLocale::system());
     // No application display name: Qt on X11 would append it to every other window's title.
-    QApplication::setWindowIcon(QIcon(QString::fromStdString(program.picture)));
+    QApplication::setWindowIcon(QIcon(QString::fromUtf8(picture)));
     // With the system's separators, which the file-name rules look for ("\\" on Windows).
     const QString program_file = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
     process.program_file = QFile::encodeName(program_file).toStdString();
 
     QtDialogs dialogs;
     QtMainWindow Form1(program, converter, HostFileLayer(), dialogs, std::move(process));
-    TAboutBox AboutBox(QString::fromStdString(program.product_name),
-                       QString::fromStdString(program.picture));
+    TAboutBox AboutBox(QString::fromStdString(program.product_name), QString::fromUtf8(picture));
     Form1.SetAboutBox(&AboutBox);
     // A stop signal ends a run before its next block (the run asks the form) and, between
     // runs, the program through the event loop, which this timer wakes.

@@ -49,35 +49,26 @@ class ConversionRunTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { calls::InitCallConverter(); }
 
-    RunOutcome Run() { return Button1Click(host, converter, HostFileLayer()); }
+    RunOutcome Run() { return RunConversion(host, converter, HostFileLayer()); }
 
     TempDir dir;
     RecordingHost host;
     calls::CallConverter converter;
 };
 
-TEST_F(ConversionRunTest, SuccessfulRunWithGaugeMessagesAndBatchClose) {
-    struct Case {
-        int arguments;
-        bool closes;
-    };
-    for (const Case& c : {Case{0, false}, Case{1, true}, Case{2, true}, Case{3, true}}) {
-        host = RecordingHost();
-        host.source = dir / "in.s12";
-        host.dest = dir / "out.txt";
-        host.argument_count = c.arguments;
-        WriteFile(host.source, std::string(2 * 2048 + 5, '\xFF'));
+TEST_F(ConversionRunTest, SuccessfulRunWithGaugeAndMessage) {
+    host.source = dir / "in.s12";
+    host.dest = dir / "out.txt";
+    WriteFile(host.source, std::string(2 * 2048 + 5, '\xFF'));
 
-        EXPECT_EQ(Run(), RunOutcome::kSucceeded);
-        Events expected = {"pending cleared",  "gauge max 2", "gauge position 1",
-                           "gauge position 2", kDone,         "gauge max 0"};
-        if (c.closes) expected.push_back("close");
-        EXPECT_EQ(host.events, expected) << c.arguments << " arguments";
-        EXPECT_EQ(host.gauge_position, 0u);
-        std::string rows;
-        for (int i = 0; i < 68; ++i) rows += calls::FillerRow + "\r\n";
-        EXPECT_EQ(ReadFile(host.dest), Opening() + rows + calls::BottomBorder);
-    }
+    EXPECT_EQ(Run(), RunOutcome::kSucceeded);
+    const Events expected = {"gauge max 2", "gauge position 1", "gauge position 2", kDone,
+                             "gauge max 0"};
+    EXPECT_EQ(host.events, expected);
+    EXPECT_EQ(host.gauge_position, 0u);
+    std::string rows;
+    for (int i = 0; i < 68; ++i) rows += calls::FillerRow + "\r\n";
+    EXPECT_EQ(ReadFile(host.dest), Opening() + rows + calls::BottomBorder);
 }
 
 TEST_F(ConversionRunTest, OutputLengthFollowsTheWholeBlocks) {
@@ -99,7 +90,7 @@ TEST_F(ConversionRunTest, OutputLengthFollowsTheWholeBlocks) {
 
 // Each early failure with the reason the run hands the host. The source is checked before the
 // destination's folder, and the folder before the destination's extension.
-TEST_F(ConversionRunTest, EarlyFailuresLeaveTheWindowOpenAndTheGaugeAlone) {
+TEST_F(ConversionRunTest, EarlyFailuresLeaveTheGaugeAlone) {
     const std::string source = dir / "in.s12";
     WriteFile(source, std::string(2048, '\xFF'));
     const std::string other = dir / "in.dat";  // a source that may be given as a destination
@@ -152,7 +143,6 @@ TEST_F(ConversionRunTest, EarlyFailuresLeaveTheWindowOpenAndTheGaugeAlone) {
         host = RecordingHost();
         host.source = c.source;
         host.dest = c.dest;
-        host.argument_count = 1;
         EXPECT_EQ(Run(), c.outcome) << c.name;
         EXPECT_EQ(host.Messages(), std::vector<std::string>{c.message}) << c.name;
         ASSERT_EQ(host.reasons.size(), 1u) << c.name;
@@ -162,7 +152,6 @@ TEST_F(ConversionRunTest, EarlyFailuresLeaveTheWindowOpenAndTheGaugeAlone) {
         EXPECT_FALSE(host.reasons[0].empty()) << c.name;
         EXPECT_EQ(host.dest, c.dest_after) << c.name;
         EXPECT_EQ(host.gauge_max, 100u) << c.name;
-        for (const std::string& event : host.events) EXPECT_NE(event, "close") << c.name;
         EXPECT_FALSE(std::filesystem::exists(dir / "out.txt")) << c.name;
     }
     EXPECT_EQ(ReadFile(source), std::string(2048, '\xFF'));
@@ -210,7 +199,6 @@ TEST_F(ConversionRunTest, DevicesAreRefusedAsDestinationsAndTheNullDeviceDiscard
         host = RecordingHost();
         host.source = source;
         host.dest = c.dest;
-        host.argument_count = 1;
         EXPECT_EQ(Run(), RunOutcome::kDestNotCreated) << c.dest;
         EXPECT_EQ(host.Messages(), std::vector<std::string>{kDestWrong}) << c.dest;
         EXPECT_EQ(host.reasons, std::vector<std::string>{c.reason}) << c.dest;
@@ -259,7 +247,7 @@ TEST_F(ConversionRunTest, DestinationThatIsTheSourceUnderAnyNameIsRefused) {
             host = RecordingHost();
             host.source = source;
             host.dest = dest;
-            EXPECT_EQ(Button1Click(host, converter, *layer), RunOutcome::kDestNotCreated)
+            EXPECT_EQ(RunConversion(host, converter, *layer), RunOutcome::kDestNotCreated)
                 << layer_name << ": " << dest;
             EXPECT_EQ(host.Messages(), std::vector<std::string>{kDestWrong})
                 << layer_name << ": " << dest;
@@ -328,7 +316,7 @@ TEST_F(ConversionRunTest, FilesAreReleasedOnlyAfterTheFailureMessage) {
         WriteFile(host.source, std::string(3 * 2048, '\xFF'));
         std::vector<int> open_at_message;
         host.on_message = [&](const RunMessage&) { open_at_message.push_back(files.OpenFiles()); };
-        EXPECT_EQ(Button1Click(host, maybe_throwing, files), c.outcome) << c.name;
+        EXPECT_EQ(RunConversion(host, maybe_throwing, files), c.outcome) << c.name;
         EXPECT_EQ(open_at_message, std::vector<int>{c.open_at_message}) << c.name;
         EXPECT_EQ(files.OpenFiles(), 0) << c.name;
     }
@@ -399,7 +387,6 @@ TEST_F(ConversionRunTest, SourceThatCannotBeOpenedEscapesTheRun) {
 TEST_F(ConversionRunTest, ShortBlockIsAFailureAfterWhichTheGaugeStays) {
     host.source = dir / "in.s12";
     host.dest = dir / "out.txt";
-    host.argument_count = 2;
     WriteFile(host.source, std::string(3 * 2048, '\xFF'));
     // Cut after the blocks were counted, as the run reads its first chunk.
     FaultyFileLayer files(HostFileLayer());
@@ -408,11 +395,11 @@ TEST_F(ConversionRunTest, ShortBlockIsAFailureAfterWhichTheGaugeStays) {
         if (operation != "ReadBlock" || std::exchange(cut, true)) return;
         ASSERT_EQ(::truncate(host.source.c_str(), 2048 + 100), 0);
     };
-    EXPECT_EQ(Button1Click(host, converter, files), RunOutcome::kMainPhaseFailed);
+    EXPECT_EQ(RunConversion(host, converter, files), RunOutcome::kMainPhaseFailed);
     EXPECT_EQ(host.Messages(), std::vector<std::string>{kFailed});
     EXPECT_EQ(host.reasons,
               std::vector<std::string>{"became shorter during the run; 1 of 3 blocks converted"});
-    EXPECT_EQ(host.events.back(), "close");
+    EXPECT_EQ(host.events.back(), kFailed);
     EXPECT_EQ(host.gauge_max, 3u);
     EXPECT_EQ(host.gauge_position, 2u);
     std::string rows;
@@ -437,7 +424,7 @@ TEST_F(ConversionRunTest, ErrorOfTheConverterIsReportedLikeAFileError) {
     WriteFile(host.source, std::string(2048, '\xFF'));
     // Call 1 writes the opening lines, call 2 converts the first block.
     testing_support::ThrowingConverter broken(std::make_unique<calls::CallConverter>(), 2, true);
-    EXPECT_EQ(Button1Click(host, broken, HostFileLayer()), RunOutcome::kMainPhaseFailed);
+    EXPECT_EQ(RunConversion(host, broken, HostFileLayer()), RunOutcome::kMainPhaseFailed);
     EXPECT_EQ(host.Messages(), std::vector<std::string>{kFailed});
     EXPECT_EQ(ReadFile(host.dest), Opening());
 }

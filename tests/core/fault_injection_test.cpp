@@ -116,7 +116,6 @@ protected:
         host_.source = stream_ ? std::string(StandardStreamLayer::kStreamName) : source_name_;
         if (stream_) ASSERT_EQ(::lseek(input_, 0, SEEK_SET), 0);
         host_.dest = dest_name_;
-        host_.argument_count = 1;
         host_.table_layout = kind_ == ConverterKind::kMeterTable;
         WriteFile(dest_name_, kPreviousDest);
     }
@@ -130,18 +129,16 @@ protected:
         ASSERT_EQ(::stat(source_name_.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, 0640u) << where;
         EXPECT_EQ(host_.dest, dest_name_) << where;  // EditDest unchanged
-        ASSERT_FALSE(host_.events.empty());
-        EXPECT_EQ(host_.events.front(), "pending cleared") << where;
     }
 
-    // A failure in the main phase: "Ошибка !!!", the batch close, the gauge where the run
-    // stopped, and a destination holding exactly what was written before the failure.
-    // `position`: the gauge's last position; by default at the last block read.
+    // A failure in the main phase: "Ошибка !!!" as the run's last call to its host, the gauge
+    // where the run stopped, and a destination holding exactly what was written before the
+    // failure. `position`: the gauge's last position; by default at the last block read.
     void CheckMainPhaseFailure(const std::string& where, int cause_code,
                                std::optional<std::uint64_t> position = std::nullopt) {
         EXPECT_EQ(host_.Messages(), std::vector<std::string>{kFailed}) << where;
         EXPECT_EQ(host_.cause_codes, std::vector<int>{cause_code}) << where;
-        EXPECT_EQ(host_.events.back(), "close") << where;
+        EXPECT_EQ(host_.events.back(), kFailed) << where;
         bool counted = false;
         for (const std::string& operation : layer_->Log()) counted |= operation == "BlockCount";
         if (cause_code != -1 && layer_->Log().back() == "BlockCount") counted = false;
@@ -157,7 +154,7 @@ protected:
 
     void CheckSuccess(const std::string& where) {
         EXPECT_EQ(host_.Messages(), std::vector<std::string>{kDone}) << where;
-        EXPECT_EQ(host_.events.back(), "close") << where;
+        EXPECT_EQ(host_.events.back(), "gauge max 0") << where;
         EXPECT_EQ(host_.gauge_max, 0u) << where;
         EXPECT_EQ(host_.gauge_position, 0u) << where;
         EXPECT_TRUE(ReadFile(dest_name_) == correct_) << where;
@@ -201,7 +198,7 @@ TEST_P(FaultInjectionTest, EveryFileOperationFailsInTurn) {
             RunOutcome outcome = RunOutcome::kSucceeded;
             int escaped = 0;
             try {
-                outcome = Button1Click(host_, *converter, *layer_);
+                outcome = RunConversion(host_, *converter, *layer_);
             } catch (const IoError& error) {
                 escaped = error.code().value();
             }
@@ -243,9 +240,7 @@ TEST_P(FaultInjectionTest, EveryFileOperationFailsInTurn) {
                 CheckMainPhaseFailure(where + " " + failed, code, position);
                 continue;
             }
-            // Runs that end before the main phase: no batch close, gauge and destination
-            // untouched.
-            EXPECT_NE(host_.events.back(), "close") << where;
+            // Runs that end before the main phase: gauge and destination untouched.
             EXPECT_EQ(host_.gauge_max, 100u) << where;
             EXPECT_EQ(host_.gauge_position, 0u) << where;
             EXPECT_EQ(ReadFile(dest_name_), kPreviousDest) << where;
@@ -270,7 +265,7 @@ TEST_P(FaultInjectionTest, ConverterErrorAtEachCall) {
             ThrowingConverter converter(MakeConverter(kind_), m, standard_error);
             const int descriptors = OpenDescriptors();
             layer_->Arm(FaultyFileLayer::Mode::kNone);
-            const RunOutcome outcome = Button1Click(host_, converter, *layer_);
+            const RunOutcome outcome = RunConversion(host_, converter, *layer_);
             CheckAlways(where, descriptors);
             if (!converter.Threw()) {
                 CheckSuccess(where);
@@ -314,7 +309,7 @@ TEST_P(FaultInjectionTest, SystemWriteFailsAtEveryDestinationSize) {
         RunOutcome outcome;
         {
             FileSizeLimit size_limit(limit);
-            outcome = Button1Click(host_, *converter, *layer_);
+            outcome = RunConversion(host_, *converter, *layer_);
         }
         CheckAlways(where, descriptors);
         if (limit == correct_.size()) {
@@ -326,7 +321,7 @@ TEST_P(FaultInjectionTest, SystemWriteFailsAtEveryDestinationSize) {
         EXPECT_EQ(outcome, RunOutcome::kMainPhaseFailed) << where;
         EXPECT_EQ(host_.Messages(), std::vector<std::string>{kFailed}) << where;
         EXPECT_EQ(host_.cause_codes, std::vector<int>{EFBIG}) << where;
-        EXPECT_EQ(host_.events.back(), "close") << where;
+        EXPECT_EQ(host_.events.back(), kFailed) << where;
         std::uint64_t passing_block = 0;  // 0: the opening lines
         while (passing_block < static_cast<std::uint64_t>(blocks_) &&
                block_ends[passing_block] <= limit) {
@@ -366,18 +361,16 @@ TEST(FaultInjectionFullPath, FailedFullPathOfTheDerivedDestination) {
         RecordingHost host;
         host.source = source;
         host.dest = "bare.txt";
-        host.argument_count = 1;
         calls::CallConverter converter;
         layer.Arm(FaultyFileLayer::Mode::kOnlyNth, n, EIO);
         int escaped = 0;
         try {
-            EXPECT_EQ(Button1Click(host, converter, layer), RunOutcome::kDestFolderWrong);
+            EXPECT_EQ(RunConversion(host, converter, layer), RunOutcome::kDestFolderWrong);
         } catch (const IoError& error) {
             escaped = error.code().value();
         }
         EXPECT_EQ(host.Messages(), std::vector<std::string>{kFolderWrong}) << n;
         EXPECT_EQ(layer.OpenFiles(), 0);
-        EXPECT_NE(host.events.back(), "close");
         if (layer.Injected() == 0) {
             EXPECT_EQ(host.dest, dir / "in.txt");
             break;

@@ -35,7 +35,6 @@ protected:
         host = RecordingHost();
         host.source = dir / "in.s12";
         host.dest = dir / "out.txt";
-        host.argument_count = 1;
         host.table_layout = kind == ConverterKind::kMeterTable;
         source = testing_support::SampleSource(kind, blocks, 0);
         WriteFile(host.source, source);
@@ -106,7 +105,7 @@ TEST_F(SourceChangeTest, SourceExtendedDuringTheRunIsConvertedUpToTheCountedBloc
                 ASSERT_TRUE(file.flush());
             };
             auto converter = testing_support::MakeConverter(kind);
-            EXPECT_EQ(Button1Click(host, *converter, HostFileLayer()), RunOutcome::kSucceeded)
+            EXPECT_EQ(RunConversion(host, *converter, HostFileLayer()), RunOutcome::kSucceeded)
                 << where;
             EXPECT_EQ(host.Messages(), std::vector<std::string>{kDone}) << where;
             EXPECT_TRUE(ReadFile(host.dest) == CorrectOutput(kind, source)) << where;

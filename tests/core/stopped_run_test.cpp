@@ -38,7 +38,6 @@ TEST(StoppedRun, StopsBeforeTheNextChunkWithWhatWasConverted) {
             RecordingHost host;
             host.source = dir / "in.s12";
             host.dest = dir / "out.txt";
-            host.argument_count = 1;
             host.table_layout = kind == ConverterKind::kMeterTable;
             host.stop_requested = stop_after == 0;
             host.on_gauge_position = [&](std::uint64_t k) {
@@ -49,7 +48,7 @@ TEST(StoppedRun, StopsBeforeTheNextChunkWithWhatWasConverted) {
             RunCounts counts;
             const std::string where = std::string(KindName(kind)) + ", stopped after " +
                                       std::to_string(stop_after) + " blocks";
-            EXPECT_EQ(Button1Click(host, *converter, files, &counts), RunOutcome::kInterrupted)
+            EXPECT_EQ(RunConversion(host, *converter, files, &counts), RunOutcome::kInterrupted)
                 << where;
             // Whole chunks: those written when the stop was asked, and at most the two that the
             // other thread may have begun by then.
@@ -59,7 +58,6 @@ TEST(StoppedRun, StopsBeforeTheNextChunkWithWhatWasConverted) {
             EXPECT_EQ(counts.total_blocks, blocks) << where;
             EXPECT_TRUE(host.Messages().empty()) << where;
             EXPECT_EQ(files.OpenFiles(), 0) << where;
-            EXPECT_EQ(host.events.back(), "close") << where;
             const std::size_t size = BlockSizeOf(kind);
             EXPECT_EQ(ReadFile(host.dest),
                       CorrectOutput(kind, source.substr(0, counts.blocks * size), false))
@@ -82,7 +80,7 @@ TEST(StoppedRun, AStopDuringTheOnlyChunkEndsTheRunAfterIt) {
     };
     auto converter = MakeConverter(ConverterKind::kCalls);
     RunCounts counts;
-    EXPECT_EQ(Button1Click(host, *converter, HostFileLayer(), &counts), RunOutcome::kInterrupted);
+    EXPECT_EQ(RunConversion(host, *converter, HostFileLayer(), &counts), RunOutcome::kInterrupted);
     EXPECT_EQ(counts.blocks, 5u);
     EXPECT_TRUE(host.Messages().empty());
     EXPECT_EQ(ReadFile(host.dest), CorrectOutput(ConverterKind::kCalls, source, false));
@@ -98,7 +96,7 @@ TEST(StoppedRun, AFailedCloseOfAStoppedRunIsReported) {
     auto converter = MakeConverter(ConverterKind::kCalls);
     FaultyFileLayer files(HostFileLayer());
     files.FailNthCall("Close", 2, 28);  // the destination's, after the source's
-    EXPECT_EQ(Button1Click(host, *converter, files), RunOutcome::kMainPhaseFailed);
+    EXPECT_EQ(RunConversion(host, *converter, files), RunOutcome::kMainPhaseFailed);
     EXPECT_EQ(host.Messages(), std::vector<std::string>{testing_support::kFailed});
     EXPECT_EQ(files.OpenFiles(), 0);
 }
@@ -158,7 +156,7 @@ TEST(StoppedRun, AStreamThatEndsWithAStopRequestIsInterrupted) {
     StreamEndedByTheStop files(host);
     auto converter = MakeConverter(ConverterKind::kCalls);
     RunCounts counts;
-    EXPECT_EQ(Button1Click(host, *converter, files, &counts), RunOutcome::kInterrupted);
+    EXPECT_EQ(RunConversion(host, *converter, files, &counts), RunOutcome::kInterrupted);
     EXPECT_EQ(counts.blocks, 2u);
     EXPECT_TRUE(host.Messages().empty());
 }

@@ -29,16 +29,9 @@ using testing_support::TempDir;
 using testing_support::WriteFile;
 using Events = std::vector<std::string>;
 
-int converter_starts = 0;
-void CountStart() {
-    ++converter_starts;
-    calls::InitCallConverter();
-}
-
-// orvane800's data, with a start-up step that counts its calls, and the layout menu on request.
+// orvane800's data, with the layout menu on request.
 WindowProgram Program(bool format_menu = false) {
     WindowProgram program = Orvane800Program();
-    program.init_converter = CountStart;
     program.has_format_menu = format_menu;
     return program;
 }
@@ -79,10 +72,8 @@ protected:
     std::unique_ptr<TForm1> form;
 };
 
-TEST_F(FormTest, FormCreateRunsTheStartUpStepAndEmptiesTheFields) {
-    converter_starts = 0;
+TEST_F(FormTest, FormCreateEmptiesTheFields) {
     TForm1& made = Make({});
-    EXPECT_EQ(converter_starts, 1);
     EXPECT_EQ(view.source_text, "");
     EXPECT_EQ(view.dest_text, "");
     EXPECT_TRUE(made.RunPending());
@@ -212,6 +203,67 @@ TEST_F(FormTest, RunOutcomesBatchCloseAndExitStatus) {
         EXPECT_EQ(*(box - 1), "drop input");
         EXPECT_EQ(view.events.back(), "drop input");
         EXPECT_EQ(made.ExitStatus(), c.message == kDone ? 0 : 1);
+    }
+}
+
+// The form, not the run, decides about the window: the pending unattended run is cleared
+// before the run's first call to the view, and the unattended close comes after the run's last
+// message and gauge step, with both files released; a stopped run closes the window and then
+// ends the program. An early failure, or a run started by the button, leaves the window open.
+TEST_F(FormTest, TheFormClearsThePendingRunBeforeARunAndClosesTheWindowAfterIt) {
+    const std::string in = Sample("A0001.s12", 2);
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;  // none: the button starts the run
+        const char* fail_operation;          // nullptr: none
+        bool stop;                           // requested during the first block's read
+        bool closes;
+    };
+    const std::vector<Case> cases = {
+        {"success", {in, dir / "out.txt"}, nullptr, false, true},
+        {"main phase failed", {in, dir / "out.txt"}, "ReadBlock", false, true},
+        {"stopped", {in, dir / "out.txt"}, nullptr, true, true},
+        {"destination folder wrong", {in}, nullptr, false, false},
+        {"started by the button", {}, nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view = RecordingView();
+        StopRequest stop;
+        TForm1& made = Make(c.arguments);
+        made.SetStopRequest(&stop);
+        if (c.fail_operation != nullptr) files.FailNthCall(c.fail_operation, 1, EIO);
+        files.on_operation = [&](const std::string& operation) {
+            if (c.stop && operation == "ReadBlock") stop.Request(15);
+        };
+        bool started = false;  // the run made its first call to the view
+        bool pending_at_start = true;
+        int open_at_close = -1;
+        view.on_event = [&](const std::string& event) {
+            if (event.rfind("repaint ", 0) == 0) return;
+            if (!started) pending_at_start = made.RunPending();
+            started = true;
+            if (event == "close") open_at_close = files.OpenFiles();
+        };
+        made.FirstShown();
+        if (c.arguments.empty()) {
+            EXPECT_TRUE(made.RunPending());
+            view.source_text = in;
+            view.dest_text = dir / "out.txt";
+            made.Button1Click();
+        }
+        files.on_operation = nullptr;
+        view.on_event = nullptr;
+        ASSERT_TRUE(started);
+        EXPECT_FALSE(pending_at_start);
+        EXPECT_FALSE(made.RunPending());
+        EXPECT_EQ(std::count(view.events.begin(), view.events.end(), "close"), c.closes ? 1 : 0);
+        const auto close = std::find(view.events.begin(), view.events.end(), "close");
+        if (close == view.events.end()) continue;
+        EXPECT_EQ(open_at_close, 0);
+        // Nothing of the run after the close: only the form's own end of the run.
+        const Events after(close + 1, view.events.end());
+        EXPECT_EQ(after, c.stop ? Events{"end"} : Events{"drop input"});
     }
 }
 

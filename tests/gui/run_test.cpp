@@ -9,8 +9,8 @@
 
 #include "gui_fixture.h"
 #include "gui_support.h"
+#include "shell/form/error_report.h"
 #include "shell/run/conversion_run.h"
-#include "shell/run/error_report.h"
 #include "shell/window/gauge.h"
 #include "support/test_support.h"
 

@@ -54,6 +54,16 @@ planted=(
     'answers|"shell/run/file_layer.h"'
     'calls|"answers/meter_diff.h"'
     'shell/console|"answers/call_totals.h"'
+    'shell/run|"shell/process/utf8_process.h"'
+    'shell/files|"shell/process/standard_descriptors.h"'
+    'shell/workbook|"shell/process/utf8_process.h"'
+    'shell/form|"shell/process/standard_descriptors.h"'
+    'shell/process|"shell/console/console_host.h"'
+    'shell/process|"shell/form/form1.h"'
+    'shell/process|"shell/window/gauge.h"'
+    'shell/process|"calls/call_converter.h"'
+    'shell/process|<QString>'
+    'shell/process|<xlsxwriter.h>'
 )
 status=0
 for plant in "${planted[@]}"; do

@@ -137,7 +137,7 @@ std::string CoreOutput(int file_type, FileLayer& files, const std::string& sourc
     host.source = source;
     host.dest = dest;
     host.table_layout = table_layout;
-    if (Button1Click(host, converter, files) != RunOutcome::kSucceeded) {
+    if (RunConversion(host, converter, files) != RunOutcome::kSucceeded) {
         throw std::runtime_error("the core run failed");
     }
     return ReadFile(dest);

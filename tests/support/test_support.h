@@ -51,7 +51,7 @@ inline const std::string kFailed = std::string("message error ") + run_text::kFa
 inline const std::string kDone = std::string("message information ") + run_text::kDone;
 
 // One thing the run did to its host, as text: "message error <text>", "gauge max 3",
-// "gauge position 1", "close", "dest <name>", "pending cleared", "layout read".
+// "gauge position 1", "dest <name>", "layout read".
 using Events = std::vector<std::string>;
 
 class RecordingHost : public RunHost {
@@ -59,7 +59,6 @@ public:
     std::string source;
     std::string dest;
     bool table_layout = false;
-    int argument_count = 0;
     Events events;
     std::uint64_t gauge_max = 100;
     std::uint64_t gauge_position = 0;
@@ -73,7 +72,6 @@ public:
     // What StopRequested answers.
     bool stop_requested = false;
 
-    void ClearRunPending() override { events.push_back("pending cleared"); }
     std::string SourceName() override { return source; }
     std::string DestName() override { return dest; }
     void SetDestName(const std::string& name) override {
@@ -95,8 +93,6 @@ public:
         events.push_back("layout read");
         return table_layout;
     }
-    int ArgumentCount() override { return argument_count; }
-    void CloseMainWindow() override { events.push_back("close"); }
     bool StopRequested() override { return stop_requested; }
 
     // The messages alone, in order.

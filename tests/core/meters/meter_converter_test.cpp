@@ -38,7 +38,7 @@ protected:
         host_.dest = dir_ / "meters.txt";
         host_.table_layout = table;
         host_.events.clear();
-        EXPECT_EQ(Button1Click(host_, converter_, HostFileLayer()), RunOutcome::kSucceeded);
+        EXPECT_EQ(RunConversion(host_, converter_, HostFileLayer()), RunOutcome::kSucceeded);
         return ReadFile(host_.dest);
     }
 

@@ -130,7 +130,7 @@ TEST(ConsoleProgress, TheRunsMessagesStartOnACleanLine) {
         ConsoleProgress progress(err, milliseconds(0));
         ConsoleHost host(dir / "in.s12", dir / dest, {}, err, &progress);
         calls::CallConverter converter;
-        Button1Click(host, converter, HostFileLayer());
+        RunConversion(host, converter, HostFileLayer());
         const std::string text = err.str();
         if (std::string(dest) == "out.txt") {
             EXPECT_EQ(text, Bar(20, " 50") + Bar(40, "100") + kCleared +

@@ -71,22 +71,21 @@ TEST(SourceCheck, ShowsTheFirstBytesOnceAsTheyAreRead) {
     EXPECT_EQ(check.TakeWarning(), nullptr);
 }
 
-// At positions: only a read from the first block shows, whatever came before it.
-TEST(SourceCheck, AtPositionsTheReadOfTheFirstBlockShows) {
+// Chunks read with ReadBlocks show the first bytes as single blocks do.
+TEST(SourceCheck, ChunksReadShowTheFirstBytes) {
     TempDir dir;
     const std::string bytes = Source(6);
     WriteFile(dir / "in.s12", bytes);
-    Looks at_positions;
-    SourceCheck check(at_positions.type, false, HostFileLayerForOneRun());
-    auto read_at = check.Files().OpenBlockFile(dir / "in.s12", kBlock);
-    if (!read_at->ReadsAtPositions()) GTEST_SKIP() << "this system's layer reads no positions";
+    Looks chunks;
+    SourceCheck check(chunks.type, false, HostFileLayer());
+    auto file = check.Files().OpenBlockFile(dir / "in.s12", kBlock);
+    ASSERT_EQ(file->BlockCount(), 6u);
     std::vector<std::uint8_t> chunk(4 * kBlock);
-    EXPECT_EQ(read_at->ReadBlocksAt(2, 4, chunk.data()), 4u);
-    EXPECT_TRUE(at_positions.shown->empty());
-    EXPECT_EQ(read_at->ReadBlocksAt(0, 2, chunk.data()), 2u);
-    read_at->Close();
-    ASSERT_EQ(at_positions.shown->size(), 1u);
-    EXPECT_EQ((*at_positions.shown)[0], bytes.substr(0, 2 * kBlock));
+    EXPECT_EQ(file->ReadBlocks(chunk.data(), 4), 4u);
+    EXPECT_EQ(file->ReadBlocks(chunk.data(), 4), 2u);
+    file->Close();
+    ASSERT_EQ(chunks.shown->size(), 1u);
+    EXPECT_EQ((*chunks.shown)[0], bytes.substr(0, kShown));
 }
 
 TEST(SourceCheck, AShortSourceShowsWhatWasReadAtItsCloseAndAnEmptyOneNothing) {

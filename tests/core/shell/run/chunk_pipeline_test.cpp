@@ -195,7 +195,7 @@ TEST_F(ChunkPipelineTest, OutputGaugeAndCountsAreThoseOfARunOnOneThread) {
             Prepare(kind, blocks);
             ChunkFaultLayer files;
             auto converter = testing_support::MakeConverter(kind);
-            EXPECT_EQ(Button1Click(host, *converter, files, &counts), RunOutcome::kSucceeded)
+            EXPECT_EQ(RunConversion(host, *converter, files, &counts), RunOutcome::kSucceeded)
                 << where;
             EXPECT_EQ(host.Messages(), std::vector<std::string>{kDone}) << where;
             EXPECT_TRUE(ReadFile(host.dest) == CorrectOutput(kind, source)) << where;
@@ -250,7 +250,7 @@ TEST_F(ChunkPipelineTest, AFailedOrShortReadEndsTheRunAfterTheBlocksBeforeIt) {
             files.fail_read_at = c.fail_read_at;
             files.short_from = c.short_from;
             auto converter = testing_support::MakeConverter(kind);
-            EXPECT_EQ(Button1Click(host, *converter, files, &counts), RunOutcome::kMainPhaseFailed)
+            EXPECT_EQ(RunConversion(host, *converter, files, &counts), RunOutcome::kMainPhaseFailed)
                 << where;
             EXPECT_EQ(host.Messages(), std::vector<std::string>{kFailed}) << where;
             const std::string reason = c.short_from != kNone
@@ -277,7 +277,7 @@ TEST_F(ChunkPipelineTest, AFailedWriteEndsTheRunAfterTheChunksBeforeIt) {
             ChunkFaultLayer files;
             files.fail_write = failing;
             auto converter = testing_support::MakeConverter(kind);
-            EXPECT_EQ(Button1Click(host, *converter, files, &counts), RunOutcome::kMainPhaseFailed)
+            EXPECT_EQ(RunConversion(host, *converter, files, &counts), RunOutcome::kMainPhaseFailed)
                 << where;
             EXPECT_EQ(host.Messages(), std::vector<std::string>{kFailed}) << where;
             EXPECT_EQ(
@@ -322,7 +322,7 @@ TEST_F(ChunkPipelineTest, AStopRequestEndsTheRunAfterTheChunksBegun) {
         StoppingHost stopping(files);
         static_cast<RecordingHost&>(stopping) = host;
         auto converter = testing_support::MakeConverter(kind);
-        EXPECT_EQ(Button1Click(stopping, *converter, files, &counts), RunOutcome::kInterrupted)
+        EXPECT_EQ(RunConversion(stopping, *converter, files, &counts), RunOutcome::kInterrupted)
             << KindName(kind);
         EXPECT_TRUE(stopping.Messages().empty()) << KindName(kind);
         // Whole chunks: the first, and those that the second thread had begun.
@@ -353,7 +353,7 @@ TEST_F(ChunkPipelineTest, ASourceCutDuringTheRunKeepsTheBlocksReadBeforeTheCut) 
             files.Release();
         };
         auto converter = testing_support::MakeConverter(kind);
-        EXPECT_EQ(Button1Click(host, *converter, files, &counts), RunOutcome::kMainPhaseFailed)
+        EXPECT_EQ(RunConversion(host, *converter, files, &counts), RunOutcome::kMainPhaseFailed)
             << KindName(kind);
         // The second chunk, read after the cut, ends at it.
         const std::uint64_t converted = counts.blocks;
@@ -427,7 +427,7 @@ TEST_F(ChunkPipelineTest, AConverterThatThrowsCountsOnlyTheBlocksBeforeIt) {
             ChunkFaultLayer files;
             BreakingConverter converter(testing_support::MakeConverter(kind),
                                         source.substr(broken * size, size));
-            EXPECT_EQ(Button1Click(host, converter, files, &counts), RunOutcome::kMainPhaseFailed)
+            EXPECT_EQ(RunConversion(host, converter, files, &counts), RunOutcome::kMainPhaseFailed)
                 << where;
             EXPECT_EQ(host.Messages(), std::vector<std::string>{kFailed}) << where;
             EXPECT_EQ(host.reasons, std::vector<std::string>{"converter broke"}) << where;
@@ -524,7 +524,7 @@ TEST_F(ChunkPipelineTest, AHostThatThrowsStopsBothThreads) {
                 testing_support::MakeConverter(kind),
                 broken == kNone ? std::string(size, '\xAB') : source.substr(broken * size, size),
                 [&files] { files.Release(); });
-            EXPECT_EQ(Button1Click(throwing, converter, files, &counts),
+            EXPECT_EQ(RunConversion(throwing, converter, files, &counts),
                       RunOutcome::kMainPhaseFailed)
                 << where;
             EXPECT_EQ(throwing.Messages(), std::vector<std::string>{kFailed}) << where;
@@ -619,7 +619,7 @@ TEST(ChunkPipelineForms, EveryFormIsByteIdenticalToOneBlockAtATime) {
                 host.table_layout = layout.table_layout;
                 std::unique_ptr<BlockConverter> converter = form.make();
                 RunCounts counts;
-                EXPECT_EQ(Button1Click(host, *converter, streams, &counts), RunOutcome::kSucceeded)
+                EXPECT_EQ(RunConversion(host, *converter, streams, &counts), RunOutcome::kSucceeded)
                     << where;
                 ::close(input);
                 EXPECT_EQ(counts.blocks, blocks) << where;

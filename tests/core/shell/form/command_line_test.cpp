@@ -1,4 +1,4 @@
-#include "shell/run/command_line.h"
+#include "shell/form/command_line.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "shell/files/utf8_process.h"
+#include "shell/process/utf8_process.h"
 
 #if defined(_WIN32)
 #include <windows.h>

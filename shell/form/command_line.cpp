@@ -1,4 +1,4 @@
-#include "shell/run/command_line.h"
+#include "shell/form/command_line.h"
 
 #include "shell/run/file_names.h"
 

@@ -1,4 +1,4 @@
-#include "shell/run/error_report.h"
+#include "shell/form/error_report.h"
 
 std::string ErrorReportText(std::string_view message) {
     std::string text(message);

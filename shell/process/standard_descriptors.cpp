@@ -1,4 +1,4 @@
-#include "shell/files/standard_descriptors.h"
+#include "shell/process/standard_descriptors.h"
 
 #include <atomic>
 
