@@ -77,6 +77,14 @@ public:
     void Work(BlockConverter& converter, bool hosts) EXCLUDES(read_mutex_, mutex_) {
         std::vector<std::uint8_t> in(kChunkBlocks * block_size_);
         ChunkLines out(kChunkBlocks * LineWriter::kMaxRoom);
+        // However the run's thread leaves, the second thread no longer waits for its questions.
+        struct Leaving {
+            ChunkPipeline* run;
+            ~Leaving() {
+                if (run != nullptr) run->RunThreadLeft();
+            }
+        } leaving{hosts ? this : nullptr};
+        std::uint64_t asks_seen = 0;  // on the second thread: the host's answers it has taken
         for (;;) {
             if (hosts) {
                 ReportGauge(Written());
@@ -85,6 +93,8 @@ public:
                 // requested, or after the host threw.
                 GuardedLock lock(mutex_);
                 AskHost();
+            } else if (!WaitForAnAnswer(asks_seen)) {
+                return;
             }
             ChunkResult result;
             {
@@ -128,6 +138,7 @@ public:
     void Stop() EXCLUDES(mutex_) {
         GuardedLock lock(mutex_);
         stopped_ = true;
+        turn_changed_.notify_all();
     }
     bool Stopped() EXCLUDES(mutex_) {
         GuardedLock lock(mutex_);
@@ -151,8 +162,29 @@ private:
             if (host_.StopRequested()) stopped_ = true;
         } catch (...) {
             stopped_ = true;
+            turn_changed_.notify_all();
             throw;
         }
+        ++asks_;
+        turn_changed_.notify_all();
+    }
+
+    // On the second thread, before it takes a chunk: waits until the host has been asked since
+    // its last chunk was taken, so that no chunk begins after a stop was requested however far
+    // the run's thread lags behind (also before the first chunk). False when the run has ended.
+    bool WaitForAnAnswer(std::uint64_t& asks_seen) EXCLUDES(mutex_) {
+        GuardedLock lock(mutex_);
+        lock.Wait(turn_changed_, [&]() NO_THREAD_SAFETY_ANALYSIS {
+            return asks_ > asks_seen || run_thread_left_ || stopped_ || failure_;
+        });
+        if (stopped_ || failure_) return false;
+        asks_seen = asks_;
+        return true;
+    }
+    void RunThreadLeft() EXCLUDES(mutex_) {
+        GuardedLock lock(mutex_);
+        run_thread_left_ = true;
+        turn_changed_.notify_all();
     }
 
     bool Ended() EXCLUDES(mutex_) {
@@ -271,6 +303,8 @@ private:
     std::uint64_t turn_ GUARDED_BY(mutex_) = 0;     // the chunk whose lines are written next
     std::uint64_t written_ GUARDED_BY(mutex_) = 0;  // blocks whose lines are written, in order
     bool stopped_ GUARDED_BY(mutex_) = false;
+    std::uint64_t asks_ GUARDED_BY(mutex_) = 0;  // the host's answers to StopRequested so far
+    bool run_thread_left_ GUARDED_BY(mutex_) = false;
     // The first failure in the order of the chunks.
     std::exception_ptr failure_ GUARDED_BY(mutex_);
     std::uint64_t failure_position_ GUARDED_BY(mutex_) = 0;
