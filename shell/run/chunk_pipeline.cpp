@@ -318,7 +318,8 @@ private:
 void ConvertInChunks(RunHost& host, BlockConverter& converter, BlockFile& source, TextFile& dest,
                      std::uint64_t blocks, std::uint64_t& converted) {
     ChunkPipeline run(host, source, dest, converter.BlockSize(), blocks);
-    const std::unique_ptr<BlockConverter> twin = converter.Twin();
+    const std::unique_ptr<BlockConverter> twin =
+        host.SecondThreadAllowed() ? converter.Twin() : nullptr;
     std::thread helper;
     if (twin) {
         try {

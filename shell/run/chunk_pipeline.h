@@ -20,8 +20,9 @@ inline constexpr std::size_t kChunkBlocks = 256;
 
 // Converts the blocks of `source` into `dest`: the `blocks` it counted, or with
 // BlockFile::kUnknownBlockCount (a stream) every block until it ends. `converter` converts on
-// the calling thread and its Twin, when it has one, on a second thread (without a twin, or where
-// no second thread can be started, the calling thread converts every chunk itself); each is told
+// the calling thread and its Twin, when it has one, on a second thread (without a twin, for a
+// host that allows no second thread, or where none can be started, the calling thread converts
+// every chunk itself); each is told
 // the first block of its chunk (BeginChunk), and the twin's counts are added to the converter's
 // at the end. Only the calling thread calls the host: SetGaugePosition with 1, 2, ... as the
 // blocks before each position are written, StopRequested before each chunk that it begins (and

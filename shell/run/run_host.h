@@ -31,6 +31,9 @@ public:
     // True when a destination whose name holds a control character is refused (a window,
     // whose fields cannot show one); a console takes any name the system takes.
     virtual bool RefusesControlCharacters() { return false; }
+    // False when the run is to convert on the calling thread alone: a batch whose jobs already
+    // keep every processor busy, where a second thread for each would only add work.
+    virtual bool SecondThreadAllowed() { return true; }
     // The request behind StopRequested, when the host has one, so that the run's files can
     // watch it while they wait for a reader (TextFile::WatchStop); null when there is none.
     virtual const StopRequest* Stop() { return nullptr; }

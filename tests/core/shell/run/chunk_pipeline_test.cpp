@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -19,6 +20,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "calls/call_csv_converter.h"
@@ -548,6 +550,75 @@ TEST_F(ChunkPipelineTest, AHostThatThrowsStopsBothThreads) {
                         CorrectOutput(kind, Head(kind, counts.blocks), false))
                 << where;
         }
+    }
+}
+
+// A converter that notes each thread it converts on and each twin asked of it.
+class ThreadNotingConverter final : public BlockConverter {
+public:
+    struct Notes {
+        std::mutex mutex;
+        std::vector<std::thread::id> threads;
+        int twins = 0;
+    };
+    ThreadNotingConverter(std::unique_ptr<BlockConverter> inner, Notes& notes)
+        : inner_(std::move(inner)), notes_(notes) {}
+
+    std::size_t BlockSize() const override { return inner_->BlockSize(); }
+    bool OpeningLinesAfterBlockCount() const override {
+        return inner_->OpeningLinesAfterBlockCount();
+    }
+    void WriteOpeningLines(LineWriter& out, LayoutChoice& layout) override {
+        inner_->WriteOpeningLines(out, layout);
+    }
+    void ConvertBlock(std::uint8_t* block, LineWriter& out) override {
+        {
+            std::lock_guard lock(notes_.mutex);
+            const std::thread::id me = std::this_thread::get_id();
+            if (std::find(notes_.threads.begin(), notes_.threads.end(), me) ==
+                notes_.threads.end()) {
+                notes_.threads.push_back(me);
+            }
+        }
+        inner_->ConvertBlock(block, out);
+    }
+    std::string_view ClosingLine() const override { return inner_->ClosingLine(); }
+    std::unique_ptr<BlockConverter> Twin() const override {
+        std::lock_guard lock(notes_.mutex);
+        ++notes_.twins;
+        return std::make_unique<ThreadNotingConverter>(inner_->Twin(), notes_);
+    }
+    void AddCounts(const BlockConverter& twin) override {
+        inner_->AddCounts(*static_cast<const ThreadNotingConverter&>(twin).inner_);
+    }
+
+private:
+    std::unique_ptr<BlockConverter> inner_;
+    Notes& notes_;
+};
+
+// A host that allows no second thread (a batch whose jobs keep every processor busy): the run
+// asks for no twin and converts every chunk on the calling thread, with the same output.
+TEST_F(ChunkPipelineTest, AHostThatAllowsNoSecondThreadConvertsOnTheCallingThread) {
+    class OneThreadHost final : public RecordingHost {
+    public:
+        bool SecondThreadAllowed() override { return false; }
+    };
+    for (const ConverterKind kind : testing_support::kAllConverterKinds) {
+        const std::string where = KindName(kind);
+        Prepare(kind, 4 * kChunkBlocks + 3);
+        OneThreadHost one_thread;
+        static_cast<RecordingHost&>(one_thread) = host;
+        ThreadNotingConverter::Notes notes;
+        ThreadNotingConverter converter(testing_support::MakeConverter(kind), notes);
+        EXPECT_EQ(RunConversion(one_thread, converter, HostFileLayer(), &counts),
+                  RunOutcome::kSucceeded)
+            << where;
+        EXPECT_EQ(notes.twins, 0) << where;
+        EXPECT_EQ(notes.threads, std::vector<std::thread::id>{std::this_thread::get_id()})
+            << where;
+        EXPECT_EQ(positions, OneTo(4 * kChunkBlocks + 3)) << where;
+        EXPECT_TRUE(ReadFile(one_thread.dest) == CorrectOutput(kind, source)) << where;
     }
 }
 
