@@ -148,12 +148,6 @@ public:
         GuardedLock lock(mutex_);
         return failure_;
     }
-    // True when a stream was read to its end with no failure.
-    bool StreamEnded() EXCLUDES(read_mutex_, mutex_) {
-        GuardedLock reading(read_mutex_);
-        GuardedLock lock(mutex_);
-        return blocks_ == BlockFile::kUnknownBlockCount && source_done_ && !failure_;
-    }
 
 private:
     // Asks the host whether to stop; a host that throws stops the run as well.
@@ -350,6 +344,8 @@ void ConvertInChunks(RunHost& host, BlockConverter& converter, BlockFile& source
     end_helper();
     run.ReportGauge(run.EndPosition());
     if (const std::exception_ptr failure = run.Failure()) std::rethrow_exception(failure);
-    // A stream that ended as a stop was requested may have been cut by it.
-    if (run.Stopped() || (run.StreamEnded() && host.StopRequested())) throw RunInterrupted();
+    // Asked once more after the last chunk, whichever thread took it, as the run's thread asks
+    // before each chunk: a stop requested during the last chunk ends the run as interrupted
+    // (and a stream that ended as a stop was requested may have been cut by it).
+    if (run.Stopped() || host.StopRequested()) throw RunInterrupted();
 }

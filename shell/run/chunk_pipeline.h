@@ -26,7 +26,7 @@ inline constexpr std::size_t kChunkBlocks = 256;
 // the first block of its chunk (BeginChunk), and the twin's counts are added to the converter's
 // at the end. Only the calling thread calls the host: SetGaugePosition with 1, 2, ... as the
 // blocks before each position are written, StopRequested before each chunk that it begins (and
-// once more after a stream has ended, which a stop may have cut). `converted` is kept at the
+// once more after the last chunk, whichever thread took it). `converted` is kept at the
 // blocks written so far. Throws RunInterrupted after a stop request, and otherwise the first
 // failure in the order of the blocks: the error of a read (after the whole blocks before it), of
 // a file that became shorter, of a converter (after the blocks before the one it failed on), or
