@@ -30,6 +30,7 @@
 #include "shell/files/file_layers.h"
 #include "shell/files/standard_stream_layer.h"
 #include "shell/run/conversion_run.h"
+#include "shell/run/forwarding_file_layer.h"
 #include "support/converter_cases.h"
 #include "support/test_support.h"
 
@@ -49,8 +50,10 @@ constexpr std::uint64_t kNone = UINT64_MAX;
 
 // The host's layer, with faults at chosen blocks of ReadBlocks and at a chosen call of
 // WriteThrough; it counts the calls of both.
-class ChunkFaultLayer final : public FileLayer {
+class ChunkFaultLayer final : public ForwardingFileLayer {
 public:
+    ChunkFaultLayer() : ForwardingFileLayer(HostFileLayer()) {}
+
     std::uint64_t fail_read_at = kNone;  // the read of this block fails (EIO)
     std::uint64_t short_from = kNone;    // the file is cut to this block at the first read
     std::uint64_t hold_from = kNone;     // reads from this block on wait until Release
@@ -67,22 +70,14 @@ public:
         released_changed_.notify_all();
     }
 
-    std::optional<IoError> WhyNoSourceFile(const std::string& name) override {
-        return inner_.WhyNoSourceFile(name);
-    }
-    std::optional<IoError> WhyNoFolder(const std::string& name) override {
-        return inner_.WhyNoFolder(name);
-    }
-    std::string FullPath(const std::string& name) override { return inner_.FullPath(name); }
-    NameTarget TargetOf(const std::string& name) override { return inner_.TargetOf(name); }
     std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,
                                              std::size_t block_size) override {
-        return std::make_unique<Source>(*this, inner_.OpenBlockFile(name, block_size), name,
+        return std::make_unique<Source>(*this, Files().OpenBlockFile(name, block_size), name,
                                         block_size);
     }
     std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
                                              const BlockFile& source) override {
-        return std::make_unique<Dest>(*this, inner_.CreateTextFile(name, source), name);
+        return std::make_unique<Dest>(*this, Files().CreateTextFile(name, source), name);
     }
 
 private:
@@ -152,7 +147,6 @@ private:
         std::string name_;
     };
 
-    FileLayer& inner_ = HostFileLayer();
     std::mutex mutex_;
     std::condition_variable released_changed_;
     bool released_ = false;
@@ -373,11 +367,11 @@ TEST_F(ChunkPipelineTest, ASourceCutDuringTheRunKeepsTheBlocksReadBeforeTheCut) 
 // A converter, and its twin, that throw a std::runtime_error ("converter broke") before writing
 // anything of the block whose bytes are `broken`, whichever thread converts it, calling
 // `on_break` first.
-class BreakingConverter final : public BlockConverter {
+// A converter that hands every call to another one: the base of the test converters below.
+class ForwardingConverter : public BlockConverter {
 public:
-    BreakingConverter(std::unique_ptr<BlockConverter> inner, std::string broken,
-                      std::function<void()> on_break = nullptr)
-        : inner_(std::move(inner)), broken_(std::move(broken)), on_break_(std::move(on_break)) {}
+    explicit ForwardingConverter(std::unique_ptr<BlockConverter> inner)
+        : inner_(std::move(inner)) {}
 
     std::size_t BlockSize() const override { return inner_->BlockSize(); }
     bool OpeningLinesAfterBlockCount() const override {
@@ -387,22 +381,37 @@ public:
         inner_->WriteOpeningLines(out, layout);
     }
     void ConvertBlock(std::uint8_t* block, LineWriter& out) override {
+        inner_->ConvertBlock(block, out);
+    }
+    std::string_view ClosingLine() const override { return inner_->ClosingLine(); }
+    void AddCounts(const BlockConverter& twin) override {
+        inner_->AddCounts(*static_cast<const ForwardingConverter&>(twin).inner_);
+    }
+
+protected:
+    std::unique_ptr<BlockConverter> inner_;
+};
+
+class BreakingConverter final : public ForwardingConverter {
+public:
+    BreakingConverter(std::unique_ptr<BlockConverter> inner, std::string broken,
+                      std::function<void()> on_break = nullptr)
+        : ForwardingConverter(std::move(inner)),
+          broken_(std::move(broken)),
+          on_break_(std::move(on_break)) {}
+
+    void ConvertBlock(std::uint8_t* block, LineWriter& out) override {
         if (std::memcmp(block, broken_.data(), broken_.size()) == 0) {
             if (on_break_) on_break_();
             throw std::runtime_error("converter broke");
         }
         inner_->ConvertBlock(block, out);
     }
-    std::string_view ClosingLine() const override { return inner_->ClosingLine(); }
     std::unique_ptr<BlockConverter> Twin() const override {
         return std::make_unique<BreakingConverter>(inner_->Twin(), broken_, on_break_);
     }
-    void AddCounts(const BlockConverter& twin) override {
-        inner_->AddCounts(*static_cast<const BreakingConverter&>(twin).inner_);
-    }
 
 private:
-    std::unique_ptr<BlockConverter> inner_;
     std::string broken_;
     std::function<void()> on_break_;
 };
@@ -554,7 +563,7 @@ TEST_F(ChunkPipelineTest, AHostThatThrowsStopsBothThreads) {
 }
 
 // A converter that notes each thread it converts on and each twin asked of it.
-class ThreadNotingConverter final : public BlockConverter {
+class ThreadNotingConverter final : public ForwardingConverter {
 public:
     struct Notes {
         std::mutex mutex;
@@ -562,15 +571,8 @@ public:
         int twins = 0;
     };
     ThreadNotingConverter(std::unique_ptr<BlockConverter> inner, Notes& notes)
-        : inner_(std::move(inner)), notes_(notes) {}
+        : ForwardingConverter(std::move(inner)), notes_(notes) {}
 
-    std::size_t BlockSize() const override { return inner_->BlockSize(); }
-    bool OpeningLinesAfterBlockCount() const override {
-        return inner_->OpeningLinesAfterBlockCount();
-    }
-    void WriteOpeningLines(LineWriter& out, LayoutChoice& layout) override {
-        inner_->WriteOpeningLines(out, layout);
-    }
     void ConvertBlock(std::uint8_t* block, LineWriter& out) override {
         {
             std::lock_guard lock(notes_.mutex);
@@ -582,18 +584,13 @@ public:
         }
         inner_->ConvertBlock(block, out);
     }
-    std::string_view ClosingLine() const override { return inner_->ClosingLine(); }
     std::unique_ptr<BlockConverter> Twin() const override {
         std::lock_guard lock(notes_.mutex);
         ++notes_.twins;
         return std::make_unique<ThreadNotingConverter>(inner_->Twin(), notes_);
     }
-    void AddCounts(const BlockConverter& twin) override {
-        inner_->AddCounts(*static_cast<const ThreadNotingConverter&>(twin).inner_);
-    }
 
 private:
-    std::unique_ptr<BlockConverter> inner_;
     Notes& notes_;
 };
 
@@ -615,8 +612,7 @@ TEST_F(ChunkPipelineTest, AHostThatAllowsNoSecondThreadConvertsOnTheCallingThrea
                   RunOutcome::kSucceeded)
             << where;
         EXPECT_EQ(notes.twins, 0) << where;
-        EXPECT_EQ(notes.threads, std::vector<std::thread::id>{std::this_thread::get_id()})
-            << where;
+        EXPECT_EQ(notes.threads, std::vector<std::thread::id>{std::this_thread::get_id()}) << where;
         EXPECT_EQ(positions, OneTo(4 * kChunkBlocks + 3)) << where;
         EXPECT_TRUE(ReadFile(one_thread.dest) == CorrectOutput(kind, source)) << where;
     }
