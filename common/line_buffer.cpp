@@ -18,5 +18,5 @@ void LineBuffer::Flush() {
     if (used_ == 0) return;
     const std::size_t size = used_;
     used_ = 0;
-    sink_.HandOver(buffer_, size);
+    sink_.WriteOut(buffer_.get(), size);
 }

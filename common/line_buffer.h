@@ -14,12 +14,6 @@ public:
     virtual ~ByteSink() = default;
     // Writes all `size` bytes or throws.
     virtual void WriteOut(const char* data, std::size_t size) = 0;
-    // Takes the first `size` bytes of `buffer`, the buffer in use, to be written now or later,
-    // and may give `buffer` another one of the same size to fill next; `buffer` holds a buffer
-    // also when this throws. Unless a sink does better, the bytes are written at once.
-    virtual void HandOver(std::unique_ptr<char[]>& buffer, std::size_t size) {
-        WriteOut(buffer.get(), size);
-    }
 };
 
 class LineBuffer {
@@ -30,8 +24,6 @@ public:
 
     explicit LineBuffer(ByteSink& sink, std::size_t size = kSize)
         : sink_(sink), size_(size < kMinSize ? kMinSize : size), buffer_(new char[size_]) {}
-
-    std::size_t Size() const { return size_; }
 
     // Appends the text and CR LF.
     void Line(std::string_view text) {

@@ -90,7 +90,7 @@ TEST(S12convBlockedWrite, ASignalEndsAWriteThatWaitsForItsReader) {
         std::string name;
         std::string table;
     };
-    // Below the two-thread size (one thread and the writing thread), and above it.
+    // Fewer blocks than two chunks, and many chunks.
     std::vector<Source> sources = {{"one thread", Generate(dir, 400), {}},
                                    {"two threads", Generate(dir, 3000), {}}};
     for (Source& source : sources) {

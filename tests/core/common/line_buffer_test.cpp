@@ -72,31 +72,6 @@ TEST(LineBuffer, RoomSendsAFullBufferOutAndOnlyCommittedBytesGoOut) {
     EXPECT_EQ(sink.bytes, line + "\r\nab\r\ncd\r\n");
 }
 
-// A sink that gives the buffer a different one at each hand-over, as a writing thread does.
-class ExchangingSink : public RecordingSink {
-public:
-    std::unique_ptr<char[]> spare{new char[LineBuffer::kMinSize]};
-    void HandOver(std::unique_ptr<char[]>& buffer, std::size_t size) override {
-        WriteOut(buffer.get(), size);
-        std::memset(buffer.get(), '?', size);  // what the next writer would find
-        buffer.swap(spare);
-    }
-};
-
-TEST(LineBuffer, GoesOnInTheBufferItIsGivenInExchange) {
-    ExchangingSink sink;
-    LineBuffer buffer(sink, LineBuffer::kMinSize);
-    std::string expected;
-    for (int n = 0; n < 1000; ++n) {
-        const std::string line = "line " + std::to_string(n);
-        buffer.Line(line);
-        expected += line + "\r\n";
-    }
-    buffer.Flush();
-    EXPECT_GT(sink.writes.size(), 2u);
-    EXPECT_EQ(sink.bytes, expected);
-}
-
 TEST(LineBuffer, FailedWriteDropsTheBufferSoNothingIsWrittenTwice) {
     RecordingSink sink;
     LineBuffer buffer(sink);

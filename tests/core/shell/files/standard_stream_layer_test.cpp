@@ -209,7 +209,7 @@ TEST(StandardStreams, StandardOutputThatIsTheSourceIsRefused) {
 
 // A stop request ends a write that waits for a reader that does not read: the write in hand
 // and the close that follows end with RunInterrupted, and the pipe holds a prefix of what was
-// written. The file is written by the writing thread (write-behind) or at once.
+// written, whether the lines go out through the output buffer or a chunk at once.
 TEST(StandardStreams, AStopRequestEndsAWriteThatWaitsForItsReader) {
     std::string text;
     for (int line = 0; text.size() < 3 * 1024 * 1024; ++line) {
