@@ -290,7 +290,11 @@ private slots:
             filters = dialog->nameFilters();
             folder = dialog->directory().absolutePath();
             mode = dialog->fileMode();
-            dialog->selectFile("\"a.s12\" \"b.s12\"");
+            // Typed into the name field: selectFile leaves the field alone while it has the
+            // focus, which it has once the application is active.
+            auto* name_field = dialog->findChild<QLineEdit*>("fileNameEdit");
+            QVERIFY(name_field != nullptr);
+            name_field->setText("\"a.s12\" \"b.s12\"");
             static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button
         });
         const QStringList chosen = QtDialogs().ChooseFiles(nullptr, setup);
