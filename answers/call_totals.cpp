@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "answers/answer_table.h"
+#include "answers/ordered_pieces.h"
 #include "calls/call_converter.h"
 #include "calls/call_table.h"
 #include "calls/digit_table.h"
@@ -79,6 +80,10 @@ CallTotals::CallTotals() {
         if (count == kBase) throw std::logic_error("more characters in a cell than keys hold");
         rank_[c] = static_cast<std::uint8_t>(count);
         characters_[count++] = static_cast<char>(c);
+        // The CSV's rows are made without quoting.
+        if (CsvField(std::string(1, static_cast<char>(c))).size() > 1) {
+            throw std::logic_error("a character of a cell that the CSV quotes");
+        }
     }
     static_assert(kBase * kBase * kBase * kBase * kBase * kBase * kBase * kBase <
                   TotalsTable::kKeyLimit);
@@ -128,10 +133,25 @@ void CallTotals::AddBlock(std::uint8_t* block) {
     }
 }
 
+std::unique_ptr<BlockAnswer> CallTotals::Twin() const {
+    return std::make_unique<CallTotals>();
+}
+
+void CallTotals::Finish() {
+    table_.SortKeys();
+}
+
+void CallTotals::AddTwin(std::unique_ptr<BlockAnswer> twin) {
+    twin_.reset(static_cast<CallTotals*>(twin.release()));
+    records_ += twin_->records_;
+    left_out_ += twin_->left_out_;
+    seconds_ += twin_->seconds_;
+    pulses_ += twin_->pulses_;
+}
+
 std::vector<TotalsRow> CallTotals::Rows() {
     std::vector<TotalsRow> rows;
-    rows.reserve(table_.Size());
-    table_.ForEachInOrder([&](std::uint64_t key, const TotalsTable::Sums& sums) {
+    ForEachInOrder([&](std::uint64_t key, const TotalsTable::Sums& sums) {
         char cell[8];
         TextOf(key, cell);
         rows.push_back({std::string(cell, sizeof cell), sums.calls, sums.seconds, sums.pulses});
@@ -151,7 +171,7 @@ void CallTotals::WriteAnswer(LineWriter& out, bool csv) {
     char time[32];
     if (!csv) {
         std::uint64_t calls = 0, seconds = 0, pulses = 0;
-        table_.ForEachSums([&](const TotalsTable::Sums& sums) {
+        ForEachInOrder([&](std::uint64_t, const TotalsTable::Sums& sums) {
             calls = std::max(calls, sums.calls);
             seconds = std::max(seconds, sums.seconds);
             pulses = std::max(pulses, sums.pulses);
@@ -167,8 +187,14 @@ void CallTotals::WriteAnswer(LineWriter& out, bool csv) {
         table.Widen(3, WriteClockTime(seconds, time));
     }
     table.WriteHeader(out);
+    if (csv) {
+        table.WriteEnd(out);  // the header
+        WriteCsvRows(out);
+        return;
+    }
+    // The table's rows.
     std::string_view cells[5];
-    table_.ForEachInOrder([&](std::uint64_t key, const TotalsTable::Sums& sums) {
+    ForEachInOrder([&](std::uint64_t key, const TotalsTable::Sums& sums) {
         TextOf(key, a_number);
         cells[0] = {a_number, sizeof a_number};
         const std::uint64_t values[3] = {sums.calls, sums.seconds, sums.pulses};
@@ -176,19 +202,69 @@ void CallTotals::WriteAnswer(LineWriter& out, bool csv) {
             const char* end = std::to_chars(numbers[v], numbers[v] + 20, values[v]).ptr;
             cells[v == 2 ? 4 : v + 1] = {numbers[v], static_cast<std::size_t>(end - numbers[v])};
         }
-        cells[3] =
-            csv ? std::string_view() : std::string_view(time, WriteClockTime(sums.seconds, time));
+        cells[3] = std::string_view(time, WriteClockTime(sums.seconds, time));
         table.WriteRow(out, cells);
     });
     table.WriteEnd(out);
 }
 
+CallTotals::RowRange CallTotals::WholeRange() {
+    const std::size_t keys = table_.Size();
+    return {0, keys, twin_ ? 0 : keys, twin_ ? twin_->table_.Size() : keys};
+}
+
+std::vector<CallTotals::RowRange> CallTotals::RowRanges(std::size_t rows) {
+    const RowRange whole = WholeRange();
+    table_.SortKeys();
+    if (twin_) twin_->table_.SortKeys();
+    std::vector<RowRange> ranges;
+    for (std::size_t first = 0; first < whole.last || ranges.empty(); first += rows) {
+        const std::size_t last = std::min(whole.last, first + rows);
+        // The twin's keys below this table's first key of the next stretch.
+        const std::size_t twin_last = !twin_ || last == whole.last
+                                          ? whole.twin_last
+                                          : twin_->table_.PlaceOf(table_.KeyAt(last));
+        ranges.push_back(
+            {first, last, ranges.empty() ? whole.twin_first : ranges.back().twin_last, twin_last});
+    }
+    return ranges;
+}
+
+void CallTotals::MakeCsvRows(const RowRange& range, std::vector<char>& text) {
+    // "A-NUMBER,calls,seconds,pulses" and CR LF: the A-number's 8 characters and at most 20
+    // digits for each number.
+    constexpr std::size_t kLongestRow = 8 + 3 * (1 + 20) + 2;
+    text.resize((range.last - range.first + range.twin_last - range.twin_first) * kLongestRow);
+    char* end = text.data();
+    ForEachInOrder(range, [&](std::uint64_t key, const TotalsTable::Sums& sums) {
+        TextOf(key, end);
+        end += 8;
+        *end++ = ',';
+        end = std::to_chars(end, end + 20, sums.calls).ptr;
+        *end++ = ',';
+        end = std::to_chars(end, end + 20, sums.seconds).ptr;
+        *end++ = ',';
+        end = std::to_chars(end, end + 20, sums.pulses).ptr;
+        *end++ = '\r';
+        *end++ = '\n';
+    });
+    text.resize(static_cast<std::size_t>(end - text.data()));
+}
+
+void CallTotals::WriteCsvRows(LineWriter& out) {
+    const std::vector<RowRange> ranges = RowRanges(std::size_t{1} << 16);
+    WriteOrderedPieces(out, ranges.size(), [&](std::size_t index, std::vector<char>& text) {
+        MakeCsvRows(ranges[index], text);
+    });
+}
+
 std::string CallTotals::SummaryLine() const {
     return Plural(sources_, "source", "sources") + ", " +
            Plural(records_, "call record", "call records") + ", " +
-           Plural(table_.Size(), "A-number", "A-numbers") + ": " +
-           Plural(records_, "call", "calls") + ", " + Plural(seconds_, "second", "seconds") + " (" +
-           ClockTime(seconds_) + "), " + Plural(pulses_, "pulse", "pulses") + "; " +
+           Plural(twin_ ? TotalsTable::DistinctKeys(table_, twin_->table_) : table_.Size(),
+                  "A-number", "A-numbers") +
+           ": " + Plural(records_, "call", "calls") + ", " + Plural(seconds_, "second", "seconds") +
+           " (" + ClockTime(seconds_) + "), " + Plural(pulses_, "pulse", "pulses") + "; " +
            Plural(left_out_, "record", "records") + " left out of the sums";
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,12 @@ public:
     std::size_t BlockSize() const override;
     void BeginSource(std::size_t index) override;
     void AddBlock(std::uint8_t* block) override;
+    // Sums apart, whatever the order of the blocks: the twin's table is kept beside this one's
+    // and the two are read together in the order of the keys.
+    std::unique_ptr<BlockAnswer> Twin() const override;
+    // Sorts the keys.
+    void Finish() override;
+    void AddTwin(std::unique_ptr<BlockAnswer> twin) override;
     // Once every block was added.
     void WriteAnswer(LineWriter& out, bool csv) override;
     // "2 sources, 68 call records, 5 A-numbers: 68 calls, 4000 seconds (1:06:40), 120 pulses;
@@ -48,10 +55,35 @@ private:
     static constexpr std::uint64_t kBase = 18;
     std::uint64_t KeyOf(const std::uint8_t* cell) const;
     void TextOf(std::uint64_t key, char* cell) const;
+    // A stretch of the A-numbers in order: places in the order of this table's keys and of
+    // the twin's (an empty stretch of this table's when there is no twin).
+    struct RowRange {
+        std::size_t first, last, twin_first, twin_last;
+    };
+    // Every A-number of `range` in order with its sums over this table and the twin's.
+    template <typename Visit>
+    void ForEachInOrder(const RowRange& range, Visit visit) {
+        TotalsTable& twin = twin_ ? twin_->table_ : table_;
+        TotalsTable::Merge(TotalsTable::OrderedReader(table_, range.first, range.last),
+                           TotalsTable::OrderedReader(twin, range.twin_first, range.twin_last),
+                           visit);
+    }
+    template <typename Visit>
+    void ForEachInOrder(Visit visit) {
+        ForEachInOrder(WholeRange(), visit);
+    }
+    RowRange WholeRange();
+    // The A-numbers cut into stretches of `rows` of this table's keys each (the last one
+    // shorter), with the twin's keys that lie among them.
+    std::vector<RowRange> RowRanges(std::size_t rows);
+    // The CSV's rows (no A-number needs quotes): made stretch by stretch on two threads.
+    void WriteCsvRows(LineWriter& out);
+    void MakeCsvRows(const RowRange& range, std::vector<char>& text);
 
     std::array<std::uint8_t, 256> rank_{};
     std::array<char, kBase> characters_{};
-    mutable TotalsTable table_;  // counted by SummaryLine, which adds the calls kept back
+    mutable TotalsTable table_;      // counted by SummaryLine, which adds the calls kept back
+    std::unique_ptr<CallTotals> twin_;
     std::uint64_t sources_ = 0;
     std::uint64_t records_ = 0;
     std::uint64_t left_out_ = 0;

@@ -148,6 +148,27 @@ std::uint64_t TotalsTable::Append() {
     return count_++;
 }
 
+std::size_t TotalsTable::DistinctKeys(TotalsTable& first, TotalsTable& second) {
+    first.SortKeys();
+    second.SortKeys();
+    const std::pmr::vector<std::uint64_t>& a = first.sorted_;
+    const std::pmr::vector<std::uint64_t>& b = second.sorted_;
+    std::size_t i = 0, j = 0, both = 0;
+    while (i < a.size() && j < b.size()) {
+        const std::uint64_t key_a = a[i] >> kPlaceBits, key_b = b[j] >> kPlaceBits;
+        if (key_a == key_b) ++both;
+        i += key_a <= key_b;
+        j += key_b <= key_a;
+    }
+    return a.size() + b.size() - both;
+}
+
+std::size_t TotalsTable::PlaceOf(std::uint64_t key) const {
+    const std::uint64_t word = (key + 1) << kPlaceBits;
+    return static_cast<std::size_t>(std::lower_bound(sorted_.begin(), sorted_.end(), word) -
+                                    sorted_.begin());
+}
+
 void TotalsTable::Closed() {
     throw std::logic_error("a key added to a table whose keys were visited in order");
 }

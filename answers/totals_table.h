@@ -60,27 +60,82 @@ public:
         return count_;
     }
 
+    // Sorts the keys for the visits in order; the table takes no more keys from then on. The
+    // visits sort them when it was not done before.
+    void SortKeys() {
+        AddAllPending();
+        Sort();
+    }
+    // The keys from the `first`th to before the `last`th in ascending order with their sums,
+    // gathered a batch at a time; the table is sorted (SortKeys) first. Readers of a sorted
+    // table may read it on several threads at once.
+    class OrderedReader {
+    public:
+        OrderedReader(TotalsTable& table, std::size_t first, std::size_t last)
+            : table_(table), first_(first), last_(last) {
+            table.SortKeys();
+            Fill();
+        }
+        // Every key of the table.
+        explicit OrderedReader(TotalsTable& table) : OrderedReader(table, 0, table.Size()) {}
+        bool Done() const { return count_ == 0; }
+        std::uint64_t Key() const { return table_.KeyAt(first_ + at_); }
+        const Sums& Value() const { return sums_[at_]; }
+        void Next() {
+            if (++at_ < count_) return;
+            first_ += count_;
+            Fill();
+        }
+
+    private:
+        void Fill() {
+            at_ = 0;
+            count_ = std::min(kGathered, last_ - first_);
+            if (count_ > 0) table_.Gather(first_, count_, sums_);
+        }
+        const TotalsTable& table_;
+        std::vector<Sums> sums_;
+        std::size_t first_;  // the place in order of sums_[0]
+        std::size_t last_;
+        std::size_t at_ = 0;
+        std::size_t count_ = 0;
+    };
+
     // Every key in ascending order with its sums; the table takes no more keys once called.
     // `visit(key, sums)` for each.
     template <typename Visit>
     void ForEachInOrder(Visit visit) {
-        AddAllPending();
-        Sort();
-        std::vector<Sums> sums;
-        for (std::size_t first = 0; first < sorted_.size(); first += kGathered) {
-            const std::size_t count = std::min(kGathered, sorted_.size() - first);
-            Gather(first, count, sums);
-            for (std::size_t i = 0; i < count; ++i) {
-                visit((sorted_[first + i] >> kPlaceBits) - 1, sums[i]);
+        for (OrderedReader keys(*this); !keys.Done(); keys.Next()) visit(keys.Key(), keys.Value());
+    }
+    // Every key of `first` or `second` (readers of tables of the same kind of keys, filled
+    // apart) in ascending order, once, with its sums over both: `visit(key, sums)` for each.
+    template <typename Visit>
+    static void Merge(OrderedReader first, OrderedReader second, Visit visit) {
+        OrderedReader& a = first;
+        OrderedReader& b = second;
+        while (!a.Done() || !b.Done()) {
+            if (b.Done() || (!a.Done() && a.Key() < b.Key())) {
+                visit(a.Key(), a.Value());
+                a.Next();
+            } else if (a.Done() || b.Key() < a.Key()) {
+                visit(b.Key(), b.Value());
+                b.Next();
+            } else {
+                const Sums both{a.Value().calls + b.Value().calls,
+                                a.Value().seconds + b.Value().seconds,
+                                a.Value().pulses + b.Value().pulses};
+                visit(a.Key(), both);
+                a.Next();
+                b.Next();
             }
         }
     }
-    // Every key's sums, in no order.
-    template <typename Visit>
-    void ForEachSums(Visit visit) {
-        AddAllPending();
-        for (std::size_t i = 0; i < count_; ++i) visit(At(i));
-    }
+    // Once sorted (SortKeys): the key at a place in order, and the place of the first key not
+    // below `key`.
+    std::uint64_t KeyAt(std::size_t place) const { return (sorted_[place] >> kPlaceBits) - 1; }
+    std::size_t PlaceOf(std::uint64_t key) const;
+    // The count of keys in `first` or `second`; neither takes more keys once called.
+    static std::size_t DistinctKeys(TotalsTable& first, TotalsTable& second);
 
 private:
     static constexpr std::size_t kPending = 2048;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "common/line_writer.h"
@@ -17,6 +18,16 @@ public:
     virtual void BeginSource(std::size_t index) = 0;
     // Takes one whole block of the current source; the block may be changed.
     virtual void AddBlock(std::uint8_t* block) = 0;
+    // An answer that does not hang on the order of its blocks may have a twin: an empty
+    // answer of its kind that takes some of the blocks of each source on a second thread (each
+    // source begun on both), Finish on that thread, and then goes back to it with AddTwin.
+    // None by default.
+    virtual std::unique_ptr<BlockAnswer> Twin() const { return nullptr; }
+    // Once every block was added, on the thread that added them: work that need not wait for
+    // the answer to be written.
+    virtual void Finish() {}
+    // The twin's blocks count as this answer's own from now on.
+    virtual void AddTwin(std::unique_ptr<BlockAnswer> twin) { (void)twin; }
     // Writes the answer over every block given: the boxed table, or with `csv` the CSV (RFC
     // 4180, UTF-8), each line ending in CR LF.
     virtual void WriteAnswer(LineWriter& out, bool csv) = 0;

@@ -8,9 +8,12 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/utf8_line_writer.h"
+#include "shell/console/answer_reading.h"
 #include "shell/console/console_host.h"
 #include "shell/console/conversion_setup.h"
 #include "shell/files/file_layers.h"
@@ -87,6 +90,22 @@ void WriteAnswerTo(FileLayer& files, const std::string& name, BlockAnswer& answe
     out->Close();
 }
 
+// Finishes the answer and its twin, when it has one, each on a thread of its own, and hands
+// the twin back to it.
+void FinishAnswer(BlockAnswer& answer, std::unique_ptr<BlockAnswer> twin) {
+    std::thread helper;
+    if (twin) {
+        try {
+            helper = std::thread([&] { twin->Finish(); });
+        } catch (const std::system_error&) {
+            twin->Finish();
+        }
+    }
+    answer.Finish();
+    if (helper.joinable()) helper.join();
+    if (twin) answer.AddTwin(std::move(twin));
+}
+
 }  // namespace
 
 int ComputeAnswer(const CommandOptions& options, FileLayer& files, const StopRequest& stop,
@@ -135,19 +154,14 @@ int ComputeAnswer(const CommandOptions& options, FileLayer& files, const StopReq
             }
         }
     }
-    std::vector<std::uint8_t> block(answer->BlockSize());
+    std::unique_ptr<BlockAnswer> twin = answer->Twin();
     for (std::size_t i = 0; i < sources.size(); ++i) {
         try {
             answer->BeginSource(i);
-            const std::unique_ptr<BlockFile> file = files.OpenBlockFile(sources[i], block.size());
-            // A file is read to the blocks it counted, a stream until it ends.
-            const std::uint64_t blocks = file->BlockCount();
-            const bool stream = blocks == BlockFile::kUnknownBlockCount;
-            for (std::uint64_t n = 0; stream ? file->HasNextBlock() : n < blocks; ++n) {
-                if (stop.Requested()) throw RunInterrupted();
-                file->ReadBlock(block.data());
-                answer->AddBlock(block.data());
-            }
+            if (twin) twin->BeginSource(i);
+            const std::unique_ptr<BlockFile> file =
+                files.OpenBlockFile(sources[i], answer->BlockSize());
+            ReadIntoAnswer(*file, *answer, twin.get(), stop);
             file->Close();
         } catch (const RunInterrupted&) {
             err << "s12conv: interrupted while reading " << SourceLabel(sources[i])
@@ -158,6 +172,7 @@ int ComputeAnswer(const CommandOptions& options, FileLayer& files, const StopReq
         }
     }
     if (stop.Requested()) return InterruptedStatus(stop);
+    FinishAnswer(*answer, std::move(twin));
     if (direct) {
         try {
             WriteAnswerTo(files, dest, *answer, options);
@@ -187,8 +202,7 @@ int ComputeAnswer(const CommandOptions& options, FileLayer& files, const StopReq
 
 int ComputeAnswer(const CommandOptions& options, const StopRequest& stop, std::ostream& err) {
     // Standard output is served only when it is the destination.
-    StandardStreamLayer files(HostFileLayer(), &stop, 0,
-                              options.output == kStream ? 1 : -1);
+    StandardStreamLayer files(HostFileLayer(), &stop, 0, options.output == kStream ? 1 : -1);
     if (options.TextInUtf8()) files.SetOutputEncoding(descriptor_io::TextEncoding::kUtf8);
     return ComputeAnswer(options, files, stop, err);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -167,6 +168,46 @@ TEST(CallTotals, RandomSourcesAgreeWithAPlainComputation) {
         totals.WriteAnswer(csv, true);
         ASSERT_EQ(csv.Text(), text) << "round " << round;
         EXPECT_EQ(totals.RecordsLeftOut(), left_out);
+    }
+}
+
+// Blocks shared out between the answer and its twin, in runs of random length, give the answer
+// of one that took them all: the CSV (with so many A-numbers that it is made in several
+// pieces), the table and the summary line, with A-numbers in both halves and in one only.
+TEST(CallTotals, ATwinsBlocksCountAsTheAnswersOwn) {
+    std::mt19937 random(2027);
+    for (const unsigned numbers : {300000u, 30u}) {
+        std::vector<std::vector<Call>> sources(2);
+        for (std::vector<Call>& calls : sources) {
+            for (int n = 0; n < 90000; ++n) {
+                calls.push_back({std::to_string(10000000 + random() % numbers), "000130",
+                                 "000" + std::to_string(100 + random() % 900), random() % 20 == 0});
+            }
+        }
+        CallTotals whole = Totals(sources);
+        CallTotals totals;
+        std::unique_ptr<BlockAnswer> twin = totals.Twin();
+        ASSERT_NE(twin, nullptr);
+        for (std::size_t s = 0; s < sources.size(); ++s) {
+            totals.BeginSource(s);
+            twin->BeginSource(s);
+            bool to_twin = false;
+            for (std::vector<std::uint8_t>& block : CallBlocks(sources[s])) {
+                if (random() % 3 == 0) to_twin = !to_twin;
+                (to_twin ? *twin : static_cast<BlockAnswer&>(totals)).AddBlock(block.data());
+            }
+        }
+        twin->Finish();
+        totals.Finish();
+        totals.AddTwin(std::move(twin));
+        for (const bool csv : {true, false}) {
+            StringLineWriter expected, text;
+            whole.WriteAnswer(expected, csv);
+            totals.WriteAnswer(text, csv);
+            ASSERT_EQ(text.Text(), expected.Text()) << numbers << (csv ? " CSV" : " table");
+        }
+        EXPECT_EQ(totals.SummaryLine(), whole.SummaryLine());
+        EXPECT_EQ(totals.RecordsLeftOut(), whole.RecordsLeftOut());
     }
 }
 

@@ -1,0 +1,102 @@
+#include "shell/console/answer_reading.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "common/guarded_mutex.h"
+
+namespace s12conv {
+
+namespace {
+
+constexpr std::size_t kChunkBlocks = 256;
+
+class ChunkReader {
+public:
+    ChunkReader(BlockFile& file, std::size_t block_size, const StopRequest& stop)
+        : file_(&file), block_size_(block_size), stop_(stop), left_(file.BlockCount()) {}
+
+    // The work of one thread: chunks into `answer` until the file has no more or the reading
+    // has failed.
+    void Work(BlockAnswer& answer) EXCLUDES(mutex_) {
+        std::vector<std::uint8_t> chunk;
+        try {
+            chunk.resize(kChunkBlocks * block_size_);
+            for (;;) {
+                const std::size_t blocks = Read(chunk.data());
+                if (blocks == 0) return;
+                for (std::size_t n = 0; n < blocks; ++n) answer.AddBlock(&chunk[n * block_size_]);
+            }
+        } catch (...) {
+            GuardedLock lock(mutex_);
+            if (!failure_) failure_ = std::current_exception();
+        }
+    }
+
+    std::exception_ptr Failure() EXCLUDES(mutex_) {
+        GuardedLock lock(mutex_);
+        return failure_;
+    }
+
+private:
+    // The next chunk's blocks into `chunk`: their count, 0 at the end or after a failure.
+    std::size_t Read(std::uint8_t* chunk) EXCLUDES(mutex_) {
+        GuardedLock lock(mutex_);
+        if (failure_ || left_ == 0) return 0;
+        if (stop_.Requested()) throw RunInterrupted();
+        if (read_failure_) std::rethrow_exception(read_failure_);
+        // A file is asked for no more than the blocks it counted; a stream's count is unknown.
+        const std::size_t count =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBlocks, left_));
+        std::size_t got = 0;
+        try {
+            while (got < count) {
+                const std::size_t more = file_->ReadBlocks(chunk + got * block_size_, count - got);
+                if (more == 0) {
+                    left_ = 0;
+                    break;
+                }
+                got += more;
+            }
+        } catch (...) {
+            // The blocks read before the failure are taken first.
+            if (got == 0) throw;
+            read_failure_ = std::current_exception();
+        }
+        if (left_ != BlockFile::kUnknownBlockCount) left_ -= std::min<std::uint64_t>(left_, got);
+        return got;
+    }
+
+    BlockFile* const file_ PT_GUARDED_BY(mutex_);
+    const std::size_t block_size_;
+    const StopRequest& stop_;
+    GuardedMutex mutex_;  // held while a chunk is read, so that the chunks follow each other
+    std::uint64_t left_ GUARDED_BY(mutex_);  // blocks left to read; kUnknownBlockCount for a stream
+    std::exception_ptr failure_ GUARDED_BY(mutex_);
+    std::exception_ptr read_failure_ GUARDED_BY(mutex_);  // after the blocks of the last chunk
+};
+
+}  // namespace
+
+void ReadIntoAnswer(BlockFile& file, BlockAnswer& answer, BlockAnswer* twin,
+                    const StopRequest& stop) {
+    ChunkReader reader(file, answer.BlockSize(), stop);
+    std::thread helper;
+    if (twin != nullptr) {
+        try {
+            helper = std::thread([&] { reader.Work(*twin); });
+        } catch (const std::system_error&) {
+            // No second thread: this one takes every chunk.
+        }
+    }
+    reader.Work(answer);
+    if (helper.joinable()) helper.join();
+    if (const std::exception_ptr failure = reader.Failure()) std::rethrow_exception(failure);
+}
+
+}  // namespace s12conv
