@@ -252,7 +252,7 @@ void CallTotals::MakeCsvRows(const RowRange& range, std::vector<char>& text) {
 }
 
 void CallTotals::WriteCsvRows(LineWriter& out) {
-    const std::vector<RowRange> ranges = RowRanges(std::size_t{1} << 16);
+    const std::vector<RowRange> ranges = RowRanges(std::size_t{1} << 14);
     WriteOrderedPieces(out, ranges.size(), [&](std::size_t index, std::vector<char>& text) {
         MakeCsvRows(ranges[index], text);
     });
