@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "common/guarded_mutex.h"
+#include "shell/run/chunk_pipeline.h"
 
 namespace s12conv {
 
 namespace {
-
-constexpr std::size_t kChunkBlocks = 256;
 
 class ChunkReader {
 public:
