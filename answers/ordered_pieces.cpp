@@ -22,32 +22,31 @@ public:
     OddPieces(std::size_t count, const std::function<void(std::size_t, std::vector<char>&)>& make)
         : count_(count), make_(make) {}
 
-    // The second thread's work.
+    // The second thread's work; what it throws goes to the piece that Take waits for.
     void Make() EXCLUDES(mutex_) {
-        for (std::size_t index = 1; index < count_; index += 2) {
-            std::vector<char> text;
-            {
-                GuardedLock lock(mutex_);
-                lock.Wait(changed_, [&]() NO_THREAD_SAFETY_ANALYSIS {
-                    return ready_.size() < kAhead || ended_;
-                });
-                if (ended_) return;
-                if (!spare_.empty()) {
-                    text = std::move(spare_.back());
-                    spare_.pop_back();
+        try {
+            for (std::size_t index = 1; index < count_; index += 2) {
+                std::vector<char> text;
+                {
+                    GuardedLock lock(mutex_);
+                    lock.Wait(changed_, [&]() NO_THREAD_SAFETY_ANALYSIS {
+                        return ready_.size() < kAhead || ended_;
+                    });
+                    if (ended_) return;
+                    if (!spare_.empty()) {
+                        text = std::move(spare_.back());
+                        spare_.pop_back();
+                    }
                 }
-            }
-            text.clear();
-            try {
+                text.clear();
                 make_(index, text);
-            } catch (...) {
                 GuardedLock lock(mutex_);
-                failure_ = std::current_exception();
+                ready_.push_back(std::move(text));
                 changed_.notify_all();
-                return;
             }
+        } catch (...) {
             GuardedLock lock(mutex_);
-            ready_.push_back(std::move(text));
+            failure_ = std::current_exception();
             changed_.notify_all();
         }
     }
