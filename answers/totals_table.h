@@ -60,8 +60,8 @@ public:
         return count_;
     }
 
-    // Sorts the keys for the visits in order; the table takes no more keys from then on. The
-    // visits sort them when it was not done before.
+    // Sorts the keys for the readers in order; the table takes no more keys from then on. A
+    // reader sorts them when it was not done before.
     void SortKeys() {
         AddAllPending();
         Sort();
@@ -101,12 +101,6 @@ public:
         std::size_t count_ = 0;
     };
 
-    // Every key in ascending order with its sums; the table takes no more keys once called.
-    // `visit(key, sums)` for each.
-    template <typename Visit>
-    void ForEachInOrder(Visit visit) {
-        for (OrderedReader keys(*this); !keys.Done(); keys.Next()) visit(keys.Key(), keys.Value());
-    }
     // Every key of `first` or `second` (readers of tables of the same kind of keys, filled
     // apart) in ascending order, once, with its sums over both: `visit(key, sums)` for each.
     template <typename Visit>

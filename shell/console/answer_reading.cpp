@@ -4,11 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "common/guarded_mutex.h"
+#include "shell/console/run_beside.h"
 #include "shell/run/chunk_pipeline.h"
 
 namespace s12conv {
@@ -43,31 +42,20 @@ public:
     }
 
 private:
-    // The next chunk's blocks into `chunk`: their count, 0 at the end or after a failure.
+    // The next chunk's blocks into `chunk`, as one read hands them out: their count, 0 at the end
+    // or after a failure. A failure after some blocks of a read comes with the next one.
     std::size_t Read(std::uint8_t* chunk) EXCLUDES(mutex_) {
         GuardedLock lock(mutex_);
         if (failure_ || left_ == 0) return 0;
         if (stop_.Requested()) throw RunInterrupted();
-        if (read_failure_) std::rethrow_exception(read_failure_);
         // A file is asked for no more than the blocks it counted; a stream's count is unknown.
-        const std::size_t count =
-            static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBlocks, left_));
-        std::size_t got = 0;
-        try {
-            while (got < count) {
-                const std::size_t more = file_->ReadBlocks(chunk + got * block_size_, count - got);
-                if (more == 0) {
-                    left_ = 0;
-                    break;
-                }
-                got += more;
-            }
-        } catch (...) {
-            // The blocks read before the failure are taken first.
-            if (got == 0) throw;
-            read_failure_ = std::current_exception();
+        const std::size_t got = file_->ReadBlocks(
+            chunk, static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBlocks, left_)));
+        if (got == 0) {
+            left_ = 0;
+        } else if (left_ != BlockFile::kUnknownBlockCount) {
+            left_ -= got;
         }
-        if (left_ != BlockFile::kUnknownBlockCount) left_ -= std::min<std::uint64_t>(left_, got);
         return got;
     }
 
@@ -77,7 +65,6 @@ private:
     GuardedMutex mutex_;  // held while a chunk is read, so that the chunks follow each other
     std::uint64_t left_ GUARDED_BY(mutex_);  // blocks left to read; kUnknownBlockCount for a stream
     std::exception_ptr failure_ GUARDED_BY(mutex_);
-    std::exception_ptr read_failure_ GUARDED_BY(mutex_);  // after the blocks of the last chunk
 };
 
 }  // namespace
@@ -85,16 +72,11 @@ private:
 void ReadIntoAnswer(BlockFile& file, BlockAnswer& answer, BlockAnswer* twin,
                     const StopRequest& stop) {
     ChunkReader reader(file, answer.BlockSize(), stop);
-    std::thread helper;
     if (twin != nullptr) {
-        try {
-            helper = std::thread([&] { reader.Work(*twin); });
-        } catch (const std::system_error&) {
-            // No second thread: this one takes every chunk.
-        }
+        RunBeside([&] { reader.Work(*twin); }, [&] { reader.Work(answer); });
+    } else {
+        reader.Work(answer);
     }
-    reader.Work(answer);
-    if (helper.joinable()) helper.join();
     if (const std::exception_ptr failure = reader.Failure()) std::rethrow_exception(failure);
 }
 

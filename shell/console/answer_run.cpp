@@ -8,7 +8,6 @@
 #include <random>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "shell/console/answer_reading.h"
 #include "shell/console/console_host.h"
 #include "shell/console/conversion_setup.h"
+#include "shell/console/run_beside.h"
 #include "shell/files/file_layers.h"
 #include "shell/files/standard_stream_layer.h"
 #include "shell/files/utf8_path.h"
@@ -90,20 +90,14 @@ void WriteAnswerTo(FileLayer& files, const std::string& name, BlockAnswer& answe
     out->Close();
 }
 
-// Finishes the answer and its twin, when it has one, each on a thread of its own, and hands
-// the twin back to it.
+// Finishes the answer and its twin, when it has one, side by side, and hands the twin back to it.
 void FinishAnswer(BlockAnswer& answer, std::unique_ptr<BlockAnswer> twin) {
-    std::thread helper;
-    if (twin) {
-        try {
-            helper = std::thread([&] { twin->Finish(); });
-        } catch (const std::system_error&) {
-            twin->Finish();
-        }
+    if (!twin) {
+        answer.Finish();
+        return;
     }
-    answer.Finish();
-    if (helper.joinable()) helper.join();
-    if (twin) answer.AddTwin(std::move(twin));
+    RunBeside([&] { twin->Finish(); }, [&] { answer.Finish(); });
+    answer.AddTwin(std::move(twin));
 }
 
 }  // namespace

@@ -30,12 +30,15 @@ TEST(TotalsTable, ManyKeysComeOutInOrderWithTheirSums) {
         }
         ASSERT_EQ(table.Size(), calls.size());
         std::vector<std::uint64_t> keys;
-        table.ForEachInOrder([&](std::uint64_t key, const answers::TotalsTable::Sums& sums) {
+        for (answers::TotalsTable::OrderedReader in_order(table); !in_order.Done();
+             in_order.Next()) {
+            const std::uint64_t key = in_order.Key();
+            const answers::TotalsTable::Sums& sums = in_order.Value();
             keys.push_back(key);
             ASSERT_EQ(sums.calls, calls[key]) << key;
             ASSERT_EQ(sums.seconds, expected[key]) << key;
             ASSERT_EQ(sums.pulses, 2 * expected[key]) << key;
-        });
+        }
         std::vector<std::uint64_t> expected_keys;
         for (const auto& [key, count] : calls) expected_keys.push_back(key);
         EXPECT_EQ(keys, expected_keys);
