@@ -12,6 +12,7 @@
 
 #include "common/block_answer.h"
 #include "common/block_converter.h"
+#include "shell/run/file_layer.h"
 
 namespace s12conv {
 
@@ -21,6 +22,9 @@ struct ConverterForRun {
     // The filler records it met so far (shown as fillers, or left out of a CSV); empty for a
     // type that has none.
     std::function<std::uint64_t()> filler_records;
+    // The destination its output needs: the tables and the CSV in place, a workbook replaced at
+    // commit.
+    DestinationKind destination = DestinationKind::kInPlace;
 };
 
 // A type of charging file that s12conv converts, as the program supplies it.

@@ -2,6 +2,7 @@
 
 #include "common/utf8_converter.h"
 #include "shell/run/file_names.h"
+#include "shell/workbook/workbook_file_layer.h"
 
 namespace s12conv {
 
@@ -13,6 +14,7 @@ int UsageError(std::ostream& err, const std::string& text) {
 ConverterForRun MakeConverter(const CommandOptions& options) {
     ConverterForRun made = options.type->make(options.CsvRows());
     if (options.utf8) made.converter = std::make_unique<Utf8Converter>(std::move(made.converter));
+    if (options.xlsx) made.destination = kWorkbookDestination;
     return made;
 }
 
@@ -27,14 +29,19 @@ std::string DerivedOutput(FileLayer& files, const std::string& source,
     return WithOutputExtension(files.FullPath(source), extension);
 }
 
-std::string InterruptedText(const std::string& dest, const RunCounts& counts) {
-    std::string text = dest + " holds " + std::to_string(counts.blocks);
+std::string InterruptedText(const std::string& dest, const RunCounts& counts,
+                            DestinationKind kind) {
+    std::string blocks = std::to_string(counts.blocks);
     std::uint64_t counted = counts.blocks;
     if (counts.total_blocks != BlockFile::kUnknownBlockCount) {
         counted = counts.total_blocks;
-        text += " of " + std::to_string(counted);
+        blocks += " of " + std::to_string(counted);
     }
-    return text + (counted == 1 ? " block" : " blocks");
+    blocks += counted == 1 ? " block" : " blocks";
+    if (kind == DestinationKind::kReplaceAtCommit) {
+        return blocks + " converted; nothing written to " + dest;
+    }
+    return dest + " holds " + blocks;
 }
 
 std::string CountText(std::uint64_t n, const char* one, const char* many) {

@@ -6,14 +6,18 @@
 
 #include <algorithm>
 #include <optional>
+#include <random>
 #include <utility>
+#include <vector>
 
 #include "shell/files/buffered_block_file.h"
 #include "shell/files/buffered_text_file.h"
 #include "shell/files/file_layers.h"
+#include "shell/files/stop_signals.h"
 #include "shell/files/win32_error.h"
 #include "shell/files/win32_text.h"
 #include "shell/run/file_names.h"
+#include "shell/run/unfinished_name.h"
 #include "shell/run/windows_device_names.h"
 
 namespace {
@@ -108,6 +112,7 @@ public:
     Handle& operator=(const Handle&) = delete;
 
     HANDLE Get() const { return handle_; }
+    HANDLE Release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
     // Closes the handle; false when CloseHandle failed.
     bool Reset() {
         HANDLE handle = std::exchange(handle_, INVALID_HANDLE_VALUE);
@@ -156,6 +161,12 @@ public:
 
 private:
     bool IsOpen() const override { return handle_.Get() != INVALID_HANDLE_VALUE; }
+
+    // A disk file's data to the disk; NUL and pipes have none to flush.
+    void FlushToDisk() override {
+        if (::GetFileType(handle_.Get()) != FILE_TYPE_DISK) return;
+        if (!::FlushFileBuffers(handle_.Get())) throw LastError("flush", Name());
+    }
 
     void CloseFile() override {
         if (!handle_.Reset()) throw LastError("close", Name());
@@ -345,8 +356,8 @@ std::unique_ptr<BlockFile> Win32FileLayer::OpenBlockFile(const std::string& name
     return std::make_unique<Win32BlockFile>(handle, name, identity, block_size, read_ahead_);
 }
 
-std::unique_ptr<TextFile> Win32FileLayer::CreateTextFile(const std::string& name,
-                                                         const BlockFile& source) {
+std::unique_ptr<TextFile> Win32FileLayer::CreateInPlace(const std::string& name,
+                                                        const std::vector<FileIdentity>& sources) {
     // A device other than NUL, and a data stream, are refused by their names, unopened; NUL
     // under any name is the one null device, in whatever folder it seems to be.
     NameTarget by_name;
@@ -369,12 +380,158 @@ std::unique_ptr<TextFile> Win32FileLayer::CreateTextFile(const std::string& name
 
     FileIdentity dest;
     if (!IdentityOf(handle, dest)) throw LastError("create", name);
-    if (dest == source.Identity()) {
+    if (std::find(sources.begin(), sources.end(), dest) != sources.end()) {
         throw IoError(Win32Code(ERROR_SHARING_VIOLATION), "create", name,
                       "it is the source file itself");
     }
     if (!::SetEndOfFile(handle)) throw LastError("create", name);
     return file;
+}
+
+namespace {
+
+// Removes the files of killed runs onto the file `leaf` in `folder` (UnfinishedName) that no
+// run holds: a live run's new file is open without sharing writing, so that the open here fails.
+void RemoveLeftovers(const std::string& folder, const std::string& leaf) {
+    std::wstring pattern;
+    if (!WideFromUtf8(folder + "*.unfinished-*", pattern)) return;
+    WIN32_FIND_DATAW data{};
+    const HANDLE search =
+        ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) return;
+    std::vector<std::wstring> found;
+    do {
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+            IsUnfinishedNameOf(Utf8FromWide(data.cFileName), leaf, true)) {
+            found.push_back(data.cFileName);
+        }
+    } while (::FindNextFileW(search, &data));
+    ::FindClose(search);
+    std::wstring wide_folder;
+    WideFromUtf8(folder, wide_folder);
+    for (const std::wstring& own : found) {
+        const HANDLE handle =
+            ::CreateFileW((wide_folder + own).c_str(), DELETE | GENERIC_WRITE, 0, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
+                          nullptr);
+        if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);  // removed as it is closed
+    }
+}
+
+std::uint32_t RandomTag() {
+    static thread_local std::mt19937 random(std::random_device{}());
+    return static_cast<std::uint32_t>(random());
+}
+
+class Win32Replacement final : public Replacement {
+public:
+    // `held`, when valid, holds the destination that is replaced, which exists.
+    Win32Replacement(std::string name, std::wstring dest, std::wstring path, HANDLE file,
+                     HANDLE held)
+        : name_(std::move(name)),
+          dest_(std::move(dest)),
+          path_(std::move(path)),
+          held_(held),
+          removed_on_signal_(Utf8FromWide(path_)),
+          text_(std::make_unique<Win32TextFile>(file, name_)) {}
+    ~Win32Replacement() override {
+        text_.reset();
+        if (!renamed_) ::DeleteFileW(path_.c_str());
+    }
+
+    TextFile& Text() override { return *text_; }
+
+    void Rename() override {
+        text_.reset();  // closed by now: its handle is released
+        const bool existed = held_.Get() != INVALID_HANDLE_VALUE;
+        held_.Reset();
+        // An existing destination keeps its attributes and security (ReplaceFileW); a new one
+        // is the new file moved, written through to the disk. A destination made since by
+        // another program is not replaced.
+        const bool done =
+            existed ? ::ReplaceFileW(dest_.c_str(), path_.c_str(), nullptr,
+                                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+                    : ::MoveFileExW(path_.c_str(), dest_.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+        if (!done) throw LastError("replace", name_);
+        renamed_ = true;
+    }
+
+    // The rename was written through (MoveFileExW), or flushed with the volume's own order; a
+    // folder cannot be flushed on its own without administrator rights.
+    void FlushFolder() override {}
+
+private:
+    std::string name_;
+    std::wstring dest_;
+    std::wstring path_;
+    Handle held_;
+    bool renamed_ = false;
+    RemovedOnSecondSignal removed_on_signal_;
+    std::unique_ptr<Win32TextFile> text_;
+};
+
+}  // namespace
+
+std::unique_ptr<Replacement> Win32FileLayer::CreateReplacement(
+    const std::string& name, const std::vector<FileIdentity>& sources) {
+    NameTarget by_name;
+    if (KnownByName(name, by_name)) {
+        if (by_name.null_device) return nullptr;  // NUL discards: written in place
+        throw IoError(Win32Code(ERROR_INVALID_FUNCTION), "create", name, by_name.not_a_destination);
+    }
+    if (IsPipeName(name)) return nullptr;
+    // A link is followed: the file it leads to is replaced.
+    const NameTarget target = TargetOf(name);
+    const std::string dest = target.identity ? target.final_name : FullPath(name);
+    const std::wstring wide_dest = Wide(dest, "create");
+    // Held for writing, as a conversion holds it, with deleting shared so that it can be
+    // replaced: a file that the user may not write, or that another run holds, is refused as it
+    // is then.
+    Handle held(::CreateFileW(wide_dest.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (held.Get() == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND) throw IoError(Win32Code(error), "create", name);
+    } else {
+        if (::GetFileType(held.Get()) != FILE_TYPE_DISK) return nullptr;
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!::GetFileInformationByHandle(held.Get(), &info)) throw LastError("create", name);
+        if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            throw IoError(Win32Code(ERROR_DIRECTORY), "create", name, "is a folder");
+        }
+        const FileIdentity identity{
+            info.dwVolumeSerialNumber,
+            (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+        if (std::find(sources.begin(), sources.end(), identity) != sources.end()) {
+            throw IoError(Win32Code(ERROR_SHARING_VIOLATION), "create", name,
+                          "it is the source file itself");
+        }
+        if (info.nNumberOfLinks > 1) {
+            throw IoError(Win32Code(ERROR_TOO_MANY_LINKS), "create", name,
+                          "has " + std::to_string(info.nNumberOfLinks) +
+                              " hard links; replacing it would leave the others with the old "
+                              "content");
+        }
+    }
+    const std::string folder = FolderPart(dest, PathSyntax::kWindows);
+    const std::string leaf = dest.substr(folder.size());
+    RemoveLeftovers(folder, leaf);
+    // The new file: a name of no file yet, open without sharing writing (a live run's), with
+    // deleting shared so that a second stop signal can remove it.
+    for (int tries = 0;; ++tries) {
+        const std::wstring path = Wide(folder + UnfinishedName(leaf, RandomTag()), "create");
+        const HANDLE file =
+            ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            return std::make_unique<Win32Replacement>(name, wide_dest, path, file,
+                                                      held.Release());
+        }
+        const DWORD error = ::GetLastError();
+        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || tries == 100) {
+            throw IoError(Win32Code(error), "create", name);
+        }
+    }
 }
 
 FileLayer& HostFileLayer() {
