@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -300,32 +299,6 @@ IoError InUse(const char* operation, const std::string& name) {
     return IoError(ErrnoCode(EWOULDBLOCK), operation, name, "in use by another conversion");
 }
 
-// Removes the files of killed runs onto the file `leaf` in `folder` (UnfinishedName) that no
-// run holds any more; what cannot be removed stays.
-void RemoveLeftovers(const std::string& folder, const std::string& leaf) {
-    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (listing == nullptr) return;
-    std::vector<std::string> found;
-    while (const dirent* entry = ::readdir(listing)) {
-        if (IsUnfinishedNameOf(entry->d_name, leaf)) found.push_back(folder + entry->d_name);
-    }
-    ::closedir(listing);
-    for (const std::string& name : found) {
-        const int fd = Retry([&] {
-            return ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        });
-        if (fd < 0) continue;
-        struct stat opened {}, named {};
-        // Held by no run, and still the file of that name.
-        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(name.c_str(), &named) == 0 &&
-            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
-            ::unlink(name.c_str());
-        }
-        ::close(fd);
-    }
-}
-
 // A descriptor closed when it goes, unless released.
 class OwnedFd {
 public:
@@ -345,16 +318,65 @@ private:
     int fd_;
 };
 
-// A random tag for a new file's name.
-std::uint32_t RandomTag() {
-    static thread_local std::mt19937 random(std::random_device{}());
-    return static_cast<std::uint32_t>(random());
+// The unfinished file of a destination: its name (UnfinishedName) in the destination's folder.
+std::string UnfinishedOf(const std::string& dest) {
+    const std::string folder = FolderPart(dest);
+    return folder + UnfinishedName(dest.substr(folder.size()));
+}
+
+// Whether `fd` is still the file that `name` names.
+bool StillNamed(int fd, const std::string& name) {
+    struct stat opened {}, named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// The unfinished file `path` taken for this run: made anew with `mode` and held; one that a
+// killed run left (no run holds it) removed first; one that a live run holds refused as in use.
+// Races with other runs taking it are settled by the hold: only one gets it, and it checks that
+// the name still leads to what it holds.
+int TakeUnfinished(const std::string& path, mode_t mode, const std::string& name) {
+    for (int tries = 0; tries < 100; ++tries) {
+        int fd = Retry([&] {
+            return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                          mode);
+        });
+        const bool made = fd >= 0;
+        if (!made) {
+            if (errno != EEXIST) throw IoError(ErrnoCode(errno), "create", name);
+            fd = Retry([&] {
+                return ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            });
+            if (fd < 0 && errno == ENOENT) continue;  // removed in between
+            if (fd < 0) throw OpenFailed(errno, name);
+        }
+        OwnedFd owned(fd);
+        if (!Hold(fd)) throw InUse("create", name);
+        if (!StillNamed(fd, path)) continue;
+        if (made) return owned.Release();
+        ::unlink(path.c_str());  // a killed run's: made anew, with the mode of this one
+    }
+    throw IoError(ErrnoCode(EAGAIN), "create", name);
+}
+
+// For a destination about to be written in place: refused when a live run writes a replacement
+// of it (its unfinished file is held); the unfinished file of a killed run is removed.
+void CheckUnfinished(const std::string& dest) {
+    const std::string path = UnfinishedOf(dest);
+    const OwnedFd fd(Retry([&] {
+        return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    }));
+    if (fd.Get() < 0) return;
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    if (!Hold(fd.Get())) throw InUse("create", dest);
+    if (StillNamed(fd.Get(), path)) ::unlink(path.c_str());
 }
 
 class PosixReplacement final : public Replacement {
 public:
-    // `dest_fd`, when not -1, holds the destination that is replaced; `lock_fd` holds the new
-    // file `path` until it is renamed.
+    // `dest_fd`, when not -1, holds the destination that is replaced; `lock_fd` (a second
+    // descriptor of the new file `path`, written through `fd`) holds that until it is renamed.
     PosixReplacement(std::string name, std::string dest, std::string folder, std::string path,
                      int fd, int lock_fd, int dest_fd)
         : name_(std::move(name)),
@@ -447,8 +469,15 @@ std::unique_ptr<TextFile> PosixFileLayer::CreateInPlace(const std::string& name,
         throw IoError(ErrnoCode(EINVAL), "create", name, "it is the source file itself");
     }
     if (S_ISREG(dest.st_mode)) {
-        // Held until closed, so that a second run does not write into it at the same time.
+        // Held until closed, so that a second run does not write into it at the same time, nor
+        // while one writes a replacement of it.
         if (!Hold(fd)) throw InUse("create", name);
+        try {
+            CheckUnfinished(FinalName(name));
+        } catch (const IoError&) {
+            if (made) ::unlink(name.c_str());
+            throw;
+        }
         if (Retry([&] { return ::ftruncate(fd, 0); }) != 0) {
             throw IoError(ErrnoCode(errno), "create", name);
         }
@@ -471,7 +500,6 @@ std::unique_ptr<Replacement> PosixFileLayer::CreateReplacement(
     // A link is followed: the file it leads to is replaced, the link stays.
     const std::string dest = FinalName(name);
     const std::string folder = FolderPart(dest);
-    const std::string leaf = dest.substr(folder.size());
     OwnedFd held;
     struct stat old {};
     if (exists) {
@@ -493,23 +521,12 @@ std::unique_ptr<Replacement> PosixFileLayer::CreateReplacement(
                               "content");
         }
     }
-    RemoveLeftovers(folder, leaf);
-    // The new file: a name of no file yet, made for this run alone (the mode of the file it
-    // replaces, or the mode a new file gets), held until it is renamed.
-    OwnedFd made;
-    std::string path;
-    for (int tries = 0; made.Get() < 0; ++tries) {
-        path = folder + UnfinishedName(leaf, RandomTag());
-        made.Reset(Retry([&] {
-            return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                          exists ? 0600 : 0666);
-        }));
-        if (made.Get() < 0 && (errno != EEXIST || tries == 100)) {
-            throw IoError(ErrnoCode(errno), "create", name);
-        }
-    }
+    // The new file, held until it is renamed: the mode of the file it replaces, or the mode a
+    // new file gets.
+    const std::string path = UnfinishedOf(dest);
+    OwnedFd made(TakeUnfinished(path, exists ? 0600 : 0666, name));
     OwnedFd lock(::fcntl(made.Get(), F_DUPFD_CLOEXEC, 0));
-    if (lock.Get() < 0 || ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
+    if (lock.Get() < 0) {
         const int error = errno;
         ::unlink(path.c_str());
         throw IoError(ErrnoCode(error), "create", name);
@@ -517,8 +534,9 @@ std::unique_ptr<Replacement> PosixFileLayer::CreateReplacement(
     if (exists) {
         // The owner and group where the user may give them (root; the user's own groups), then
         // the mode, which a change of owner may have cut.
-        if (::fchown(made.Get(), old.st_uid, old.st_gid) != 0) {
-            (void)::fchown(made.Get(), static_cast<uid_t>(-1), old.st_gid);
+        if (::fchown(made.Get(), old.st_uid, old.st_gid) != 0 &&
+            ::fchown(made.Get(), static_cast<uid_t>(-1), old.st_gid) != 0) {
+            // Neither: the new file keeps the user's own group, as a file the user makes.
         }
         if (::fchmod(made.Get(), old.st_mode & 07777) != 0) {
             const int error = errno;

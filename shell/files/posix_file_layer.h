@@ -22,8 +22,8 @@ public:
                                              std::size_t block_size) override;
     std::unique_ptr<TextFile> CreateInPlace(const std::string& name,
                                             const std::vector<FileIdentity>& sources) override;
-    // The new file beside the destination: "<name>.unfinished-<8 hex digits>", held with
-    // flock(2) like the destination it replaces; the folder flushed with fsync(2) after the
+    // The new file beside the destination: "<name>.orvane-unfinished" (UnfinishedName), held
+    // with flock(2) like the destination it replaces; the folder flushed with fsync(2) after the
     // rename.
     std::unique_ptr<Replacement> CreateReplacement(
         const std::string& name, const std::vector<FileIdentity>& sources) override;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <random>
 #include <utility>
 #include <vector>
 
@@ -224,6 +223,30 @@ std::string FinalNameOf(HANDLE handle) {
     return Utf8FromWide(name);
 }
 
+// Removes the file `path` when no handle holds it (a killed run's unfinished file): true when it
+// is gone or was never there, false when a live run holds it.
+bool RemoveUnheld(const std::wstring& path) {
+    const HANDLE handle =
+        ::CreateFileW(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                      FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(handle);  // removed as it is closed
+        return true;
+    }
+    const DWORD error = ::GetLastError();
+    return error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED;
+}
+
+// The unfinished file of a destination: its name (UnfinishedName) in the destination's folder.
+std::string UnfinishedOf(const std::string& dest) {
+    const std::string folder = FolderPart(dest, PathSyntax::kWindows);
+    return folder + UnfinishedName(dest.substr(folder.size()));
+}
+
+IoError InUse(const std::string& name) {
+    return IoError(Win32Code(ERROR_SHARING_VIOLATION), "create", name);
+}
+
 }  // namespace
 
 NameTarget Win32FileLayer::TargetOf(const std::string& name) {
@@ -369,6 +392,7 @@ std::unique_ptr<TextFile> Win32FileLayer::CreateInPlace(const std::string& name,
     HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) throw LastError("create", name);
+    const bool made = ::GetLastError() != ERROR_ALREADY_EXISTS;
     auto file = std::make_unique<Win32TextFile>(handle, name);
     if (::GetFileType(handle) != FILE_TYPE_DISK) {
         // NUL discards, a pipe is written; any other device is none of the run's.
@@ -384,44 +408,18 @@ std::unique_ptr<TextFile> Win32FileLayer::CreateInPlace(const std::string& name,
         throw IoError(Win32Code(ERROR_SHARING_VIOLATION), "create", name,
                       "it is the source file itself");
     }
+    // Not while a run writes a replacement of it; a killed run's unfinished file goes.
+    std::wstring unfinished;
+    if (WideFromUtf8(UnfinishedOf(FullPath(name)), unfinished) && !RemoveUnheld(unfinished)) {
+        file.reset();
+        if (made) ::DeleteFileW(wide.c_str());
+        throw InUse(name);
+    }
     if (!::SetEndOfFile(handle)) throw LastError("create", name);
     return file;
 }
 
 namespace {
-
-// Removes the files of killed runs onto the file `leaf` in `folder` (UnfinishedName) that no
-// run holds: a live run's new file is open without sharing writing, so that the open here fails.
-void RemoveLeftovers(const std::string& folder, const std::string& leaf) {
-    std::wstring pattern;
-    if (!WideFromUtf8(folder + "*.unfinished-*", pattern)) return;
-    WIN32_FIND_DATAW data{};
-    const HANDLE search =
-        ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
-    if (search == INVALID_HANDLE_VALUE) return;
-    std::vector<std::wstring> found;
-    do {
-        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-            IsUnfinishedNameOf(Utf8FromWide(data.cFileName), leaf, true)) {
-            found.push_back(data.cFileName);
-        }
-    } while (::FindNextFileW(search, &data));
-    ::FindClose(search);
-    std::wstring wide_folder;
-    WideFromUtf8(folder, wide_folder);
-    for (const std::wstring& own : found) {
-        const HANDLE handle =
-            ::CreateFileW((wide_folder + own).c_str(), DELETE | GENERIC_WRITE, 0, nullptr,
-                          OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
-                          nullptr);
-        if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);  // removed as it is closed
-    }
-}
-
-std::uint32_t RandomTag() {
-    static thread_local std::mt19937 random(std::random_device{}());
-    return static_cast<std::uint32_t>(random());
-}
 
 class Win32Replacement final : public Replacement {
 public:
@@ -513,13 +511,11 @@ std::unique_ptr<Replacement> Win32FileLayer::CreateReplacement(
                               "content");
         }
     }
-    const std::string folder = FolderPart(dest, PathSyntax::kWindows);
-    const std::string leaf = dest.substr(folder.size());
-    RemoveLeftovers(folder, leaf);
-    // The new file: a name of no file yet, open without sharing writing (a live run's), with
-    // deleting shared so that a second stop signal can remove it.
+    // The new file, open without sharing writing as long as it is written (a second run onto the
+    // destination finds it held), with deleting shared so that a second stop signal can remove
+    // it; a killed run's is removed first.
+    const std::wstring path = Wide(UnfinishedOf(dest), "create");
     for (int tries = 0;; ++tries) {
-        const std::wstring path = Wide(folder + UnfinishedName(leaf, RandomTag()), "create");
         const HANDLE file =
             ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -531,6 +527,7 @@ std::unique_ptr<Replacement> Win32FileLayer::CreateReplacement(
         if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || tries == 100) {
             throw IoError(Win32Code(error), "create", name);
         }
+        if (!RemoveUnheld(path)) throw InUse(name);
     }
 }
 

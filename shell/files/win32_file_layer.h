@@ -23,8 +23,8 @@ public:
                                              std::size_t block_size) override;
     std::unique_ptr<TextFile> CreateInPlace(const std::string& name,
                                             const std::vector<FileIdentity>& sources) override;
-    // The new file beside the destination: "<name>.unfinished-<8 hex digits>", open without
-    // sharing writing, as the destination is held; an existing destination is replaced with
+    // The new file beside the destination: "<name>.orvane-unfinished" (UnfinishedName), open
+    // without sharing writing, as the destination is held; an existing destination is replaced with
     // ReplaceFileW (which keeps its attributes and security), a new one moved into place written
     // through.
     std::unique_ptr<Replacement> CreateReplacement(

@@ -111,9 +111,10 @@ enum class DestinationKind {
     // The destination itself is opened, held against other runs, cut, written and closed; what
     // was written before a failure or a stop stays in it.
     kInPlace,
-    // Written into a new file beside the destination (its name says that it is unfinished),
-    // held against other runs like the destination itself; Close flushes it, renames it over
-    // the destination and flushes the folder. Any failure, a stop or destroying it without
+    // Written into a new file beside the destination (UnfinishedName: its name says that it is
+    // unfinished), held against other runs like the destination itself, which a run in place
+    // then finds in use too; Close flushes it, renames it over the destination and flushes the
+    // folder. Any failure, a stop or destroying it without
     // Close removes the new file and leaves the destination as it was. A destination that is no
     // regular file (a FIFO, a pipe, the null device) is written in place: there is nothing to
     // replace.
@@ -122,17 +123,17 @@ enum class DestinationKind {
 
 // The new file of a destination replaced at commit (FileLayer::CreateReplacement): the steps
 // that Close of such a destination takes, one call each so that a test's layer can fail each.
-// Destroyed before Rename succeeded, it removes the new file (a file that the program could not
-// remove, killed, is found and removed by the next run onto the destination, once no run holds
-// it); the destination it held is released.
+// Destroyed before Rename succeeded, it removes the new file (one that a killed run could not
+// remove is taken over by the next run onto the destination, once no run holds it); the
+// destination it held is released.
 class Replacement {
 public:
     virtual ~Replacement() = default;
     // The new file, written as a destination; its Close writes out the rest and flushes the
     // data to the disk.
     virtual TextFile& Text() = 0;
-    // Once Text is closed: the new file renamed over the destination, which it keeps the mode
-    // and (where the user may) the owner of.
+    // Once Text is closed: the new file, which has the destination's mode and (where the user
+    // may) owner, renamed over the destination.
     virtual void Rename() = 0;
     // Once renamed: the folder flushed to the disk, so that the rename outlives a power loss.
     virtual void FlushFolder() = 0;
@@ -203,8 +204,9 @@ public:
     // Replaced at commit: after the refusals of CreateDestination, and of a destination that
     // the user may not write or that has more than one hard link (replacing it would split it
     // from its other names), a new file beside the file that `name` leads to, held, with that
-    // file's mode; leftovers of killed runs onto it that no run holds are removed. Null when
-    // the destination exists and is no regular file: it is written in place.
+    // file's mode and owner (UnfinishedName; one left by a killed run is taken over, one that a
+    // live run holds is refused as in use). Null when the destination exists and is no regular
+    // file: it is written in place.
     virtual std::unique_ptr<Replacement> CreateReplacement(
         const std::string& name, const std::vector<FileIdentity>& sources) = 0;
 };

@@ -456,45 +456,67 @@ TEST(PosixFileLayer, AReplacedDestinationIsRefusedWhereItWouldLoseAFile) {
     replacing.reset();
     EXPECT_EQ(ReadFile(name), "");  // as the run in place left it
 
+    // A run in place onto the destination is refused while the replacement is written; one
+    // that began before it (here held by the test itself, as by another process) keeps it.
     ASSERT_EQ(::unlink(name.c_str()), 0);
     auto late = replace();
     late->WriteText("late");
-    auto other_run = files.CreateTextFile(name, *source);
-    other_run->WriteText("other");
+    EXPECT_EQ(RefusalOf([&] { files.CreateTextFile(name, *source); }).Reason(),
+              "in use by another conversion");
+    EXPECT_FALSE(std::filesystem::exists(name));
+    WriteFile(name, "other");
+    const int other_run = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(other_run, LOCK_EX), 0);
     const IoError held = RefusalOf([&] { late->Close(); });
     EXPECT_EQ(held.Operation(), "replace");
     EXPECT_EQ(held.Reason(), "in use by another conversion");
-    other_run->Close();
+    ::close(other_run);
     EXPECT_EQ(ReadFile(name), "other");
     EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"in.csv", "in.s12", "out.csv"}));
 }
 
-// The files of killed runs onto a destination are removed by the next run onto it, but none
-// that a live run holds, nor those of other destinations; a FIFO is written in place.
-TEST(PosixFileLayer, LeftoversOfKilledRunsAreRemovedOnceNoRunHoldsThem) {
+
+// The unfinished file of a run that was killed is taken over by the next run onto the
+// destination, of either kind; one that a live run holds makes the destination in use, also for
+// a run in place that would make it anew. A FIFO is written in place.
+TEST(PosixFileLayer, TheUnfinishedFileOfAKilledRunGoesWithTheNextRun) {
     TempDir dir;
     PosixFileLayer files;
+    WriteFile(dir / "in.s12", "");
+    auto source = files.OpenBlockFile(dir / "in.s12", 2048);
     const std::string name = dir / "out.csv";
-    WriteFile(name, "old");
-    WriteFile(dir / "out.csv.unfinished-0000dead", "killed");
-    WriteFile(dir / "out.csv.unfinished-0000beef", "live");
-    WriteFile(dir / "other.csv.unfinished-0000dead", "another destination's");
-    WriteFile(dir / "out.csv.unfinished-dead", "not such a name");
-    const int live = ::open((dir / "out.csv.unfinished-0000beef").c_str(), O_RDONLY | O_CLOEXEC);
+    const std::string unfinished = dir / "out.csv.orvane-unfinished";
+    const std::vector<std::string> dest_only = {"in.s12", "out.csv"};
+    for (const DestinationKind kind : {DestinationKind::kReplaceAtCommit, DestinationKind::kInPlace}) {
+        WriteFile(name, "old");
+        WriteFile(unfinished, "killed");
+        ASSERT_EQ(::chmod(unfinished.c_str(), 0600), 0);
+        auto out = files.CreateDestination(name, kind, {source->Identity()});
+        out->WriteText("new");
+        out->Close();
+        EXPECT_EQ(ReadFile(name), "new");
+        EXPECT_EQ(NamesIn(dir), dest_only);
+    }
+    // A live run's: held.
+    const auto refused = [&](const char* what) {
+        for (const DestinationKind kind :
+             {DestinationKind::kReplaceAtCommit, DestinationKind::kInPlace}) {
+            EXPECT_EQ(RefusalOf([&] { files.CreateDestination(name, kind, {}); }).Reason(),
+                      "in use by another conversion")
+                << what;
+        }
+    };
+    WriteFile(unfinished, "live");
+    const int live = ::open(unfinished.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(live, LOCK_EX), 0);
-    auto out = files.CreateDestination(name, DestinationKind::kReplaceAtCommit, {});
-    std::vector<std::string> names = NamesIn(dir);
-    ASSERT_EQ(names.size(), 5u);
-    EXPECT_EQ(names[0], "other.csv.unfinished-0000dead");
-    EXPECT_EQ(names[1], "out.csv");
-    EXPECT_EQ(names[2], "out.csv.unfinished-0000beef");
-    EXPECT_EQ(names[3].rfind("out.csv.unfinished-", 0), 0u);  // this run's own
-    EXPECT_EQ(names[4], "out.csv.unfinished-dead");
-    out->WriteText("new");
-    out->Close();
+    ASSERT_EQ(::unlink(name.c_str()), 0);
+    refused("another process's");
+    EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"in.s12", "out.csv.orvane-unfinished"}));
     ::close(live);
-    EXPECT_EQ(ReadFile(name), "new");
-    EXPECT_EQ(NamesIn(dir).size(), 4u);
+    auto writing = files.CreateDestination(name, DestinationKind::kReplaceAtCommit, {});
+    refused("this process's");
+    writing.reset();
+    EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"in.s12"}));
 
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     const int reader = ::open((dir / "fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
