@@ -487,6 +487,8 @@ std::unique_ptr<Replacement> Win32FileLayer::CreateReplacement(
     // is then.
     Handle held(::CreateFileW(wide_dest.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // The attributes that the new file takes over (ReplaceFileW keeps more where it can).
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
     if (held.Get() == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
         if (error != ERROR_FILE_NOT_FOUND) throw IoError(Win32Code(error), "create", name);
@@ -504,6 +506,9 @@ std::unique_ptr<Replacement> Win32FileLayer::CreateReplacement(
             throw IoError(Win32Code(ERROR_SHARING_VIOLATION), "create", name,
                           "it is the source file itself");
         }
+        constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        if ((info.dwFileAttributes & kKept) != 0) attributes = info.dwFileAttributes & kKept;
         if (info.nNumberOfLinks > 1) {
             throw IoError(Win32Code(ERROR_TOO_MANY_LINKS), "create", name,
                           "has " + std::to_string(info.nNumberOfLinks) +
@@ -518,7 +523,7 @@ std::unique_ptr<Replacement> Win32FileLayer::CreateReplacement(
     for (int tries = 0;; ++tries) {
         const HANDLE file =
             ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+                          CREATE_NEW, attributes, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             return std::make_unique<Win32Replacement>(name, wide_dest, path, file,
                                                       held.Release());
