@@ -439,7 +439,7 @@ std::string UsageText(const std::vector<ConverterType>& types) {
     }
     usage += "  -o, --output=DEST with " + AnswerOptions(types) +
              ": write to DEST (default: standard\n"
-             "                    output); DEST is replaced only when every source was read\n"
+             "                    output); DEST is replaced only when the answer is whole\n"
              "  -h, --help        show this help and exit\n"
              "  --version         show the version and exit\n"
              "\n"
