@@ -175,8 +175,7 @@ std::string BytesNotRead(std::uint64_t bytes, std::size_t sources) {
 }
 
 // What a stop after the reading says, with the status.
-int Interrupted(std::ostream& err, const StopRequest& stop, const std::string& dest,
-                bool writing) {
+int Interrupted(std::ostream& err, const StopRequest& stop, const std::string& dest, bool writing) {
     if (dest == kStream && writing) {
         err << "s12conv: interrupted while writing standard output; the answer is not whole\n";
     } else if (dest == kStream) {
@@ -196,8 +195,7 @@ int Answer(const CommandOptions& options, FileLayer& files, const StopRequest& s
     }
     if (type.answer_sources != 0 && sources.size() != type.answer_sources) {
         return UsageError(err, type.answer_option + " takes " + type.answer_names + ", and " +
-                                   CountText(sources.size(), "file was", "files were") +
-                                   " given");
+                                   CountText(sources.size(), "file was", "files were") + " given");
     }
     std::string dest;
     try {

@@ -102,8 +102,8 @@ struct Flag {
     const char* long_name;
 };
 constexpr Flag kFlags[] = {
-    {"-h", "--help"}, {nullptr, "--version"}, {"-q", "--quiet"}, {nullptr, "--table"},
-    {nullptr, "--csv"}, {nullptr, "--xlsx"},  {nullptr, "--each"},
+    {"-h", "--help"},   {nullptr, "--version"}, {"-q", "--quiet"},   {nullptr, "--table"},
+    {nullptr, "--csv"}, {nullptr, "--xlsx"},    {nullptr, "--each"},
 };
 
 // A flag given a value ("--csv=yes"), checked before CLI11 sees it, whose own message would show

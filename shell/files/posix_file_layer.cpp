@@ -2,7 +2,6 @@
 
 #if !defined(_WIN32)
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -326,7 +325,8 @@ std::string UnfinishedOf(const std::string& dest) {
 
 // Whether `fd` is still the file that `name` names.
 bool StillNamed(int fd, const std::string& name) {
-    struct stat opened {}, named {};
+    struct stat opened {
+    }, named{};
     return ::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 &&
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
@@ -338,14 +338,15 @@ bool StillNamed(int fd, const std::string& name) {
 int TakeUnfinished(const std::string& path, mode_t mode, const std::string& name) {
     for (int tries = 0; tries < 100; ++tries) {
         int fd = Retry([&] {
-            return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                          mode);
+            return ::open(path.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
         });
         const bool made = fd >= 0;
         if (!made) {
             if (errno != EEXIST) throw IoError(ErrnoCode(errno), "create", name);
             fd = Retry([&] {
-                return ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+                return ::open(path.c_str(),
+                              O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
             });
             if (fd < 0 && errno == ENOENT) continue;  // removed in between
             if (fd < 0) throw OpenFailed(errno, name);
@@ -399,8 +400,9 @@ public:
         if (dest_fd_ < 0) {
             // The destination was not there when this began: one made since by another run is
             // not replaced while that run holds it.
-            const int fd = Retry(
-                [&] { return ::open(dest_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
+            const int fd = Retry([&] {
+                return ::open(dest_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            });
             if (fd >= 0) {
                 dest_fd_ = fd;
                 struct stat info {};
@@ -447,16 +449,15 @@ std::unique_ptr<TextFile> PosixFileLayer::CreateInPlace(const std::string& name,
     // without waiting: a FIFO that no program reads refuses the open instead of holding it. A
     // file that is not there yet is made, and known as made by this run.
     bool made = false;
-    int fd = -1;
-    for (;;) {
-        fd = Retry([&] { return ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
-        if (fd >= 0 || errno != ENOENT) break;
-        fd = Retry([&] {
-            return ::open(name.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-        });
+    constexpr int kOpen = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = Retry([&] { return ::open(name.c_str(), kOpen); });
+    if (fd < 0 && errno == ENOENT) {
+        fd = Retry([&] { return ::open(name.c_str(), kOpen | O_CREAT | O_EXCL, 0666); });
         made = fd >= 0;
-        if (fd >= 0 || errno != EEXIST) break;  // made by another program in between: opened
+        // A link that leads to no file yet (its file is made), or a file made by another
+        // program in between.
+        if (fd < 0 && errno == EEXIST)
+            fd = Retry([&] { return ::open(name.c_str(), kOpen | O_CREAT, 0666); });
     }
     if (fd < 0) throw OpenFailed(errno, name);
     auto file = std::make_unique<PosixTextFile>(fd, name);

@@ -43,8 +43,7 @@ std::unique_ptr<BlockFile> StandardStreamLayer::OpenBlockFile(const std::string&
                                              stop_);
 }
 
-std::optional<StreamTarget> StandardStreamLayer::StreamOf(const std::string& name,
-                                                         bool as_source) {
+std::optional<StreamTarget> StandardStreamLayer::StreamOf(const std::string& name, bool as_source) {
     if (name != kStreamName) return files_.StreamOf(name, as_source);
     StreamTarget stream;
     stream.name = as_source ? kInputName : kOutputName;

@@ -525,8 +525,7 @@ std::unique_ptr<Replacement> Win32FileLayer::CreateReplacement(
             ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                           CREATE_NEW, attributes, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
-            return std::make_unique<Win32Replacement>(name, wide_dest, path, file,
-                                                      held.Release());
+            return std::make_unique<Win32Replacement>(name, wide_dest, path, file, held.Release());
         }
         const DWORD error = ::GetLastError();
         if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || tries == 100) {

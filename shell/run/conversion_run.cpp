@@ -20,8 +20,7 @@ void Report(RunHost& host, RunOutcome outcome, const std::exception* cause = nul
 // Closes both files of a run that stopped on request: a destination written in place with what
 // was converted (what one that waits for its reader does not take without waiting is dropped,
 // WatchStop); one replaced at commit is abandoned as it is released.
-RunOutcome CloseStoppedRun(RunHost& host, BlockFile* source, TextFile& dest,
-                           DestinationKind kind) {
+RunOutcome CloseStoppedRun(RunHost& host, BlockFile* source, TextFile& dest, DestinationKind kind) {
     try {
         if (source != nullptr) source->Close();
         if (kind == DestinationKind::kInPlace) dest.Close();

@@ -33,7 +33,8 @@ struct Refusal {
 // compared as the system opens them (FileLayer::TargetOf: existing files by identity, links
 // followed; names of no file yet by their folder and own name). The null device as a
 // destination is compared with nothing.
-std::optional<Refusal> WhyOutputsRefused(FileLayer& files, const std::vector<PlannedOutput>& outputs);
+std::optional<Refusal> WhyOutputsRefused(FileLayer& files,
+                                         const std::vector<PlannedOutput>& outputs);
 
 // Why `dest`, which `target` is (FileLayer::TargetOf), is no destination for what it is: a device
 // other than the null device. An IoError of the operation "create".

@@ -197,7 +197,8 @@ TEST(S12convConsole, ADashForAClosedStandardStreamIsRefused) {
         {0, {"800", "-", "-"}, "s12conv: standard input is closed\n"},
         {1, {"800", "in.s12", "-"}, "s12conv: standard output is closed\n"},
         {1, {"--csv", "800", "--totals", "in.s12"}, "s12conv: standard output is closed\n"},
-        {0, {"--csv", "800", "--totals", "-", "in.s12", "-o", "keep.txt"},
+        {0,
+         {"--csv", "800", "--totals", "-", "in.s12", "-o", "keep.txt"},
          "s12conv: standard input is closed\n"},
         {0, {"--csv", "803", "--diff", "-", "in.s12"}, "s12conv: standard input is closed\n"},
     };

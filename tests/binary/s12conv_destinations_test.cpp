@@ -150,12 +150,18 @@ TEST(S12convDestinations, AStandardStreamIsTheFileBehindIt) {
         std::string output;  // standard output: appended to this file
         std::string said;
     } cases[] = {
-        {{"--csv", "800", "--totals", "-", "-o", "A0001"}, "A0001", "",
+        {{"--csv", "800", "--totals", "-", "-o", "A0001"},
+         "A0001",
+         "",
          "s12conv: standard input would be converted into " + (s.dir / "A0001") +
              ", which is the file on standard input\n"},
-        {{"--csv", "803", "--diff", "-", "meters.s12", "-o", "M0301"}, "M0301", "",
+        {{"--csv", "803", "--diff", "-", "meters.s12", "-o", "M0301"},
+         "M0301",
+         "",
          "which is the file on standard input\n"},
-        {{"--csv", "800", "--totals", "calls.s12"}, "", "calls.s12",
+        {{"--csv", "800", "--totals", "calls.s12"},
+         "",
+         "calls.s12",
          "s12conv: calls.s12 would be converted into standard output, which is that source "
          "itself\n"},
         {{"800", "calls.s12", "-"}, "", "calls.s12", "which is that source itself\n"},
@@ -203,7 +209,8 @@ TEST(S12convDestinations, AStopAtAnyPointLeavesTheDestinationAsItWas) {
         EXPECT_TRUE(reading->WaitForError("interrupted", 20s)) << signal;
         const ProgramResult result = reading->Wait(20s);
         EXPECT_EQ(result.exit_status, 128 + signal) << result.err;
-        EXPECT_EQ(result.err, "s12conv: interrupted while reading standard input; nothing written\n");
+        EXPECT_EQ(result.err,
+                  "s12conv: interrupted while reading standard input; nothing written\n");
         EXPECT_EQ(ReadFile(dest), "old") << signal;
         EXPECT_FALSE(Unfinished(s.dir.Path())) << signal;
     }
@@ -370,8 +377,7 @@ TEST(S12convDestinations, NamesSpelledTwiceLongOrByLinksAndBytesNotRead) {
     }
 
     const std::string long_name(250, 'x');
-    ProgramResult result =
-        s.Run({"-q", "--csv", "800", "--totals", "calls.s12", "-o", long_name});
+    ProgramResult result = s.Run({"-q", "--csv", "800", "--totals", "calls.s12", "-o", long_name});
     EXPECT_EQ(result.exit_status, 0) << result.err;
     EXPECT_EQ(ReadFile(s.dir / long_name), s.TotalsCsv());
     EXPECT_FALSE(Unfinished(s.dir.Path()));
@@ -379,8 +385,8 @@ TEST(S12convDestinations, NamesSpelledTwiceLongOrByLinksAndBytesNotRead) {
     ChildSettings settings;
     settings.working_dir = s.dir.Path();
     settings.output_pipe = true;
-    ChildProcess to_pipe(S12CONV_PATH, {"-q", "--csv", "800", "--totals", "calls.s12", "-o",
-                                        "/dev/stdout"},
+    ChildProcess to_pipe(S12CONV_PATH,
+                         {"-q", "--csv", "800", "--totals", "calls.s12", "-o", "/dev/stdout"},
                          settings);
     result = to_pipe.Wait(20s);
     EXPECT_EQ(result.exit_status, 0) << result.err;
@@ -405,11 +411,13 @@ protected:
 
     // s12conv run under strace, its calls of `calls` logged (with the files of descriptors), or
     // each of `failing` made to fail with EIO.
-    ProgramResult Traced(const std::vector<std::string>& arguments,
-                         const std::string& failing = "", const std::string& output = "") {
+    ProgramResult Traced(const std::vector<std::string>& arguments, const std::string& failing = "",
+                         const std::string& output = "") {
         std::vector<std::string> traced = {"-f", "-qq", "-y", "-o", s.dir / "trace"};
-        traced.insert(traced.end(), {"-e", "trace=fdatasync,fsync,rename,renameat,renameat2,write"});
-        if (!failing.empty()) traced.insert(traced.end(), {"-e", "inject=" + failing + ":error=EIO"});
+        traced.insert(traced.end(),
+                      {"-e", "trace=fdatasync,fsync,rename,renameat,renameat2,write"});
+        if (!failing.empty())
+            traced.insert(traced.end(), {"-e", "inject=" + failing + ":error=EIO"});
         traced.push_back(S12CONV_PATH);
         traced.insert(traced.end(), arguments.begin(), arguments.end());
         ChildSettings settings;
@@ -423,7 +431,7 @@ protected:
         const std::string trace = ReadFile(s.dir / "trace");
         std::smatch found;
         return std::regex_search(trace, found, std::regex(pattern)) ? found.position(0)
-                                                                     : std::string::npos;
+                                                                    : std::string::npos;
     }
 
     Sources s;
@@ -458,8 +466,8 @@ TEST_F(S12convFlushes, EveryFileIsFlushedBeforeItsSuccessIsSaid) {
     // Replaced at commit: the new file's data, the rename, the folder; then the summary.
     ASSERT_EQ(Traced({"--csv", "800", "--totals", "calls.s12", "-o", "t.csv"}).exit_status, 0);
     const std::size_t data = Where("fdatasync\\(\\d+<" + dir + "/t.csv.orvane-unfinished>");
-    const std::size_t renamed = Where("rename\\(\"" + dir + "/t.csv.orvane-unfinished\", \"" + dir +
-                                      "/t.csv\"");
+    const std::size_t renamed =
+        Where("rename\\(\"" + dir + "/t.csv.orvane-unfinished\", \"" + dir + "/t.csv\"");
     const std::size_t folder = Where("fsync\\(\\d+<" + dir + ">");
     const std::size_t said = Where("write\\(2<[^>]*>, \"s12conv: ");
     ASSERT_NE(data, std::string::npos);
@@ -475,7 +483,8 @@ TEST_F(S12convFlushes, EveryFileIsFlushedBeforeItsSuccessIsSaid) {
     for (const char* name : {"calls", "b"}) {
         const std::size_t flushed =
             Where(std::string("fdatasync\\(\\d+<") + dir + "/out/" + name + ".txt>");
-        const std::size_t line = Where(std::string("write\\(2<[^>]*>, \"s12conv: ") + name + ".s12: ");
+        const std::size_t line =
+            Where(std::string("write\\(2<[^>]*>, \"s12conv: ") + name + ".s12: ");
         ASSERT_NE(flushed, std::string::npos) << name;
         ASSERT_NE(line, std::string::npos) << name;
         EXPECT_LT(flushed, line) << name;

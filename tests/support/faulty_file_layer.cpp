@@ -161,7 +161,10 @@ class FaultyReplacement final : public Replacement {
 public:
     FaultyReplacement(FaultyFileLayer& layer, std::unique_ptr<Replacement> inner,
                       const std::string& name)
-        : layer_(layer), inner_(std::move(inner)), name_(name), text_(layer, inner_->Text(), name) {}
+        : layer_(layer),
+          inner_(std::move(inner)),
+          name_(name),
+          text_(layer, inner_->Text(), name) {}
 
     TextFile& Text() override { return text_; }
     void Rename() override {
@@ -180,8 +183,8 @@ private:
     FaultyTextFile text_;
 };
 
-std::unique_ptr<TextFile> FaultyFileLayer::CreateInPlace(
-    const std::string& name, const std::vector<FileIdentity>& sources) {
+std::unique_ptr<TextFile> FaultyFileLayer::CreateInPlace(const std::string& name,
+                                                         const std::vector<FileIdentity>& sources) {
     Step("CreateTextFile", name);
     return std::make_unique<FaultyTextFile>(*this, inner_.CreateInPlace(name, sources), name);
 }

@@ -63,14 +63,17 @@ TEST(CommandOptions, EveryOptionMayBeGivenOnlyOnce) {
     // Given once, each is taken.
     CommandOptions options;
     std::string error;
-    EXPECT_TRUE(ParseCommandLine(Types(), {"-q", "--csv", "800", "--each", "a", "b"}, options, error))
+    EXPECT_TRUE(
+        ParseCommandLine(Types(), {"-q", "--csv", "800", "--each", "a", "b"}, options, error))
         << error;
 }
 
 // A value after a flag, or any argument that CLI11 quotes in its own message, is shown as names
 // are: printable UTF-8 as it is, anything else in the shell's quoting.
 TEST(CommandOptions, ValuesInUsageErrorsAreQuotedWhateverTheirBytes) {
-    const std::string terminal_codes = "\xff\xc2\x9b" "2J";
+    const std::string terminal_codes =
+        "\xff\xc2\x9b"
+        "2J";
     const struct {
         std::vector<std::string> arguments;
         std::string error;
@@ -84,8 +87,8 @@ TEST(CommandOptions, ValuesInUsageErrorsAreQuotedWhateverTheirBytes) {
          "--jobs: " + QuotedName("\xc2\x9b") + " is not a number of 1 or more"},
         {{"800", "a", "\xff.s12"},
          "DEST " + QuotedName("\xff.s12") +
-             " has the extension of a charging file; to convert 'a' and " +
-             QuotedName("\xff.s12") + " each into its own table, give --each or -t DIR"},
+             " has the extension of a charging file; to convert 'a' and " + QuotedName("\xff.s12") +
+             " each into its own table, give --each or -t DIR"},
         {{"-\x9b", "800", "a"}, "unknown option " + QuotedName("-\x9b")},
     };
     for (const auto& c : cases) {

@@ -8,10 +8,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -404,7 +404,8 @@ TEST(PosixFileLayer, AReplacedDestinationKeepsWhatItWas) {
             << given << ": written in place";
         ::close(replaced);
         previous = given;
-        struct stat after {}, link {};
+        struct stat after {
+        }, link{};
         ASSERT_EQ(::stat(name.c_str(), &after), 0);
         EXPECT_EQ(after.st_mode, before.st_mode) << given;
         if (root) {
@@ -429,7 +430,8 @@ TEST(PosixFileLayer, AReplacedDestinationIsRefusedWhereItWouldLoseAFile) {
     auto source = files.OpenBlockFile(dir / "in.s12", 2048);
     const std::string name = dir / "out.csv";
     const auto replace = [&] {
-        return files.CreateDestination(name, DestinationKind::kReplaceAtCommit, {source->Identity()});
+        return files.CreateDestination(name, DestinationKind::kReplaceAtCommit,
+                                       {source->Identity()});
     };
     WriteFile(name, "old");
     ASSERT_EQ(::link(name.c_str(), (dir / "other.csv").c_str()), 0);
@@ -475,7 +477,6 @@ TEST(PosixFileLayer, AReplacedDestinationIsRefusedWhereItWouldLoseAFile) {
     EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"in.csv", "in.s12", "out.csv"}));
 }
 
-
 // The unfinished file of a run that was killed is taken over by the next run onto the
 // destination, of either kind; one that a live run holds makes the destination in use, also for
 // a run in place that would make it anew. A FIFO is written in place.
@@ -487,7 +488,8 @@ TEST(PosixFileLayer, TheUnfinishedFileOfAKilledRunGoesWithTheNextRun) {
     const std::string name = dir / "out.csv";
     const std::string unfinished = dir / "out.csv.orvane-unfinished";
     const std::vector<std::string> dest_only = {"in.s12", "out.csv"};
-    for (const DestinationKind kind : {DestinationKind::kReplaceAtCommit, DestinationKind::kInPlace}) {
+    for (const DestinationKind kind :
+         {DestinationKind::kReplaceAtCommit, DestinationKind::kInPlace}) {
         WriteFile(name, "old");
         WriteFile(unfinished, "killed");
         ASSERT_EQ(::chmod(unfinished.c_str(), 0600), 0);

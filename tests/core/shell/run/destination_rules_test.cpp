@@ -44,7 +44,9 @@ public:
     }
     OwnDescriptor(const OwnDescriptor&) = delete;
     OwnDescriptor& operator=(const OwnDescriptor&) = delete;
-    int Get() const { return fd_; }
+    int Get() const {
+        return fd_;
+    }
 
 private:
     int fd_ = -1;
@@ -126,16 +128,22 @@ TEST(DestinationRules, StandardStreamsAreTheFilesBehindThem) {
         {"input into a new file", {{"-"}, out}, false, false, true, ""},
         {"input into its own file",
          {{"-"}, f.a_again},
-         false, false, true,
+         false,
+         false,
+         true,
          "standard input would be converted into " + f.a_again +
              ", which is the file on standard input"},
         {"input and the same file as sources",
          {{f.a, "-"}, out},
-         false, false, true,
+         false,
+         false,
+         true,
          f.a + " and standard input are one file: a source may be given only once"},
         {"output into a source",
          {{f.a, f.b}, "-"},
-         false, false, true,
+         false,
+         false,
+         true,
          f.a + " would be converted into standard output, which is the source " + f.b},
         {"input closed", {{"-"}, out}, true, false, false, "standard input is closed"},
         {"output closed", {{f.a}, "-"}, false, true, false, "standard output is closed"},

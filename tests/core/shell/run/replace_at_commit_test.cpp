@@ -50,9 +50,8 @@ TEST(ReplaceAtCommit, EachFailedStepLeavesTheOldDestinationWholeAndNoNewFile) {
     files.Arm(FaultyFileLayer::Mode::kNone);
     write();
     const std::vector<std::string> steps = files.Log();
-    EXPECT_EQ(steps,
-              (std::vector<std::string>{"CreateReplacement", "WriteText", "Close", "Rename",
-                                        "FlushFolder"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"CreateReplacement", "WriteText", "Close", "Rename",
+                                               "FlushFolder"}));
     EXPECT_EQ(ReadFile(dest), "new");
     for (std::size_t n = 1; n <= steps.size(); ++n) {
         const std::string& step = steps[n - 1];
