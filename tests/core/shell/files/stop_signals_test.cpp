@@ -20,6 +20,7 @@ TEST(StopSignals, TheFirstSignalRequestsAStopAndTheSecondEndsTheProgram) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            std::signal(signal, SIG_DFL);  // as from a terminal, whatever the test was given
             StopRequest stop;
             const StopSignals signals(stop);
             std::raise(signal);
@@ -43,6 +44,7 @@ TEST(StopSignals, TheSecondSignalRemovesTheRegisteredFilesFirst) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        std::signal(SIGTERM, SIG_DFL);  // as from a terminal, whatever the test was given
         StopRequest stop;
         const StopSignals signals(stop);
         { const RemovedOnSecondSignal finished(done); }  // no longer pending
