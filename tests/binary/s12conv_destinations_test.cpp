@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -416,8 +417,13 @@ protected:
         std::vector<std::string> traced = {"-f", "-qq", "-y", "-o", s.dir / "trace"};
         traced.insert(traced.end(),
                       {"-e", "trace=fdatasync,fsync,rename,renameat,renameat2,write"});
-        if (!failing.empty())
+        if (!failing.empty()) {
             traced.insert(traced.end(), {"-e", "inject=" + failing + ":error=EIO"});
+        }
+        // A sanitized build's leak check cannot run under ptrace.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        traced.insert(traced.end(),
+                      {"-E", std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0"});
         traced.push_back(S12CONV_PATH);
         traced.insert(traced.end(), arguments.begin(), arguments.end());
         ChildSettings settings;
