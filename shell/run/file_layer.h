@@ -1,6 +1,6 @@
-// The only way the runs reach files, and the one way out of every output. Every operation but
-// the name checks reports failure by throwing IoError; the checks return the error that tells
-// why a name fails.
+// The only way the runs reach files, and the one way out of every output (CreateDestination).
+// Every operation but the name checks reports failure by throwing IoError; the checks return
+// the error that tells why a name fails.
 #pragma once
 
 #include <cstddef>
@@ -114,10 +114,9 @@ enum class DestinationKind {
     // Written into a new file beside the destination (UnfinishedName: its name says that it is
     // unfinished), held against other runs like the destination itself, which a run in place
     // then finds in use too; Close flushes it, renames it over the destination and flushes the
-    // folder. Any failure, a stop or destroying it without
-    // Close removes the new file and leaves the destination as it was. A destination that is no
-    // regular file (a FIFO, a pipe, the null device) is written in place: there is nothing to
-    // replace.
+    // folder. Any failure, a stop or destroying it without Close removes the new file and leaves
+    // the destination as it was. A destination that is no regular file (a FIFO, a pipe, the
+    // null device) is written in place: there is nothing to replace.
     kReplaceAtCommit,
 };
 
