@@ -42,6 +42,9 @@ public:
     // "2 sources, 68 call records, 5 A-numbers: 68 calls, 4000 seconds (1:06:40), 120 pulses;
     // 1 record left out of the sums"
     std::string SummaryLine() const override;
+    // "Call records", "A-numbers", "Calls", "Seconds", "Time" (the seconds as hh:mm:ss),
+    // "Pulses", "Records left out of the sums".
+    std::vector<SummaryItem> SummaryItems() const override;
 
     // The rows in the order of the A-numbers as text, once every block was added.
     std::vector<TotalsRow> Rows();

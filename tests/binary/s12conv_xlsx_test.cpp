@@ -310,8 +310,11 @@ TEST(S12convXlsx, RowsBeyondASheetGoOnNextSheetsWithTheHeaderAgain) {
     for (int row = 1; row <= 7; ++row)
         csv += std::to_string(row) + ",0" + std::to_string(row) + "\r\n";
     {
-        WorkbookTextFile book(files.CreateTextFile(name, *source), name,
-                              {"a sheet name of exactly 31 char", {0}, 3});
+        WorkbookSetup setup;
+        setup.sheet_name = "a sheet name of exactly 31 char";
+        setup.columns = {{{CellKind::kCount, 1}, {CellKind::kText, 2}}};
+        setup.rows_per_sheet = 3;
+        WorkbookTextFile book(files.CreateTextFile(name, *source), name, setup);
         book.WriteLines(csv);
         book.Close();
     }

@@ -1,0 +1,34 @@
+// A raw deflate stream, as a zip member holds it, made of pieces compressed apart and on any
+// thread: each piece but the last ends on a byte boundary with an empty stored block (a sync
+// flush), so that the pieces joined in order are one stream, and the last one ends it. The
+// CRC-32 of the whole is put together from the pieces' own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// zlib's fastest level: the sheets' repetitive XML loses little to it (measured in bench/run).
+inline constexpr int kPieceLevel = 1;
+
+class PieceDeflater {
+public:
+    // Throws std::bad_alloc when zlib cannot have its memory.
+    explicit PieceDeflater(int level = kPieceLevel);
+    ~PieceDeflater();
+    PieceDeflater(const PieceDeflater&) = delete;
+    PieceDeflater& operator=(const PieceDeflater&) = delete;
+
+    // Compresses `data` as one piece, owing nothing to the pieces before it, and appends it
+    // to `out`; `last` ends the stream.
+    void Compress(std::string_view data, bool last, std::string& out);
+
+private:
+    struct Stream;
+    Stream* stream_;
+};
+
+// The CRC-32 of zip after `data` has followed the bytes whose CRC-32 is `crc` (0 for none).
+std::uint32_t Crc32(std::uint32_t crc, std::string_view data);
+// The CRC-32 of two pieces of data joined, from their own and the second's size.
+std::uint32_t CombineCrc32(std::uint32_t first, std::uint32_t second, std::uint64_t second_size);
