@@ -8,8 +8,9 @@
 #include <string>
 #include <string_view>
 
-// zlib's fastest level: the sheets' repetitive XML loses little to it (measured in bench/run).
-inline constexpr int kPieceLevel = 1;
+// zlib's level 2: on the sheets' XML as fast as level 1 and 7 % smaller; levels 3 and up cost
+// more time than they save in size (README, Performance).
+inline constexpr int kPieceLevel = 2;
 
 class PieceDeflater {
 public:
