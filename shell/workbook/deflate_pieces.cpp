@@ -63,6 +63,8 @@ std::uint32_t Crc32(std::uint32_t crc, std::string_view data) {
 }
 
 std::uint32_t CombineCrc32(std::uint32_t first, std::uint32_t second, std::uint64_t second_size) {
+    // zlib's offset type is 32 bits wide on Windows.
+    if (second_size > 0x7FFFFFFF) throw std::length_error("a piece of 2 GiB or more");
     return static_cast<std::uint32_t>(
-        crc32_combine64(first, second, static_cast<z_off64_t>(second_size)));
+        crc32_combine(first, second, static_cast<z_off_t>(second_size)));
 }

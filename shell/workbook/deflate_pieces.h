@@ -31,5 +31,6 @@ private:
 
 // The CRC-32 of zip after `data` has followed the bytes whose CRC-32 is `crc` (0 for none).
 std::uint32_t Crc32(std::uint32_t crc, std::string_view data);
-// The CRC-32 of two pieces of data joined, from their own and the second's size.
+// The CRC-32 of two pieces of data joined, from their own and the second's size (below 2 GiB;
+// a larger one throws std::length_error).
 std::uint32_t CombineCrc32(std::uint32_t first, std::uint32_t second, std::uint64_t second_size);
