@@ -85,7 +85,7 @@ private:
 
     std::array<std::uint8_t, 256> rank_{};
     std::array<char, kBase> characters_{};
-    mutable TotalsTable table_;      // counted by SummaryLine, which adds the calls kept back
+    mutable TotalsTable table_;  // counted by SummaryLine, which adds the calls kept back
     std::unique_ptr<CallTotals> twin_;
     std::uint64_t sources_ = 0;
     std::uint64_t records_ = 0;

@@ -163,7 +163,8 @@ MeterDiff::Counted MeterDiff::Count() const {
         for (const char* note : row.notes) ++notes[note];
     }
     const char* order[] = {kNoteWrapped, kNoteNew, kNoteGone, kNoteNotANumber, kNoteRepeated};
-    for (std::size_t n = 0; n < counted.notes.size(); ++n) counted.notes[n] = {order[n], notes[order[n]]};
+    for (std::size_t n = 0; n < counted.notes.size(); ++n)
+        counted.notes[n] = {order[n], notes[order[n]]};
     return counted;
 }
 

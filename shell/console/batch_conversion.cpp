@@ -44,7 +44,7 @@ struct BatchJob {
     std::atomic<std::size_t> block_size{0};     // once its converter is made
     std::atomic<std::uint64_t> blocks_done{0};  // while it runs
     std::atomic<State> state{State::kWaiting};
-    bool one_thread = false;  // converted on its worker's thread alone
+    bool one_thread = false;                      // converted on its worker's thread alone
     RunOutcome outcome = RunOutcome::kSucceeded;  // once finished
     ConvertedCounts counts;                       // of a successful run
 

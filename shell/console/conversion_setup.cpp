@@ -75,7 +75,8 @@ namespace {
 
 // "call records" as a label: "Call records".
 std::string Label(std::string text) {
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
     return text;
 }
 
@@ -100,7 +101,7 @@ WorkbookFileLayer ConversionWorkbook(FileLayer& files, const ConverterType& type
                                      const std::string& source, const ConverterForRun& made) {
     const auto filler_records = made.filler_records;
     ConversionSummary summary = [&type, source, filler_records](std::uint64_t rows,
-                                                               std::uint64_t bytes_after) {
+                                                                std::uint64_t bytes_after) {
         // Every record is a row but the filler records, which the CSV leaves out.
         ConvertedCounts counts;
         counts.filler_records = filler_records ? filler_records() : 0;

@@ -22,7 +22,8 @@ std::size_t SplitCsvLine(std::string_view line, CsvField* fields, std::size_t mo
         if (i < line.size() && line[i] == '"') {
             // A quoted field: up to the quote that is not doubled.
             const std::size_t start = ++i;
-            while (i < line.size() && !(line[i] == '"' && (i + 1 >= line.size() || line[i + 1] != '"'))) {
+            while (i < line.size() &&
+                   !(line[i] == '"' && (i + 1 >= line.size() || line[i + 1] != '"'))) {
                 i += line[i] == '"' ? 2 : 1;
             }
             const std::size_t close = i < line.size() ? i : line.size();
@@ -38,12 +39,11 @@ std::size_t SplitCsvLine(std::string_view line, CsvField* fields, std::size_t mo
             i = end;
         } else {
             const char* from = line.data() + i;
-            const void* comma =
-                last ? nullptr : std::memchr(from, ',', line.size() - i);
-            const std::size_t end = comma == nullptr
-                                        ? line.size()
-                                        : static_cast<std::size_t>(static_cast<const char*>(comma) -
-                                                                   line.data());
+            const void* comma = last ? nullptr : std::memchr(from, ',', line.size() - i);
+            const std::size_t end =
+                comma == nullptr
+                    ? line.size()
+                    : static_cast<std::size_t>(static_cast<const char*>(comma) - line.data());
             field = {line.substr(i, end - i), false};
             i = end;
         }

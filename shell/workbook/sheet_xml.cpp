@@ -209,9 +209,8 @@ SheetXml::SheetXml(WorkbookColumns columns, std::string_view header, bool has_he
         h += "<cols>";
         for (std::size_t c = 0; c < shown.size(); ++c) {
             // Room for the bold header and the cell's margins; a number's margin on its right.
-            const std::size_t characters =
-                std::max(shown[c].widest, Characters(shown[c].name)) +
-                (ShownAsNumber(shown[c].kind) ? 3 : 2);
+            const std::size_t characters = std::max(shown[c].widest, Characters(shown[c].name)) +
+                                           (ShownAsNumber(shown[c].kind) ? 3 : 2);
             const std::string n = std::to_string(c + 1);
             h += "<col min=\"" + n + "\" max=\"" + n + "\" width=\"" + std::to_string(characters) +
                  "\" customWidth=\"1\"/>";
@@ -241,9 +240,10 @@ void SheetXml::AppendRows(std::string_view lines, XmlBuffer& out) const {
     CsvField fields[kMaxFields];
     while (!lines.empty()) {
         const void* found = std::memchr(lines.data(), '\n', lines.size());
-        const std::size_t end = found == nullptr ? lines.size()
-                                                 : static_cast<std::size_t>(
-                                                       static_cast<const char*>(found) - lines.data());
+        const std::size_t end =
+            found == nullptr
+                ? lines.size()
+                : static_cast<std::size_t>(static_cast<const char*>(found) - lines.data());
         std::string_view line = lines.substr(0, end);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         AppendRow(line, fields, out);
@@ -265,8 +265,7 @@ void SheetXml::AppendRow(std::string_view line, CsvField* fields, XmlBuffer& out
     };
     for (std::size_t c = 0; c < count; ++c) {
         const CsvField& field = fields[c];
-        const WorkbookColumn* column =
-            c < columns_.columns.size() ? &columns_.columns[c] : nullptr;
+        const WorkbookColumn* column = c < columns_.columns.size() ? &columns_.columns[c] : nullptr;
         CellKind kind = column != nullptr ? column->kind : CellKind::kText;
         const bool duration = kind == CellKind::kDuration;
         if (column != nullptr && column->summed && !summed) kind = CellKind::kText;
@@ -328,8 +327,8 @@ std::string SheetXml::Tail(std::uint64_t rows) const {
          "fitToHeight=\"0\"/>";
     // Digits in text cells are meant as text: no marks of numbers stored as text.
     if (rows > 0 && !shown_kinds_.empty()) {
-        t += "<ignoredErrors><ignoredError sqref=\"A" + std::string(has_header_ ? "2" : "1") +
-             ":" + ColumnLetters(shown_kinds_.size() - 1) + last_row +
+        t += "<ignoredErrors><ignoredError sqref=\"A" + std::string(has_header_ ? "2" : "1") + ":" +
+             ColumnLetters(shown_kinds_.size() - 1) + last_row +
              "\" numberStoredAsText=\"1\"/></ignoredErrors>";
     }
     return t + "</worksheet>";

@@ -16,11 +16,11 @@
 
 // The cell formats of styles.xml, by index.
 enum SheetStyle : std::uint8_t {
-    kPlainStyle = 0,     // text
-    kHeaderStyle = 1,    // bold text
-    kCountStyle = 2,     // a number, right-aligned with a margin
-    kClockStyle = 3,     // a time of day, hh:mm:ss, aligned as a number
-    kDurationStyle = 4,  // a length of time, hh:mm:ss (hours past 24 too), aligned as a number
+    kPlainStyle = 0,         // text
+    kHeaderStyle = 1,        // bold text
+    kCountStyle = 2,         // a number, right-aligned with a margin
+    kClockStyle = 3,         // a time of day, hh:mm:ss, aligned as a number
+    kDurationStyle = 4,      // a length of time, hh:mm:ss (hours past 24 too), aligned as a number
     kNumberHeaderStyle = 5,  // bold text aligned as the numbers below it
 };
 
@@ -54,7 +54,7 @@ private:
 
     WorkbookColumns columns_;
     bool has_header_;
-    std::vector<std::size_t> summed_;   // the summed columns of the CSV
+    std::vector<std::size_t> summed_;    // the summed columns of the CSV
     std::vector<CellKind> shown_kinds_;  // of every shown column, the seconds as kCount
     std::string head_;
 };

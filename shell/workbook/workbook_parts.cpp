@@ -88,8 +88,8 @@ std::string ContentTypesXml(std::size_t sheets) {
 std::string PackageRelationshipsXml() {
     return std::string(kXmlDeclaration) +
            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-           "<Relationship Id=\"rId1\" Type=\"" + kRelationships +
-           "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
+           "<Relationship Id=\"rId1\" Type=\"" +
+           kRelationships + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
 }
 
 std::string WorkbookXml(const std::vector<DataSheet>& data) {
@@ -110,8 +110,8 @@ std::string WorkbookXml(const std::vector<DataSheet>& data) {
         const std::string local = std::to_string(s + 1);
         const std::string quoted = XmlEscaped(QuotedSheet(sheet.name));
         names += "<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"" + local +
-                 "\" hidden=\"1\">" + quoted + "!$A$1:$" + ColumnLetters(sheet.columns - 1) +
-                 "$" + std::to_string(sheet.rows + 1) + "</definedName>";
+                 "\" hidden=\"1\">" + quoted + "!$A$1:$" + ColumnLetters(sheet.columns - 1) + "$" +
+                 std::to_string(sheet.rows + 1) + "</definedName>";
         names += "<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"" + local + "\">" +
                  quoted + "!$1:$1</definedName>";
     }
@@ -133,8 +133,9 @@ std::string WorkbookRelationshipsXml(std::size_t sheets) {
 
 std::string StylesXml() {
     // In the order of SheetStyle.
-    const char* number = "fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\" "
-                         "applyAlignment=\"1\"><alignment horizontal=\"right\" indent=\"1\"/></xf>";
+    const char* number =
+        "fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\" "
+        "applyAlignment=\"1\"><alignment horizontal=\"right\" indent=\"1\"/></xf>";
     return std::string(kXmlDeclaration) + "<styleSheet xmlns=\"" + kMain + "\">" +
            // Hours in brackets: a time of day shows the same, and spreadsheets that would
            // make "hh:mm:ss" into their own 12-hour format keep it.
@@ -194,7 +195,8 @@ std::string SummarySheetXml(const std::vector<SummaryItem>& items) {
     x += std::string("<worksheet xmlns=\"") + kMain + "\" xmlns:r=\"" + kRelationships + "\">";
     x += "<sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews>"
          "<sheetFormatPr defaultRowHeight=\"15\"/><cols>"
-         "<col min=\"1\" max=\"1\" width=\"" + std::to_string(label_width + 2) +
+         "<col min=\"1\" max=\"1\" width=\"" +
+         std::to_string(label_width + 2) +
          "\" customWidth=\"1\"/><col min=\"2\" max=\"2\" width=\"" +
          std::to_string(value_width + 3) + "\" customWidth=\"1\"/></cols><sheetData>";
     x += rows + "</sheetData>";

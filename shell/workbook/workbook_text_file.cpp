@@ -21,8 +21,8 @@ bool IsSummaryName(const std::string& name) {
     const std::string summary = kSummarySheetName;
     if (name.size() != summary.size()) return false;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a')
-                                                        : name[i];
+        const char c =
+            name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
         const char s = summary[i] >= 'A' && summary[i] <= 'Z'
                            ? static_cast<char>(summary[i] - 'A' + 'a')
                            : summary[i];

@@ -134,9 +134,9 @@ enum class Kind { kText, kCount, kClock, kDuration };
 
 Kind KindOf(const std::string& name) {
     static const std::map<std::string, Kind> kinds = {
-        {"block", Kind::kCount},     {"record", Kind::kCount},   {"entry", Kind::kCount},
-        {"PULSES", Kind::kCount},    {"TIME", Kind::kClock},     {"DURAT.", Kind::kDuration},
-        {"calls", Kind::kCount},     {"seconds", Kind::kCount},  {"pulses", Kind::kCount},
+        {"block", Kind::kCount},     {"record", Kind::kCount},  {"entry", Kind::kCount},
+        {"PULSES", Kind::kCount},    {"TIME", Kind::kClock},    {"DURAT.", Kind::kDuration},
+        {"calls", Kind::kCount},     {"seconds", Kind::kCount}, {"pulses", Kind::kCount},
         {"difference", Kind::kCount}};
     const auto found = kinds.find(name);
     return found == kinds.end() ? Kind::kText : found->second;
@@ -350,11 +350,11 @@ TEST(S12convXlsx, CellsAreNumbersTimesAndTextAsTheColumnsMeanWithFilterAndPrintS
         EXPECT_EQ(summary.freeze, "None");
         const std::string line = made.err.substr(made.err.find("s12conv: converted "));
         const bool calls = c.type == "800";
-        Rows items = {{"s:Source", "s:" + source},
-                      {"s:Blocks", "nR:" + std::to_string(CountBefore(line, "block"))},
-                      {calls ? "s:Call records" : "s:Meter entries",
-                       "nR:" + std::to_string(CountBefore(line, calls ? "call records"
-                                                                      : "meter entries"))}};
+        Rows items = {
+            {"s:Source", "s:" + source},
+            {"s:Blocks", "nR:" + std::to_string(CountBefore(line, "block"))},
+            {calls ? "s:Call records" : "s:Meter entries",
+             "nR:" + std::to_string(CountBefore(line, calls ? "call records" : "meter entries"))}};
         if (calls) {
             items.push_back({"s:Filler records left out",
                              "nR:" + std::to_string(CountBefore(line, "filler record"))});
@@ -372,9 +372,8 @@ TEST(S12convXlsx, SumsOfPulsesAndSecondsAreTheTotalsOfTheCalls) {
     TempDir dir;
     Generate("800", dir / "calls.s12", 40, 11);
     ASSERT_EQ(RunProgram(S12CONV_PATH, {"-q", "--xlsx", "800", dir / "calls.s12"}).exit_status, 0);
-    const ProgramResult totals =
-        RunProgram(S12CONV_PATH, {"--csv", "800", "--totals", dir / "calls.s12", "-o",
-                                  dir / "totals.csv"});
+    const ProgramResult totals = RunProgram(
+        S12CONV_PATH, {"--csv", "800", "--totals", dir / "calls.s12", "-o", dir / "totals.csv"});
     ASSERT_EQ(totals.exit_status, 0) << totals.err;
     const std::vector<Sheet> sheets = Dump(dir / "calls.xlsx");
     ASSERT_EQ(sheets.size(), 2u);
@@ -453,17 +452,16 @@ TEST(S12convXlsx, LibreOfficeFindsEveryCellAsInTheCsvAndPrintsTheHeaderOnEveryPa
                 EXPECT_TRUE(Contains(read, field)) << field;
             }
         }
-        const std::string summary =
-            ReadFile(dir / ("office/" + c.source + "-Summary.csv"));
+        const std::string summary = ReadFile(dir / ("office/" + c.source + "-Summary.csv"));
         EXPECT_TRUE(Contains(summary, c.source == "tricky" ? "Blocks,1\n" : "Blocks,12\n"))
             << summary;
     }
     // Printed: landscape A4 pages as wide as the sheet, each with the header on top.
-    const ProgramResult pdf = RunProgram(
-        found.front(),
-        {"-env:UserInstallation=file://" + (dir / "profile"), "--headless", "--convert-to", "pdf",
-         "--outdir", dir / "office", dir / "calls.xlsx"},
-        dir.Path(), std::chrono::seconds(240));
+    const ProgramResult pdf =
+        RunProgram(found.front(),
+                   {"-env:UserInstallation=file://" + (dir / "profile"), "--headless",
+                    "--convert-to", "pdf", "--outdir", dir / "office", dir / "calls.xlsx"},
+                   dir.Path(), std::chrono::seconds(240));
     ASSERT_EQ(pdf.exit_status, 0) << pdf.out << pdf.err;
     const std::vector<std::string> pdftotext = OnPath("pdftotext");
     if (pdftotext.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
@@ -483,7 +481,7 @@ TEST(S12convXlsx, LibreOfficeFindsEveryCellAsInTheCsvAndPrintsTheHeaderOnEveryPa
     const std::vector<std::string> pdfinfo = OnPath("pdfinfo");
     if (!pdfinfo.empty()) {
         const ProgramResult info = RunProgram(pdfinfo.front(), {dir / "office/calls.pdf"});
-        EXPECT_TRUE(Contains(info.out, "841.89 x 595.") ) << info.out;  // A4, landscape
+        EXPECT_TRUE(Contains(info.out, "841.89 x 595.")) << info.out;  // A4, landscape
     }
 }
 
@@ -657,12 +655,15 @@ TEST(S12convXlsx, AnswersHoldTheirCountsAsNumbersAndTheirIdentifiersAsTextAfterA
         {"s:1000003", "s:00000007", "-", "-", "s:gone"},
     };
     EXPECT_EQ(diff_sheets[1].rows, diff_rows);
-    const Rows diff_summary = {
-        {"s:Old", "s:old.s12"},         {"s:New", "s:new.s12"},
-        {"s:Numbers compared", "nR:3"}, {"s:Differences in all", "nR:250"},
-        {"s:Wrapped", "nR:0"},          {"s:New", "nR:0"},
-        {"s:Gone", "nR:1"},             {"s:Not a number", "nR:1"},
-        {"s:Repeated", "nR:0"}};
+    const Rows diff_summary = {{"s:Old", "s:old.s12"},
+                               {"s:New", "s:new.s12"},
+                               {"s:Numbers compared", "nR:3"},
+                               {"s:Differences in all", "nR:250"},
+                               {"s:Wrapped", "nR:0"},
+                               {"s:New", "nR:0"},
+                               {"s:Gone", "nR:1"},
+                               {"s:Not a number", "nR:1"},
+                               {"s:Repeated", "nR:0"}};
     EXPECT_EQ(diff_sheets[0].rows, diff_summary);
     const ProgramResult totals = RunProgram(
         S12CONV_PATH, {"-q", "--xlsx", "800", "--totals", "c.s12", "-o", "-"}, dir.Path());
@@ -677,10 +678,10 @@ TEST(S12convXlsx, AnswersHoldTheirCountsAsNumbersAndTheirIdentifiersAsTextAfterA
     };
     EXPECT_EQ(totals_sheets[1].rows, totals_rows);
     const Rows totals_summary = {
-        {"s:Source", "s:c.s12"},     {"s:Call records", "nR:3"},
-        {"s:A-numbers", "nR:1"},     {"s:Calls", "nR:3"},
-        {"s:Seconds", "nR:411"},     {"s:Time", "tR:00:06:51"},
-        {"s:Pulses", "nR:36"},       {"s:Records left out of the sums", "nR:0"}};
+        {"s:Source", "s:c.s12"}, {"s:Call records", "nR:3"},
+        {"s:A-numbers", "nR:1"}, {"s:Calls", "nR:3"},
+        {"s:Seconds", "nR:411"}, {"s:Time", "tR:00:06:51"},
+        {"s:Pulses", "nR:36"},   {"s:Records left out of the sums", "nR:0"}};
     EXPECT_EQ(totals_sheets[0].rows, totals_summary);
 }
 

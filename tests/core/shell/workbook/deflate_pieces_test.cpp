@@ -24,10 +24,10 @@ std::string Text(std::size_t size, unsigned seed) {
 
 TEST(DeflatePieces, PiecesJoinedInOrderInflateToTheWholeWithTheCombinedCrc) {
     const std::vector<std::vector<std::size_t>> cases = {
-        {0},              // nothing at all
-        {5},              // one piece
-        {0, 0, 7},        // empty pieces before the last
-        {100, 0, 3},      // an empty piece between
+        {0},                           // nothing at all
+        {5},                           // one piece
+        {0, 0, 7},                     // empty pieces before the last
+        {100, 0, 3},                   // an empty piece between
         {70000, 1, 200000, 65536, 9},  // longer than a window and a buffer
     };
     PieceDeflater deflater;

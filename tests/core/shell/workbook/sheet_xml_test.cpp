@@ -38,15 +38,15 @@ TEST(SheetXml, EachColumnsCellsAsItsKindSays) {
          Count("7") + kText + "0102089" + kEnd + "<c s=\"3\"><v>0.5886458333333333</v></c>" +
              "<c s=\"4\"><v>0.001585648148148148</v></c>" + Count("137") + Count("12")},
         // A time past 23 hours, minutes or seconds past 59: text as the CSV has it.
-        {"0,x,240000,006000,1", Count("0") + kText + "x" + kEnd + kText + "240000" + kEnd +
-                                    kText + "006000" + kEnd + "<c/>" + kText + "1" + kEnd},
+        {"0,x,240000,006000,1", Count("0") + kText + "x" + kEnd + kText + "240000" + kEnd + kText +
+                                    "006000" + kEnd + "<c/>" + kText + "1" + kEnd},
         // A duration of many hours is one; unreadable pulses make both summed columns text.
-        {"-12,y,235959,990000,00A012",
-         Count("-12") + kText + "y" + kEnd + "<c s=\"3\"><v>0.999988425925926</v></c>" + kText +
-             "990000" + kEnd + "<c/>" + kText + "00A012" + kEnd},
+        {"-12,y,235959,990000,00A012", Count("-12") + kText + "y" + kEnd +
+                                           "<c s=\"3\"><v>0.999988425925926</v></c>" + kText +
+                                           "990000" + kEnd + "<c/>" + kText + "00A012" + kEnd},
         // 16 digits are past what a number holds; signs and blanks make text.
-        {"1234567890123456,a b,+1,,", kText + "1234567890123456" + kEnd + kText + "a b" + kEnd +
-                                          kText + "+1" + kEnd},
+        {"1234567890123456,a b,+1,,",
+         kText + "1234567890123456" + kEnd + kText + "a b" + kEnd + kText + "+1" + kEnd},
         // Empty fields between cells stay empty cells; those at the end are left out.
         {",,,,7", "<c/><c/><c/><c/><c/>" + kText + "7" + kEnd},
         {"5", Count("5")},
@@ -56,7 +56,8 @@ TEST(SheetXml, EachColumnsCellsAsItsKindSays) {
         {"1, x ,\x01", Count("1") + "<c t=\"inlineStr\"><is><t xml:space=\"preserve\"> x " + kEnd +
                            kText + "_x0001_" + kEnd},
         // More fields than columns: text.
-        {"1,a,,,,,9", Count("1") + kText + "a" + kEnd + "<c/><c/><c/><c/><c/>" + kText + "9" + kEnd},
+        {"1,a,,,,,9",
+         Count("1") + kText + "a" + kEnd + "<c/><c/><c/><c/><c/>" + kText + "9" + kEnd},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Rows(sheet, std::string(c.line) + "\r\n"), "<row>" + c.cells + "</row>")

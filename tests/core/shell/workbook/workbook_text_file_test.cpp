@@ -70,7 +70,8 @@ TEST(WorkbookTextFile, LinesWrittenAnyWayMakeTheSameBytesOnOneWorkerOrMany) {
     const auto in_bits = [](WorkbookTextFile& book, const std::string& text) {
         // Cut anywhere, also between CR and LF; the last line without its line end.
         for (std::size_t at = 0; at < text.size() - 2; at += 7) {
-            book.WriteText(std::string_view(text).substr(at, std::min<std::size_t>(7, text.size() - 2 - at)));
+            book.WriteText(
+                std::string_view(text).substr(at, std::min<std::size_t>(7, text.size() - 2 - at)));
         }
     };
     const std::string made = Made(csv, through, many);
@@ -78,9 +79,9 @@ TEST(WorkbookTextFile, LinesWrittenAnyWayMakeTheSameBytesOnOneWorkerOrMany) {
     EXPECT_EQ(Made(csv, by_line, many), made);
     EXPECT_EQ(Made(csv, in_bits, many), made);
     const ZipArchive archive = ReadZip(made);
-    for (const char* part : {"xl/worksheets/sheet2.xml", "xl/worksheets/sheet1.xml",
-                             "xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/styles.xml",
-                             "_rels/.rels", "[Content_Types].xml"}) {
+    for (const char* part :
+         {"xl/worksheets/sheet2.xml", "xl/worksheets/sheet1.xml", "xl/workbook.xml",
+          "xl/_rels/workbook.xml.rels", "xl/styles.xml", "_rels/.rels", "[Content_Types].xml"}) {
         EXPECT_NE(archive.Find(part), nullptr) << part;
     }
     const std::string& sheet = archive.Find("xl/worksheets/sheet2.xml")->data;
@@ -120,7 +121,8 @@ TEST(WorkbookTextFile, RowsPastASheetGoOnTheNextAndTheSummaryIsAskedWithAllTheRo
         << workbook;
     const std::size_t rows[] = {5, 5, 3};  // the header on each
     for (std::size_t s = 0; s < 3; ++s) {
-        const ZipMember* sheet = archive.Find("xl/worksheets/sheet" + std::to_string(s + 2) + ".xml");
+        const ZipMember* sheet =
+            archive.Find("xl/worksheets/sheet" + std::to_string(s + 2) + ".xml");
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(Count(sheet->data, "<row>"), rows[s]) << s;
         EXPECT_EQ(Count(sheet->data, "<t>BLOCK</t>"), 1u) << s;
@@ -133,8 +135,8 @@ TEST(WorkbookTextFile, RowsPastASheetGoOnTheNextAndTheSummaryIsAskedWithAllTheRo
 
 TEST(WorkbookTextFile, NoLinesAtAllMakeAnEmptySheetAfterTheSummary) {
     PieceWorkers workers(2);
-    const ZipArchive archive = ReadZip(
-        Made("", [](WorkbookTextFile&, const std::string&) {}, workers));
+    const ZipArchive archive = ReadZip(Made(
+        "", [](WorkbookTextFile&, const std::string&) {}, workers));
     const std::string& sheet = archive.Find("xl/worksheets/sheet2.xml")->data;
     EXPECT_NE(sheet.find("<sheetData></sheetData>"), std::string::npos) << sheet;
     EXPECT_EQ(archive.Find("xl/workbook.xml")->data.find("definedName"), std::string::npos);

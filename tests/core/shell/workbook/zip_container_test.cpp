@@ -104,8 +104,8 @@ TEST(ZipContainer, AnArchivePast4GiBHasZip64OffsetsAndEndRecords) {
     zip.Finish();
     ASSERT_EQ(dest.dropped, 80ull * kBig);
     // What follows the last drop, read with the offsets it stands at.
-    const ZipArchive archive = ReadZip(dest.kept.substr(dest.kept_at_last_drop),
-                                       dest.kept_at_last_drop + dest.dropped);
+    const ZipArchive archive =
+        ReadZip(dest.kept.substr(dest.kept_at_last_drop), dest.kept_at_last_drop + dest.dropped);
     EXPECT_TRUE(archive.zip64);
     ASSERT_EQ(archive.members.size(), 4u);
     EXPECT_GT(last_offset, 0xFFFFFFFFull);
