@@ -137,14 +137,28 @@ std::optional<int> CheckDestination(FileLayer& files, const std::vector<std::str
 
 // The answer into `out`: the boxed table, the CSV, or the workbook made of the CSV's rows on
 // one sheet named after the answer ("diff", "totals"); committed at the end.
-void WriteAnswerTo(std::unique_ptr<TextFile> out, const std::string& dest, BlockAnswer& answer,
+void WriteAnswerTo(std::unique_ptr<TextFile> out, const std::string& dest,
+                   const std::vector<std::string>& sources, BlockAnswer& answer,
                    const CommandOptions& options, const StopRequest& stop) {
     if (options.xlsx) {
         const ConverterType& type = *options.type;
-        out = std::make_unique<WorkbookTextFile>(
-            std::move(out), dest == kStream ? StandardStreamLayer::kOutputName : dest,
-            WorkbookSetup{type.answer_option.substr(type.answer_option.find_first_not_of('-')),
-                          type.answer_number_columns});
+        const std::string shown = dest == kStream ? StandardStreamLayer::kOutputName : dest;
+        WorkbookSetup setup;
+        setup.sheet_name = type.answer_option.substr(type.answer_option.find_first_not_of('-'));
+        setup.columns = type.answer_sheet_columns;
+        // The summary sheet: the sources, then what the summary line says.
+        setup.summary = [&](std::uint64_t) {
+            std::vector<SummaryItem> items;
+            for (std::size_t i = 0; i < sources.size(); ++i) {
+                const std::string& source = sources[i];
+                items.push_back(SummaryItem::Text(
+                    type.answer_sources == 2 ? (i == 0 ? "Old" : "New") : "Source",
+                    source == kStream ? "standard input" : source));
+            }
+            for (SummaryItem& item : answer.SummaryItems()) items.push_back(std::move(item));
+            return items;
+        };
+        out = std::make_unique<WorkbookTextFile>(std::move(out), shown, std::move(setup));
         out->WatchStop(&stop);
     }
     StoppableWriter stoppable(*out, stop);
@@ -245,7 +259,7 @@ int Answer(const CommandOptions& options, FileLayer& files, const StopRequest& s
         return Failed(err, DestLabel(dest), ReasonOf(error));
     }
     try {
-        WriteAnswerTo(std::move(out), dest, *answer, options, stop);
+        WriteAnswerTo(std::move(out), dest, sources, *answer, options, stop);
     } catch (const RunInterrupted&) {
         return Interrupted(err, stop, dest, true);
     } catch (const std::exception& error) {
