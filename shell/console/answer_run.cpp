@@ -136,10 +136,11 @@ std::optional<int> CheckDestination(FileLayer& files, const std::vector<std::str
 }
 
 // The answer into `out`: the boxed table, the CSV, or the workbook made of the CSV's rows on
-// one sheet named after the answer ("diff", "totals"); committed at the end.
+// one sheet named after the answer ("diff", "totals") after a summary sheet (the sources, what
+// the summary line says); committed at the end.
 void WriteAnswerTo(std::unique_ptr<TextFile> out, const std::string& dest,
-                   const std::vector<std::string>& sources, BlockAnswer& answer,
-                   const CommandOptions& options, const StopRequest& stop) {
+                   const std::vector<std::string>& sources, std::uint64_t bytes_not_read,
+                   BlockAnswer& answer, const CommandOptions& options, const StopRequest& stop) {
     if (options.xlsx) {
         const ConverterType& type = *options.type;
         const std::string shown = dest == kStream ? StandardStreamLayer::kOutputName : dest;
@@ -156,6 +157,10 @@ void WriteAnswerTo(std::unique_ptr<TextFile> out, const std::string& dest,
                     source == kStream ? "standard input" : source));
             }
             for (SummaryItem& item : answer.SummaryItems()) items.push_back(std::move(item));
+            items.push_back(SummaryItem::Count(sources.size() == 1
+                                                   ? "Bytes after the last whole block not read"
+                                                   : "Bytes after the last whole blocks not read",
+                                               bytes_not_read));
             return items;
         };
         out = std::make_unique<WorkbookTextFile>(std::move(out), shown, std::move(setup));
@@ -259,7 +264,7 @@ int Answer(const CommandOptions& options, FileLayer& files, const StopRequest& s
         return Failed(err, DestLabel(dest), ReasonOf(error));
     }
     try {
-        WriteAnswerTo(std::move(out), dest, sources, *answer, options, stop);
+        WriteAnswerTo(std::move(out), dest, sources, bytes_not_read, *answer, options, stop);
     } catch (const RunInterrupted&) {
         return Interrupted(err, stop, dest, true);
     } catch (const std::exception& error) {
