@@ -127,7 +127,12 @@ std::optional<int> CheckDestination(FileLayer& files, const std::vector<std::str
     }
     if (target.null_device) return std::nullopt;
     if (target.identity) {
-        if (!files.WhyNoFolder(dest)) return Failed(err, QuotedName(dest), "is a folder");
+        // A folder: refused for what it is, as a source would be ("is a folder").
+        if (!files.WhyNoFolder(dest)) {
+            if (const std::optional<IoError> why = files.WhyNoSourceFile(dest)) {
+                return Failed(err, QuotedName(dest), why->Reason());
+            }
+        }
     } else if (const std::optional<IoError> why =
                    files.WhyNoFolder(DirectoryOf(target.final_name))) {
         return Failed(err, QuotedName(dest), "its folder: " + why->Reason());
