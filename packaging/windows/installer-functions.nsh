@@ -315,12 +315,14 @@ Function ${prefix}ReadPath
   ${EndIf}
 FunctionEnd
 
-; Writes $0 as the mode's Path (a string with %VARIABLES%, as Windows keeps it) and tells the
-; running programs; the error flag tells a failure.
+; Writes $0 as the mode's Path (a string with %VARIABLES%, as Windows keeps it; a user's Path
+; left empty goes) and tells the running programs; the error flag tells a failure.
 Function ${prefix}WritePath
   ClearErrors
   ${If} $Mode == AllUsers
     WriteRegExpandStr HKLM "${MACHINE_ENVIRONMENT}" "Path" $0
+  ${ElseIf} $0 == ""
+    DeleteRegValue HKCU "${USER_ENVIRONMENT}" "Path"
   ${Else}
     WriteRegExpandStr HKCU "${USER_ENVIRONMENT}" "Path" $0
   ${EndIf}

@@ -5,7 +5,7 @@ LangString OrvaneLicenceNote ${LANG_ENGLISH} "The licence asks nothing of you. P
 LangString OrvaneLicenceNote ${LANG_RUSSIAN} "Лицензия ничего от вас не требует. Нажмите «Далее», чтобы продолжить."
 
 LangString OrvanePathSection ${LANG_ENGLISH} "Add s12conv to PATH"
-LangString OrvanePathSection ${LANG_RUSSIAN} "Добавить s12conv в PATH"
+LangString OrvanePathSection ${LANG_RUSSIAN} "s12conv в PATH"
 
 LangString OrvaneProgramsText ${LANG_ENGLISH} "The windows Orvane 800.S12 and Orvane 803.S12, s12conv, the user's guide, the Start-menu entries and Open with for .s12 files."
 LangString OrvaneProgramsText ${LANG_RUSSIAN} "Окна Orvane 800.S12 и Orvane 803.S12, s12conv, руководство пользователя, ярлыки в меню «Пуск» и пункт «Открыть с помощью» для файлов .s12."
