@@ -166,7 +166,7 @@ add_custom_target(orvane_gzipped_docs ALL DEPENDS ${ORVANE_GZIPPED})
 
 # The Debian packages: `cpack` in the build folder makes s12conv_VERSION_ARCH.deb and, with the
 # windows, orvane_VERSION_ARCH.deb. dpkg-shlibdeps finds the run-time packages of the libraries
-# that each package's programs link (libc, libstdc++, libxlsxwriter; Qt 6 for the windows).
+# that each package's programs link (libc, libstdc++, zlib; Qt 6 for the windows).
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL ${ORVANE_PACKAGES})
