@@ -1,0 +1,28 @@
+// Text from outside (file names, the cells of records) as HTML text: the five characters of
+// markup as references, and whatever is no character that a page may hold (bytes that are not
+// UTF-8, control characters, surrogates, noncharacters) as U+FFFD, so that no name or record
+// can bring markup, a script or a parse error into a report.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace reports {
+
+// Appends `text` to `html`, escaped.
+void AppendHtml(std::string& html, std::string_view text);
+std::string Html(std::string_view text);
+
+// Appends a number in decimal digits.
+void AppendNumber(std::string& html, std::uint64_t n);
+
+// "1:06:40": seconds as hours, minutes and seconds.
+std::string ClockText(std::uint64_t seconds);
+
+// "15.03" of "0315"; "14:07:39" of "140739": a date and a time cell as people read them, or the
+// cell as it stands when it is no such thing.
+std::string DayText(std::string_view mmdd);
+std::string TimeText(std::string_view hhmmss);
+
+}  // namespace reports
