@@ -11,10 +11,10 @@ namespace reports {
 namespace {
 
 // The drawing in units of a quarter millimetre: 182 × 70 mm.
-constexpr double kWidth = 728;
-constexpr double kHeight = 280;
+constexpr double kDrawingWidth = 728;
+constexpr double kDrawingHeight = 280;
 constexpr double kLeft = 52, kRight = 8, kTop = 14, kBottom = 30;
-constexpr std::size_t kMostLabels = 31;  // labels under the bars; more bars: every k-th
+constexpr std::size_t kMostLabels = 20;  // labels under the bars; more bars: every k-th
 constexpr std::size_t kMostValues = 40;  // bars with their value above them
 
 std::string Number(double value) {
@@ -55,9 +55,9 @@ void BarChart::Append(std::string& html) const {
                 "xmlns=\"http://www.w3.org/2000/svg\" role=\"img\"><title>");
     AppendHtml(html, caption_);
     html.append("</title>");
-    const double plot_width = kWidth - kLeft - kRight;
-    const double plot_height = kHeight - kTop - kBottom;
-    const double bottom = kHeight - kBottom;
+    const double plot_width = kDrawingWidth - kLeft - kRight;
+    const double plot_height = kDrawingHeight - kTop - kBottom;
+    const double bottom = kDrawingHeight - kBottom;
     std::uint64_t most = 0;
     for (const Bar& bar : bars_) most = std::max(most, bar.value);
     const std::uint64_t top = ScaleTop(std::max<std::uint64_t>(most, 1));
@@ -67,7 +67,7 @@ void BarChart::Append(std::string& html) const {
         const double y = bottom - plot_height * static_cast<double>(step) / static_cast<double>(steps);
         const std::uint64_t value = top / steps * step;
         html.append("<line class=\"" + std::string(step == 0 ? "axis" : "grid") + "\" x1=\"" +
-                    Number(kLeft) + "\" x2=\"" + Number(kWidth - kRight) + "\" y1=\"" + Number(y) +
+                    Number(kLeft) + "\" x2=\"" + Number(kDrawingWidth - kRight) + "\" y1=\"" + Number(y) +
                     "\" y2=\"" + Number(y) + "\"/>");
         html.append("<text x=\"" + Number(kLeft - 4) + "\" y=\"" + Number(y + 3.5) +
                     "\" text-anchor=\"end\">");

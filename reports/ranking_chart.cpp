@@ -11,8 +11,8 @@ namespace reports {
 namespace {
 
 // The drawing in units of a quarter millimetre: 182 × 92 mm.
-constexpr double kWidth = 728;
-constexpr double kHeight = 368;
+constexpr double kDrawingWidth = 728;
+constexpr double kDrawingHeight = 368;
 constexpr double kLeft = 96, kRight = 70, kTop = 6, kBottom = 6;
 
 std::string Number(double value) {
@@ -45,15 +45,15 @@ void RankingChart::Append(std::string& html) const {
                 "xmlns=\"http://www.w3.org/2000/svg\" role=\"img\"><title>");
     AppendHtml(html, caption_);
     html.append("</title>");
-    const double plot_width = kWidth - kLeft - kRight;
-    const double row = (kHeight - kTop - kBottom) / static_cast<double>(kMostRows);
+    const double plot_width = kDrawingWidth - kLeft - kRight;
+    const double row = (kDrawingHeight - kTop - kBottom) / static_cast<double>(kMostRows);
     std::uint64_t most = 1;
     for (const Bar& bar : rows_) most = std::max(most, bar.value);
     html.append("<line class=\"axis\" x1=\"" + Number(kLeft) + "\" x2=\"" + Number(kLeft) +
-                "\" y1=\"" + Number(kTop) + "\" y2=\"" + Number(kHeight - kBottom) + "\"/>");
+                "\" y1=\"" + Number(kTop) + "\" y2=\"" + Number(kDrawingHeight - kBottom) + "\"/>");
     if (rows_.empty()) {
         html.append("<text x=\"" + Number(kLeft + plot_width / 2) + "\" y=\"" +
-                    Number(kHeight / 2) + "\" text-anchor=\"middle\">нет данных</text>");
+                    Number(kDrawingHeight / 2) + "\" text-anchor=\"middle\">нет данных</text>");
     }
     for (std::size_t r = 0; r < rows_.size(); ++r) {
         const Bar& bar = rows_[r];

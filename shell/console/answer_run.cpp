@@ -76,10 +76,13 @@ void WriteAnswerTo(FileLayer& files, const std::string& name, BlockAnswer& answe
     if (options.xlsx) {
         const ConverterType& type = *options.type;
         const std::string shown = name == kStream ? StandardStreamLayer::kOutputName : name;
+        const std::string sheet =
+            options.statement ? "statement"
+                              : type.answer_option.substr(type.answer_option.find_first_not_of('-'));
         out = std::make_unique<WorkbookTextFile>(
             std::move(out), shown,
-            WorkbookSetup{type.answer_option.substr(type.answer_option.find_first_not_of('-')),
-                          type.answer_number_columns});
+            WorkbookSetup{sheet, options.statement ? std::vector<std::size_t>{}
+                                                   : type.answer_number_columns});
     }
     if (options.utf8) {
         Utf8LineWriter utf8(out.get());
@@ -104,9 +107,8 @@ void FinishAnswer(BlockAnswer& answer, std::unique_ptr<BlockAnswer> twin) {
 
 int ComputeAnswer(const CommandOptions& options, FileLayer& files, const StopRequest& stop,
                   std::ostream& err) {
-    const ConverterType& type = *options.type;
-    const std::vector<std::string> sources(options.names.begin() + 1, options.names.end());
-    const std::unique_ptr<BlockAnswer> answer = type.make_answer();
+    const std::vector<std::string> sources = options.AnswerSources();
+    const std::unique_ptr<BlockAnswer> answer = MakeAnswer(options);
     std::string dest = options.output == kStream ? kStream : files.FullPath(options.output);
     bool direct = dest == kStream;
     if (!direct) {
@@ -156,6 +158,7 @@ int ComputeAnswer(const CommandOptions& options, FileLayer& files, const StopReq
             const std::unique_ptr<BlockFile> file =
                 files.OpenBlockFile(sources[i], answer->BlockSize());
             ReadIntoAnswer(*file, *answer, twin.get(), stop);
+            answer->EndSource(i, file->BytesAfterLastBlock());
             file->Close();
         } catch (const RunInterrupted&) {
             err << "s12conv: interrupted while reading " << SourceLabel(sources[i])
