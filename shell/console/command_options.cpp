@@ -124,11 +124,17 @@ bool CheckEncodingForm(const CommandOptions& options, std::string& error) {
     return true;
 }
 
-// "--diff and --totals": the options of the types' answers.
-std::string AnswerOptions(const std::vector<ConverterType>& types) {
+// "--diff and --totals": the options of the types' answers ("--diff, --totals and
+// --statement" `with_statement`).
+std::string AnswerOptions(const std::vector<ConverterType>& types, bool with_statement = false) {
     std::vector<std::string> options;
     for (const ConverterType& type : types) {
         if (!type.answer_option.empty()) options.push_back(type.answer_option);
+    }
+    if (with_statement && std::any_of(types.begin(), types.end(), [](const ConverterType& type) {
+            return static_cast<bool>(type.make_statement);
+        })) {
+        options.push_back("--statement");
     }
     std::string text;
     for (std::size_t i = 0; i < options.size(); ++i) {
@@ -284,7 +290,7 @@ bool CheckNames(const std::vector<ConverterType>& types, CommandOptions& options
         return CheckAnswerNames(options, error);
     }
     if (output_given) {
-        error = "-o is an option of " + AnswerOptions(types) + " and --statement only";
+        error = "-o is an option of " + AnswerOptions(types, true) + " only";
         return false;
     }
     if (options.table && !options.type->has_table_layout) {
@@ -464,7 +470,7 @@ std::string UsageText(const std::vector<ConverterType>& types) {
     for (const ConverterType& type : types) {
         if (!type.make_statement) continue;
         usage += "       s12conv [--quiet] [--csv|--html] " + type.name +
-                 " --statement NUMBER SOURCE... [-o DEST]\n";
+                 " --statement NUMBER SOURCE...\n";
     }
     std::string converts = "Converts ";
     for (std::size_t i = 0; i < types.size(); ++i) {
@@ -508,10 +514,10 @@ std::string UsageText(const std::vector<ConverterType>& types) {
         "  --number=N        only the records of the number N (with a trailing '*': of\n"
         "                    every number that begins so); may be given again\n"
         "  --dates=MMDD-MMDD only the calls of these days (type 800)\n";
-    usage += "  -o, --output=DEST with " + AnswerOptions(types) +
-             " and --statement: write to DEST (default:\n"
-             "                    standard output); DEST is replaced only when every source\n"
-             "                    was read\n"
+    usage += "  -o, --output=DEST with " + AnswerOptions(types, true) +
+             ":\n"
+             "                    write to DEST (default: standard output); DEST is replaced\n"
+             "                    only when every source was read\n"
              "  -h, --help        show this help and exit\n"
              "  --version         show the version and exit\n"
              "\n"
