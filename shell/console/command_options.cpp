@@ -352,8 +352,11 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
     app.add_flag("--html", options.html);
     app.add_flag("--statement", options.statement);
     std::vector<std::string> numbers;
-    app.add_option("--number", numbers)->expected(1)->multi_option_policy(
-        CLI::MultiOptionPolicy::TakeAll);
+    // One value an option, given as often as wanted; the names after it are no numbers.
+    app.add_option("--number", numbers)
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     std::string dates;
     app.add_option("--dates", dates);
     // One flag for each answer option of the types; "--diff" given to type 800 is an error.
