@@ -1,6 +1,9 @@
 #include "answers/call_statement.h"
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
+#include <tuple>
 #include <cstring>
 #include <string_view>
 
@@ -60,8 +63,9 @@ std::size_t CallStatement::BlockSize() const {
     return calls::kBlockSize;
 }
 
-void CallStatement::BeginSource(std::size_t) {
+void CallStatement::BeginSource(std::size_t index) {
     ++sources_;
+    source_ = index;
 }
 
 void CallStatement::AddBlock(std::uint8_t* block) {
@@ -90,17 +94,41 @@ void CallStatement::AddBlock(std::uint8_t* block) {
             ++left_out_;
         }
         call.year = dates_.YearOf(call.date);
+        call.source = source_;
         calls_.push_back(std::move(call));
     }
 }
 
+namespace {
+
+bool Before(const StatementCall& a, const StatementCall& b) {
+    return std::tie(a.year, a.date, a.time, a.source, a.b_number, a.duration, a.pulses,
+                    a.tariff) < std::tie(b.year, b.date, b.time, b.source, b.b_number,
+                                         b.duration, b.pulses, b.tariff);
+}
+
+}  // namespace
+
+std::unique_ptr<BlockAnswer> CallStatement::Twin() const {
+    return std::make_unique<CallStatement>(number_, dates_);
+}
+
 void CallStatement::Finish() {
-    std::stable_sort(calls_.begin(), calls_.end(),
-                     [](const StatementCall& a, const StatementCall& b) {
-                         if (a.year != b.year) return a.year < b.year;
-                         if (a.date != b.date) return a.date < b.date;
-                         return a.time < b.time;
-                     });
+    std::stable_sort(calls_.begin(), calls_.end(), Before);
+}
+
+void CallStatement::AddTwin(std::unique_ptr<BlockAnswer> twin) {
+    auto& other = static_cast<CallStatement&>(*twin);
+    std::vector<StatementCall> calls;
+    calls.reserve(calls_.size() + other.calls_.size());
+    std::merge(std::make_move_iterator(calls_.begin()), std::make_move_iterator(calls_.end()),
+               std::make_move_iterator(other.calls_.begin()),
+               std::make_move_iterator(other.calls_.end()), std::back_inserter(calls), Before);
+    calls_ = std::move(calls);
+    records_ += other.records_;
+    seconds_ += other.seconds_;
+    pulses_ += other.pulses_;
+    left_out_ += other.left_out_;
 }
 
 void CallStatement::WriteAnswer(LineWriter& out, bool csv) {

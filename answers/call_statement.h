@@ -1,6 +1,6 @@
 // s12conv 800 --statement NUMBER SOURCE...: every call of one A-number over all the sources,
-// in the order of date and time (the calls of one moment in the order of the sources), with
-// its totals and period. A call whose DURAT. or PULSES is no number is listed but stays out of
+// in the order of date and time (the calls of one moment in the order of the sources, and
+// within a source in the order of their cells), with its totals and period. A call whose DURAT. or PULSES is no number is listed but stays out of
 // both sums, as in --totals. With a period of days (--dates) only the calls of those days,
 // the days after the year's end of a period such as 1225-0105 last.
 #pragma once
@@ -27,6 +27,7 @@ struct StatementCall {
     std::uint64_t seconds = 0;
     std::uint64_t pulse_count = 0;
     int year = 0;  // 1 for a day after the year's end of the period
+    std::size_t source = 0;
 };
 
 class CallStatement final : public BlockAnswer {
@@ -37,8 +38,12 @@ public:
     std::size_t BlockSize() const override;
     void BeginSource(std::size_t index) override;
     void AddBlock(std::uint8_t* block) override;
+    // The calls of some blocks on a second thread: their order is of their cells alone.
+    std::unique_ptr<BlockAnswer> Twin() const override;
     // Sorts the calls.
     void Finish() override;
+    // The twin's calls among this one's, in order.
+    void AddTwin(std::unique_ptr<BlockAnswer> twin) override;
     // The table or CSV of the calls: date,time,b-number,duration,pulses,tc.
     void WriteAnswer(LineWriter& out, bool csv) override;
     // "37004815: 12 calls from 0301 081500 to 0331 190211, 4000 seconds (1:06:40), 120 pulses;
@@ -61,6 +66,7 @@ private:
     calls::CallChoice choice_;
     std::vector<StatementCall> calls_;
     std::uint64_t sources_ = 0;
+    std::size_t source_ = 0;
     std::uint64_t records_ = 0;
     std::uint64_t seconds_ = 0;
     std::uint64_t pulses_ = 0;

@@ -23,6 +23,9 @@ void Decoded(const std::uint8_t* bytes, char (&cell)[count]) {
 
 CallChoice::CallChoice(RecordChoice choice) : choice_(std::move(choice)) {
     InitCallConverter();
+    for (std::size_t b = 0; b < may_be_chosen_.size(); ++b) {
+        may_be_chosen_[b] = choice_.MayBeginWith(DigitTable[b].chars[0]);
+    }
 }
 
 std::size_t CallChoice::RecordsPerBlock() const {
@@ -30,7 +33,7 @@ std::size_t CallChoice::RecordsPerBlock() const {
 }
 
 bool CallChoice::Chosen(const std::uint8_t* record) const {
-    if (DigitTable[record[0]].chars[0] == 'F') return false;
+    if (DigitTable[record[0]].chars[0] == 'F' || !may_be_chosen_[record[kANumberAt]]) return false;
     char number[kANumberLength];
     Decoded(record + kANumberAt, number);
     if (!choice_.NumberChosen({number, kANumberLength})) return false;

@@ -2,6 +2,8 @@
 // as the table shows them. Filler records are blank.
 #pragma once
 
+#include <array>
+
 #include "common/block_choice.h"
 #include "common/record_choice.h"
 
@@ -24,6 +26,8 @@ public:
 
 private:
     RecordChoice choice_;
+    // Whether a record whose A-number begins with the byte may be chosen: most are told by it.
+    std::array<bool, 256> may_be_chosen_{};
 };
 
 }  // namespace calls

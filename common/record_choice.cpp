@@ -22,6 +22,14 @@ bool RecordChoice::NumberChosen(std::string_view number) const {
     return false;
 }
 
+bool RecordChoice::MayBeginWith(char first) const {
+    if (numbers_.empty()) return true;
+    for (const Pattern& pattern : numbers_) {
+        if (pattern.text.empty() || pattern.text[0] == first) return true;
+    }
+    return false;
+}
+
 bool RecordChoice::DateChosen(std::string_view mmdd) const {
     if (first_day_.empty()) return true;
     if (!IsDayOfYear(mmdd)) return false;

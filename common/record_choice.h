@@ -25,6 +25,8 @@ public:
 
     // `number`: a record's number cell as the table shows it.
     bool NumberChosen(std::string_view number) const;
+    // False when no number chosen can begin with `first`, the first character of a cell.
+    bool MayBeginWith(char first) const;
     // `mmdd`: a record's date cell; one that is no day of the year is never chosen when a
     // period is given.
     bool DateChosen(std::string_view mmdd) const;

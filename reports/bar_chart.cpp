@@ -112,7 +112,7 @@ void BarChart::Append(std::string& html) const {
             html.append("</text>");
         }
     }
-    html.append("</svg>\n");
+    html.append("</svg>\r\n");
 }
 
 }  // namespace reports

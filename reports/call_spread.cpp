@@ -44,14 +44,17 @@ CallSpread::CallSpread(const RecordChoice& dates) : dates_(dates) {
     calls::InitCallConverter();
 }
 
-std::string CallSpread::Moment(const std::uint8_t* decoded) const {
-    const std::string_view date(reinterpret_cast<const char*>(decoded + kDateAt), 4);
-    std::string moment(1, static_cast<char>('0' + dates_.YearOf(date)));
-    moment += ' ';
-    moment.append(date);
-    moment += ' ';
-    moment.append(reinterpret_cast<const char*>(decoded + kTimeAt), 6);
+CallSpread::Moment CallSpread::MomentOf(const std::uint8_t* decoded) const {
+    Moment moment;
+    moment[0] = static_cast<char>(
+        '0' + dates_.YearOf({reinterpret_cast<const char*>(decoded + kDateAt), 4}));
+    std::memcpy(moment.data() + 1, decoded + kDateAt, 4);
+    std::memcpy(moment.data() + 5, decoded + kTimeAt, 6);
     return moment;
+}
+
+std::string CallSpread::Shown(const Moment& moment) {
+    return std::string(moment.data() + 1, 4) + " " + std::string(moment.data() + 5, 6);
 }
 
 void CallSpread::AddBlock(const std::uint8_t* block) {
@@ -86,9 +89,10 @@ void CallSpread::AddBlock(const std::uint8_t* block) {
             ++without_duration_;
         }
         if (has_day && has_time) {
-            const std::string moment = Moment(record);
-            if (first_.empty() || moment < first_) first_ = moment;
-            if (last_.empty() || moment > last_) last_ = moment;
+            const Moment moment = MomentOf(record);
+            if (!any_moment_ || moment < first_) first_ = moment;
+            if (!any_moment_ || moment > last_) last_ = moment;
+            any_moment_ = true;
         }
     }
 }
@@ -103,8 +107,11 @@ void CallSpread::Add(const CallSpread& twin) {
     without_day_ += twin.without_day_;
     without_time_ += twin.without_time_;
     without_duration_ += twin.without_duration_;
-    if (!twin.first_.empty() && (first_.empty() || twin.first_ < first_)) first_ = twin.first_;
-    if (!twin.last_.empty() && (last_.empty() || twin.last_ > last_)) last_ = twin.last_;
+    if (twin.any_moment_) {
+        if (!any_moment_ || twin.first_ < first_) first_ = twin.first_;
+        if (!any_moment_ || twin.last_ > last_) last_ = twin.last_;
+        any_moment_ = true;
+    }
 }
 
 std::vector<Bar> CallSpread::Days() const {
@@ -152,11 +159,11 @@ std::vector<Bar> CallSpread::Durations() const {
 }
 
 std::string CallSpread::First() const {
-    return first_.empty() ? "" : first_.substr(2);
+    return any_moment_ ? Shown(first_) : "";
 }
 
 std::string CallSpread::Last() const {
-    return last_.empty() ? "" : last_.substr(2);
+    return any_moment_ ? Shown(last_) : "";
 }
 
 }  // namespace reports

@@ -45,8 +45,10 @@ public:
                                                                    300, 600, 1800, 3600};
 
 private:
-    // "y mmdd hhmmss" with y the year of the period (0 or 1), so that the texts are in order.
-    std::string Moment(const std::uint8_t* decoded) const;
+    // "ymmddhhmmss" with y the year of the period ('0' or '1'), so that the texts are in order.
+    using Moment = std::array<char, 11>;
+    Moment MomentOf(const std::uint8_t* decoded) const;
+    static std::string Shown(const Moment& moment);
 
     RecordChoice dates_;
     std::array<std::array<std::uint64_t, 32>, 13> days_{};  // [month][day]
@@ -56,7 +58,8 @@ private:
     std::uint64_t without_day_ = 0;
     std::uint64_t without_time_ = 0;
     std::uint64_t without_duration_ = 0;
-    std::string first_, last_;
+    bool any_moment_ = false;
+    Moment first_{}, last_{};
 };
 
 }  // namespace reports

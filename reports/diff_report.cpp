@@ -141,7 +141,7 @@ void DiffReport::WriteAnswer(LineWriter& out, bool) {
     HtmlDocument document(out, kTitle,
                           sources_.Size() >= 2 ? sources_.Name(0) + " → " + sources_.Name(1) : "");
     document.Begin(source_table.Styles() + table.Styles());
-    WritePages(document, PlanPages(parts, kFlowHeight), [&](const PagePiece& piece, std::string& html) {
+    document.WritePages(PlanPages(parts, kFlowHeight), [&](const PagePiece& piece, std::string& html) {
         switch (piece.part) {
             case 0:
                 source_table.AppendPiece(html, "Показания", piece,

@@ -1,12 +1,17 @@
 #include "reports/html_document.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "answers/ordered_pieces.h"
 #include "reports/html_text.h"
 
 namespace reports {
 
 namespace {
 
-constexpr std::size_t kFlushSize = 256 * 1024;
+// Pages made at a time, on one of two threads.
+constexpr std::size_t kPagesAPiece = 8;
 
 // The sheet: 210 × 296 mm (a millimetre short of A4, so that rounding never spills a sheet
 // onto a second page), its title 9 mm high from 10 mm below the top, the flow 254 mm under
@@ -50,53 +55,54 @@ constexpr std::string_view kStyles =
 }  // namespace
 
 HtmlDocument::HtmlDocument(LineWriter& out, std::string title, std::string subtitle)
-    : out_(out), title_(std::move(title)), subtitle_(std::move(subtitle)) {}
+    : out_(out), title_(Html(title)), subtitle_(Html(subtitle)) {}
 
 void HtmlDocument::Begin(std::string_view styles) {
-    text_.append("<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n");
-    text_.append("<meta name=\"viewport\" content=\"width=device-width\">\n<title>");
-    AppendHtml(text_, title_);
-    text_.append("</title>\n<style>");
-    text_.append(kStyles);
-    text_.append(styles);
-    text_.append("</style>\n</head>\n<body>\n");
+    std::string head = "<!DOCTYPE html>\r\n<html lang=\"ru\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n";
+    head += "<meta name=\"viewport\" content=\"width=device-width\">\r\n<title>" + title_ +
+            "</title>\r\n<style>";
+    head.append(kStyles);
+    head.append(styles);
+    head.append("</style>\r\n</head>\r\n<body>\r\n");
+    out_.WriteLines(head);
 }
 
-void HtmlDocument::BeginPage(std::size_t number, std::size_t pages) {
-    page_label_ = "Страница " + std::to_string(number) + " из " + std::to_string(pages);
-    text_.append("<section class=\"page\"><header><b>");
-    AppendHtml(text_, title_);
-    text_.append("</b><span>");
-    AppendHtml(text_, subtitle_);
-    text_.append("</span></header><div class=\"flow\">\n");
+void HtmlDocument::AppendPageStart(std::string& html) const {
+    html.append("<section class=\"page\"><header><b>");
+    html.append(title_);
+    html.append("</b><span>");
+    html.append(subtitle_);
+    html.append("</span></header><div class=\"flow\">\r\n");
 }
 
-void HtmlDocument::EndPage() {
-    text_.append("</div><footer><span>");
-    AppendHtml(text_, title_);
-    text_.append("</span><span>");
-    text_.append(page_label_);
-    text_.append("</span></footer></section>\n");
-    if (text_.size() >= kFlushSize) Flush();
+void HtmlDocument::AppendPageEnd(std::string& html, std::size_t number, std::size_t pages) const {
+    html.append("</div><footer><span>");
+    html.append(title_);
+    html.append("</span><span>Страница ");
+    AppendNumber(html, number);
+    html.append(" из ");
+    AppendNumber(html, pages);
+    html.append("</span></footer></section>\r\n");
+}
+
+void HtmlDocument::WritePages(const PagePlan& plan,
+                              const std::function<void(const PagePiece&, std::string&)>& render) {
+    const std::size_t pieces = (plan.size() + kPagesAPiece - 1) / kPagesAPiece;
+    answers::WriteOrderedPieces(out_, pieces, [&](std::size_t index, std::vector<char>& text) {
+        std::string html;
+        html.reserve(kPagesAPiece * 8192);
+        const std::size_t end = std::min(plan.size(), (index + 1) * kPagesAPiece);
+        for (std::size_t page = index * kPagesAPiece; page < end; ++page) {
+            AppendPageStart(html);
+            for (const PagePiece& piece : plan[page]) render(piece, html);
+            AppendPageEnd(html, page + 1, plan.size());
+        }
+        text.assign(html.begin(), html.end());
+    });
 }
 
 void HtmlDocument::End() {
-    text_.append("</body>\n</html>\n");
-    Flush();
-}
-
-void HtmlDocument::Flush() {
-    if (!text_.empty()) out_.WriteText(text_);
-    text_.clear();
-}
-
-void WritePages(HtmlDocument& document, const PagePlan& plan,
-                const std::function<void(const PagePiece&, std::string&)>& render) {
-    for (std::size_t page = 0; page < plan.size(); ++page) {
-        document.BeginPage(page + 1, plan.size());
-        for (const PagePiece& piece : plan[page]) render(piece, document.Text());
-        document.EndPage();
-    }
+    out_.WriteLines("</body>\r\n</html>\r\n");
 }
 
 void AppendCaption(std::string& html, std::string_view caption) {

@@ -3,7 +3,7 @@
 // itself (PlanPages), each with the report's title at its top and "Страница k из n" at its
 // foot, so that it prints the same from any browser: the sheet is the page box, with the
 // printer's own margins and headers set to none. On screen the sheets stand one under the
-// other on a grey ground.
+// other on a grey ground. Every line ends in CR LF.
 #pragma once
 
 #include <cstddef>
@@ -25,29 +25,24 @@ public:
     // `title` and `subtitle` (beside the title, smaller) are plain text, escaped here.
     HtmlDocument(LineWriter& out, std::string title, std::string subtitle);
 
-    // The head with the styles and `styles` of the report's own (CSS), and the body's start.
+    // Writes the head with the styles and `styles` of the report's own (CSS), and the body's
+    // start.
     void Begin(std::string_view styles);
-    void BeginPage(std::size_t number, std::size_t pages);
-    void EndPage();
-    // The body's and the document's end; everything written.
+    // Writes every page of `plan`, each piece by `render` (called on two threads at once: it
+    // may only read what it shows), the pages made a few at a time and written in order.
+    void WritePages(const PagePlan& plan,
+                    const std::function<void(const PagePiece&, std::string&)>& render);
+    // Writes the body's and the document's end.
     void End();
 
-    // What is appended here goes out at the next page's end or at the end.
-    std::string& Text() { return text_; }
-
 private:
-    void Flush();
+    void AppendPageStart(std::string& html) const;
+    void AppendPageEnd(std::string& html, std::size_t number, std::size_t pages) const;
 
     LineWriter& out_;
-    std::string title_;
-    std::string subtitle_;
-    std::string page_label_;  // "Страница 2 из 7"
-    std::string text_;
+    std::string title_;     // as HTML
+    std::string subtitle_;  // as HTML
 };
-
-// Writes every page of `plan`, each piece by `render` into the document's text.
-void WritePages(HtmlDocument& document, const PagePlan& plan,
-                const std::function<void(const PagePiece&, std::string&)>& render);
 
 // A caption over a part: "<h2>…</h2>", escaped. Its height is kCaptionHeight.
 inline constexpr double kCaptionHeight = 8;

@@ -1,5 +1,6 @@
 #include "reports/html_text.h"
 
+#include <array>
 #include <charconv>
 
 namespace reports {
@@ -53,6 +54,18 @@ bool Allowed(char32_t code) {
 }  // namespace
 
 void AppendHtml(std::string& html, std::string_view text) {
+    // Most text is plain ASCII that needs nothing: it goes as it is, up to the first byte that
+    // may.
+    static const std::array<bool, 256> kPlain = [] {
+        std::array<bool, 256> plain{};
+        for (int c = 0x20; c < 0x7F; ++c) plain[static_cast<std::size_t>(c)] = true;
+        for (const char c : {'&', '<', '>', '"', '\''}) plain[static_cast<unsigned char>(c)] = false;
+        return plain;
+    }();
+    std::size_t plain = 0;
+    while (plain < text.size() && kPlain[static_cast<unsigned char>(text[plain])]) ++plain;
+    html.append(text.substr(0, plain));
+    text.remove_prefix(plain);
     while (!text.empty()) {
         char32_t code = 0;
         const std::size_t length = Sequence(text, code);
@@ -82,6 +95,19 @@ std::string Html(std::string_view text) {
 void AppendNumber(std::string& html, std::uint64_t n) {
     char digits[20];
     html.append(digits, static_cast<std::size_t>(std::to_chars(digits, digits + 20, n).ptr - digits));
+}
+
+std::size_t WriteClockText(std::uint64_t seconds, char* text) {
+    char* end = std::to_chars(text, text + 20, seconds / 3600).ptr;
+    const unsigned minutes = static_cast<unsigned>(seconds / 60 % 60);
+    const unsigned rest = static_cast<unsigned>(seconds % 60);
+    *end++ = ':';
+    *end++ = static_cast<char>('0' + minutes / 10);
+    *end++ = static_cast<char>('0' + minutes % 10);
+    *end++ = ':';
+    *end++ = static_cast<char>('0' + rest / 10);
+    *end++ = static_cast<char>('0' + rest % 10);
+    return static_cast<std::size_t>(end - text);
 }
 
 std::string ClockText(std::uint64_t seconds) {

@@ -17,8 +17,10 @@ std::string Html(std::string_view text);
 // Appends a number in decimal digits.
 void AppendNumber(std::string& html, std::uint64_t n);
 
-// "1:06:40": seconds as hours, minutes and seconds.
+// "1:06:40": seconds as hours, minutes and seconds; written at `text` (room for 26
+// characters), its length.
 std::string ClockText(std::uint64_t seconds);
+std::size_t WriteClockText(std::uint64_t seconds, char* text);
 
 // "15.03" of "0315"; "14:07:39" of "140739": a date and a time cell as people read them, or the
 // cell as it stands when it is no such thing.

@@ -81,7 +81,7 @@ void RankingChart::Append(std::string& html) const {
         AppendNumber(html, bar.value);
         html.append("</text>");
     }
-    html.append("</svg>\n");
+    html.append("</svg>\r\n");
 }
 
 }  // namespace reports

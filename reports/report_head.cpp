@@ -79,7 +79,7 @@ void AppendFacts(std::string& html, const std::string& caption, const std::vecto
         AppendHtml(html, fact.value);
         html.append("</tr>");
     }
-    html.append("</table>\n");
+    html.append("</table>\r\n");
 }
 
 }  // namespace reports

@@ -18,9 +18,10 @@ std::string MomentText(const answers::StatementCall& call) {
 
 StatementReport::StatementReport(std::string number, std::vector<std::string> sources,
                                  const RecordChoice& dates)
-    : dates_(dates),
+    : names_(sources),
+      dates_(dates),
       blanks_(RecordChoice()),
-      statement_(std::move(number), dates),
+      statement_(std::make_unique<answers::CallStatement>(std::move(number), dates)),
       sources_(std::move(sources), calls::kBlockSize) {}
 
 std::size_t StatementReport::BlockSize() const {
@@ -29,7 +30,7 @@ std::size_t StatementReport::BlockSize() const {
 
 void StatementReport::BeginSource(std::size_t index) {
     sources_.Begin(index);
-    statement_.BeginSource(index);
+    statement_->BeginSource(index);
 }
 
 void StatementReport::AddBlock(std::uint8_t* block) {
@@ -40,19 +41,29 @@ void StatementReport::AddBlock(std::uint8_t* block) {
         records += marks[n] != RecordMark::kBlank ? 1 : 0;
     }
     sources_.AddBlock(records);
-    statement_.AddBlock(block);
+    statement_->AddBlock(block);
 }
 
 void StatementReport::EndSource(std::size_t index, std::uint64_t bytes_after_last_block) {
     sources_.End(index, bytes_after_last_block);
 }
 
+std::unique_ptr<BlockAnswer> StatementReport::Twin() const {
+    return std::make_unique<StatementReport>(statement_->Number(), names_, dates_);
+}
+
 void StatementReport::Finish() {
-    statement_.Finish();
+    statement_->Finish();
+}
+
+void StatementReport::AddTwin(std::unique_ptr<BlockAnswer> twin) {
+    auto& other = static_cast<StatementReport&>(*twin);
+    sources_.Add(other.sources_);
+    statement_->AddTwin(std::move(other.statement_));
 }
 
 void StatementReport::WriteAnswer(LineWriter& out, bool) {
-    const std::vector<answers::StatementCall>& calls = statement_.Calls();
+    const std::vector<answers::StatementCall>& calls = statement_->Calls();
     TextTable table("calls", {{"Дата", false},
                               {"Время", false},
                               {"Номер Б", false},
@@ -71,24 +82,24 @@ void StatementReport::WriteAnswer(LineWriter& out, bool) {
     }
     const TextTable source_table = sources_.Table("Звонков");
     std::vector<Fact> facts;
-    facts.push_back({"Номер А", statement_.Number()});
+    facts.push_back({"Номер А", statement_->Number()});
     facts.push_back({"Период", calls.empty() ? "нет звонков"
                                              : MomentText(calls.front()) + " — " +
                                                    MomentText(calls.back())});
     if (dates_.HasDates()) facts.push_back({"Выбраны дни", dates_.DatesText()});
     facts.push_back({"Звонков", std::to_string(calls.size())});
-    facts.push_back({"Длительность", std::to_string(statement_.Seconds()) + " с (" +
-                                         ClockText(statement_.Seconds()) + ")"});
-    facts.push_back({"Импульсов", std::to_string(statement_.Pulses())});
-    facts.push_back({"Звонков вне сумм", std::to_string(statement_.LeftOut())});
+    facts.push_back({"Длительность", std::to_string(statement_->Seconds()) + " с (" +
+                                         ClockText(statement_->Seconds()) + ")"});
+    facts.push_back({"Импульсов", std::to_string(statement_->Pulses())});
+    facts.push_back({"Звонков вне сумм", std::to_string(statement_->LeftOut())});
     const std::vector<FlowPart> parts = {FactsPart(facts.size()),
                                          source_table.Part(sources_.Size()),
                                          table.Part(calls.size())};
-    HtmlDocument document(out, "Выписка звонков номера " + statement_.Number(),
+    HtmlDocument document(out, "Выписка звонков номера " + statement_->Number(),
                           calls.empty() ? "" : MomentText(calls.front()) + " — " +
                                                    MomentText(calls.back()));
     document.Begin(source_table.Styles() + table.Styles());
-    WritePages(document, PlanPages(parts, kFlowHeight), [&](const PagePiece& piece, std::string& html) {
+    document.WritePages(PlanPages(parts, kFlowHeight), [&](const PagePiece& piece, std::string& html) {
         switch (piece.part) {
             case 0: AppendFacts(html, "Итоги", facts); break;
             case 1:
@@ -113,7 +124,7 @@ void StatementReport::WriteAnswer(LineWriter& out, bool) {
 }
 
 std::string StatementReport::SummaryLine() const {
-    return statement_.SummaryLine();
+    return statement_->SummaryLine();
 }
 
 }  // namespace reports

@@ -27,15 +27,18 @@ public:
     void BeginSource(std::size_t index) override;
     void AddBlock(std::uint8_t* block) override;
     void EndSource(std::size_t index, std::uint64_t bytes_after_last_block) override;
+    std::unique_ptr<BlockAnswer> Twin() const override;
     void Finish() override;
+    void AddTwin(std::unique_ptr<BlockAnswer> twin) override;
     // The HTML page, whatever `csv` says.
     void WriteAnswer(LineWriter& out, bool csv) override;
     std::string SummaryLine() const override;
 
 private:
+    std::vector<std::string> names_;
     RecordChoice dates_;
     calls::CallChoice blanks_;  // tells the filler records, to count each source's records
-    answers::CallStatement statement_;
+    std::unique_ptr<answers::CallStatement> statement_;
     SourceList sources_;
 };
 

@@ -90,7 +90,7 @@ void TextTable::BeginBand(std::string& html) const {
     for (const TextColumn& column : columns_) headings.push_back(column.heading);
     std::string line;
     AppendRow(line, headings.data());
-    line.pop_back();  // the heading's line end
+    line.resize(line.size() - 2);  // the heading's line end
     html.append(line);
     html.append("</div><pre>");
 }
@@ -98,14 +98,16 @@ void TextTable::BeginBand(std::string& html) const {
 void TextTable::AppendRow(std::string& html, const std::string_view* cells) const {
     html.push_back(' ');
     for (std::size_t c = 0; c < columns_.size(); ++c) {
-        const std::size_t length = CharactersOf(cells[c]);
+        std::size_t length = 0;
+        for (const char b : cells[c]) length += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
         const std::size_t pad = widths_[c] > length ? widths_[c] - length : 0;
         if (columns_[c].right) html.append(pad, ' ');
         AppendHtml(html, cells[c]);
         if (!columns_[c].right) html.append(pad, ' ');
         html.push_back(' ');
     }
-    html.back() = '\n';
+    html.back() = '\r';
+    html.push_back('\n');
 }
 
 }  // namespace reports

@@ -49,12 +49,13 @@ public:
             const std::size_t first = piece.first + band * piece.per_band;
             const std::size_t end = std::min(first + piece.per_band, piece.first + piece.count);
             for (std::size_t r = first; r < end; ++r) row(r, html);
-            if (piece.count == 0) html.append("нет строк\n");
+            if (piece.count == 0) html.append("нет строк\r\n");
             html.append("</pre></div>");
         }
-        html.append("</div>\n");
+        html.append("</div>\r\n");
     }
-    // One row: a cell for each column (escaped here), padded, and the line end.
+    // One row: a cell for each column (escaped here), padded, and the line end (CR LF, as every
+    // line of a report ends).
     void AppendRow(std::string& html, const std::string_view* cells) const;
 
     // The characters of a UTF-8 text.

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "calls/call_converter.h"
+#include "calls/digit_table.h"
 #include "reports/bar_chart.h"
 #include "reports/html_document.h"
 #include "reports/html_text.h"
@@ -41,15 +42,23 @@ void TotalsReport::BeginSource(std::size_t index) {
 }
 
 void TotalsReport::AddBlock(std::uint8_t* block) {
-    RecordMark marks[kMaxRecordsPerBlock];
-    choice_.Mark(block, marks);
     std::uint64_t records = 0;
-    for (std::size_t n = 0; n < calls::kRecordsPerBlock; ++n) {
-        if (marks[n] == RecordMark::kBlank) continue;
-        ++records;
-        if (marks[n] == RecordMark::kNotChosen) {
-            choice_.Blank(block, n);
-            ++not_chosen_;
+    if (record_choice_.Any()) {
+        RecordMark marks[kMaxRecordsPerBlock];
+        choice_.Mark(block, marks);
+        for (std::size_t n = 0; n < calls::kRecordsPerBlock; ++n) {
+            if (marks[n] == RecordMark::kBlank) continue;
+            ++records;
+            if (marks[n] == RecordMark::kNotChosen) {
+                choice_.Blank(block, n);
+                ++not_chosen_;
+            }
+        }
+    } else {
+        // Every record but the filler records, whose first byte decodes to "F".
+        for (std::size_t n = 0; n < calls::kRecordsPerBlock; ++n) {
+            records += calls::DigitTable[block[calls::kBlockHeader + n * calls::kRecordSize]]
+                           .chars[0] != 'F';
         }
     }
     sources_.AddBlock(records);
@@ -151,7 +160,7 @@ void TotalsReport::WriteAnswer(LineWriter& out, bool) {
     HtmlDocument document(out, kTitle,
                           first.empty() ? "" : MomentText(first) + " — " + MomentText(last));
     document.Begin(source_table.Styles() + table.Styles());
-    WritePages(document, PlanPages(parts, kFlowHeight), [&](const PagePiece& piece, std::string& html) {
+    document.WritePages(PlanPages(parts, kFlowHeight), [&](const PagePiece& piece, std::string& html) {
         switch (piece.part) {
             case 0:
                 source_table.AppendPiece(html, "Источники", piece,
@@ -178,8 +187,8 @@ void TotalsReport::WriteAnswer(LineWriter& out, bool) {
                                 std::to_chars(numbers[v], numbers[v] + 24, values[v]).ptr -
                                 numbers[v]));
                     }
-                    const std::string time = ClockText(row.seconds);
-                    cells[3] = time;
+                    char time[32];
+                    cells[3] = std::string_view(time, WriteClockText(row.seconds, time));
                     table.AppendRow(text, cells);
                 });
         }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,28 @@ TEST(CallStatement, TableAndCsv) {
     const_cast<CallStatement&>(statement).WriteAnswer(table, false);
     EXPECT_EQ(table.Text().substr(table.Text().find("\r\n\xB3") + 2, 48),
               "\xB3" "DATE\xB3 TIME \xB3   B-NUMBER    \xB3" "DURAT.\xB3PULSES\xB3TC\xB3\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CallStatement, ATwinsCallsComeInOrder) {
+    // Each source's block split: the twin takes the second source.
+    CallStatement statement("37004815", RecordChoice());
+    std::unique_ptr<BlockAnswer> twin = statement.Twin();
+    for (std::size_t s = 0; s < kSources.size(); ++s) {
+        statement.BeginSource(s);
+        twin->BeginSource(s);
+        std::vector<std::uint8_t> block = Block(kSources[s]);
+        (s == 1 ? *twin : static_cast<BlockAnswer&>(statement)).AddBlock(block.data());
+    }
+    twin->Finish();
+    statement.Finish();
+    statement.AddTwin(std::move(twin));
+    const CallStatement alone = Statement(kSources, RecordChoice());
+    EXPECT_EQ(Order(statement), Order(alone));
+    EXPECT_EQ(statement.SummaryLine(), alone.SummaryLine());
 }
 
 }  // namespace

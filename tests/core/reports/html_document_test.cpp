@@ -24,14 +24,14 @@ TEST(HtmlDocument, PagesNumberedWithTheTitle) {
     document.Begin(".x{}");
     const reports::PagePlan plan = {{{0, 0, 0, 0}}, {{1, 0, 0, 0}}, {{1, 0, 0, 0}}};
     std::string rendered;
-    reports::WritePages(document, plan, [&](const reports::PagePiece& piece, std::string& html) {
+    document.WritePages(plan, [&](const reports::PagePiece& piece, std::string& html) {
         html += "<p>part " + std::to_string(piece.part) + "</p>";
         rendered += std::to_string(piece.part);
     });
     document.End();
     const std::string& html = out.Text();
     EXPECT_EQ(rendered, "011");
-    EXPECT_EQ(html.rfind("<!DOCTYPE html>\n<html lang=\"ru\">", 0), 0u);
+    EXPECT_EQ(html.rfind("<!DOCTYPE html>\r\n<html lang=\"ru\">", 0), 0u);
     EXPECT_NE(html.find("<title>Итоги &lt;&amp;&gt;</title>"), std::string::npos);
     EXPECT_NE(html.find(".x{}</style>"), std::string::npos);
     EXPECT_NE(html.find("@page{size:A4;margin:0}"), std::string::npos);
@@ -40,7 +40,7 @@ TEST(HtmlDocument, PagesNumberedWithTheTitle) {
         EXPECT_EQ(Count(html, "Страница " + std::to_string(page) + " из 3<"), 1u);
     }
     EXPECT_EQ(Count(html, "<b>Итоги &lt;&amp;&gt;</b><span>март</span>"), 3u);
-    EXPECT_EQ(html.substr(html.size() - 16), "</body>\n</html>\n");
+    EXPECT_EQ(html.substr(html.size() - 18), "</body>\r\n</html>\r\n");
     EXPECT_EQ(html.find("<script"), std::string::npos);
 }
 

@@ -28,7 +28,7 @@ TEST(ReportHead, SourcesWithTheirSizesAndRecords) {
     const reports::TextTable table = sources.Table("Записей");
     std::string html;
     sources.AppendRow(table, 1, html);
-    EXPECT_EQ(html, " &lt;b&gt;.s12   100      1       1\n");
+    EXPECT_EQ(html, " &lt;b&gt;.s12   100      1       1\r\n");
 }
 
 TEST(ReportHead, FactsEscaped) {
@@ -36,7 +36,7 @@ TEST(ReportHead, FactsEscaped) {
     reports::AppendFacts(html, "Итоги", {{"Имя", "<x>"}, {"Звонков", "5"}});
     EXPECT_EQ(html,
               "<h2>Итоги</h2><table class=\"facts\"><tr><th>Имя<td>&lt;x&gt;</tr>"
-              "<tr><th>Звонков<td>5</tr></table>\n");
+              "<tr><th>Звонков<td>5</tr></table>\r\n");
     EXPECT_GT(reports::FactsPart(4).height, reports::FactsPart(2).height);
 }
 

@@ -41,7 +41,7 @@ TEST(StatementReport, FactsAndCallsInOrder) {
     EXPECT_LT(first, second);
     EXPECT_NE(second, std::string::npos);
     // Three call records in the source, the other number's too.
-    EXPECT_NE(page.find(" a.s12    2048      1       3\n"), std::string::npos);
+    EXPECT_NE(page.find(" a.s12    2048      1       3\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ TEST(TextTable, RowsPaddedByCharacters) {
     std::string html;
     const std::string_view cells[2] = {"1│<", "42"};
     table.AppendRow(html, cells);
-    EXPECT_EQ(html, " 1│&lt;     42\n");
+    EXPECT_EQ(html, " 1│&lt;     42\r\n");
     EXPECT_EQ(TextTable::CharactersOf("Жук│1"), 5u);
 }
 
@@ -43,13 +43,13 @@ TEST(TextTable, PiecesWithTheirHeadingOnEachBand) {
     table.AppendPiece(first, "Все", {0, 0, 5, 3}, row);
     EXPECT_EQ(first,
               "<h2>Все</h2><div class=\"bands\">"
-              "<div class=\"tt t\"><div class=\"th\"> A</div><pre> 0\n 1\n 2\n</pre></div>"
-              "<div class=\"tt t\"><div class=\"th\"> A</div><pre> 3\n 4\n</pre></div></div>\n");
+              "<div class=\"tt t\"><div class=\"th\"> A</div><pre> 0\r\n 1\r\n 2\r\n</pre></div>"
+              "<div class=\"tt t\"><div class=\"th\"> A</div><pre> 3\r\n 4\r\n</pre></div></div>\r\n");
     table.AppendPiece(later, "Все", {0, 5, 1, 1}, row);
     EXPECT_NE(later.find("<h2>Все (продолжение)</h2>"), std::string::npos);
-    EXPECT_NE(later.find("<pre> 5\n</pre>"), std::string::npos);
+    EXPECT_NE(later.find("<pre> 5\r\n</pre>"), std::string::npos);
     table.AppendPiece(empty, "Все", {0, 0, 0, 0}, row);
-    EXPECT_NE(empty.find("<pre>нет строк\n</pre>"), std::string::npos);
+    EXPECT_NE(empty.find("<pre>нет строк\r\n</pre>"), std::string::npos);
 }
 
 }  // namespace

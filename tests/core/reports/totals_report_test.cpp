@@ -72,7 +72,7 @@ TEST(TotalsReport, SamePageWithATwin) {
     EXPECT_EQ(Page(split), page);
     EXPECT_EQ(split.SummaryLine(), alone.SummaryLine());
     // 6 blocks of 2048 bytes and 5 after them; 184 calls (every tenth record a filler).
-    EXPECT_NE(page.find(" a.s12    12293      6     184\n"), std::string::npos);
+    EXPECT_NE(page.find(" a.s12    12293      6     184\r\n"), std::string::npos);
     // Every A-number but those whose records are all fillers (n % 10 == 9).
     for (std::size_t n = 0; n < 40; ++n) {
         EXPECT_EQ(page.find(" " + std::to_string(10000000 + n) + " ") != std::string::npos,
