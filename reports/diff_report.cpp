@@ -125,7 +125,7 @@ void DiffReport::WriteAnswer(LineWriter& out, bool) {
     const BarChart spread("difference-spread", "Разности по величине", "номеров", Spread(rows));
     const RankingChart largest("largest-differences", "20 наибольших разностей", "единиц",
                                Largest(rows));
-    const std::vector<FlowPart> parts = {source_table.Part(sources_.Size()),
+    const std::vector<FlowPart> parts = {sources_.Part(source_table),
                                          FactsPart(facts.size()),
                                          spread.Part(),
                                          largest.Part(),

@@ -54,6 +54,12 @@ TextTable SourceList::Table(const std::string& records) const {
     return table;
 }
 
+FlowPart SourceList::Part(const TextTable& table) const {
+    FlowPart part = table.Part(sources_.size());
+    part.bands = 1;
+    return part;
+}
+
 void SourceList::AppendRow(const TextTable& table, std::size_t index, std::string& html) const {
     const Source& source = sources_[index];
     const std::string bytes = std::to_string(Bytes(index));

@@ -31,8 +31,10 @@ public:
     std::uint64_t Records(std::size_t index) const { return sources_[index].records; }
     const std::string& Name(std::size_t index) const { return sources_[index].name; }
 
-    // The table: "Источник", "Байт", "Блоков", and `records` as the last heading.
+    // The table: "Источник", "Байт", "Блоков", and `records` as the last heading; and the part
+    // it is in a plan, one band, so that the sources read from top to bottom.
     TextTable Table(const std::string& records) const;
+    FlowPart Part(const TextTable& table) const;
     // Row `index` of that table.
     void AppendRow(const TextTable& table, std::size_t index, std::string& html) const;
 

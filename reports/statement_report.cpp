@@ -93,7 +93,7 @@ void StatementReport::WriteAnswer(LineWriter& out, bool) {
     facts.push_back({"Импульсов", std::to_string(statement_->Pulses())});
     facts.push_back({"Звонков вне сумм", std::to_string(statement_->LeftOut())});
     const std::vector<FlowPart> parts = {FactsPart(facts.size()),
-                                         source_table.Part(sources_.Size()),
+                                         sources_.Part(source_table),
                                          table.Part(calls.size())};
     HtmlDocument document(out, "Выписка звонков номера " + statement_->Number(),
                           calls.empty() ? "" : MomentText(calls.front()) + " — " +

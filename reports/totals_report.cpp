@@ -150,7 +150,7 @@ void TotalsReport::WriteAnswer(LineWriter& out, bool) {
                             "импульсов", MostPulses(rows));
     const BarChart durations("durations", "Длительность звонков", "звонков",
                              spread_.Durations());
-    const std::vector<FlowPart> parts = {source_table.Part(sources_.Size()),
+    const std::vector<FlowPart> parts = {sources_.Part(source_table),
                                          FactsPart(facts.size()),
                                          days.Part(),
                                          hours.Part(),
