@@ -1,11 +1,11 @@
 #include "answers/call_statement.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <memory>
-#include <tuple>
-#include <cstring>
 #include <string_view>
+#include <tuple>
 
 #include "answers/answer_table.h"
 #include "answers/call_totals.h"
@@ -78,9 +78,9 @@ void CallStatement::AddBlock(std::uint8_t* block) {
         std::uint8_t decoded[calls::kRecordSize];
         std::memcpy(decoded, block + calls::kBlockHeader + n * calls::kRecordSize, sizeof decoded);
         calls::DecodeCallRecord(decoded);
-        StatementCall call{CellText(decoded, kDate),     CellText(decoded, kTime),
-                           CellText(decoded, kBNumber),  CellText(decoded, kDuration),
-                           CellText(decoded, kPulses),   CellText(decoded, kTariff)};
+        StatementCall call{CellText(decoded, kDate),    CellText(decoded, kTime),
+                           CellText(decoded, kBNumber), CellText(decoded, kDuration),
+                           CellText(decoded, kPulses),  CellText(decoded, kTariff)};
         std::uint64_t hhmmss = 0;
         call.summed = DigitsValue(call.duration, hhmmss) &&
                       DigitsValue(call.pulses, call.pulse_count) && call.duration[2] <= '5' &&
@@ -102,9 +102,8 @@ void CallStatement::AddBlock(std::uint8_t* block) {
 namespace {
 
 bool Before(const StatementCall& a, const StatementCall& b) {
-    return std::tie(a.year, a.date, a.time, a.source, a.b_number, a.duration, a.pulses,
-                    a.tariff) < std::tie(b.year, b.date, b.time, b.source, b.b_number,
-                                         b.duration, b.pulses, b.tariff);
+    return std::tie(a.year, a.date, a.time, a.source, a.b_number, a.duration, a.pulses, a.tariff) <
+           std::tie(b.year, b.date, b.time, b.source, b.b_number, b.duration, b.pulses, b.tariff);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // s12conv 800 --statement NUMBER SOURCE...: every call of one A-number over all the sources,
 // in the order of date and time (the calls of one moment in the order of the sources, and
-// within a source in the order of their cells), with its totals and period. A call whose DURAT. or PULSES is no number is listed but stays out of
-// both sums, as in --totals. With a period of days (--dates) only the calls of those days,
-// the days after the year's end of a period such as 1225-0105 last.
+// within a source in the order of their cells), with its totals and period. A call whose DURAT. or
+// PULSES is no number is listed but stays out of both sums, as in --totals. With a period of days
+// (--dates) only the calls of those days, the days after the year's end of a period such as
+// 1225-0105 last.
 #pragma once
 
 #include <cstdint>

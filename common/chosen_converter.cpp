@@ -36,7 +36,8 @@ void ChosenConverter::ConvertBlock(std::uint8_t* block, LineWriter& out) {
         ++record;
         if (kept) {
             if (run_end != begin) {
-                if (run_end > run_begin) out.WriteLines(text.substr(run_begin, run_end - run_begin));
+                if (run_end > run_begin)
+                    out.WriteLines(text.substr(run_begin, run_end - run_begin));
                 run_begin = begin;
             }
             run_end = end;

@@ -21,7 +21,7 @@ void MeterChoice::Mark(const std::uint8_t* block, RecordMark* marks) const {
         const MeterEntry entry = MeterEntryText(block, k);
         bool empty = true;
         for (const char c : entry.chars) empty = empty && c == '\0';
-        marks[k] = empty ? RecordMark::kBlank
+        marks[k] = empty                                                ? RecordMark::kBlank
                    : choice_.NumberChosen({entry.chars, kNumberLength}) ? RecordMark::kChosen
                                                                         : RecordMark::kNotChosen;
     }

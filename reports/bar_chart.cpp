@@ -64,11 +64,12 @@ void BarChart::Append(std::string& html) const {
     // The scale: five steps with their numbers (one for each whole number below 5).
     const std::uint64_t steps = std::min<std::uint64_t>(top, 5);
     for (std::uint64_t step = 0; step <= steps; ++step) {
-        const double y = bottom - plot_height * static_cast<double>(step) / static_cast<double>(steps);
+        const double y =
+            bottom - plot_height * static_cast<double>(step) / static_cast<double>(steps);
         const std::uint64_t value = top / steps * step;
         html.append("<line class=\"" + std::string(step == 0 ? "axis" : "grid") + "\" x1=\"" +
-                    Number(kLeft) + "\" x2=\"" + Number(kDrawingWidth - kRight) + "\" y1=\"" + Number(y) +
-                    "\" y2=\"" + Number(y) + "\"/>");
+                    Number(kLeft) + "\" x2=\"" + Number(kDrawingWidth - kRight) + "\" y1=\"" +
+                    Number(y) + "\" y2=\"" + Number(y) + "\"/>");
         html.append("<text x=\"" + Number(kLeft - 4) + "\" y=\"" + Number(y + 3.5) +
                     "\" text-anchor=\"end\">");
         AppendNumber(html, value);
@@ -83,7 +84,8 @@ void BarChart::Append(std::string& html) const {
     const std::size_t label_every = (bars_.size() + kMostLabels - 1) / kMostLabels;
     for (std::size_t b = 0; b < bars_.size(); ++b) {
         const Bar& bar = bars_[b];
-        const double height = plot_height * static_cast<double>(bar.value) / static_cast<double>(top);
+        const double height =
+            plot_height * static_cast<double>(bar.value) / static_cast<double>(top);
         const double x = kLeft + slot * static_cast<double>(b) + (slot - width) / 2;
         html.append("<rect class=\"bar\" x=\"" + Number(x) + "\" y=\"" + Number(bottom - height) +
                     "\" width=\"" + Number(width) + "\" height=\"" + Number(height) +

@@ -126,7 +126,9 @@ std::vector<Bar> CallSpread::Days() const {
     }
     std::size_t first = order.size(), last = 0;
     for (std::size_t i = 0; i < order.size(); ++i) {
-        if (days_[static_cast<std::size_t>(order[i].first)][static_cast<std::size_t>(order[i].second)] == 0) continue;
+        if (days_[static_cast<std::size_t>(order[i].first)]
+                 [static_cast<std::size_t>(order[i].second)] == 0)
+            continue;
         first = std::min(first, i);
         last = i;
     }
@@ -148,9 +150,9 @@ std::vector<Bar> CallSpread::Hours() const {
 }
 
 std::vector<Bar> CallSpread::Durations() const {
-    static const char* const kLabels[kDurationFrom.size()] = {
-        "до 10 с", "10–30 с", "30–60 с", "1–2 мин", "2–5 мин",
-        "5–10 мин", "10–30 мин", "30–60 мин", "от 1 ч"};
+    static const char* const kLabels[kDurationFrom.size()] = {"до 10 с",   "10–30 с",   "30–60 с",
+                                                              "1–2 мин",   "2–5 мин",   "5–10 мин",
+                                                              "10–30 мин", "30–60 мин", "от 1 ч"};
     std::vector<Bar> bars;
     for (std::size_t r = 0; r < durations_.size(); ++r) {
         bars.push_back({std::to_string(kDurationFrom[r]), kLabels[r], durations_[r]});

@@ -55,7 +55,8 @@ std::vector<Bar> DiffReport::Spread(const std::vector<answers::DiffRow>& rows) {
     std::uint64_t from = 1;
     bars.push_back({"0", "0", 0});
     for (std::size_t r = 1; r < kRanges; ++r, from *= 10) {
-        bars.push_back({std::to_string(from), std::to_string(from) + "–" + std::to_string(from * 10 - 1), 0});
+        bars.push_back(
+            {std::to_string(from), std::to_string(from) + "–" + std::to_string(from * 10 - 1), 0});
     }
     for (const answers::DiffRow& row : rows) {
         if (!row.difference) continue;
@@ -119,29 +120,28 @@ void DiffReport::WriteAnswer(LineWriter& out, bool) {
                              answers::kNoteNotANumber, answers::kNoteRepeated}) {
         facts.push_back({std::string("Отметка «") + note + "»", std::to_string(notes[note])});
     }
-    if (record_choice_.HasNumbers()) facts.push_back({"Выбраны номера", record_choice_.NumbersText()});
+    if (record_choice_.HasNumbers())
+        facts.push_back({"Выбраны номера", record_choice_.NumbersText()});
     if (record_choice_.Any()) facts.push_back({"Записей не выбрано", std::to_string(not_chosen_)});
 
     const BarChart spread("difference-spread", "Разности по величине", "номеров", Spread(rows));
     const RankingChart largest("largest-differences", "20 наибольших разностей", "единиц",
                                Largest(rows));
-    const std::vector<FlowPart> parts = {sources_.Part(source_table),
-                                         FactsPart(facts.size()),
-                                         spread.Part(),
-                                         largest.Part(),
-                                         table.Part(noted.size()),
-                                         table.Part(rows.size())};
+    const std::vector<FlowPart> parts = {
+        sources_.Part(source_table), FactsPart(facts.size()), spread.Part(), largest.Part(),
+        table.Part(noted.size()),    table.Part(rows.size())};
     const auto row_line = [&](const answers::DiffRow& row, std::string& text) {
         const std::string difference = row.difference ? std::to_string(*row.difference) : "";
         const std::string note = row.Note();
-        const std::string_view cells[5] = {row.number, row.old_counter, row.new_counter,
-                                           difference, note};
+        const std::string_view cells[5] = {row.number, row.old_counter, row.new_counter, difference,
+                                           note};
         table.AppendRow(text, cells);
     };
     HtmlDocument document(out, kTitle,
                           sources_.Size() >= 2 ? sources_.Name(0) + " → " + sources_.Name(1) : "");
     document.Begin(source_table.Styles() + table.Styles());
-    document.WritePages(PlanPages(parts, kFlowHeight), [&](const PagePiece& piece, std::string& html) {
+    document.WritePages(PlanPages(parts, kFlowHeight), [&](const PagePiece& piece,
+                                                           std::string& html) {
         switch (piece.part) {
             case 0:
                 source_table.AppendPiece(html, "Показания", piece,
@@ -149,16 +149,24 @@ void DiffReport::WriteAnswer(LineWriter& out, bool) {
                                              sources_.AppendRow(source_table, i, text);
                                          });
                 break;
-            case 1: AppendFacts(html, "Итоги", facts); break;
-            case 2: spread.Append(html); break;
-            case 3: largest.Append(html); break;
+            case 1:
+                AppendFacts(html, "Итоги", facts);
+                break;
+            case 2:
+                spread.Append(html);
+                break;
+            case 3:
+                largest.Append(html);
+                break;
             case 4:
-                table.AppendPiece(html, "Строки с отметкой: проверить", piece,
-                                  [&](std::size_t i, std::string& text) { row_line(rows[noted[i]], text); });
+                table.AppendPiece(
+                    html, "Строки с отметкой: проверить", piece,
+                    [&](std::size_t i, std::string& text) { row_line(rows[noted[i]], text); });
                 break;
             default:
-                table.AppendPiece(html, "Все строки", piece,
-                                  [&](std::size_t i, std::string& text) { row_line(rows[i], text); });
+                table.AppendPiece(html, "Все строки", piece, [&](std::size_t i, std::string& text) {
+                    row_line(rows[i], text);
+                });
         }
     });
     document.End();
@@ -166,7 +174,8 @@ void DiffReport::WriteAnswer(LineWriter& out, bool) {
 
 std::string DiffReport::SummaryLine() const {
     std::string line = diff_.SummaryLine();
-    if (record_choice_.Any()) line += "; " + std::to_string(not_chosen_) + " meter entries not chosen";
+    if (record_choice_.Any())
+        line += "; " + std::to_string(not_chosen_) + " meter entries not chosen";
     return line;
 }
 

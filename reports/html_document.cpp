@@ -58,7 +58,8 @@ HtmlDocument::HtmlDocument(LineWriter& out, std::string title, std::string subti
     : out_(out), title_(Html(title)), subtitle_(Html(subtitle)) {}
 
 void HtmlDocument::Begin(std::string_view styles) {
-    std::string head = "<!DOCTYPE html>\r\n<html lang=\"ru\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n";
+    std::string head =
+        "<!DOCTYPE html>\r\n<html lang=\"ru\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n";
     head += "<meta name=\"viewport\" content=\"width=device-width\">\r\n<title>" + title_ +
             "</title>\r\n<style>";
     head.append(kStyles);

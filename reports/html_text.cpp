@@ -59,7 +59,8 @@ void AppendHtml(std::string& html, std::string_view text) {
     static const std::array<bool, 256> kPlain = [] {
         std::array<bool, 256> plain{};
         for (int c = 0x20; c < 0x7F; ++c) plain[static_cast<std::size_t>(c)] = true;
-        for (const char c : {'&', '<', '>', '"', '\''}) plain[static_cast<unsigned char>(c)] = false;
+        for (const char c : {'&', '<', '>', '"', '\''})
+            plain[static_cast<unsigned char>(c)] = false;
         return plain;
     }();
     std::size_t plain = 0;
@@ -75,12 +76,23 @@ void AppendHtml(std::string& html, std::string_view text) {
             continue;
         }
         switch (code) {
-            case '&': html.append("&amp;"); break;
-            case '<': html.append("&lt;"); break;
-            case '>': html.append("&gt;"); break;
-            case '"': html.append("&quot;"); break;
-            case '\'': html.append("&#39;"); break;
-            default: html.append(text.substr(0, length));
+            case '&':
+                html.append("&amp;");
+                break;
+            case '<':
+                html.append("&lt;");
+                break;
+            case '>':
+                html.append("&gt;");
+                break;
+            case '"':
+                html.append("&quot;");
+                break;
+            case '\'':
+                html.append("&#39;");
+                break;
+            default:
+                html.append(text.substr(0, length));
         }
         text.remove_prefix(length);
     }
@@ -94,7 +106,8 @@ std::string Html(std::string_view text) {
 
 void AppendNumber(std::string& html, std::uint64_t n) {
     char digits[20];
-    html.append(digits, static_cast<std::size_t>(std::to_chars(digits, digits + 20, n).ptr - digits));
+    html.append(digits,
+                static_cast<std::size_t>(std::to_chars(digits, digits + 20, n).ptr - digits));
 }
 
 std::size_t WriteClockText(std::uint64_t seconds, char* text) {

@@ -36,7 +36,8 @@ PagePlan PlanPages(const std::vector<FlowPart>& parts, double page_height) {
             const std::size_t count = std::min(fit * bands, part.rows - first);
             const std::size_t per_band = (count + bands - 1) / bands;
             pages.back().push_back({p, first, count, per_band});
-            left -= part.heading + part.row * static_cast<double>(std::max<std::size_t>(per_band, 1));
+            left -=
+                part.heading + part.row * static_cast<double>(std::max<std::size_t>(per_band, 1));
             first += count;
             if (first >= part.rows) break;
             next_page();

@@ -43,8 +43,8 @@ std::uint64_t SourceList::Bytes(std::size_t index) const {
 }
 
 TextTable SourceList::Table(const std::string& records) const {
-    TextTable table("sources", {{"Источник", false}, {"Байт", true}, {"Блоков", true},
-                                {records, true}});
+    TextTable table("sources",
+                    {{"Источник", false}, {"Байт", true}, {"Блоков", true}, {records, true}});
     for (std::size_t i = 0; i < sources_.size(); ++i) {
         table.Widen(0, TextTable::CharactersOf(sources_[i].name));
         table.Widen(1, std::to_string(Bytes(i)).size());

@@ -83,43 +83,45 @@ void StatementReport::WriteAnswer(LineWriter& out, bool) {
     const TextTable source_table = sources_.Table("Звонков");
     std::vector<Fact> facts;
     facts.push_back({"Номер А", statement_->Number()});
-    facts.push_back({"Период", calls.empty() ? "нет звонков"
-                                             : MomentText(calls.front()) + " — " +
-                                                   MomentText(calls.back())});
+    facts.push_back({"Период", calls.empty()
+                                   ? "нет звонков"
+                                   : MomentText(calls.front()) + " — " + MomentText(calls.back())});
     if (dates_.HasDates()) facts.push_back({"Выбраны дни", dates_.DatesText()});
     facts.push_back({"Звонков", std::to_string(calls.size())});
     facts.push_back({"Длительность", std::to_string(statement_->Seconds()) + " с (" +
                                          ClockText(statement_->Seconds()) + ")"});
     facts.push_back({"Импульсов", std::to_string(statement_->Pulses())});
     facts.push_back({"Звонков вне сумм", std::to_string(statement_->LeftOut())});
-    const std::vector<FlowPart> parts = {FactsPart(facts.size()),
-                                         sources_.Part(source_table),
+    const std::vector<FlowPart> parts = {FactsPart(facts.size()), sources_.Part(source_table),
                                          table.Part(calls.size())};
-    HtmlDocument document(out, "Выписка звонков номера " + statement_->Number(),
-                          calls.empty() ? "" : MomentText(calls.front()) + " — " +
-                                                   MomentText(calls.back()));
+    HtmlDocument document(
+        out, "Выписка звонков номера " + statement_->Number(),
+        calls.empty() ? "" : MomentText(calls.front()) + " — " + MomentText(calls.back()));
     document.Begin(source_table.Styles() + table.Styles());
-    document.WritePages(PlanPages(parts, kFlowHeight), [&](const PagePiece& piece, std::string& html) {
-        switch (piece.part) {
-            case 0: AppendFacts(html, "Итоги", facts); break;
-            case 1:
-                source_table.AppendPiece(html, "Источники", piece,
-                                         [&](std::size_t i, std::string& text) {
-                                             sources_.AppendRow(source_table, i, text);
-                                         });
-                break;
-            default:
-                table.AppendPiece(html, "Звонки", piece, [&](std::size_t i, std::string& text) {
-                    const answers::StatementCall& call = calls[i];
-                    const std::string day = DayText(call.date);
-                    const std::string time = TimeText(call.time);
-                    const std::string duration = TimeText(call.duration);
-                    const std::string_view cells[6] = {day, time, call.b_number, duration,
-                                                       call.pulses, call.tariff};
-                    table.AppendRow(text, cells);
-                });
-        }
-    });
+    document.WritePages(
+        PlanPages(parts, kFlowHeight), [&](const PagePiece& piece, std::string& html) {
+            switch (piece.part) {
+                case 0:
+                    AppendFacts(html, "Итоги", facts);
+                    break;
+                case 1:
+                    source_table.AppendPiece(html, "Источники", piece,
+                                             [&](std::size_t i, std::string& text) {
+                                                 sources_.AppendRow(source_table, i, text);
+                                             });
+                    break;
+                default:
+                    table.AppendPiece(html, "Звонки", piece, [&](std::size_t i, std::string& text) {
+                        const answers::StatementCall& call = calls[i];
+                        const std::string day = DayText(call.date);
+                        const std::string time = TimeText(call.time);
+                        const std::string duration = TimeText(call.duration);
+                        const std::string_view cells[6] = {day,      time,        call.b_number,
+                                                           duration, call.pulses, call.tariff};
+                        table.AppendRow(text, cells);
+                    });
+            }
+        });
     document.End();
 }
 

@@ -40,8 +40,8 @@ std::size_t TextTable::Characters() const {
 
 std::size_t TextTable::Bands() const {
     const double width = static_cast<double>(Characters()) * kCharacterWidth + 1;
-    return std::max<std::size_t>(1, static_cast<std::size_t>((kFlowWidth + kBandGap) /
-                                                             (width + kBandGap)));
+    return std::max<std::size_t>(
+        1, static_cast<std::size_t>((kFlowWidth + kBandGap) / (width + kBandGap)));
 }
 
 FlowPart TextTable::Part(std::size_t rows) const {
@@ -61,12 +61,13 @@ std::string TextTable::Styles() const {
     for (std::size_t c = 0; c + 1 < widths_.size(); ++c) {
         at += widths_[c] + 1;
         char rule[96];
-        std::snprintf(rule, sizeof rule, "%slinear-gradient(#999,#999) no-repeat calc(%zuch - 0.5ch) 0/.2mm 100%%",
+        std::snprintf(rule, sizeof rule,
+                      "%slinear-gradient(#999,#999) no-repeat calc(%zuch - 0.5ch) 0/.2mm 100%%",
                       rules.empty() ? "" : ",", at);
         rules += rule;
     }
-    std::string styles = ".tt." + name_ + "{width:calc(" + std::to_string(Characters()) +
-                         "ch + .4mm)}";
+    std::string styles =
+        ".tt." + name_ + "{width:calc(" + std::to_string(Characters()) + "ch + .4mm)}";
     if (!rules.empty()) {
         styles += ".tt." + name_ + " .th{background:" + rules + ",#e4e4e4}";
         styles += ".tt." + name_ + " pre{background:" + rules +
@@ -77,8 +78,8 @@ std::string TextTable::Styles() const {
 
 void TextTable::BeginPiece(std::string& html, std::string_view caption,
                            const PagePiece& piece) const {
-    AppendCaption(html, piece.first == 0 ? std::string(caption)
-                                         : std::string(caption) + " (продолжение)");
+    AppendCaption(
+        html, piece.first == 0 ? std::string(caption) : std::string(caption) + " (продолжение)");
     html.append("<div class=\"bands\">");
 }
 

@@ -57,8 +57,9 @@ void TotalsReport::AddBlock(std::uint8_t* block) {
     } else {
         // Every record but the filler records, whose first byte decodes to "F".
         for (std::size_t n = 0; n < calls::kRecordsPerBlock; ++n) {
-            records += calls::DigitTable[block[calls::kBlockHeader + n * calls::kRecordSize]]
-                           .chars[0] != 'F';
+            records +=
+                calls::DigitTable[block[calls::kBlockHeader + n * calls::kRecordSize]].chars[0] !=
+                'F';
         }
     }
     sources_.AddBlock(records);
@@ -135,21 +136,21 @@ void TotalsReport::WriteAnswer(LineWriter& out, bool) {
     facts.push_back({"Импульсов", std::to_string(pulses)});
     facts.push_back({"Номеров А", std::to_string(rows.size())});
     facts.push_back({"Записей вне сумм", std::to_string(totals_->RecordsLeftOut())});
-    if (record_choice_.HasNumbers()) facts.push_back({"Выбраны номера А", record_choice_.NumbersText()});
+    if (record_choice_.HasNumbers())
+        facts.push_back({"Выбраны номера А", record_choice_.NumbersText()});
     if (record_choice_.HasDates()) facts.push_back({"Выбраны дни", record_choice_.DatesText()});
     if (record_choice_.Any()) facts.push_back({"Записей не выбрано", std::to_string(not_chosen_)});
     if (spread_.WithoutDay() + spread_.WithoutTime() > 0) {
-        facts.push_back({"Звонков без даты / без времени", std::to_string(spread_.WithoutDay()) +
-                                                              " / " +
-                                                              std::to_string(spread_.WithoutTime())});
+        facts.push_back(
+            {"Звонков без даты / без времени",
+             std::to_string(spread_.WithoutDay()) + " / " + std::to_string(spread_.WithoutTime())});
     }
 
     const BarChart days("calls-per-day", "Звонки по дням", "звонков", spread_.Days());
     const BarChart hours("calls-per-hour", "Звонки по часам суток", "звонков", spread_.Hours());
     const RankingChart most("most-pulses", "20 номеров А с наибольшим числом импульсов",
                             "импульсов", MostPulses(rows));
-    const BarChart durations("durations", "Длительность звонков", "звонков",
-                             spread_.Durations());
+    const BarChart durations("durations", "Длительность звонков", "звонков", spread_.Durations());
     const std::vector<FlowPart> parts = {sources_.Part(source_table),
                                          FactsPart(facts.size()),
                                          days.Part(),
@@ -160,45 +161,58 @@ void TotalsReport::WriteAnswer(LineWriter& out, bool) {
     HtmlDocument document(out, kTitle,
                           first.empty() ? "" : MomentText(first) + " — " + MomentText(last));
     document.Begin(source_table.Styles() + table.Styles());
-    document.WritePages(PlanPages(parts, kFlowHeight), [&](const PagePiece& piece, std::string& html) {
-        switch (piece.part) {
-            case 0:
-                source_table.AppendPiece(html, "Источники", piece,
-                                         [&](std::size_t i, std::string& text) {
-                                             sources_.AppendRow(source_table, i, text);
-                                         });
-                break;
-            case 1: AppendFacts(html, "Итоги", facts); break;
-            case 2: days.Append(html); break;
-            case 3: hours.Append(html); break;
-            case 4: most.Append(html); break;
-            case 5: durations.Append(html); break;
-            default:
-                table.AppendPiece(html, "Все номера А", piece, [&](std::size_t i, std::string& text) {
-                    const answers::TotalsRow& row = rows[i];
-                    char numbers[3][24];
-                    std::string_view cells[5];
-                    cells[0] = row.a_number;
-                    const std::uint64_t values[3] = {row.calls, row.seconds, row.pulses};
-                    for (std::size_t v = 0; v < 3; ++v) {
-                        cells[v == 2 ? 4 : v + 1] = std::string_view(
-                            numbers[v],
-                            static_cast<std::size_t>(
-                                std::to_chars(numbers[v], numbers[v] + 24, values[v]).ptr -
-                                numbers[v]));
-                    }
-                    char time[32];
-                    cells[3] = std::string_view(time, WriteClockText(row.seconds, time));
-                    table.AppendRow(text, cells);
-                });
-        }
-    });
+    document.WritePages(
+        PlanPages(parts, kFlowHeight), [&](const PagePiece& piece, std::string& html) {
+            switch (piece.part) {
+                case 0:
+                    source_table.AppendPiece(html, "Источники", piece,
+                                             [&](std::size_t i, std::string& text) {
+                                                 sources_.AppendRow(source_table, i, text);
+                                             });
+                    break;
+                case 1:
+                    AppendFacts(html, "Итоги", facts);
+                    break;
+                case 2:
+                    days.Append(html);
+                    break;
+                case 3:
+                    hours.Append(html);
+                    break;
+                case 4:
+                    most.Append(html);
+                    break;
+                case 5:
+                    durations.Append(html);
+                    break;
+                default:
+                    table.AppendPiece(
+                        html, "Все номера А", piece, [&](std::size_t i, std::string& text) {
+                            const answers::TotalsRow& row = rows[i];
+                            char numbers[3][24];
+                            std::string_view cells[5];
+                            cells[0] = row.a_number;
+                            const std::uint64_t values[3] = {row.calls, row.seconds, row.pulses};
+                            for (std::size_t v = 0; v < 3; ++v) {
+                                cells[v == 2 ? 4 : v + 1] = std::string_view(
+                                    numbers[v],
+                                    static_cast<std::size_t>(
+                                        std::to_chars(numbers[v], numbers[v] + 24, values[v]).ptr -
+                                        numbers[v]));
+                            }
+                            char time[32];
+                            cells[3] = std::string_view(time, WriteClockText(row.seconds, time));
+                            table.AppendRow(text, cells);
+                        });
+            }
+        });
     document.End();
 }
 
 std::string TotalsReport::SummaryLine() const {
     std::string line = totals_->SummaryLine();
-    if (record_choice_.Any()) line += "; " + std::to_string(not_chosen_) + " call records not chosen";
+    if (record_choice_.Any())
+        line += "; " + std::to_string(not_chosen_) + " call records not chosen";
     return line;
 }
 

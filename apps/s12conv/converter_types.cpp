@@ -41,8 +41,8 @@ ConverterForRun MakeMeterConverter(bool csv) {
 // A converter of `made`'s kind whose lines are those of the records `choice` keeps.
 ConverterForRun Chosen(ConverterForRun made, std::shared_ptr<const BlockChoice> choice,
                        ChosenLines lines) {
-    auto chosen = std::make_unique<ChosenConverter>(std::move(made.converter), std::move(choice),
-                                                    lines);
+    auto chosen =
+        std::make_unique<ChosenConverter>(std::move(made.converter), std::move(choice), lines);
     const ChosenConverter* counted = chosen.get();
     return {std::move(chosen), std::move(made.filler_records),
             [counted] { return counted->NotChosen(); }};

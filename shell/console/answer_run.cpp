@@ -77,8 +77,9 @@ void WriteAnswerTo(FileLayer& files, const std::string& name, BlockAnswer& answe
         const ConverterType& type = *options.type;
         const std::string shown = name == kStream ? StandardStreamLayer::kOutputName : name;
         const std::string sheet =
-            options.statement ? "statement"
-                              : type.answer_option.substr(type.answer_option.find_first_not_of('-'));
+            options.statement
+                ? "statement"
+                : type.answer_option.substr(type.answer_option.find_first_not_of('-'));
         out = std::make_unique<WorkbookTextFile>(
             std::move(out), shown,
             WorkbookSetup{sheet, options.statement ? std::vector<std::size_t>{}

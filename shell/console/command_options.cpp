@@ -49,12 +49,9 @@ struct ValueOption {
     bool repeatable = false;  // may be given more than once
 };
 constexpr ValueOption kValueOptions[] = {
-    {"-t", "--target-directory", "a folder"},
-    {"-j", "--jobs", "a number of 1 or more"},
-    {"-o", "--output", "a file name"},
-    {nullptr, "--encoding", "a name (UTF-8 or CP866)"},
-    {nullptr, "--number", "a number", true},
-    {nullptr, "--dates", "a period MMDD-MMDD"},
+    {"-t", "--target-directory", "a folder"}, {"-j", "--jobs", "a number of 1 or more"},
+    {"-o", "--output", "a file name"},        {nullptr, "--encoding", "a name (UTF-8 or CP866)"},
+    {nullptr, "--number", "a number", true},  {nullptr, "--dates", "a period MMDD-MMDD"},
 };
 
 // The value options, checked before CLI11 sees them so that their errors are in this program's
@@ -195,8 +192,8 @@ bool CheckAnswerNames(const CommandOptions& options, std::string& error) {
 bool CheckReport(const CommandOptions& options, std::string& error) {
     const ConverterType& type = *options.type;
     if (options.html && !options.AnyAnswer()) {
-        error = "--html is a form of " + (type.answer_option.empty() ? std::string("--statement")
-                                                                     : type.answer_option) +
+        error = "--html is a form of " +
+                (type.answer_option.empty() ? std::string("--statement") : type.answer_option) +
                 (type.make_statement ? " and --statement" : "") + " only";
         return false;
     }
@@ -427,10 +424,10 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
         if (!CheckEncodingForm(options, error)) return false;
     }
     if (options.html && (options.table || options.csv || options.xlsx || app.count("--encoding"))) {
-        error = std::string(options.table    ? "--table"
-                            : options.csv    ? "--csv"
-                            : options.xlsx   ? "--xlsx"
-                                             : "--encoding") +
+        error = std::string(options.table  ? "--table"
+                            : options.csv  ? "--csv"
+                            : options.xlsx ? "--xlsx"
+                                           : "--encoding") +
                 " and --html cannot be given together";
         return false;
     }
@@ -451,8 +448,8 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
             return false;
         }
     }
-    return CheckNames(types, options, answer_given, app.count("--output") > 0, numbers,
-                      dates_given, error);
+    return CheckNames(types, options, answer_given, app.count("--output") > 0, numbers, dates_given,
+                      error);
 }
 
 std::string UsageText(const std::vector<ConverterType>& types) {
@@ -467,8 +464,8 @@ std::string UsageText(const std::vector<ConverterType>& types) {
         "       s12conv [--quiet] [--csv] [-j N] TYPE -t DIR SOURCE...\n";
     for (const ConverterType& type : types) {
         if (type.answer_option.empty()) continue;
-        usage += "       s12conv [--quiet] [--csv|--html] " + type.name + " " +
-                 type.answer_option + " " + type.answer_names + " [-o DEST]\n";
+        usage += "       s12conv [--quiet] [--csv|--html] " + type.name + " " + type.answer_option +
+                 " " + type.answer_names + " [-o DEST]\n";
     }
     for (const ConverterType& type : types) {
         if (!type.make_statement) continue;

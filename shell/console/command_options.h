@@ -71,9 +71,9 @@ struct ConverterType {
         make_report;
     // The calls of one number (--statement NUMBER SOURCE...), as a report with `html`; none
     // when empty.
-    std::function<std::unique_ptr<BlockAnswer>(
-        const std::string& number, const std::vector<std::string>& sources,
-        const RecordChoice& choice, bool html)>
+    std::function<std::unique_ptr<BlockAnswer>(const std::string& number,
+                                               const std::vector<std::string>& sources,
+                                               const RecordChoice& choice, bool html)>
         make_statement;
 };
 

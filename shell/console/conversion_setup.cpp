@@ -12,10 +12,10 @@ int UsageError(std::ostream& err, const std::string& text) {
 }
 
 ConverterForRun MakeConverter(const CommandOptions& options) {
-    ConverterForRun made = options.choice.Any()
-                               ? options.type->make_chosen(options.CsvRows(), options.table,
-                                                           options.choice)
-                               : options.type->make(options.CsvRows());
+    ConverterForRun made =
+        options.choice.Any()
+            ? options.type->make_chosen(options.CsvRows(), options.table, options.choice)
+            : options.type->make(options.CsvRows());
     if (options.utf8) made.converter = std::make_unique<Utf8Converter>(std::move(made.converter));
     return made;
 }
@@ -57,9 +57,8 @@ std::string CountText(std::uint64_t n, const char* one, const char* many) {
 }
 
 ConvertedCounts ConvertedCounts::Of(const RunCounts& run, const ConverterForRun& made) {
-    return {run.blocks, made.filler_records ? made.filler_records() : 0,
-            run.bytes_after_last_block, static_cast<bool>(made.not_chosen),
-            made.not_chosen ? made.not_chosen() : 0};
+    return {run.blocks, made.filler_records ? made.filler_records() : 0, run.bytes_after_last_block,
+            static_cast<bool>(made.not_chosen), made.not_chosen ? made.not_chosen() : 0};
 }
 
 ConvertedCounts& ConvertedCounts::operator+=(const ConvertedCounts& more) {

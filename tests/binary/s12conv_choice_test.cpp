@@ -50,9 +50,9 @@ std::string CallBlock(std::vector<std::string> records) {
 // 22223333 in April, one of 11111111 in December and one in January, and fillers.
 std::string Calls() {
     return CallBlock({Call("11111111", "0315", "090000"), Call("22223333", "0401", "100000"),
-               Call("11112222", "0316", "110000"), Call("11111111", "0310", "120000")}) +
-           CallBlock({kFiller, Call("11111111", "1228", "130000"),
-                      Call("11111111", "0103", "140000")});
+                      Call("11112222", "0316", "110000"), Call("11111111", "0310", "120000")}) +
+           CallBlock(
+               {kFiller, Call("11111111", "1228", "130000"), Call("11111111", "0103", "140000")});
 }
 
 struct Result {
@@ -91,12 +91,14 @@ TEST(S12convChoice, TableKeepsItsFrameAndTheChosenCallsOnly) {
     const Case cases[] = {
         {{"--number", "11111111"}, {0, 3, 35, 36}, "(62 filler records left out, 2 not chosen)"},
         {{"--number", "1111*"}, {0, 2, 3, 35, 36}, "(62 filler records left out, 1 not chosen)"},
-        {{"--number", "22223333", "--number", "11112222"}, {1, 2},
+        {{"--number", "22223333", "--number", "11112222"},
+         {1, 2},
          "(62 filler records left out, 4 not chosen)"},
         {{"--dates", "0310-0315"}, {0, 3}, "(62 filler records left out, 4 not chosen)"},
         // Through the year's end.
         {{"--dates", "1201-0105"}, {35, 36}, "(62 filler records left out, 4 not chosen)"},
-        {{"--number", "11111111", "--dates", "0301-0331"}, {0, 3},
+        {{"--number", "11111111", "--dates", "0301-0331"},
+         {0, 3},
          "(62 filler records left out, 4 not chosen)"},
         {{"--number", "99999999"}, {}, "(62 filler records left out, 6 not chosen)"},
     };
@@ -111,7 +113,8 @@ TEST(S12convChoice, TableKeepsItsFrameAndTheChosenCallsOnly) {
         const std::string table = ReadFile(dir / "chosen.txt");
         EXPECT_EQ(Lines(table), expected) << c.options[0] << " " << c.options[1];
         EXPECT_NE(table.substr(table.size() - 2), "\r\n");  // the bottom border without a line end
-        EXPECT_NE(run.err.find("converted 2 blocks, 68 call records " + c.counts), std::string::npos)
+        EXPECT_NE(run.err.find("converted 2 blocks, 68 call records " + c.counts),
+                  std::string::npos)
             << run.err;
     }
 }
@@ -128,8 +131,8 @@ TEST(S12convChoice, CsvKeepsTheFilesNumbersAndTheUtf8TableItsFrame) {
     EXPECT_EQ(rows[3].substr(0, 5), "2,36,");
     EXPECT_EQ(rows[4].substr(0, 5), "2,37,");
     // UTF-8 tables too.
-    const Result utf8 = S12conv({"--encoding=UTF-8", "800", "--number", "22223333", "c.s12", "-"},
-                             dir.Path());
+    const Result utf8 =
+        S12conv({"--encoding=UTF-8", "800", "--number", "22223333", "c.s12", "-"}, dir.Path());
     ASSERT_EQ(utf8.status, 0);
     EXPECT_EQ(Lines(utf8.out).size(), 6u);
     EXPECT_NE(utf8.out.find("│22223333│"), std::string::npos);
@@ -148,7 +151,8 @@ TEST(S12convChoice, MeterListingsBothLayouts) {
     ASSERT_EQ(column.status, 0) << column.err;
     // 1000010 to 1000019 in each block: 20 lines between the frame's.
     EXPECT_EQ(Lines(ReadFile(dir / "col.txt")).size(), 3u + 20u + 1u);
-    EXPECT_NE(column.err.find("200 meter entries (180 not chosen)"), std::string::npos) << column.err;
+    EXPECT_NE(column.err.find("200 meter entries (180 not chosen)"), std::string::npos)
+        << column.err;
     const Result table =
         S12conv({"803", "--table", "--number", "1000005", "m.s12", "table.txt"}, dir.Path());
     ASSERT_EQ(table.status, 0) << table.err;
@@ -156,10 +160,13 @@ TEST(S12convChoice, MeterListingsBothLayouts) {
     ASSERT_EQ(lines.size(), 3u + 2u + 1u);
     for (const std::string& line : lines) EXPECT_EQ(line.size(), 1701u);
     // Entry 5 as it is, every other one an empty slot of 0x00 bytes.
-    EXPECT_EQ(lines[3].substr(1 + 17 * 5, 16), "1000005\xB3" "00012805");
+    EXPECT_EQ(lines[3].substr(1 + 17 * 5, 16),
+              "1000005\xB3"
+              "00012805");
     EXPECT_EQ(lines[3].substr(1, 16), std::string(16, '\0'));
     EXPECT_EQ(lines[3], lines[4]);
-    const Result none = S12conv({"803", "--table", "--number", "7*", "m.s12", "none.txt"}, dir.Path());
+    const Result none =
+        S12conv({"803", "--table", "--number", "7*", "m.s12", "none.txt"}, dir.Path());
     ASSERT_EQ(none.status, 0);
     EXPECT_EQ(ReadFile(dir / "none.txt").size(), 6810u);  // the frame alone
 }
@@ -184,8 +191,8 @@ TEST(S12convChoice, AnswersOverTheChosenRecords) {
     WriteFile(dir / "m1.s12", old_block);
     WriteFile(dir / "m2.s12", new_block);
     const Result diff = S12conv({"--csv", "803", "--diff", "--number", "1000099", "--number",
-                              "1000000", "m1.s12", "m2.s12"},
-                             dir.Path());
+                                 "1000000", "m1.s12", "m2.s12"},
+                                dir.Path());
     ASSERT_EQ(diff.status, 0) << diff.err;
     EXPECT_EQ(diff.out,
               "number,old,new,difference,note\r\n1000000,00012805,00012905,100,\r\n"
@@ -197,40 +204,40 @@ TEST(S12convChoice, StatementInEveryForm) {
     const TempDir dir;
     WriteFile(dir / "c.s12", Calls());
     WriteFile(dir / "d.s12", CallBlock({Call("11111111", "0315", "080000")}));
-    const Result csv = S12conv({"--csv", "800", "--statement", "11111111", "c.s12", "d.s12"},
-                            dir.Path());
+    const Result csv =
+        S12conv({"--csv", "800", "--statement", "11111111", "c.s12", "d.s12"}, dir.Path());
     ASSERT_EQ(csv.status, 0) << csv.err;
     const std::vector<std::string> rows = Lines(csv.out);
-    const std::vector<std::string> expected = {
-        "date,time,b-number,duration,pulses,tc",
-        "0103,140000,810495123456789,000217,000012,03",
-        "0310,120000,810495123456789,000217,000012,03",
-        "0315,080000,810495123456789,000217,000012,03",
-        "0315,090000,810495123456789,000217,000012,03",
-        "1228,130000,810495123456789,000217,000012,03"};
+    const std::vector<std::string> expected = {"date,time,b-number,duration,pulses,tc",
+                                               "0103,140000,810495123456789,000217,000012,03",
+                                               "0310,120000,810495123456789,000217,000012,03",
+                                               "0315,080000,810495123456789,000217,000012,03",
+                                               "0315,090000,810495123456789,000217,000012,03",
+                                               "1228,130000,810495123456789,000217,000012,03"};
     EXPECT_EQ(rows, expected);
     EXPECT_NE(csv.err.find("11111111: 5 calls from 0103 140000 to 1228 130000, 685 seconds "
                            "(0:11:25), 60 pulses"),
               std::string::npos)
         << csv.err;
     // A period through the year's end: December before January.
-    const Result winter = S12conv(
-        {"--csv", "-q", "800", "--statement", "11111111", "--dates", "1201-0131", "c.s12"},
-        dir.Path());
+    const Result winter =
+        S12conv({"--csv", "-q", "800", "--statement", "11111111", "--dates", "1201-0131", "c.s12"},
+                dir.Path());
     EXPECT_EQ(Lines(winter.out),
               (std::vector<std::string>{"date,time,b-number,duration,pulses,tc",
                                         "1228,130000,810495123456789,000217,000012,03",
                                         "0103,140000,810495123456789,000217,000012,03"}));
-    const Result table = S12conv({"-q", "800", "--statement", "22223333", "c.s12", "-o", "s.txt"},
-                              dir.Path());
+    const Result table =
+        S12conv({"-q", "800", "--statement", "22223333", "c.s12", "-o", "s.txt"}, dir.Path());
     ASSERT_EQ(table.status, 0) << table.err;
     EXPECT_EQ(ReadFile(dir / "s.txt"),
               testing_support::Oem("┌────┬──────┬───────────────┬──────┬──────┬──┐\r\n"
-              "│DATE│ TIME │   B-NUMBER    │DURAT.│PULSES│TC│\r\n"
-              "├────┼──────┼───────────────┼──────┼──────┼──┤\r\n"
-              "│0401│100000│810495123456789│000217│000012│03│\r\n"
-              "└────┴──────┴───────────────┴──────┴──────┴──┘\r\n"));
-    const Result none = S12conv({"-q", "--csv", "800", "--statement", "12345678", "c.s12"}, dir.Path());
+                                   "│DATE│ TIME │   B-NUMBER    │DURAT.│PULSES│TC│\r\n"
+                                   "├────┼──────┼───────────────┼──────┼──────┼──┤\r\n"
+                                   "│0401│100000│810495123456789│000217│000012│03│\r\n"
+                                   "└────┴──────┴───────────────┴──────┴──────┴──┘\r\n"));
+    const Result none =
+        S12conv({"-q", "--csv", "800", "--statement", "12345678", "c.s12"}, dir.Path());
     EXPECT_EQ(none.status, 0);
     EXPECT_EQ(none.out, "date,time,b-number,duration,pulses,tc\r\n");
 }
@@ -254,7 +261,8 @@ TEST(S12convChoice, UsageErrors) {
          "option '--dates' may be given only once"},
         {{"800", "--number"}, "option '--number' needs a number"},
         {{"800", "--html", "c.s12"}, "--html is a form of --totals and --statement only"},
-        {{"800", "--totals", "--html", "--csv", "c.s12"}, "--csv and --html cannot be given together"},
+        {{"800", "--totals", "--html", "--csv", "c.s12"},
+         "--csv and --html cannot be given together"},
         {{"803", "--diff", "--html", "--table", "c.s12", "c.s12"},
          "--table and --html cannot be given together"},
         {{"800", "--totals", "--statement", "11111111", "c.s12"},

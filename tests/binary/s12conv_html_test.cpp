@@ -104,23 +104,24 @@ const std::string& Python() {
     return python;
 }
 
-#define SKIP_WITHOUT_BROWSER_TOOLS()                                                          \
-    if (Chromium().empty() || Python().empty() || FirstOnPath("pdftotext").empty() ||         \
-        FirstOnPath("convert").empty())                                                       \
+#define SKIP_WITHOUT_BROWSER_TOOLS()                                                  \
+    if (Chromium().empty() || Python().empty() || FirstOnPath("pdftotext").empty() || \
+        FirstOnPath("convert").empty())                                               \
     GTEST_SKIP() << "chromium, python3-html5lib, poppler-utils or imagemagick is missing"
 
 // A browser of its own for each call: a new empty profile in the test's folder, no network
 // traffic of its own, no sandbox only for root (which the sandbox refuses).
 ProgramResult RunChromium(const TempDir& dir, const std::vector<std::string>& arguments) {
     static int profiles = 0;
-    std::vector<std::string> all = {"--headless",
-                                    "--disable-gpu",
-                                    "--disable-quic",
-                                    "--no-first-run",
-                                    "--disable-background-networking",
-                                    "--disable-component-update",
-                                    "--disable-sync",
-                                    "--user-data-dir=" + (dir / ("profile" + std::to_string(++profiles)))};
+    std::vector<std::string> all = {
+        "--headless",
+        "--disable-gpu",
+        "--disable-quic",
+        "--no-first-run",
+        "--disable-background-networking",
+        "--disable-component-update",
+        "--disable-sync",
+        "--user-data-dir=" + (dir / ("profile" + std::to_string(++profiles)))};
     if (::geteuid() == 0) all.push_back("--no-sandbox");
     all.insert(all.end(), arguments.begin(), arguments.end());
     return RunProgram(Chromium(), all, dir.Path(), kBrowserTimeLimit);
@@ -180,8 +181,8 @@ std::vector<std::string> PrintedPages(const TempDir& dir, const std::string& htm
 // Every printed page has the title and its own number of all.
 void ExpectNumberedPages(const std::vector<std::string>& pages, const std::string& title) {
     for (std::size_t p = 0; p < pages.size(); ++p) {
-        const std::string label = "Страница " + std::to_string(p + 1) + " из " +
-                                  std::to_string(pages.size());
+        const std::string label =
+            "Страница " + std::to_string(p + 1) + " из " + std::to_string(pages.size());
         EXPECT_TRUE(Contains(pages[p], label)) << "page " << p + 1 << " lacks " << label;
         EXPECT_TRUE(Contains(pages[p], title)) << "page " << p + 1 << " lacks the title";
     }
@@ -191,9 +192,9 @@ void ExpectNumberedPages(const std::vector<std::string>& pages, const std::strin
 // has.
 std::pair<double, unsigned long> BarsAndColours(const std::string& png) {
     const std::string convert = FirstOnPath("convert");
-    const ProgramResult bars = RunProgram(
-        convert, {png, "-fill", "white", "+opaque", "#2A6FB0", "-fill", "black", "-opaque",
-                  "#2A6FB0", "-format", "%[fx:1-mean]", "info:"});
+    const ProgramResult bars =
+        RunProgram(convert, {png, "-fill", "white", "+opaque", "#2A6FB0", "-fill", "black",
+                             "-opaque", "#2A6FB0", "-format", "%[fx:1-mean]", "info:"});
     const ProgramResult colours = RunProgram(convert, {png, "-format", "%k", "info:"});
     EXPECT_EQ(bars.exit_status, 0) << bars.err;
     EXPECT_EQ(colours.exit_status, 0) << colours.err;
@@ -202,8 +203,8 @@ std::pair<double, unsigned long> BarsAndColours(const std::string& png) {
 
 void ExpectChartsOnScreen(const TempDir& dir, const std::string& html) {
     const std::string shot = dir / "shot.png";
-    const ProgramResult taken = RunChromium(
-        dir, {"--hide-scrollbars", "--window-size=900,1400", "--screenshot=" + shot, FileUrl(html)});
+    const ProgramResult taken = RunChromium(dir, {"--hide-scrollbars", "--window-size=900,1400",
+                                                  "--screenshot=" + shot, FileUrl(html)});
     ASSERT_EQ(taken.exit_status, 0) << taken.err;
     const auto [bars, colours] = BarsAndColours(shot);
     EXPECT_GT(colours, 8u) << "a blank screenshot";
@@ -238,7 +239,8 @@ TEST(S12convHtml, TotalsReportShowsItsChartsAndPrintsEveryANumberOnNumberedPages
     const ProgramResult made =
         S12conv({"800", "--totals", "--html", dir / "a.s12", dir / "b.s12", "-o", html});
     ASSERT_EQ(made.exit_status, 0) << made.err;
-    const ProgramResult totals = S12conv({"--csv", "800", "--totals", dir / "a.s12", dir / "b.s12"});
+    const ProgramResult totals =
+        S12conv({"--csv", "800", "--totals", dir / "a.s12", dir / "b.s12"});
     ASSERT_EQ(totals.exit_status, 0) << totals.err;
     const Rows answer = CsvRows(totals.out);  // a-number,calls,seconds,pulses
     // The summary line is --totals' own.
@@ -304,7 +306,8 @@ TEST(S12convHtml, TotalsReportShowsItsChartsAndPrintsEveryANumberOnNumberedPages
     EXPECT_EQ(check.bars.at("calls-per-day"), day_bars);
     std::vector<std::pair<std::string, std::uint64_t>> hour_bars, duration_bars;
     for (unsigned h = 0; h < 24; ++h) hour_bars.emplace_back(TwoDigits(h), hours[h]);
-    for (std::size_t r = 0; r < 9; ++r) duration_bars.emplace_back(std::to_string(kFrom[r]), durations[r]);
+    for (std::size_t r = 0; r < 9; ++r)
+        duration_bars.emplace_back(std::to_string(kFrom[r]), durations[r]);
     EXPECT_EQ(check.bars.at("calls-per-hour"), hour_bars);
     EXPECT_EQ(check.bars.at("durations"), duration_bars);
 
@@ -324,8 +327,8 @@ TEST(S12convHtml, TotalsReportShowsItsChartsAndPrintsEveryANumberOnNumberedPages
         seconds += std::stoull(answer[r][2]);
         pulses += std::stoull(answer[r][3]);
     }
-    for (const std::string& total : {std::to_string(calls), std::to_string(seconds),
-                                     std::to_string(pulses)}) {
+    for (const std::string& total :
+         {std::to_string(calls), std::to_string(seconds), std::to_string(pulses)}) {
         EXPECT_TRUE(Contains(pages[0], total)) << "the total " << total << " is not on page 1";
     }
 }
@@ -352,8 +355,7 @@ TEST(S12convHtml, MorePrintedPagesForMoreRows) {
         const double expected = static_cast<double>(rows - rows_before) / 118;
         EXPECT_GT(pages, pages_before);
         EXPECT_NEAR(static_cast<double>(pages - pages_before), expected, 1.0)
-            << rows_before << " rows on " << pages_before << " pages, " << rows << " on "
-            << pages;
+            << rows_before << " rows on " << pages_before << " pages, " << rows << " on " << pages;
     }
 }
 
@@ -366,7 +368,8 @@ TEST(S12convHtml, DiffReportChartsTheDifferencesAndPutsTheNotedRowsFirst) {
     const ProgramResult made =
         S12conv({"803", "--diff", "--html", dir / "m1.s12", dir / "m2.s12", "-o", html});
     ASSERT_EQ(made.exit_status, 0) << made.err;
-    const ProgramResult csv = S12conv({"-q", "--csv", "803", "--diff", dir / "m1.s12", dir / "m2.s12"});
+    const ProgramResult csv =
+        S12conv({"-q", "--csv", "803", "--diff", dir / "m1.s12", dir / "m2.s12"});
     const Rows rows = CsvRows(csv.out);  // number,old,new,difference,note
     const Check check = CheckPage(html);
     ExpectCleanPage(check);
@@ -414,7 +417,8 @@ TEST(S12convHtml, StatementListsTheNumbersCallsInOrderOfDateAndTime) {
     const TempDir dir;
     MakeSource("800", dir / "a.s12", {"--blocks", "200", "--numbers", "40"});
     MakeSource("800", dir / "b.s12", {"--blocks", "200", "--numbers", "40", "--seed", "3"});
-    const ProgramResult totals = S12conv({"-q", "--csv", "800", "--totals", dir / "a.s12", dir / "b.s12"});
+    const ProgramResult totals =
+        S12conv({"-q", "--csv", "800", "--totals", dir / "a.s12", dir / "b.s12"});
     const Rows answer = CsvRows(totals.out);
     ASSERT_GT(answer.size(), 2u);
     const std::string number = answer[1][0];
@@ -422,14 +426,15 @@ TEST(S12convHtml, StatementListsTheNumbersCallsInOrderOfDateAndTime) {
         S12conv({"-q", "--csv", "800", "--statement", number, dir / "a.s12", dir / "b.s12"});
     ASSERT_EQ(csv.exit_status, 0) << csv.err;
     const Rows calls = CsvRows(csv.out);  // date,time,b-number,duration,pulses,tc
-    ASSERT_EQ(calls[0], (std::vector<std::string>{"date", "time", "b-number", "duration", "pulses", "tc"}));
+    ASSERT_EQ(calls[0],
+              (std::vector<std::string>{"date", "time", "b-number", "duration", "pulses", "tc"}));
     EXPECT_EQ(std::to_string(calls.size() - 1), answer[1][1]);
     for (std::size_t r = 2; r < calls.size(); ++r) {
         EXPECT_LE(calls[r - 1][0] + calls[r - 1][1], calls[r][0] + calls[r][1]);
     }
     const std::string html = dir / "stmt.html";
-    const ProgramResult made = S12conv(
-        {"800", "--statement", "--html", number, dir / "a.s12", dir / "b.s12", "-o", html});
+    const ProgramResult made =
+        S12conv({"800", "--statement", "--html", number, dir / "a.s12", dir / "b.s12", "-o", html});
     ASSERT_EQ(made.exit_status, 0) << made.err;
     ExpectCleanPage(CheckPage(html));
     const std::vector<std::string> pages = PrintedPages(dir, html, dir / "stmt.pdf");
@@ -477,9 +482,9 @@ TEST(S12convHtml, PipelinesAndStandardOutput) {
     const ProgramResult by_name =
         S12conv({"-q", "800", "--totals", "--html", dir / "a.s12", "-o", dir / "a.html"});
     ASSERT_EQ(by_name.exit_status, 0) << by_name.err;
-    const ProgramResult piped = RunProgram(
-        "/bin/sh", {"-c", std::string("cat '") + (dir / "a.s12") + "' | '" + S12CONV_PATH +
-                              "' -q 800 --totals --html - -o -"});
+    const ProgramResult piped =
+        RunProgram("/bin/sh", {"-c", std::string("cat '") + (dir / "a.s12") + "' | '" +
+                                         S12CONV_PATH + "' -q 800 --totals --html - -o -"});
     ASSERT_EQ(piped.exit_status, 0) << piped.err;
     // The same page but for the source's name and size, which a stream tells as it is read.
     std::string expected = ReadFile(dir / "a.html");

@@ -19,7 +19,8 @@ using testing_support::kExampleCall;
 
 std::string Ebcdic(const std::string& text) {
     std::string bytes;
-    for (const char c : text) bytes.push_back(c == 'A' ? '\xC1' : static_cast<char>(0xF0 + (c - '0')));
+    for (const char c : text)
+        bytes.push_back(c == 'A' ? '\xC1' : static_cast<char>(0xF0 + (c - '0')));
     return bytes;
 }
 
@@ -72,9 +73,8 @@ const std::vector<std::vector<Call>> kSources = {
 TEST(CallStatement, CallsInOrderOfDateAndTimeWithTheirSums) {
     const CallStatement statement = Statement(kSources, RecordChoice());
     EXPECT_EQ(Order(statement),
-              (std::vector<std::string>{"0102 000001 6666", "0102 235959 3333",
-                                        "0315 120000 1111", "0315 120000 5555",
-                                        "1230 080000 4444"}));
+              (std::vector<std::string>{"0102 000001 6666", "0102 235959 3333", "0315 120000 1111",
+                                        "0315 120000 5555", "1230 080000 4444"}));
     // 100 s + 5 s + 2 min 60 s is no duration: left out with 0000A0.
     EXPECT_EQ(statement.Seconds(), 60u + 5u + 3600u);
     EXPECT_EQ(statement.LeftOut(), 2u);
@@ -102,7 +102,9 @@ TEST(CallStatement, TableAndCsv) {
               "0102,000001,810495123456666,000260,000012,03\r\n");
     const_cast<CallStatement&>(statement).WriteAnswer(table, false);
     EXPECT_EQ(table.Text().substr(table.Text().find("\r\n\xB3") + 2, 48),
-              "\xB3" "DATE\xB3 TIME \xB3   B-NUMBER    \xB3" "DURAT.\xB3PULSES\xB3TC\xB3\r\n");
+              "\xB3"
+              "DATE\xB3 TIME \xB3   B-NUMBER    \xB3"
+              "DURAT.\xB3PULSES\xB3TC\xB3\r\n");
 }
 
 }  // namespace

@@ -83,10 +83,14 @@ TEST(ChosenConverter, KeepsTheLinesOfTheChosenRecords) {
         std::uint64_t not_chosen;
     };
     const Case cases[] = {
-        {ChosenLines::kEachRecord, {"cnbc", "nnnn", "ccnc"},
-         "top\r\nr0c\r\nr3c\r\nr0c\r\nr1c\r\nr3c\r\nbottom", 6},
-        {ChosenLines::kEachCall, {"bcnc", "bbbc", "nbcb"},
-         "top\r\nr1c\r\nr3c\r\nr3c\r\nr2c\r\nbottom", 2},
+        {ChosenLines::kEachRecord,
+         {"cnbc", "nnnn", "ccnc"},
+         "top\r\nr0c\r\nr3c\r\nr0c\r\nr1c\r\nr3c\r\nbottom",
+         6},
+        {ChosenLines::kEachCall,
+         {"bcnc", "bbbc", "nbcb"},
+         "top\r\nr1c\r\nr3c\r\nr3c\r\nr2c\r\nbottom",
+         2},
         {ChosenLines::kEachRecord, {"bbbb"}, "top\r\nbottom", 0},
         // One line a block: the records not chosen blanked, a block without a chosen one gone.
         {ChosenLines::kOneLine, {"cnbc", "nnbn", "bccn"}, "top\r\nc_bc\r\nbcc_\r\nbottom", 5},

@@ -18,9 +18,9 @@ TEST(RecordChoice, NumbersWholeOrAsPrefix) {
         const char* number;
         bool chosen;
     };
-    for (const Case& c : {Case{"37004815", true}, Case{"3700481", false}, Case{"370048150", false},
-                          Case{"12000000", true}, Case{"12", true}, Case{"1", false},
-                          Case{"21000000", false}}) {
+    for (const Case& c :
+         {Case{"37004815", true}, Case{"3700481", false}, Case{"370048150", false},
+          Case{"12000000", true}, Case{"12", true}, Case{"1", false}, Case{"21000000", false}}) {
         EXPECT_EQ(choice.NumberChosen(c.number), c.chosen) << c.number;
     }
     EXPECT_EQ(choice.NumbersText(), "37004815, 12*");
@@ -56,8 +56,8 @@ TEST(RecordChoice, OptionValues) {
     std::string first, last, error;
     EXPECT_TRUE(ReadDates("0229-0301", first, last, error));
     EXPECT_EQ(first + last, "02290301");
-    for (const char* bad : {"0301", "0301-031", "0301_0331", "0230-0301", "0001-0101",
-                            "1301-1302", "0132-0201", "03a1-0331"}) {
+    for (const char* bad : {"0301", "0301-031", "0301_0331", "0230-0301", "0001-0101", "1301-1302",
+                            "0132-0201", "03a1-0331"}) {
         error.clear();
         EXPECT_FALSE(ReadDates(bad, first, last, error)) << bad;
         EXPECT_FALSE(error.empty());
@@ -66,10 +66,10 @@ TEST(RecordChoice, OptionValues) {
         const char* pattern;
         bool valid;
     };
-    for (const Case& c : {Case{"37004815", true}, Case{"3700481*", true}, Case{"*", true},
-                          Case{"370048151", false}, Case{"37004815*", true},
-                          Case{"", false}, Case{"12 3", false}, Case{"12\x7F", false},
-                          Case{"\xD0\x96", false}, Case{"#*12", true}}) {
+    for (const Case& c :
+         {Case{"37004815", true}, Case{"3700481*", true}, Case{"*", true}, Case{"370048151", false},
+          Case{"37004815*", true}, Case{"", false}, Case{"12 3", false}, Case{"12\x7F", false},
+          Case{"\xD0\x96", false}, Case{"#*12", true}}) {
         error.clear();
         EXPECT_EQ(CheckNumberPattern(c.pattern, 8, error), c.valid) << c.pattern;
         EXPECT_EQ(error.empty(), c.valid);

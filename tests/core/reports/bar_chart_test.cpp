@@ -28,8 +28,8 @@ TEST(BarChart, ScaleTopIsRound) {
     struct Case {
         std::uint64_t value, top;
     };
-    for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{2, 2}, Case{3, 5}, Case{6, 10},
-                          Case{11, 20}, Case{200, 200}, Case{201, 500}, Case{999999, 1000000}}) {
+    for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{2, 2}, Case{3, 5}, Case{6, 10}, Case{11, 20},
+                          Case{200, 200}, Case{201, 500}, Case{999999, 1000000}}) {
         EXPECT_EQ(BarChart::ScaleTop(c.value), c.top) << c.value;
     }
     EXPECT_EQ(BarChart::ScaleTop(UINT64_MAX), UINT64_MAX);
@@ -42,7 +42,8 @@ TEST(BarChart, BarsWithTheirDataInOrder) {
     chart.Append(svg);
     EXPECT_NE(svg.find("<h2>Звонки &lt;по&gt; дням</h2>"), std::string::npos);
     EXPECT_NE(svg.find("data-chart=\"calls\""), std::string::npos);
-    const std::size_t first = svg.find("data-label=\"0301\" data-value=\"50\"><title>01.03: 50 звонков</title>");
+    const std::size_t first =
+        svg.find("data-label=\"0301\" data-value=\"50\"><title>01.03: 50 звонков</title>");
     const std::size_t second = svg.find("data-label=\"0302\" data-value=\"0\"");
     const std::size_t third = svg.find("data-label=\"0303\" data-value=\"100\"");
     EXPECT_LT(first, second);

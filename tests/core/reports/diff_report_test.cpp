@@ -34,7 +34,8 @@ TEST(DiffReport, SpreadAndLargest) {
 
 std::string Entry(const std::string& text) {  // "NNNNNNN|CCCCCCCC"
     std::string bytes;
-    for (const char c : text) bytes.push_back(c == '|' ? '\xEA' : static_cast<char>(0xF0 + (c - '0')));
+    for (const char c : text)
+        bytes.push_back(c == '|' ? '\xEA' : static_cast<char>(0xF0 + (c - '0')));
     return bytes;
 }
 

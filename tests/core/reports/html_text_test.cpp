@@ -21,14 +21,14 @@ TEST(HtmlText, EscapesMarkupAndReplacesWhatIsNoCharacter) {
         {"\"'", "&quot;&#39;"},
         {"tab\there", "tab\there"},
         {"line\nbreak\r\x01\x7F", "line" + r + "break" + r + r + r},
-        {"\xFF\xFE", r + r},                      // bytes that are no UTF-8
-        {"\xC0\xAF", r + r},                      // an overlong "/"
-        {"\xED\xA0\x80", r + r + r},              // a surrogate
-        {"\xC2\x85", r},                          // a C1 control
-        {"\xEF\xB7\x90\xEF\xBF\xBE", r + r},      // noncharacters U+FDD0, U+FFFE
-        {"\xF4\x90\x80\x80", r + r + r + r},      // past U+10FFFF
-        {"\xE2\x82", r + r},                      // cut short
-        {"\xF0\x9F\x93\x9E", "\xF0\x9F\x93\x9E"}, // U+1F4DE
+        {"\xFF\xFE", r + r},                       // bytes that are no UTF-8
+        {"\xC0\xAF", r + r},                       // an overlong "/"
+        {"\xED\xA0\x80", r + r + r},               // a surrogate
+        {"\xC2\x85", r},                           // a C1 control
+        {"\xEF\xB7\x90\xEF\xBF\xBE", r + r},       // noncharacters U+FDD0, U+FFFE
+        {"\xF4\x90\x80\x80", r + r + r + r},       // past U+10FFFF
+        {"\xE2\x82", r + r},                       // cut short
+        {"\xF0\x9F\x93\x9E", "\xF0\x9F\x93\x9E"},  // U+1F4DE
     };
     for (const Case& c : cases) EXPECT_EQ(Html(c.text), c.html) << c.text;
 }

@@ -57,11 +57,11 @@ TEST(PageFlow, PlansBlocksAndTables) {
         {"a table after a block", {Block(50), Table(20)}, " 0:0+0/0 1:0+8/8| 1:8+12/12"},
         {"no room for a row under the heading", {Block(86), Table(3)}, " 0:0+0/0| 1:0+3/3"},
         {"rows in bands", {Table(50, 2)}, " 0:0+36/18| 0:36+14/7"},
-        {"an empty table: its heading and a row's room", {Block(80), Table(0)},
-         " 0:0+0/0 1:0+0/0"},
+        {"an empty table: its heading and a row's room", {Block(80), Table(0)}, " 0:0+0/0 1:0+0/0"},
         {"nothing", {}, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(Shown(reports::PlanPages(c.parts, 100)), c.plan) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(Shown(reports::PlanPages(c.parts, 100)), c.plan) << c.what;
 }
 
 TEST(PageFlow, EveryRowOnceInOrder) {

@@ -15,11 +15,14 @@ using reports::RankingChart;
 
 TEST(RankingChart, RowsInOrderAgainstTheLargest) {
     std::vector<Bar> rows;
-    for (int i = 30; i > 0; --i) rows.push_back({"n" + std::to_string(i), "<" + std::to_string(i) + ">", static_cast<std::uint64_t>(i * 10)});
+    for (int i = 30; i > 0; --i)
+        rows.push_back({"n" + std::to_string(i), "<" + std::to_string(i) + ">",
+                        static_cast<std::uint64_t>(i * 10)});
     std::string svg;
     RankingChart("most", "Больше всех", "импульсов", rows).Append(svg);
     std::vector<std::pair<std::string, double>> bars;
-    const std::regex bar("<rect class=\"bar\"[^>]* width=\"([0-9.]+)\"[^>]* data-label=\"([^\"]*)\"");
+    const std::regex bar(
+        "<rect class=\"bar\"[^>]* width=\"([0-9.]+)\"[^>]* data-label=\"([^\"]*)\"");
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), bar); it != std::sregex_iterator();
          ++it) {
         bars.emplace_back((*it)[2], std::stod((*it)[1]));

@@ -35,7 +35,8 @@ TEST(StatementReport, FactsAndCallsInOrder) {
               std::string::npos);
     EXPECT_NE(page.find("<tr><th>Звонков<td>2</tr>"), std::string::npos);
     EXPECT_NE(page.find("<tr><th>Длительность<td>274 с (0:04:34)</tr>"), std::string::npos);
-    const std::size_t first = page.find(" 15.03 14:07:39 810495123456789     00:02:17    000012 03");
+    const std::size_t first =
+        page.find(" 15.03 14:07:39 810495123456789     00:02:17    000012 03");
     const std::size_t second = page.find(" 16.03 14:07:39 ");
     EXPECT_NE(first, std::string::npos);
     EXPECT_LT(first, second);

@@ -41,10 +41,11 @@ TEST(TextTable, PiecesWithTheirHeadingOnEachBand) {
     };
     std::string first, later, empty;
     table.AppendPiece(first, "Все", {0, 0, 5, 3}, row);
-    EXPECT_EQ(first,
-              "<h2>Все</h2><div class=\"bands\">"
-              "<div class=\"tt t\"><div class=\"th\"> A</div><pre> 0\r\n 1\r\n 2\r\n</pre></div>"
-              "<div class=\"tt t\"><div class=\"th\"> A</div><pre> 3\r\n 4\r\n</pre></div></div>\r\n");
+    EXPECT_EQ(
+        first,
+        "<h2>Все</h2><div class=\"bands\">"
+        "<div class=\"tt t\"><div class=\"th\"> A</div><pre> 0\r\n 1\r\n 2\r\n</pre></div>"
+        "<div class=\"tt t\"><div class=\"th\"> A</div><pre> 3\r\n 4\r\n</pre></div></div>\r\n");
     table.AppendPiece(later, "Все", {0, 5, 1, 1}, row);
     EXPECT_NE(later.find("<h2>Все (продолжение)</h2>"), std::string::npos);
     EXPECT_NE(later.find("<pre> 5\r\n</pre>"), std::string::npos);

@@ -83,7 +83,8 @@ TEST(TotalsReport, SamePageWithATwin) {
 
 TEST(TotalsReport, MostPulsesTiesByANumber) {
     std::vector<answers::TotalsRow> rows;
-    for (int i = 0; i < 25; ++i) rows.push_back({std::to_string(20000000 - i), 1, 1, static_cast<std::uint64_t>(i / 2)});
+    for (int i = 0; i < 25; ++i)
+        rows.push_back({std::to_string(20000000 - i), 1, 1, static_cast<std::uint64_t>(i / 2)});
     const std::vector<reports::Bar> most = TotalsReport::MostPulses(rows);
     ASSERT_EQ(most.size(), 20u);
     EXPECT_EQ(most[0].key, "19999976");  // 12 pulses
