@@ -48,7 +48,9 @@ TEST(RecordChoice, PeriodsWithinAYearAndThroughItsEnd) {
         RecordChoice choice;
         choice.SetDates(c.first, c.last);
         EXPECT_EQ(choice.DateChosen(c.day), c.chosen) << c.first << "-" << c.last << " " << c.day;
-        if (c.chosen) EXPECT_EQ(choice.YearOf(c.day), c.year) << c.day;
+        if (c.chosen) {
+            EXPECT_EQ(choice.YearOf(c.day), c.year) << c.day;
+        }
     }
 }
 

@@ -10,6 +10,13 @@
 
 namespace {
 
+// `text` and the digits of `n` (GCC 12 warns of the string operators here).
+std::string Joined(const char* text, std::uint64_t n) {
+    std::string joined = text;
+    joined += std::to_string(n);
+    return joined;
+}
+
 using reports::Bar;
 using reports::BarChart;
 
@@ -58,7 +65,7 @@ TEST(BarChart, BarsWithTheirDataInOrder) {
 
 TEST(BarChart, ManyBarsHaveEveryKthLabelAndNoValues) {
     std::vector<Bar> bars;
-    for (int i = 0; i < 100; ++i) bars.push_back({std::to_string(i), "L" + std::to_string(i), 1});
+    for (int i = 0; i < 100; ++i) bars.push_back({std::to_string(i), Joined("L", i), 1});
     std::string svg;
     BarChart("many", "Many", "", bars).Append(svg);
     EXPECT_EQ(Heights(svg).size(), 100u);

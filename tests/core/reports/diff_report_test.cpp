@@ -11,13 +11,20 @@
 
 namespace {
 
+// `text` and the digits of `n` (GCC 12 warns of the string operators here).
+std::string Joined(const char* text, std::uint64_t n) {
+    std::string joined = text;
+    joined += std::to_string(n);
+    return joined;
+}
+
 using answers::DiffRow;
 using reports::DiffReport;
 
 TEST(DiffReport, SpreadAndLargest) {
     std::vector<DiffRow> rows;
     for (const std::uint64_t d : {0u, 9u, 10u, 99u, 100u, 99999999u, 5u}) {
-        rows.push_back({"n" + std::to_string(d), "", "", d, {}});
+        rows.push_back({Joined("n", d), "", "", d, {}});
     }
     rows.push_back({"new", "", "1", std::nullopt, {answers::kNoteNew}});
     const std::vector<reports::Bar> spread = DiffReport::Spread(rows);

@@ -34,8 +34,8 @@ std::string Shown(const PagePlan& plan) {
     for (const auto& page : plan) {
         if (!text.empty()) text += "|";
         for (const reports::PagePiece& piece : page) {
-            text += " " + std::to_string(piece.part) + ":" + std::to_string(piece.first) + "+" +
-                    std::to_string(piece.count) + "/" + std::to_string(piece.per_band);
+            text += std::string(" ") + std::to_string(piece.part) + std::string(":") + std::to_string(piece.first) + "+" +
+                    std::to_string(piece.count) + std::string("/") + std::to_string(piece.per_band);
         }
     }
     return text;

@@ -10,13 +10,20 @@
 
 namespace {
 
+// `text` and the digits of `n` (GCC 12 warns of the string operators here).
+std::string Joined(const char* text, std::uint64_t n) {
+    std::string joined = text;
+    joined += std::to_string(n);
+    return joined;
+}
+
 using reports::Bar;
 using reports::RankingChart;
 
 TEST(RankingChart, RowsInOrderAgainstTheLargest) {
     std::vector<Bar> rows;
     for (int i = 30; i > 0; --i)
-        rows.push_back({"n" + std::to_string(i), "<" + std::to_string(i) + ">",
+        rows.push_back({Joined("n", i), Joined("<", i) + ">",
                         static_cast<std::uint64_t>(i * 10)});
     std::string svg;
     RankingChart("most", "Больше всех", "импульсов", rows).Append(svg);

@@ -13,6 +13,13 @@
 
 namespace {
 
+// `text` and the digits of `n` (GCC 12 warns of the string operators here).
+std::string Joined(const char* text, std::uint64_t n) {
+    std::string joined = text;
+    joined += std::to_string(n);
+    return joined;
+}
+
 using reports::TotalsReport;
 using testing_support::kExampleCall;
 
@@ -34,7 +41,7 @@ std::vector<std::vector<std::uint8_t>> Blocks(std::size_t blocks, std::size_t nu
             record.replace(4, 8, Ebcdic(std::to_string(10000000 + n % numbers)));
             const std::string day = std::to_string(1 + n % 28);
             record.replace(27, 4, Ebcdic("03" + std::string(day.size() == 1 ? "0" : "") + day));
-            record.replace(43, 6, Ebcdic("00000" + std::to_string(n % 7)));
+            record.replace(43, 6, Ebcdic(Joined("00000", n % 7)));
             if (n % 10 == 9) record[0] = '\xC6';  // a filler record
             std::copy(record.begin(), record.end(), block.begin() + 8 + 60 * r);
         }
@@ -75,7 +82,7 @@ TEST(TotalsReport, SamePageWithATwin) {
     EXPECT_NE(page.find(" a.s12    12293      6     184\r\n"), std::string::npos);
     // Every A-number but those whose records are all fillers (n % 10 == 9).
     for (std::size_t n = 0; n < 40; ++n) {
-        EXPECT_EQ(page.find(" " + std::to_string(10000000 + n) + " ") != std::string::npos,
+        EXPECT_EQ(page.find(Joined(" ", 10000000 + n) + " ") != std::string::npos,
                   n % 10 != 9)
             << n;
     }
