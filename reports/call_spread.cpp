@@ -1,5 +1,6 @@
 #include "reports/call_spread.h"
 
+#include <array>
 #include <cstring>
 
 #include "calls/call_converter.h"
@@ -58,12 +59,20 @@ std::string CallSpread::Shown(const Moment& moment) {
 }
 
 void CallSpread::AddBlock(const std::uint8_t* block) {
-    std::uint8_t records[calls::kRecordsPerBlock * calls::kRecordSize];
-    std::memcpy(records, block + calls::kBlockHeader, sizeof records);
-    calls::DecodeCallRecords(records, calls::kRecordsPerBlock);
+    // The cells needed, decoded as the table decodes them (the first character of each byte's
+    // DigitTable entry): the first byte, DATE, TIME and DURAT.
+    static const std::array<std::uint8_t, 256> kDecoded = [] {
+        std::array<std::uint8_t, 256> decoded{};
+        for (std::size_t b = 0; b < decoded.size(); ++b) {
+            decoded[b] = static_cast<std::uint8_t>(calls::DigitTable[b].chars[0]);
+        }
+        return decoded;
+    }();
     for (std::size_t n = 0; n < calls::kRecordsPerBlock; ++n) {
-        const std::uint8_t* record = records + n * calls::kRecordSize;
-        if (calls::IsFillerRecord(record)) continue;
+        const std::uint8_t* raw = block + calls::kBlockHeader + n * calls::kRecordSize;
+        if (kDecoded[raw[0]] == 'F') continue;  // a filler record
+        std::uint8_t record[kDurationAt + 6];
+        for (std::size_t i = kDateAt; i < sizeof record; ++i) record[i] = kDecoded[raw[i]];
         ++calls_;
         const std::uint8_t* date = record + kDateAt;
         const bool has_day = IsDayOfYear({reinterpret_cast<const char*>(date), 4});
