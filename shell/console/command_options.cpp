@@ -513,7 +513,12 @@ std::string UsageText(const std::vector<ConverterType>& types) {
         "                    to print (A4), with charts\n"
         "  --number=N        only the records of the number N (with a trailing '*': of\n"
         "                    every number that begins so); may be given again\n"
-        "  --dates=MMDD-MMDD only the calls of these days (type 800)\n";
+        "  --dates=MMDD-MMDD only the records of these days";
+    std::string with_dates;
+    for (const ConverterType& type : types) {
+        if (type.has_dates) with_dates += (with_dates.empty() ? " (type " : ", ") + type.name;
+    }
+    usage += with_dates + (with_dates.empty() ? "\n" : ")\n");
     usage += "  -o, --output=DEST with " + AnswerOptions(types, true) +
              ":\n"
              "                    write to DEST (default: standard output); DEST is replaced\n"
