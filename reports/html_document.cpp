@@ -13,12 +13,13 @@ namespace {
 // Pages made at a time, on one of two threads.
 constexpr std::size_t kPagesAPiece = 8;
 
-// The sheet: 210 × 296 mm (a millimetre short of A4, so that rounding never spills a sheet
+// Backgrounds (the tables' rules and stripes) are printed too, as browsers leave them out
+// unless a page asks. The sheet: 210 × 296 mm (a millimetre short of A4, so that rounding never spills a sheet
 // onto a second page), its title 9 mm high from 10 mm below the top, the flow 254 mm under
 // it (250 of them planned), its foot 8 mm above the bottom.
 constexpr std::string_view kStyles =
     "@page{size:A4;margin:0}"
-    "*{box-sizing:border-box}"
+    "*{box-sizing:border-box;-webkit-print-color-adjust:exact;print-color-adjust:exact}"
     "html{background:#d0d0d0}"
     "body{margin:0;color:#111;font:9pt/1.25 \"Liberation Sans\",Arial,Helvetica,sans-serif}"
     ".page{width:210mm;height:296mm;margin:6mm auto;padding:10mm 14mm 0;background:#fff;"
