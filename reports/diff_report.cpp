@@ -51,12 +51,15 @@ void DiffReport::EndSource(std::size_t index, std::uint64_t bytes_after_last_blo
 }
 
 std::vector<Bar> DiffReport::Spread(const std::vector<answers::DiffRow>& rows) {
+    // Labelled short enough to stand under their bars: "1–9 тыс." for 1000–9999.
+    static const char* const kLabels[kRanges] = {
+        "0",          "1–9",          "10–99",   "100–999",  "1–9 тыс.",
+        "10–99 тыс.", "100–999 тыс.", "1–9 млн", "10–99 млн"};
     std::vector<Bar> bars;
     std::uint64_t from = 1;
-    bars.push_back({"0", "0", 0});
+    bars.push_back({"0", kLabels[0], 0});
     for (std::size_t r = 1; r < kRanges; ++r, from *= 10) {
-        bars.push_back(
-            {std::to_string(from), std::to_string(from) + "–" + std::to_string(from * 10 - 1), 0});
+        bars.push_back({std::to_string(from), kLabels[r], 0});
     }
     for (const answers::DiffRow& row : rows) {
         if (!row.difference) continue;
