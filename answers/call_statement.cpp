@@ -160,4 +160,21 @@ std::string CallStatement::SummaryLine() const {
            Plural(records_, "call record", "call records");
 }
 
+std::vector<SummaryItem> CallStatement::SummaryItems() const {
+    std::vector<SummaryItem> items = {SummaryItem::Text("A-number", number_),
+                                      SummaryItem::Count("Calls", calls_.size())};
+    if (!calls_.empty()) {
+        items.push_back(
+            SummaryItem::Text("First call", calls_.front().date + " " + calls_.front().time));
+        items.push_back(
+            SummaryItem::Text("Last call", calls_.back().date + " " + calls_.back().time));
+    }
+    items.push_back(SummaryItem::Count("Seconds", seconds_));
+    items.push_back(SummaryItem::Seconds("Time", seconds_));
+    items.push_back(SummaryItem::Count("Pulses", pulses_));
+    items.push_back(SummaryItem::Count("Records left out of the sums", left_out_));
+    items.push_back(SummaryItem::Count("Call records", records_));
+    return items;
+}
+
 }  // namespace answers

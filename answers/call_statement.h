@@ -50,6 +50,8 @@ public:
     // "37004815: 12 calls from 0301 081500 to 0331 190211, 4000 seconds (1:06:40), 120 pulses;
     // 1 record left out of the sums; 2 sources, 68 call records"
     std::string SummaryLine() const override;
+    // The A-number, the period and the sums, as a workbook's summary sheet lists them.
+    std::vector<SummaryItem> SummaryItems() const override;
 
     const std::string& Number() const { return number_; }
     // The calls in order, once Finish was called.

@@ -27,3 +27,12 @@ std::string ChosenAnswer::SummaryLine() const {
     return answer_->SummaryLine() + "; " + std::to_string(not_chosen_) + " " + records_ +
            " not chosen";
 }
+
+std::vector<SummaryItem> ChosenAnswer::SummaryItems() const {
+    std::vector<SummaryItem> items = answer_->SummaryItems();
+    std::string label = records_ + " not chosen";
+    label[0] =
+        static_cast<char>(label[0] >= 'a' && label[0] <= 'z' ? label[0] - 'a' + 'A' : label[0]);
+    items.push_back(SummaryItem::Count(std::move(label), not_chosen_));
+    return items;
+}

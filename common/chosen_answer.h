@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/block_answer.h"
 #include "common/block_choice.h"
@@ -30,6 +31,8 @@ public:
     void WriteAnswer(LineWriter& out, bool csv) override { answer_->WriteAnswer(out, csv); }
     // The other answer's line and "; 12 call records not chosen".
     std::string SummaryLine() const override;
+    // The other answer's items and "Call records not chosen".
+    std::vector<SummaryItem> SummaryItems() const override;
 
     std::uint64_t NotChosen() const { return not_chosen_; }
 

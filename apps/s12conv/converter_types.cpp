@@ -69,30 +69,55 @@ const char* LooksLike(const std::uint8_t* bytes, std::size_t size) {
                : "looks like a call-record file (type 800), not a meter file; converted as 803";
 }
 
+// What a workbook makes of each column of the CSVs: counts, times and durations as numbers,
+// everything that names or codes something as text; the most characters each shows.
+const CellKind kText = CellKind::kText;
+const CellKind kCount = CellKind::kCount;
+
+// block,record,T,CAT,A-NUMBER,B-NUMBER,DATE,TIME,DURAT.,PULSES,TC,RC,R,M,INC,OUTG,B: a call's
+// duration and pulses are numbers together (as --totals sums them) or both text.
+const WorkbookColumns kCallColumns = {{{kCount, 8},
+                                       {kCount, 2},
+                                       {kText, 1},
+                                       {kText, 3},
+                                       {kText, 8},
+                                       {kText, 15},
+                                       {kText, 4},
+                                       {CellKind::kClockTime, 8},
+                                       {CellKind::kDuration, 8, true},
+                                       {kCount, 6, true},
+                                       {kText, 2},
+                                       {kText, 2},
+                                       {kText, 1},
+                                       {kText, 1},
+                                       {kText, 4},
+                                       {kText, 4},
+                                       {kText, 2}}};
+// block,entry,number,counter
+const WorkbookColumns kMeterColumns = {{{kCount, 8}, {kCount, 10}, {kText, 7}, {kText, 8}}};
+// a-number,calls,seconds,pulses
+const WorkbookColumns kTotalsColumns = {{{kText, 8}, {kCount, 10}, {kCount, 12}, {kCount, 12}}};
+// number,old,new,difference,note: the counters as text, like the meter listing's.
+const WorkbookColumns kDiffColumns = {
+    {{kText, 7}, {kText, 8}, {kText, 8}, {kCount, 9}, {kText, 22}}};
+// date,time,b-number,duration,pulses,tc: as the call records' own columns.
+const WorkbookColumns kStatementColumns = {{{kText, 4},
+                                            {CellKind::kClockTime, 8},
+                                            {kText, 15},
+                                            {CellKind::kDuration, 8, true},
+                                            {kCount, 6, true},
+                                            {kText, 2}}};
+
 }  // namespace
 
 const std::vector<ConverterType>& ConverterTypes() {
     static const std::vector<ConverterType> types = {
-        {"800",
-         "an S12 call-record file (type 800) into a boxed text table",
-         false,
-         calls::kRecordsPerBlock,
-         "call record",
-         "call records",
-         true,
-         MakeCallConverter,
-         "--totals",
-         "SOURCE...",
-         0,
-         "calls, seconds and pulses of each A-number",
-         [] { return std::make_unique<answers::CallTotals>(); },
-         answers::kFileKindBytes,
-         LooksLike<answers::FileKind::kMeterEntries>,
-         {0, 1},
-         {1, 2, 3},
-         calls::kANumberLength,
-         true,
-         MakeChosenCallConverter,
+        {"800", "an S12 call-record file (type 800) into a boxed text table", false,
+         calls::kRecordsPerBlock, "call record", "call records", true, MakeCallConverter,
+         "--totals", "SOURCE...", 0, "calls, seconds and pulses of each A-number",
+         [] { return std::make_unique<answers::CallTotals>(); }, answers::kFileKindBytes,
+         LooksLike<answers::FileKind::kMeterEntries>, kCallColumns, kTotalsColumns,
+         calls::kANumberLength, true, MakeChosenCallConverter,
          [](const RecordChoice& choice) {
              return std::make_unique<ChosenAnswer>(std::make_unique<answers::CallTotals>(),
                                                    std::make_shared<calls::CallChoice>(choice),
@@ -105,28 +130,16 @@ const std::vector<ConverterType>& ConverterTypes() {
             const RecordChoice& choice, bool html) -> std::unique_ptr<BlockAnswer> {
              if (html) return std::make_unique<reports::StatementReport>(number, sources, choice);
              return std::make_unique<answers::CallStatement>(number, choice);
-         }},
+         },
+         kStatementColumns},
         {"803",
          "an S12 meter file (type 803) into a meter listing: one entry a line, or with --table "
          "one block a line",
-         true,
-         meters::kEntriesPerBlock,
-         "meter entry",
-         "meter entries",
-         false,
-         MakeMeterConverter,
-         "--diff",
-         "OLD NEW",
-         2,
-         "compare two meter readings, OLD and NEW",
-         [] { return std::make_unique<answers::MeterDiff>(); },
-         answers::kFileKindBytes,
-         LooksLike<answers::FileKind::kCallRecords>,
-         {0, 1},
-         {1, 2, 3},
-         meters::kNumberLength,
-         false,
-         MakeChosenMeterConverter,
+         true, meters::kEntriesPerBlock, "meter entry", "meter entries", false, MakeMeterConverter,
+         "--diff", "OLD NEW", 2, "compare two meter readings, OLD and NEW",
+         [] { return std::make_unique<answers::MeterDiff>(); }, answers::kFileKindBytes,
+         LooksLike<answers::FileKind::kCallRecords>, kMeterColumns, kDiffColumns,
+         meters::kNumberLength, false, MakeChosenMeterConverter,
          [](const RecordChoice& choice) {
              return std::make_unique<ChosenAnswer>(std::make_unique<answers::MeterDiff>(),
                                                    std::make_shared<meters::MeterChoice>(choice),
@@ -135,7 +148,7 @@ const std::vector<ConverterType>& ConverterTypes() {
          [](const std::vector<std::string>& sources, const RecordChoice& choice) {
              return std::make_unique<reports::DiffReport>(sources, choice);
          },
-         {}},
+         {}, {}},
     };
     return types;
 }

@@ -76,14 +76,28 @@ void WriteAnswerTo(FileLayer& files, const std::string& name, BlockAnswer& answe
     if (options.xlsx) {
         const ConverterType& type = *options.type;
         const std::string shown = name == kStream ? StandardStreamLayer::kOutputName : name;
-        const std::string sheet =
+        WorkbookSetup setup;
+        setup.sheet_name =
             options.statement
                 ? "statement"
                 : type.answer_option.substr(type.answer_option.find_first_not_of('-'));
-        out = std::make_unique<WorkbookTextFile>(
-            std::move(out), shown,
-            WorkbookSetup{sheet, options.statement ? std::vector<std::size_t>{}
-                                                   : type.answer_number_columns});
+        setup.columns =
+            options.statement ? type.statement_sheet_columns : type.answer_sheet_columns;
+        // The summary sheet: the sources, then what the summary line says.
+        setup.summary = [&](std::uint64_t) {
+            std::vector<SummaryItem> items;
+            const std::vector<std::string> sources = options.AnswerSources();
+            for (std::size_t i = 0; i < sources.size(); ++i) {
+                const std::string& source = sources[i];
+                items.push_back(SummaryItem::Text(
+                    type.answer_sources == 2 && !options.statement ? (i == 0 ? "Old" : "New")
+                                                                   : "Source",
+                    source == kStream ? "standard input" : source));
+            }
+            for (SummaryItem& item : answer.SummaryItems()) items.push_back(std::move(item));
+            return items;
+        };
+        out = std::make_unique<WorkbookTextFile>(std::move(out), shown, std::move(setup));
     }
     if (options.utf8) {
         Utf8LineWriter utf8(out.get());

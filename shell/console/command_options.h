@@ -13,6 +13,7 @@
 #include "common/block_answer.h"
 #include "common/block_converter.h"
 #include "common/record_choice.h"
+#include "shell/workbook/workbook_columns.h"
 
 namespace s12conv {
 
@@ -50,10 +51,9 @@ struct ConverterType {
     // be ("looks like a meter file (type 803); converted as 800"). None: no look.
     std::size_t check_bytes = 0;
     std::function<const char*(const std::uint8_t* bytes, std::size_t size)> check;
-    // The columns of the CSV (counted from 0) whose whole numbers a workbook holds as numbers
-    // (the block and record numbers); those of the answer's CSV.
-    std::vector<std::size_t> number_columns;
-    std::vector<std::size_t> answer_number_columns;
+    // What a workbook makes of the columns of the CSV, and of those of the answer's CSV.
+    WorkbookColumns sheet_columns;
+    WorkbookColumns answer_sheet_columns;
 
     // The records chosen by --number and --dates, and the reports (--html, --statement).
     // --number applies to a type whose numbers have `number_width` characters (0: none),
@@ -75,6 +75,8 @@ struct ConverterType {
                                                const std::vector<std::string>& sources,
                                                const RecordChoice& choice, bool html)>
         make_statement;
+    // What a workbook makes of the columns of the statement's CSV.
+    WorkbookColumns statement_sheet_columns;
 };
 
 struct CommandOptions {

@@ -29,10 +29,18 @@ public:
 class Collecting final : public BlockAnswer {
 public:
     std::size_t BlockSize() const override { return 3; }
-    void BeginSource(std::size_t index) override { seen += "[" + std::to_string(index) + "]"; }
+    void BeginSource(std::size_t index) override {
+        seen += '[';
+        seen += std::to_string(index);
+        seen += ']';
+    }
     void AddBlock(std::uint8_t* block) override { seen.append(reinterpret_cast<char*>(block), 3); }
     void EndSource(std::size_t index, std::uint64_t bytes) override {
-        seen += "<" + std::to_string(index) + ":" + std::to_string(bytes) + ">";
+        seen += '<';
+        seen += std::to_string(index);
+        seen += ':';
+        seen += std::to_string(bytes);
+        seen += '>';
     }
     std::unique_ptr<BlockAnswer> Twin() const override { return std::make_unique<Collecting>(); }
     void AddTwin(std::unique_ptr<BlockAnswer> twin) override {
@@ -64,6 +72,20 @@ TEST(ChosenAnswer, TheOtherAnswerSeesTheRecordsNotChosenBlanked) {
     EXPECT_EQ(out.Text(), "[0]c_c___<0:7>+[1]_cc,\r\n");
     EXPECT_EQ(chosen.NotChosen(), 4u);
     EXPECT_EQ(chosen.SummaryLine(), "collected; 4 call records not chosen");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChosenAnswer, SummaryItemsWithTheRecordsNotChosen) {
+    ChosenAnswer chosen(std::make_unique<Collecting>(), std::make_shared<LetterChoice>(),
+                        "meter entries");
+    chosen.BeginSource(0);
+    Add(chosen, "nnc");
+    const std::vector<SummaryItem> items = chosen.SummaryItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0], SummaryItem::Count("Meter entries not chosen", 2));
 }
 
 }  // namespace

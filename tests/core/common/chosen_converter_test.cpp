@@ -43,7 +43,10 @@ public:
         std::string lines;
         for (int i = 0; i < 4; ++i) {
             if (lines_ == ChosenLines::kEachCall && block[i] == 'b') continue;
-            lines += "r" + std::to_string(i) + static_cast<char>(block[i]) + "\r\n";
+            lines += 'r';
+            lines += std::to_string(i);
+            lines += static_cast<char>(block[i]);
+            lines += "\r\n";
         }
         out.WriteLines(lines);
     }
