@@ -58,7 +58,7 @@ std::string CallSpread::Shown(const Moment& moment) {
     return std::string(moment.data() + 1, 4) + " " + std::string(moment.data() + 5, 6);
 }
 
-void CallSpread::AddBlock(const std::uint8_t* block) {
+std::uint64_t CallSpread::AddBlock(const std::uint8_t* block) {
     // The cells needed, decoded as the table decodes them (the first character of each byte's
     // DigitTable entry): the first byte, DATE, TIME and DURAT.
     static const std::array<std::uint8_t, 256> kDecoded = [] {
@@ -68,6 +68,7 @@ void CallSpread::AddBlock(const std::uint8_t* block) {
         }
         return decoded;
     }();
+    const std::uint64_t calls_before = calls_;
     for (std::size_t n = 0; n < calls::kRecordsPerBlock; ++n) {
         const std::uint8_t* raw = block + calls::kBlockHeader + n * calls::kRecordSize;
         if (kDecoded[raw[0]] == 'F') continue;  // a filler record
@@ -104,6 +105,7 @@ void CallSpread::AddBlock(const std::uint8_t* block) {
             any_moment_ = true;
         }
     }
+    return calls_ - calls_before;
 }
 
 void CallSpread::Add(const CallSpread& twin) {

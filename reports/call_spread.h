@@ -18,8 +18,8 @@ public:
     // `dates`: the period chosen, whose days after the year's end come last; may have none.
     explicit CallSpread(const RecordChoice& dates);
 
-    // The call records of one block (2048 bytes as read, not changed).
-    void AddBlock(const std::uint8_t* block);
+    // The call records of one block (2048 bytes as read, not changed); their count.
+    std::uint64_t AddBlock(const std::uint8_t* block);
     void Add(const CallSpread& twin);
 
     // A bar for every day from the first day with calls to the last (days without calls

@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "calls/call_converter.h"
-#include "calls/digit_table.h"
 #include "reports/bar_chart.h"
 #include "reports/html_document.h"
 #include "reports/html_text.h"
@@ -42,28 +41,19 @@ void TotalsReport::BeginSource(std::size_t index) {
 }
 
 void TotalsReport::AddBlock(std::uint8_t* block) {
-    std::uint64_t records = 0;
+    const std::uint64_t not_chosen_before = not_chosen_;
     if (record_choice_.Any()) {
         RecordMark marks[kMaxRecordsPerBlock];
         choice_.Mark(block, marks);
         for (std::size_t n = 0; n < calls::kRecordsPerBlock; ++n) {
-            if (marks[n] == RecordMark::kBlank) continue;
-            ++records;
-            if (marks[n] == RecordMark::kNotChosen) {
-                choice_.Blank(block, n);
-                ++not_chosen_;
-            }
-        }
-    } else {
-        // Every record but the filler records, whose first byte decodes to "F".
-        for (std::size_t n = 0; n < calls::kRecordsPerBlock; ++n) {
-            records +=
-                calls::DigitTable[block[calls::kBlockHeader + n * calls::kRecordSize]].chars[0] !=
-                'F';
+            if (marks[n] != RecordMark::kNotChosen) continue;
+            choice_.Blank(block, n);
+            ++not_chosen_;
         }
     }
-    sources_.AddBlock(records);
-    spread_.AddBlock(block);
+    // The source's records: the calls counted and those not chosen (blanked as fillers now).
+    const std::uint64_t calls = spread_.AddBlock(block);
+    sources_.AddBlock(calls + not_chosen_ - not_chosen_before);
     totals_->AddBlock(block);
 }
 

@@ -115,6 +115,8 @@ TEST(TotalsReport, RecordsNotChosenLeftOutAndCounted) {
     // 68 records, 6 of them fillers; of the 62 calls 18 are of the numbers chosen.
     EXPECT_NE(page.find("<tr><th>Звонков<td>18</tr>"), std::string::npos);
     EXPECT_NE(page.find("<tr><th>Записей не выбрано<td>44</tr>"), std::string::npos);
+    // The source's calls are all of its calls, the ones not chosen too.
+    EXPECT_NE(page.find(" a.s12    4096      2      62\r\n"), std::string::npos);
     EXPECT_NE(report.SummaryLine().find("18 calls"), std::string::npos);
     EXPECT_NE(report.SummaryLine().find("; 44 call records not chosen"), std::string::npos);
 }
