@@ -5,6 +5,7 @@ ChosenConverter::ChosenConverter(std::unique_ptr<BlockConverter> converter,
     : converter_(std::move(converter)), choice_(std::move(choice)), lines_(lines) {}
 
 void ChosenConverter::ConvertBlock(std::uint8_t* block, LineWriter& out) {
+    ++blocks_;
     RecordMark marks[kMaxRecordsPerBlock];
     const std::size_t records = choice_->RecordsPerBlock();
     choice_->Mark(block, marks);
@@ -57,4 +58,5 @@ void ChosenConverter::AddCounts(const BlockConverter& twin) {
     const auto& chosen = static_cast<const ChosenConverter&>(twin);
     converter_->AddCounts(*chosen.converter_);
     not_chosen_ += chosen.not_chosen_;
+    blocks_ += chosen.blocks_;
 }

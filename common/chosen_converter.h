@@ -41,6 +41,8 @@ public:
 
     // Records that are no blank ones and were left out.
     std::uint64_t NotChosen() const { return not_chosen_; }
+    // The blocks converted, which the lines written no longer tell.
+    std::uint64_t Blocks() const { return blocks_; }
 
 private:
     // Collects the other converter's lines of one block.
@@ -60,4 +62,5 @@ private:
     ChosenLines lines_;
     BlockLines block_lines_;
     std::uint64_t not_chosen_ = 0;
+    std::uint64_t blocks_ = 0;
 };

@@ -45,7 +45,7 @@ ConverterForRun Chosen(ConverterForRun made, std::shared_ptr<const BlockChoice> 
         std::make_unique<ChosenConverter>(std::move(made.converter), std::move(choice), lines);
     const ChosenConverter* counted = chosen.get();
     return {std::move(chosen), std::move(made.filler_records),
-            [counted] { return counted->NotChosen(); }};
+            [counted] { return counted->NotChosen(); }, [counted] { return counted->Blocks(); }};
 }
 
 // The call-record table has a line for every record, the CSV one for every call.
@@ -112,12 +112,26 @@ const WorkbookColumns kStatementColumns = {{{kText, 4},
 
 const std::vector<ConverterType>& ConverterTypes() {
     static const std::vector<ConverterType> types = {
-        {"800", "an S12 call-record file (type 800) into a boxed text table", false,
-         calls::kRecordsPerBlock, "call record", "call records", true, MakeCallConverter,
-         "--totals", "SOURCE...", 0, "calls, seconds and pulses of each A-number",
-         [] { return std::make_unique<answers::CallTotals>(); }, answers::kFileKindBytes,
-         LooksLike<answers::FileKind::kMeterEntries>, kCallColumns, kTotalsColumns,
-         calls::kANumberLength, true, MakeChosenCallConverter,
+        {"800",
+         "an S12 call-record file (type 800) into a boxed text table",
+         false,
+         calls::kRecordsPerBlock,
+         "call record",
+         "call records",
+         true,
+         MakeCallConverter,
+         "--totals",
+         "SOURCE...",
+         0,
+         "calls, seconds and pulses of each A-number",
+         [] { return std::make_unique<answers::CallTotals>(); },
+         answers::kFileKindBytes,
+         LooksLike<answers::FileKind::kMeterEntries>,
+         kCallColumns,
+         kTotalsColumns,
+         calls::kANumberLength,
+         true,
+         MakeChosenCallConverter,
          [](const RecordChoice& choice) {
              return std::make_unique<ChosenAnswer>(std::make_unique<answers::CallTotals>(),
                                                    std::make_shared<calls::CallChoice>(choice),
@@ -135,11 +149,24 @@ const std::vector<ConverterType>& ConverterTypes() {
         {"803",
          "an S12 meter file (type 803) into a meter listing: one entry a line, or with --table "
          "one block a line",
-         true, meters::kEntriesPerBlock, "meter entry", "meter entries", false, MakeMeterConverter,
-         "--diff", "OLD NEW", 2, "compare two meter readings, OLD and NEW",
-         [] { return std::make_unique<answers::MeterDiff>(); }, answers::kFileKindBytes,
-         LooksLike<answers::FileKind::kCallRecords>, kMeterColumns, kDiffColumns,
-         meters::kNumberLength, false, MakeChosenMeterConverter,
+         true,
+         meters::kEntriesPerBlock,
+         "meter entry",
+         "meter entries",
+         false,
+         MakeMeterConverter,
+         "--diff",
+         "OLD NEW",
+         2,
+         "compare two meter readings, OLD and NEW",
+         [] { return std::make_unique<answers::MeterDiff>(); },
+         answers::kFileKindBytes,
+         LooksLike<answers::FileKind::kCallRecords>,
+         kMeterColumns,
+         kDiffColumns,
+         meters::kNumberLength,
+         false,
+         MakeChosenMeterConverter,
          [](const RecordChoice& choice) {
              return std::make_unique<ChosenAnswer>(std::make_unique<answers::MeterDiff>(),
                                                    std::make_shared<meters::MeterChoice>(choice),
@@ -148,7 +175,8 @@ const std::vector<ConverterType>& ConverterTypes() {
          [](const std::vector<std::string>& sources, const RecordChoice& choice) {
              return std::make_unique<reports::DiffReport>(sources, choice);
          },
-         {}, {}},
+         {},
+         {}},
     };
     return types;
 }

@@ -23,8 +23,10 @@ struct ConverterForRun {
     // The filler records it met so far (shown as fillers, or left out of a CSV); empty for a
     // type that has none.
     std::function<std::uint64_t()> filler_records;
-    // The records that a choice (--number, --dates) left out so far; empty without a choice.
+    // The records that a choice (--number, --dates) left out so far, and the blocks it
+    // converted (which its lines no longer tell); empty without a choice.
     std::function<std::uint64_t()> not_chosen = {};
+    std::function<std::uint64_t()> blocks = {};
 };
 
 // A type of charging file that s12conv converts, as the program supplies it.

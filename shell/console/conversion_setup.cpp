@@ -113,6 +113,10 @@ std::vector<SummaryItem> SummaryItems(const ConverterType& type, const std::stri
         items.push_back(SummaryItem::Count(csv ? "Filler records left out" : "Filler records",
                                            counts.filler_records));
     }
+    if (counts.chosen) {
+        items.push_back(
+            SummaryItem::Count(Label(type.record_many) + " not chosen", counts.not_chosen));
+    }
     items.push_back(SummaryItem::Count("Bytes after the last whole block not read",
                                        counts.bytes_after_last_block));
     return items;
@@ -121,12 +125,17 @@ std::vector<SummaryItem> SummaryItems(const ConverterType& type, const std::stri
 WorkbookFileLayer ConversionWorkbook(FileLayer& files, const ConverterType& type,
                                      const std::string& source, const ConverterForRun& made) {
     const auto filler_records = made.filler_records;
-    ConversionSummary summary = [&type, source, filler_records](std::uint64_t rows,
-                                                                std::uint64_t bytes_after) {
-        // Every record is a row but the filler records, which the CSV leaves out.
+    const auto not_chosen = made.not_chosen;
+    const auto blocks = made.blocks;
+    ConversionSummary summary = [&type, source, filler_records, not_chosen, blocks](
+                                    std::uint64_t rows, std::uint64_t bytes_after) {
+        // Every record is a row but the filler records, which the CSV leaves out; with a
+        // choice the converter tells its blocks and the records not chosen.
         ConvertedCounts counts;
         counts.filler_records = filler_records ? filler_records() : 0;
-        counts.blocks = (rows + counts.filler_records) / type.records_per_block;
+        counts.blocks = blocks ? blocks() : (rows + counts.filler_records) / type.records_per_block;
+        counts.chosen = static_cast<bool>(not_chosen);
+        counts.not_chosen = not_chosen ? not_chosen() : 0;
         counts.bytes_after_last_block = bytes_after;
         return SummaryItems(type, source, counts, true);
     };

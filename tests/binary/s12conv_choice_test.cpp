@@ -138,6 +138,37 @@ TEST(S12convChoice, CsvKeepsTheFilesNumbersAndTheUtf8TableItsFrame) {
     EXPECT_NE(utf8.out.find("│22223333│"), std::string::npos);
 }
 
+// A workbook's summary sheet as tools/workbook-dump prints its rows; empty without Debian's
+// python3-openpyxl.
+std::string SummaryRows(const std::string& workbook) {
+    const std::string python = "/usr/bin/python3";
+    if (RunProgram(python, {"-c", "import openpyxl"}).exit_status != 0) return "";
+    const testing_support::ProgramResult dump = RunProgram(python, {WORKBOOK_DUMP_PATH, workbook});
+    EXPECT_EQ(dump.exit_status, 0) << dump.err;
+    std::string rows;
+    for (std::size_t start = 0; start < dump.out.size();) {
+        std::size_t end = dump.out.find('\n', start);
+        if (end == std::string::npos) end = dump.out.size();
+        const std::string line = dump.out.substr(start, end - start);
+        if (line.rfind("sheet\t", 0) == 0 && !rows.empty()) break;
+        if (line.rfind("row\t", 0) == 0) rows += line + "\n";
+        start = end + 1;
+    }
+    return rows;
+}
+
+TEST(S12convChoice, WorkbookSummaryCountsTheBlocksAndTheRecordsNotChosen) {
+    const TempDir dir;
+    WriteFile(dir / "c.s12", Calls());
+    const Result run =
+        S12conv({"-q", "--xlsx", "800", "--number", "11111111", "c.s12", "c.xlsx"}, dir.Path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string rows = SummaryRows(dir / "c.xlsx");
+    if (rows.empty()) GTEST_SKIP() << "python3-openpyxl is missing";
+    EXPECT_NE(rows.find("row\ts:Blocks\tnR:2\n"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("row\ts:Call records not chosen\tnR:2\n"), std::string::npos) << rows;
+}
+
 TEST(S12convChoice, MeterListingsBothLayouts) {
     const TempDir dir;
     std::string block;
