@@ -11,17 +11,11 @@ namespace reports {
 namespace {
 
 // The drawing in units of a quarter millimetre: 182 × 70 mm.
-constexpr double kDrawingWidth = 728;
-constexpr double kDrawingHeight = 280;
-constexpr double kLeft = 52, kRight = 8, kTop = 14, kBottom = 30;
+constexpr std::uint64_t kDrawingWidth = 728;
+constexpr std::uint64_t kDrawingHeight = 280;
+constexpr std::uint64_t kLeft = 52, kRight = 8, kTop = 14, kBottom = 30;
 constexpr std::size_t kMostLabels = 20;  // labels under the bars; more bars: every k-th
 constexpr std::size_t kMostValues = 40;  // bars with their value above them
-
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return text;
-}
 
 }  // namespace
 
@@ -55,40 +49,43 @@ void BarChart::Append(std::string& html) const {
                 "xmlns=\"http://www.w3.org/2000/svg\" role=\"img\"><title>");
     AppendHtml(html, caption_);
     html.append("</title>");
-    const double plot_width = kDrawingWidth - kLeft - kRight;
-    const double plot_height = kDrawingHeight - kTop - kBottom;
-    const double bottom = kDrawingHeight - kBottom;
+    // In tenths of a unit.
+    const std::uint64_t left = kLeft * 10, right = (kDrawingWidth - kRight) * 10;
+    const std::uint64_t plot_width = right - left;
+    const std::uint64_t plot_height = (kDrawingHeight - kTop - kBottom) * 10;
+    const std::uint64_t bottom = (kDrawingHeight - kBottom) * 10;
     std::uint64_t most = 0;
     for (const Bar& bar : bars_) most = std::max(most, bar.value);
     const std::uint64_t top = ScaleTop(std::max<std::uint64_t>(most, 1));
     // The scale: five steps with their numbers (one for each whole number below 5).
     const std::uint64_t steps = std::min<std::uint64_t>(top, 5);
     for (std::uint64_t step = 0; step <= steps; ++step) {
-        const double y =
-            bottom - plot_height * static_cast<double>(step) / static_cast<double>(steps);
-        const std::uint64_t value = top / steps * step;
+        const std::uint64_t y = bottom - plot_height * step / steps;
         html.append("<line class=\"" + std::string(step == 0 ? "axis" : "grid") + "\" x1=\"" +
-                    Number(kLeft) + "\" x2=\"" + Number(kDrawingWidth - kRight) + "\" y1=\"" +
-                    Number(y) + "\" y2=\"" + Number(y) + "\"/>");
-        html.append("<text x=\"" + Number(kLeft - 4) + "\" y=\"" + Number(y + 3.5) +
+                    Tenths(left) + "\" x2=\"" + Tenths(right) + "\" y1=\"" + Tenths(y) +
+                    "\" y2=\"" + Tenths(y) + "\"/>");
+        html.append("<text x=\"" + Tenths(left - 40) + "\" y=\"" + Tenths(y + 35) +
                     "\" text-anchor=\"end\">");
-        AppendNumber(html, value);
+        AppendNumber(html, top / steps * step);
         html.append("</text>");
     }
     if (bars_.empty()) {
-        html.append("<text x=\"" + Number(kLeft + plot_width / 2) + "\" y=\"" +
-                    Number(kTop + plot_height / 2) + "\" text-anchor=\"middle\">нет данных</text>");
+        html.append("<text x=\"" + Tenths(left + plot_width / 2) + "\" y=\"" +
+                    Tenths(kTop * 10 + plot_height / 2) +
+                    "\" text-anchor=\"middle\">нет данных</text>");
     }
-    const double slot = bars_.empty() ? plot_width : plot_width / static_cast<double>(bars_.size());
-    const double width = std::max(slot * 0.8, 0.5);
+    const std::uint64_t count = bars_.size();
     const std::size_t label_every = (bars_.size() + kMostLabels - 1) / kMostLabels;
     for (std::size_t b = 0; b < bars_.size(); ++b) {
         const Bar& bar = bars_[b];
-        const double height =
-            plot_height * static_cast<double>(bar.value) / static_cast<double>(top);
-        const double x = kLeft + slot * static_cast<double>(b) + (slot - width) / 2;
-        html.append("<rect class=\"bar\" x=\"" + Number(x) + "\" y=\"" + Number(bottom - height) +
-                    "\" width=\"" + Number(width) + "\" height=\"" + Number(height) +
+        // Bar b's slot, four fifths of it the bar (at least half a unit) in its middle.
+        const std::uint64_t slot_start = left + plot_width * b / count;
+        const std::uint64_t slot = left + plot_width * (b + 1) / count - slot_start;
+        const std::uint64_t width = std::max<std::uint64_t>(slot * 8 / 10, 5);
+        const std::uint64_t x = slot_start + (slot > width ? (slot - width) / 2 : 0);
+        const std::uint64_t height = ShareOf(plot_height, bar.value, top);
+        html.append("<rect class=\"bar\" x=\"" + Tenths(x) + "\" y=\"" + Tenths(bottom - height) +
+                    "\" width=\"" + Tenths(width) + "\" height=\"" + Tenths(height) +
                     "\" data-label=\"");
         AppendHtml(html, bar.key);
         html.append("\" data-value=\"");
@@ -100,15 +97,15 @@ void BarChart::Append(std::string& html) const {
         html.append(" ");
         AppendHtml(html, unit_);
         html.append("</title></rect>");
-        const double middle = x + width / 2;
+        const std::uint64_t middle = x + width / 2;
         if (bars_.size() <= kMostValues && bar.value > 0) {
-            html.append("<text class=\"value\" x=\"" + Number(middle) + "\" y=\"" +
-                        Number(bottom - height - 2) + "\" text-anchor=\"middle\">");
+            html.append("<text class=\"value\" x=\"" + Tenths(middle) + "\" y=\"" +
+                        Tenths(bottom - height - 20) + "\" text-anchor=\"middle\">");
             AppendNumber(html, bar.value);
             html.append("</text>");
         }
         if (b % label_every == 0) {
-            html.append("<text x=\"" + Number(middle) + "\" y=\"" + Number(bottom + 13) +
+            html.append("<text x=\"" + Tenths(middle) + "\" y=\"" + Tenths(bottom + 130) +
                         "\" text-anchor=\"middle\">");
             AppendHtml(html, bar.label);
             html.append("</text>");

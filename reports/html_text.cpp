@@ -110,6 +110,16 @@ void AppendNumber(std::string& html, std::uint64_t n) {
                 static_cast<std::size_t>(std::to_chars(digits, digits + 20, n).ptr - digits));
 }
 
+std::string Tenths(std::uint64_t tenths) {
+    return std::to_string(tenths / 10) + "." + static_cast<char>('0' + tenths % 10);
+}
+
+std::uint64_t ShareOf(std::uint64_t length, std::uint64_t value, std::uint64_t whole) {
+    if (whole == 0) return 0;
+    if (value <= UINT64_MAX / (length == 0 ? 1 : length)) return length * value / whole;
+    return value / (whole / length == 0 ? 1 : whole / length);
+}
+
 std::size_t WriteClockText(std::uint64_t seconds, char* text) {
     char* end = std::to_chars(text, text + 20, seconds / 3600).ptr;
     const unsigned minutes = static_cast<unsigned>(seconds / 60 % 60);

@@ -17,6 +17,13 @@ std::string Html(std::string_view text);
 // Appends a number in decimal digits.
 void AppendNumber(std::string& html, std::uint64_t n);
 
+// The charts' coordinates are whole tenths of a unit, worked out in whole numbers so that every
+// build draws the same bytes (no floating point, whose rounding differs between processors):
+// "594.7" of 5947.
+std::string Tenths(std::uint64_t tenths);
+// `length` × `value` / `whole` (value at most whole), rounded down, without overflow.
+std::uint64_t ShareOf(std::uint64_t length, std::uint64_t value, std::uint64_t whole);
+
 // "1:06:40": seconds as hours, minutes and seconds; written at `text` (room for 26
 // characters), its length.
 std::string ClockText(std::uint64_t seconds);

@@ -1,7 +1,6 @@
 #include "reports/ranking_chart.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "reports/html_document.h"
 #include "reports/html_text.h"
@@ -11,15 +10,9 @@ namespace reports {
 namespace {
 
 // The drawing in units of a quarter millimetre: 182 × 92 mm.
-constexpr double kDrawingWidth = 728;
-constexpr double kDrawingHeight = 368;
-constexpr double kLeft = 96, kRight = 70, kTop = 6, kBottom = 6;
-
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return text;
-}
+constexpr std::uint64_t kDrawingWidth = 728;
+constexpr std::uint64_t kDrawingHeight = 368;
+constexpr std::uint64_t kLeft = 96, kRight = 70, kTop = 6, kBottom = 6;
 
 }  // namespace
 
@@ -45,28 +38,30 @@ void RankingChart::Append(std::string& html) const {
                 "xmlns=\"http://www.w3.org/2000/svg\" role=\"img\"><title>");
     AppendHtml(html, caption_);
     html.append("</title>");
-    const double plot_width = kDrawingWidth - kLeft - kRight;
-    const double row = (kDrawingHeight - kTop - kBottom) / static_cast<double>(kMostRows);
+    // In tenths of a unit (Tenths), whole numbers only.
+    const std::uint64_t left = kLeft * 10;
+    const std::uint64_t plot_width = (kDrawingWidth - kLeft - kRight) * 10;
+    const std::uint64_t row = (kDrawingHeight - kTop - kBottom) * 10 / kMostRows;
     std::uint64_t most = 1;
     for (const Bar& bar : rows_) most = std::max(most, bar.value);
-    html.append("<line class=\"axis\" x1=\"" + Number(kLeft) + "\" x2=\"" + Number(kLeft) +
-                "\" y1=\"" + Number(kTop) + "\" y2=\"" + Number(kDrawingHeight - kBottom) + "\"/>");
+    html.append("<line class=\"axis\" x1=\"" + Tenths(left) + "\" x2=\"" + Tenths(left) +
+                "\" y1=\"" + Tenths(kTop * 10) + "\" y2=\"" +
+                Tenths((kDrawingHeight - kBottom) * 10) + "\"/>");
     if (rows_.empty()) {
-        html.append("<text x=\"" + Number(kLeft + plot_width / 2) + "\" y=\"" +
-                    Number(kDrawingHeight / 2) + "\" text-anchor=\"middle\">нет данных</text>");
+        html.append("<text x=\"" + Tenths(left + plot_width / 2) + "\" y=\"" +
+                    Tenths(kDrawingHeight * 5) + "\" text-anchor=\"middle\">нет данных</text>");
     }
     for (std::size_t r = 0; r < rows_.size(); ++r) {
         const Bar& bar = rows_[r];
-        const double y = kTop + row * static_cast<double>(r);
-        const double width =
-            plot_width * static_cast<double>(bar.value) / static_cast<double>(most);
-        const double middle = y + row / 2 + 3.5;
-        html.append("<text x=\"" + Number(kLeft - 6) + "\" y=\"" + Number(middle) +
+        const std::uint64_t y = kTop * 10 + row * r;
+        const std::uint64_t width = ShareOf(plot_width, bar.value, most);
+        const std::uint64_t middle = y + row / 2 + 35;
+        html.append("<text x=\"" + Tenths(left - 60) + "\" y=\"" + Tenths(middle) +
                     "\" text-anchor=\"end\">");
         AppendHtml(html, bar.label);
-        html.append("</text><rect class=\"bar\" x=\"" + Number(kLeft) + "\" y=\"" +
-                    Number(y + row * 0.15) + "\" width=\"" + Number(width) + "\" height=\"" +
-                    Number(row * 0.7) + "\" data-label=\"");
+        html.append("</text><rect class=\"bar\" x=\"" + Tenths(left) + "\" y=\"" +
+                    Tenths(y + row * 15 / 100) + "\" width=\"" + Tenths(width) + "\" height=\"" +
+                    Tenths(row * 70 / 100) + "\" data-label=\"");
         AppendHtml(html, bar.key);
         html.append("\" data-value=\"");
         AppendNumber(html, bar.value);
@@ -76,8 +71,8 @@ void RankingChart::Append(std::string& html) const {
         AppendNumber(html, bar.value);
         html.append(" ");
         AppendHtml(html, unit_);
-        html.append("</title></rect><text class=\"value\" x=\"" + Number(kLeft + width + 5) +
-                    "\" y=\"" + Number(middle) + "\">");
+        html.append("</title></rect><text class=\"value\" x=\"" + Tenths(left + width + 50) +
+                    "\" y=\"" + Tenths(middle) + "\">");
         AppendNumber(html, bar.value);
         html.append("</text>");
     }

@@ -1,6 +1,7 @@
 #include "reports/text_table.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "reports/html_document.h"
@@ -10,9 +11,7 @@ namespace reports {
 
 namespace {
 
-// The advance of a character of the monospaced font at 8 pt (0.6 em), and the gap between
-// bands (mm).
-constexpr double kCharacterWidth = 8 * 0.6 * 25.4 / 72;
+// The gap between bands (mm).
 constexpr double kBandGap = 6;
 
 }  // namespace
@@ -39,9 +38,14 @@ std::size_t TextTable::Characters() const {
 }
 
 std::size_t TextTable::Bands() const {
-    const double width = static_cast<double>(Characters()) * kCharacterWidth + 1;
-    return std::max<std::size_t>(
-        1, static_cast<std::size_t>((kFlowWidth + kBandGap) / (width + kBandGap)));
+    // In tenths of a micrometre, whole numbers, so that every build plans the same bands: the
+    // table's characters and its 1 mm of borders and padding, and the gap after each band.
+    constexpr std::uint64_t kCharacter = 16933;  // 8 pt × 0.6 = 1.6933 mm
+    constexpr std::uint64_t kBorders = 10000;
+    constexpr std::uint64_t kGap = static_cast<std::uint64_t>(kBandGap) * 10000;
+    constexpr std::uint64_t kWidth = static_cast<std::uint64_t>(kFlowWidth) * 10000;
+    const std::uint64_t band = static_cast<std::uint64_t>(Characters()) * kCharacter + kBorders;
+    return std::max<std::size_t>(1, static_cast<std::size_t>((kWidth + kGap) / (band + kGap)));
 }
 
 FlowPart TextTable::Part(std::size_t rows) const {

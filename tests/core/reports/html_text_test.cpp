@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -44,6 +45,16 @@ TEST(HtmlText, NumbersTimesAndDays) {
     EXPECT_EQ(reports::DayText("03A5"), "03A5");  // no day: as it stands
     EXPECT_EQ(reports::TimeText("140739"), "14:07:39");
     EXPECT_EQ(reports::TimeText("14073"), "14073");
+}
+
+TEST(HtmlText, TenthsAndSharesInWholeNumbers) {
+    EXPECT_EQ(reports::Tenths(0), "0.0");
+    EXPECT_EQ(reports::Tenths(5947), "594.7");
+    EXPECT_EQ(reports::ShareOf(2360, 50, 100), 1180u);
+    EXPECT_EQ(reports::ShareOf(2360, 0, 100), 0u);
+    EXPECT_EQ(reports::ShareOf(2360, 100, 0), 0u);
+    // Values too large for length × value: still about the share, never an overflow.
+    EXPECT_NEAR(static_cast<double>(reports::ShareOf(2360, UINT64_MAX / 2, UINT64_MAX)), 1180, 1);
 }
 
 }  // namespace
