@@ -89,12 +89,20 @@ TEST_F(FormTest, StartSequence) {
         const char* what;
         std::vector<std::string> arguments;
         std::string source, dest;
-        Events run;  // after the repaints of the first size notification
+        Events run;                          // after the repaints of the first size notification
+        bool program_folder_writable = true;  // may the user make files beside the program
     };
+    std::filesystem::create_directories(dir / "bin");
     const std::string beside_program = DefaultDestination(program_file, "800.TXT");
     const std::vector<Case> cases = {
         {"0 arguments", {}, "", "", {}},
-        {"1 argument", {in}, in, beside_program, {"pending cleared", kFolderWrong}},
+        {"1 argument", {in}, in, beside_program, {"pending cleared", "run", kDone, "close"}},
+        {"1 argument, the program's folder not writable",
+         {in},
+         in,
+         dir / "A0001.txt",
+         {"pending cleared", "run", kDone, "close"},
+         false},
         {"2 arguments", {in, out}, in, out, {"pending cleared", "run", kDone, "close"}},
         {"2 arguments, folder missing",
          {in, dir / "none/out.txt"},
@@ -106,6 +114,7 @@ TEST_F(FormTest, StartSequence) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         view = RecordingView();
+        files.writable_folders[dir / "bin"] = c.program_folder_writable;
         TForm1& made = Make(c.arguments);
         EXPECT_EQ(view.source_text, c.source);
         EXPECT_EQ(view.dest_text, c.dest);
@@ -223,7 +232,7 @@ TEST_F(FormTest, TheFormClearsThePendingRunBeforeARunAndClosesTheWindowAfterIt) 
         {"success", {in, dir / "out.txt"}, nullptr, false, true},
         {"main phase failed", {in, dir / "out.txt"}, "ReadBlock", false, true},
         {"stopped", {in, dir / "out.txt"}, nullptr, true, true},
-        {"destination folder wrong", {in}, nullptr, false, false},
+        {"source missing", {dir / "none.s12", dir / "out.txt"}, nullptr, false, false},
         {"started by the button", {}, nullptr, false, false},
     };
     for (const Case& c : cases) {
@@ -516,7 +525,9 @@ TEST_F(FormTest, DropsDuringARunAndDroppedFolders) {
     EXPECT_FALSE(made.AcceptsDrop({dir / "none.s12"}));  // nothing there: refused as before
 }
 
-// A name that the form put into a field keeps its bytes while the field shows it unchanged.
+// A name that the form put into a field is shown quoted when it holds bytes that are not UTF-8,
+// and keeps its bytes while the field shows it, also where the user edits it: what the edit
+// leaves stands for the same bytes as before.
 TEST_F(FormTest, NamesThatAreNotUtf8KeepTheirBytes) {
     if (kHostSyntax == PathSyntax::kWindows) {
         GTEST_SKIP() << "Windows names are UTF-16: the file layer takes valid UTF-8 only";
@@ -524,42 +535,37 @@ TEST_F(FormTest, NamesThatAreNotUtf8KeepTheirBytes) {
     const std::string cp1251 = "\xC7\xE2\xEE\xED\xEA\xE8_\xEC\xE0\xF0\xF2.s12";  // Звонки_март
     const std::string dest = "out\xE9.txt";
     TForm1& made = Make({cp1251, dest});
-    EXPECT_EQ(view.source_text, ShownText(cp1251));
-    EXPECT_NE(view.source_text, cp1251);
+    EXPECT_EQ(view.source_text, QuotedName(cp1251));
     EXPECT_EQ(made.SourceName(), cp1251);
     // The destination's folder part is empty: it became the derived destination.
     EXPECT_EQ(made.DestName(), WithTxtExtension(files.FullPath(cp1251)));
 
     made.SetDestName(dest);
-    EXPECT_EQ(view.dest_text, "out\xEF\xBF\xBD.txt");
+    EXPECT_EQ(view.dest_text, "'out'$'\\351''.txt'");
     EXPECT_EQ(made.DestName(), dest);
-    view.dest_text = "typed.txt";  // the user changed the field: the text counts
+    view.dest_text += "2";  // End and "2" typed
+    EXPECT_EQ(made.DestName(), dest + "2");
+    view.dest_text = "'new'$'\\351''.txt'";  // the start changed, the byte kept
+    EXPECT_EQ(made.DestName(), "new\xE9.txt");
+    view.dest_text = "typed.txt";  // a name typed over it
     EXPECT_EQ(made.DestName(), "typed.txt");
-    view.dest_text = "out\xEF\xBF\xBD.txt";  // typed back to what was shown: the bytes again
-    EXPECT_EQ(made.DestName(), dest);
-}
+    view.dest_text = "it's.txt";  // not a quoted word: the text as typed
+    EXPECT_EQ(made.DestName(), "it's.txt");
 
-TEST(ShownText, ShowsEveryByteThatIsNotUtf8AsAReplacementCharacter) {
-    struct Case {
-        std::string name, shown;
-    };
-    const std::string r = "\xEF\xBF\xBD";
-    for (const Case& c : std::vector<Case>{
-             {"", ""},
-             {"plain.s12", "plain.s12"},
-             {"Звонки 日本 😀", "Звонки 日本 😀"},
-             {"a\xE9z", "a" + r + "z"},
-             {"\xD0", r},                          // a sequence cut short
-             {"\xC0\xAF", r + r},                  // an overlong form
-             {"\xED\xA0\x80", r + r + r},          // a surrogate
-             {"\xF4\x90\x80\x80", r + r + r + r},  // above U+10FFFF
-             {"\xE2\x82", r + r},                  // cut short at the end
-             {"a\nb.txt", "'a'$'\\n''b.txt'"},     // control characters quoted, never a blank
-             {"\tx\x7F", "''$'\\t''x'$'\\177'"},
-             {"a\x01\xE9", "'a'$'\\001\\351'"},
-         }) {
-        EXPECT_EQ(ShownText(c.name), c.shown) << c.name;
-    }
+    // A line break pasted into the edited name: shown quoted again, every byte kept.
+    made.SetDestName(dest);
+    view.dest_text = "'out'$'\\351''.txt'\nx";
+    made.FieldEdited(FormControl::kEditDest);
+    EXPECT_EQ(made.DestName(), dest + "\nx");
+    EXPECT_EQ(view.dest_text, QuotedName(dest + "\nx"));
+
+    // The run creates the file of the edited name, byte for byte.
+    view.source_text = Sample("A0001.s12", 1);
+    made.SetDestName(dir / dest);
+    view.dest_text += "2";
+    made.Button1Click();
+    EXPECT_TRUE(std::filesystem::exists(dir / (dest + "2")));
+    EXPECT_EQ(made.ExitStatus(), 0);
 }
 
 }  // namespace
