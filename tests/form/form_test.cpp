@@ -470,6 +470,105 @@ TEST_F(FormTest, AStopRequestEndsTheRunAndTheProgram) {
     EXPECT_EQ(idle.ExitStatus(), 129);
 }
 
+// The question whether the session may end, during a run: the run stops before its next block
+// as for a stop signal, but the program goes on and the run is reported as failed; started from
+// the command line, the window closes after the message. Between runs, or once a run has
+// finished converting, the question changes nothing, and the next run is not stopped.
+TEST_F(FormTest, TheQuestionOfTheSessionsEndStopsTheRunButNotTheProgram) {
+    const std::string in = Sample("A0001.s12", 4);
+    for (const bool from_command_line : {false, true}) {
+        SCOPED_TRACE(from_command_line ? "from the command line" : "by the button");
+        view = RecordingView();
+        StopRequest stop;
+        TForm1& made = Make(from_command_line ? std::vector<std::string>{in, dir / "out.txt"}
+                                              : std::vector<std::string>{});
+        made.SetStopRequest(&stop);
+        made.SessionEndAsked();  // idle: nothing to stop
+        files.on_operation = [&](const std::string& operation) {
+            if (operation == "ReadBlock") made.SessionEndAsked();
+        };
+        if (from_command_line) {
+            made.FirstShown();
+        } else {
+            view.source_text = in;
+            view.dest_text = dir / "out.txt";
+            made.Button1Click();
+        }
+        files.on_operation = nullptr;
+        EXPECT_EQ(std::count(view.events.begin(), view.events.end(), kFailed), 1);
+        EXPECT_EQ(std::count(view.events.begin(), view.events.end(), "close"),
+                  from_command_line ? 1 : 0);
+        EXPECT_EQ(std::count(view.events.begin(), view.events.end(), "end"), 0);
+        EXPECT_EQ(made.ExitStatus(), 1);
+        EXPECT_EQ(files.OpenFiles(), 0);
+        const std::string written = testing_support::ReadFile(dir / "out.txt");
+        ASSERT_GE(written.size(), 2u);
+        EXPECT_EQ(written.substr(written.size() - 2), "\r\n");  // whole lines, not the whole file
+        made.StopSignalled();  // no signal: the program goes on
+        EXPECT_EQ(std::count(view.events.begin(), view.events.end(), "end"), 0);
+    }
+
+    // The question while the run's success message is shown, and the next run.
+    view = RecordingView();
+    TForm1& made = Make({});
+    view.source_text = in;
+    view.dest_text = dir / "out.txt";
+    view.on_event = [&](const std::string& event) {
+        if (event == kDone) made.SessionEndAsked();
+    };
+    made.Button1Click();
+    view.on_event = nullptr;
+    made.Button1Click();
+    EXPECT_EQ(std::count(view.events.begin(), view.events.end(), kDone), 2);
+    EXPECT_EQ(std::count(view.events.begin(), view.events.end(), kFailed), 0);
+    EXPECT_EQ(made.ExitStatus(), 0);
+}
+
+// The view's display gone: during a run, the run stops before its next block with no message
+// and the program ends with 1; once the display is gone nothing is shown. The status of a
+// program that ends at once is the last run's, and 1 while a run converts.
+TEST_F(FormTest, TheDisplayGoneStopsTheRunAndEndsTheProgram) {
+    const std::string in = Sample("A0001.s12", 4);
+    TForm1& made = Make({});
+    EXPECT_EQ(made.ExitStatusNow(), 0);
+    view.source_text = in;
+    view.dest_text = dir / "out.txt";
+    made.Button1Click();
+    EXPECT_EQ(made.ExitStatusNow(), 0);  // after a success
+
+    int status_in_run = -1;
+    files.on_operation = [&](const std::string& operation) {
+        if (operation != "ReadBlock" || view.display_lost) return;
+        status_in_run = made.ExitStatusNow();
+        view.display_lost = true;
+    };
+    view.events.clear();
+    made.Button1Click();
+    files.on_operation = nullptr;
+    EXPECT_EQ(status_in_run, 1);
+    for (const std::string& event : view.events) {
+        EXPECT_NE(event.rfind("message ", 0), 0u) << event;
+        EXPECT_NE(event, "drop input");
+    }
+    EXPECT_EQ(view.events.back(), "end");
+    EXPECT_EQ(made.ExitStatus(), 1);
+    EXPECT_EQ(made.ExitStatusNow(), 1);
+    EXPECT_EQ(files.OpenFiles(), 0);
+    const std::string written = testing_support::ReadFile(dir / "out.txt");
+    ASSERT_GE(written.size(), 2u);
+    EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
+
+    // Between runs: nothing shown, and the program ends when the view looks.
+    RecordingView gone_view;
+    gone_view.display_lost = true;
+    TForm1 idle(program, converter, files, gone_view, ProcessStart{{dir / "none.s12"}, program_file});
+    idle.FirstShown();  // the unattended run's source message cannot be shown
+    idle.StopSignalled();
+    EXPECT_EQ(std::count(gone_view.events.begin(), gone_view.events.end(), kSourceWrong), 0);
+    EXPECT_EQ(gone_view.events.back(), "end");
+    EXPECT_EQ(idle.ExitStatusNow(), 1);
+}
+
 // A name with a control character pasted into a field is shown quoted, keeps its bytes and is
 // refused as a destination with the destination's message; no file of that name is made.
 TEST_F(FormTest, ControlCharactersInADestinationAreShownAndRefused) {
