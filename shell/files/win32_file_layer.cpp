@@ -313,8 +313,8 @@ bool Win32FileLayer::MayMakeFilesIn(const std::string& name) {
     std::wstring root(MAX_PATH + 1, L'\0');
     DWORD volume_flags = 0;
     if (::GetVolumePathNameW(folder.c_str(), root.data(), static_cast<DWORD>(root.size())) &&
-        ::GetVolumeInformationW(root.c_str(), nullptr, 0, nullptr, nullptr, &volume_flags,
-                                nullptr, 0) &&
+        ::GetVolumeInformationW(root.c_str(), nullptr, 0, nullptr, nullptr, &volume_flags, nullptr,
+                                0) &&
         (volume_flags & FILE_READ_ONLY_VOLUME) != 0) {
         return false;
     }
@@ -329,8 +329,7 @@ bool Win32FileLayer::MayMakeFilesIn(const std::string& name) {
     std::vector<BYTE> security(needed);
     if (!::GetFileSecurityW(folder.c_str(), kParts, security.data(), needed, &needed)) return true;
     HANDLE process_token = nullptr;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE,
-                            &process_token)) {
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, &process_token)) {
         return true;
     }
     HANDLE token = nullptr;
@@ -343,8 +342,8 @@ bool Win32FileLayer::MayMakeFilesIn(const std::string& name) {
     DWORD privileges_size = sizeof(privileges);
     DWORD granted = 0;
     BOOL allowed = FALSE;
-    const BOOL checked = ::AccessCheck(security.data(), token, FILE_ADD_FILE, &mapping,
-                                       &privileges, &privileges_size, &granted, &allowed);
+    const BOOL checked = ::AccessCheck(security.data(), token, FILE_ADD_FILE, &mapping, &privileges,
+                                       &privileges_size, &granted, &allowed);
     ::CloseHandle(token);
     return !checked || allowed != FALSE;
 }

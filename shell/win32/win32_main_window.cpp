@@ -159,8 +159,8 @@ void Win32MainWindow::DrawMenuBarItem(const DRAWITEMSTRUCT& item) const {
     ::SystemParametersInfoW(SPI_GETFLATMENU, 0, &flat, 0);
     const bool chosen = (item.itemState & (ODS_SELECTED | ODS_HOTLIGHT)) != 0;
     const bool grayed = (item.itemState & (ODS_GRAYED | ODS_DISABLED)) != 0;
-    const int face = chosen ? (flat ? COLOR_MENUHILIGHT : COLOR_HIGHLIGHT)
-                            : (flat ? COLOR_MENUBAR : COLOR_MENU);
+    const int face =
+        chosen ? (flat ? COLOR_MENUHILIGHT : COLOR_HIGHLIGHT) : (flat ? COLOR_MENUBAR : COLOR_MENU);
     ::FillRect(item.hDC, &item.rcItem, ::GetSysColorBrush(face));
     ::SetTextColor(item.hDC, ::GetSysColor(grayed   ? COLOR_GRAYTEXT
                                            : chosen ? COLOR_HIGHLIGHTTEXT

@@ -89,7 +89,7 @@ TEST_F(FormTest, StartSequence) {
         const char* what;
         std::vector<std::string> arguments;
         std::string source, dest;
-        Events run;                          // after the repaints of the first size notification
+        Events run;                           // after the repaints of the first size notification
         bool program_folder_writable = true;  // may the user make files beside the program
     };
     std::filesystem::create_directories(dir / "bin");
@@ -504,7 +504,7 @@ TEST_F(FormTest, TheQuestionOfTheSessionsEndStopsTheRunButNotTheProgram) {
         const std::string written = testing_support::ReadFile(dir / "out.txt");
         ASSERT_GE(written.size(), 2u);
         EXPECT_EQ(written.substr(written.size() - 2), "\r\n");  // whole lines, not the whole file
-        made.StopSignalled();  // no signal: the program goes on
+        made.StopSignalled();                                   // no signal: the program goes on
         EXPECT_EQ(std::count(view.events.begin(), view.events.end(), "end"), 0);
     }
 
@@ -561,7 +561,8 @@ TEST_F(FormTest, TheDisplayGoneStopsTheRunAndEndsTheProgram) {
     // Between runs: nothing shown, and the program ends when the view looks.
     RecordingView gone_view;
     gone_view.display_lost = true;
-    TForm1 idle(program, converter, files, gone_view, ProcessStart{{dir / "none.s12"}, program_file});
+    TForm1 idle(program, converter, files, gone_view,
+                ProcessStart{{dir / "none.s12"}, program_file});
     idle.FirstShown();  // the unattended run's source message cannot be shown
     idle.StopSignalled();
     EXPECT_EQ(std::count(gone_view.events.begin(), gone_view.events.end(), kSourceWrong), 0);

@@ -135,14 +135,15 @@ private slots:
         // One argument: beside the program in a folder its user may write, otherwise (here a
         // folder that does not exist) the destination derived from the source.
         QTest::newRow("1 relative argument")
-            << Program::k800 << QStringList{"A0001.s12"} << "{tmp}/in/orvane800" << "A0001.s12"
+            << Program::k800 << QStringList{"A0001.s12"} << "{tmp}/in/orvane800"
+            << "A0001.s12"
             << "{tmp}/in/800.TXT" << QStringList{kSourceWrong};
         QTest::newRow("1 argument, orvane803")
-            << Program::k803 << QStringList{in} << "{tmp}/in/orvane803" << in
-            << "{tmp}/in/803.TXT" << QStringList{kDone};
+            << Program::k803 << QStringList{in} << "{tmp}/in/orvane803" << in << "{tmp}/in/803.TXT"
+            << QStringList{kDone};
         QTest::newRow("1 argument, the program's folder missing")
-            << Program::k803 << QStringList{in} << "/opt/x/orvane803" << in
-            << "{tmp}/in/A0001.txt" << QStringList{kDone};
+            << Program::k803 << QStringList{in} << "/opt/x/orvane803" << in << "{tmp}/in/A0001.txt"
+            << QStringList{kDone};
         QTest::newRow("2 arguments, destination folder present")
             << Program::k800 << QStringList{in, "{tmp}/out.txt"} << program << in << "{tmp}/out.txt"
             << QStringList{kDone};

@@ -161,8 +161,8 @@ InkColumns WindowInk(HWND window, RECT rect) {
 
 InkColumns TextInk(HFONT font, const std::wstring& text, int width) {
     constexpr int kRoom = 40;
-    const UINT format = width > 0 ? DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX
-                                  : DT_SINGLELINE | DT_NOPREFIX;
+    const UINT format =
+        width > 0 ? DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX : DT_SINGLELINE | DT_NOPREFIX;
     HDC screen = ::GetDC(nullptr);
     const HGDIOBJ old = ::SelectObject(screen, font);
     RECT measured = {0, 0, width, 0};
@@ -178,10 +178,8 @@ InkColumns TextInk(HFONT font, const std::wstring& text, int width) {
         ::SelectObject(dc, font);
         ::SetBkMode(dc, TRANSPARENT);
         ::SetTextColor(dc, RGB(0, 0, 0));
-        RECT place = {kRoom, kRoom, kRoom + (width > 0 ? width : measured.right),
-                      picture_height};
-        ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place,
-                    format | DT_NOCLIP);
+        RECT place = {kRoom, kRoom, kRoom + (width > 0 ? width : measured.right), picture_height};
+        ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place, format | DT_NOCLIP);
     });
 }
 

@@ -8,8 +8,8 @@
 // These need windows.h first.
 #include <commdlg.h>
 #include <dlgs.h>
-#include <shlobj.h>
 #include <sddl.h>
+#include <shlobj.h>
 #include <winver.h>
 
 #include <atomic>
@@ -876,8 +876,8 @@ TEST_F(Win32WindowTest, RealMessageBoxes) {
             ::OffsetRect(&client, -text_outer.left, -text_outer.top);
             drawn = win32_testing::WindowInk(text_control, client);
             alone = win32_testing::TextInk(
-                reinterpret_cast<HFONT>(::SendMessageW(text_control, WM_GETFONT, 0, 0)),
-                Wide(text), client.right - client.left);
+                reinterpret_cast<HFONT>(::SendMessageW(text_control, WM_GETFONT, 0, 0)), Wide(text),
+                client.right - client.left);
             for (HWND child = ::GetWindow(box, GW_CHILD); child != nullptr;
                  child = ::GetWindow(child, GW_HWNDNEXT)) {
                 wchar_t name[16] = {};

@@ -24,8 +24,8 @@ TEST(ShownText, QuotesEveryNameThatAFieldCannotShow) {
              {"Звонки 日本 😀", "Звонки 日本 😀"},
              {"it's.s12", "it's.s12"},
              {"a\xE9z", "'a'$'\\351''z'"},
-             {"\xD0", "''$'\\320'"},                     // a sequence cut short
-             {"\xC0\xAF", "''$'\\300\\257'"},            // an overlong form
+             {"\xD0", "''$'\\320'"},                    // a sequence cut short
+             {"\xC0\xAF", "''$'\\300\\257'"},           // an overlong form
              {"\xED\xA0\x80", "''$'\\355\\240\\200'"},  // a surrogate
              {"x\xFF.s12", "'x'$'\\377''.s12'"},
              {"a\nb.txt", "'a'$'\\n''b.txt'"},  // control characters quoted, never a blank
@@ -49,12 +49,12 @@ TEST(UnquotedText, ReadsAWordAsTheShellDoes) {
         {"'it'\\''s'", std::string("it's")},
         {"$'\\a\\b\\e\\f\\n\\r\\t\\v'", std::string("\a\b\x1B\f\n\r\t\v")},
         {"$'\\\\\\'\\\"\\?'", std::string("\\'\"?")},
-        {"$'\\0\\7\\101\\1012'", std::string("\0\a" "AA2", 5)},  // one to three octal digits
-        {"$'\\x41\\xfF\\x4g'", std::string("A\xFF\x04g")},       // one or two hex digits
-        {"$'\\q\\x'", std::string("\\q\\x")},                     // no escape: kept as it is
+        {"$'\\0\\7\\101\\1012'", std::string("\0\aAA2", 5)},  // one to three octal digits
+        {"$'\\x41\\xfF\\x4g'", std::string("A\xFF\x04g")},    // one or two hex digits
+        {"$'\\q\\x'", std::string("\\q\\x")},                 // no escape: kept as it is
         {"a\\ b\\'c", std::string("a\\ b'c")},
         {"'C:\\x\\'$'\\t''.txt'", std::string("C:\\x\\\t.txt")},  // Windows separators
-        {"C:\\x\\'a", std::string("C:\\x'a")},                         // but \' is a quote
+        {"C:\\x\\'a", std::string("C:\\x'a")},                    // but \' is a quote
         {"$HOME$", std::string("$HOME$")},
         {"\"quoted\"", std::string("\"quoted\"")},  // double quotes are plain characters
         {"'open", std::nullopt},
