@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# One argument, as "Open with" and a file dropped on the program's icon pass it, to a window
+# One argument, as a file dropped on the program's icon passes it, to a window
 # program under openbox on Xvfb: installed in a folder its user may not write, the program
 # converts into the source's name with .txt, beside it, and ends with 0; a copy in a folder its
 # user may write converts into 800.TXT there, as before. No message but the success. As root
