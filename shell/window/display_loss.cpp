@@ -31,9 +31,16 @@ void Report(QtMsgType type, const QMessageLogContext& context, const QString& me
 }  // namespace
 
 bool DisplayConnectionBroken() {
+    // The application's connection, looked up once for each application object: a run asks
+    // before every chunk.
+    static const QGuiApplication* application = nullptr;
+    static xcb_connection_t* connection = nullptr;
     if (qGuiApp == nullptr) return false;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 == nullptr ? nullptr : x11->connection();
+    if (application != qGuiApp) {
+        application = qGuiApp;
+        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        connection = x11 == nullptr ? nullptr : x11->connection();
+    }
     return connection != nullptr && xcb_connection_has_error(connection) != 0;
 }
 
