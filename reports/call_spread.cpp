@@ -1,7 +1,9 @@
 #include "reports/call_spread.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "calls/call_converter.h"
 #include "calls/digit_table.h"
@@ -15,91 +17,83 @@ constexpr std::size_t kDateAt = 27;
 constexpr std::size_t kTimeAt = 31;
 constexpr std::size_t kDurationAt = 37;
 
-int Two(const std::uint8_t* text) {
-    return (text[0] - '0') * 10 + (text[1] - '0');
-}
-
-bool Digits(const std::uint8_t* text, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-    }
-    return true;
-}
-
-// A time of day or a duration: six digits whose minutes and seconds are below 60 (and, for a
-// time of day, whose hours are below 24).
-bool IsClock(const std::uint8_t* text, bool of_day) {
-    return Digits(text, 6) && Two(text + 2) < 60 && Two(text + 4) < 60 &&
-           (!of_day || Two(text) < 24);
-}
-
 std::string Two(int n) {
     return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
 }
 
-constexpr int kDaysIn[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr unsigned kDaysIn[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 }  // namespace
 
 CallSpread::CallSpread(const RecordChoice& dates) : dates_(dates) {
     calls::InitCallConverter();
+    const std::string period = dates.DatesText();  // "mmdd-mmdd" or ""
+    if (period.size() == 9 && period.substr(0, 4) > period.substr(5)) {
+        wrap_from_ = static_cast<unsigned>(std::stoul(period.substr(0, 4)));
+    }
 }
 
-CallSpread::Moment CallSpread::MomentOf(const std::uint8_t* decoded) const {
-    Moment moment;
-    moment[0] = static_cast<char>(
-        '0' + dates_.YearOf({reinterpret_cast<const char*>(decoded + kDateAt), 4}));
-    std::memcpy(moment.data() + 1, decoded + kDateAt, 4);
-    std::memcpy(moment.data() + 5, decoded + kTimeAt, 6);
-    return moment;
-}
-
-std::string CallSpread::Shown(const Moment& moment) {
-    return std::string(moment.data() + 1, 4) + " " + std::string(moment.data() + 5, 6);
+std::string CallSpread::Shown(Moment moment) {
+    char text[12];
+    std::snprintf(text, sizeof text, "%04u %06u", static_cast<unsigned>(moment / 1000000 % 10000),
+                  static_cast<unsigned>(moment % 1000000));
+    return text;
 }
 
 std::uint64_t CallSpread::AddBlock(const std::uint8_t* block) {
-    // The cells needed, decoded as the table decodes them (the first character of each byte's
-    // DigitTable entry): the first byte, DATE, TIME and DURAT.
-    static const std::array<std::uint8_t, 256> kDecoded = [] {
-        std::array<std::uint8_t, 256> decoded{};
-        for (std::size_t b = 0; b < decoded.size(); ++b) {
-            decoded[b] = static_cast<std::uint8_t>(calls::DigitTable[b].chars[0]);
+    // Each byte's digit as the table decodes it (the first character of its DigitTable entry),
+    // 10 for any other character, and the filler test on the first byte.
+    static const std::array<std::array<std::uint8_t, 256>, 2> kTables = [] {
+        std::array<std::array<std::uint8_t, 256>, 2> tables{};
+        for (std::size_t b = 0; b < 256; ++b) {
+            const char c = calls::DigitTable[b].chars[0];
+            tables[0][b] = c >= '0' && c <= '9' ? static_cast<std::uint8_t>(c - '0') : 10;
+            tables[1][b] = c == 'F';
         }
-        return decoded;
+        return tables;
     }();
+    const auto& digit = kTables[0];
+    const auto& filler = kTables[1];
+    // Two digits as a number; 100 or more when either is no digit.
+    const auto two = [&](const std::uint8_t* raw) {
+        return static_cast<unsigned>(digit[raw[0]]) * 10 + digit[raw[1]] +
+               (digit[raw[0]] > 9 || digit[raw[1]] > 9 ? 100 : 0);
+    };
     const std::uint64_t calls_before = calls_;
     for (std::size_t n = 0; n < calls::kRecordsPerBlock; ++n) {
         const std::uint8_t* raw = block + calls::kBlockHeader + n * calls::kRecordSize;
-        if (kDecoded[raw[0]] == 'F') continue;  // a filler record
-        std::uint8_t record[kDurationAt + 6];
-        for (std::size_t i = kDateAt; i < sizeof record; ++i) record[i] = kDecoded[raw[i]];
+        if (filler[raw[0]]) continue;
         ++calls_;
-        const std::uint8_t* date = record + kDateAt;
-        const bool has_day = IsDayOfYear({reinterpret_cast<const char*>(date), 4});
+        const unsigned month = two(raw + kDateAt), day = two(raw + kDateAt + 2);
+        const bool has_day = month >= 1 && month <= 12 && day >= 1 && day <= kDaysIn[month];
         if (has_day) {
-            ++days_[static_cast<std::size_t>(Two(date))][static_cast<std::size_t>(Two(date + 2))];
+            ++days_[month][day];
         } else {
             ++without_day_;
         }
-        const bool has_time = IsClock(record + kTimeAt, true);
+        const unsigned hours = two(raw + kTimeAt), minutes = two(raw + kTimeAt + 2),
+                       seconds = two(raw + kTimeAt + 4);
+        const bool has_time = hours < 24 && minutes < 60 && seconds < 60;
         if (has_time) {
-            ++hours_[static_cast<std::size_t>(Two(record + kTimeAt))];
+            ++hours_[hours];
         } else {
             ++without_time_;
         }
-        const std::uint8_t* duration = record + kDurationAt;
-        if (IsClock(duration, false)) {
-            const std::uint64_t seconds = static_cast<std::uint64_t>(
-                Two(duration) * 3600 + Two(duration + 2) * 60 + Two(duration + 4));
+        const unsigned dh = two(raw + kDurationAt), dm = two(raw + kDurationAt + 2),
+                       ds = two(raw + kDurationAt + 4);
+        if (dh < 100 && dm < 60 && ds < 60) {
+            const std::uint64_t length = dh * 3600u + dm * 60u + ds;
             std::size_t range = kDurationFrom.size();
-            while (kDurationFrom[range - 1] > seconds) --range;
+            while (kDurationFrom[range - 1] > length) --range;
             ++durations_[range - 1];
         } else {
             ++without_duration_;
         }
         if (has_day && has_time) {
-            const Moment moment = MomentOf(record);
+            const unsigned mmdd = month * 100 + day;
+            const std::uint64_t year = wrap_from_ != 0 && mmdd < wrap_from_ ? 1 : 0;
+            const Moment moment =
+                (year * 10000 + mmdd) * 1000000 + (hours * 10000u + minutes * 100u + seconds);
             if (!any_moment_ || moment < first_) first_ = moment;
             if (!any_moment_ || moment > last_) last_ = moment;
             any_moment_ = true;
@@ -130,7 +124,7 @@ std::vector<Bar> CallSpread::Days() const {
     std::vector<std::pair<int, int>> order;
     for (int year = 0; year < 2; ++year) {
         for (int m = 1; m <= 12; ++m) {
-            for (int d = 1; d <= kDaysIn[m]; ++d) {
+            for (int d = 1; d <= static_cast<int>(kDaysIn[m]); ++d) {
                 if (dates_.YearOf(Two(m) + Two(d)) == year) order.emplace_back(m, d);
             }
         }

@@ -45,12 +45,15 @@ public:
                                                                    300, 600, 1800, 3600};
 
 private:
-    // "ymmddhhmmss" with y the year of the period ('0' or '1'), so that the texts are in order.
-    using Moment = std::array<char, 11>;
-    Moment MomentOf(const std::uint8_t* decoded) const;
-    static std::string Shown(const Moment& moment);
+    // A call's moment as the number y mmdd hhmmss, y the year of the period (0 or 1), so that
+    // the numbers are in the order of the moments.
+    using Moment = std::uint64_t;
+    static std::string Shown(Moment moment);
 
     RecordChoice dates_;
+    // The first day of a period through the year's end as mmdd: the days before it come after
+    // the year's end; 0 for none.
+    unsigned wrap_from_ = 0;
     std::array<std::array<std::uint64_t, 32>, 13> days_{};  // [month][day]
     std::array<std::uint64_t, 24> hours_{};
     std::array<std::uint64_t, kDurationFrom.size()> durations_{};
@@ -59,7 +62,7 @@ private:
     std::uint64_t without_time_ = 0;
     std::uint64_t without_duration_ = 0;
     bool any_moment_ = false;
-    Moment first_{}, last_{};
+    Moment first_ = 0, last_ = 0;
 };
 
 }  // namespace reports
