@@ -150,15 +150,20 @@ void WriteAnswerTo(std::unique_ptr<TextFile> out, const std::string& dest,
         const ConverterType& type = *options.type;
         const std::string shown = dest == kStream ? StandardStreamLayer::kOutputName : dest;
         WorkbookSetup setup;
-        setup.sheet_name = type.answer_option.substr(type.answer_option.find_first_not_of('-'));
-        setup.columns = type.answer_sheet_columns;
+        setup.sheet_name =
+            options.statement
+                ? "statement"
+                : type.answer_option.substr(type.answer_option.find_first_not_of('-'));
+        setup.columns =
+            options.statement ? type.statement_sheet_columns : type.answer_sheet_columns;
         // The summary sheet: the sources, then what the summary line says.
         setup.summary = [&](std::uint64_t) {
             std::vector<SummaryItem> items;
             for (std::size_t i = 0; i < sources.size(); ++i) {
                 const std::string& source = sources[i];
                 items.push_back(SummaryItem::Text(
-                    type.answer_sources == 2 ? (i == 0 ? "Old" : "New") : "Source",
+                    type.answer_sources == 2 && !options.statement ? (i == 0 ? "Old" : "New")
+                                                                   : "Source",
                     source == kStream ? "standard input" : source));
             }
             for (SummaryItem& item : answer.SummaryItems()) items.push_back(std::move(item));
@@ -210,14 +215,18 @@ int Interrupted(std::ostream& err, const StopRequest& stop, const std::string& d
     return InterruptedStatus(stop);
 }
 
-int Answer(const CommandOptions& options, FileLayer& files, const StopRequest& stop,
+int Answer(const CommandOptions& given, FileLayer& files, const StopRequest& stop,
            std::ostream& err) {
-    const ConverterType& type = *options.type;
-    std::vector<std::string> sources(options.names.begin() + 1, options.names.end());
+    const ConverterType& type = *given.type;
+    std::vector<std::string> sources = given.AnswerSources();
     if (const std::optional<std::string> why = ExpandAnswerSources(sources)) {
         return UsageError(err, *why);
     }
-    if (type.answer_sources != 0 && sources.size() != type.answer_sources) {
+    // From here on, the names are the sources expanded, as the answer and its report show them.
+    CommandOptions options = given;
+    options.names.resize(given.names.size() - given.AnswerSources().size());
+    options.names.insert(options.names.end(), sources.begin(), sources.end());
+    if (!options.statement && type.answer_sources != 0 && sources.size() != type.answer_sources) {
         return UsageError(err, type.answer_option + " takes " + type.answer_names + ", and " +
                                    CountText(sources.size(), "file was", "files were") + " given");
     }
@@ -239,7 +248,7 @@ int Answer(const CommandOptions& options, FileLayer& files, const StopRequest& s
     } catch (const std::exception& error) {
         return Failed(err, DestLabel(dest), ReasonOf(error));
     }
-    const std::unique_ptr<BlockAnswer> answer = type.make_answer();
+    const std::unique_ptr<BlockAnswer> answer = MakeAnswer(options);
     std::unique_ptr<BlockAnswer> twin = answer->Twin();
     std::uint64_t bytes_not_read = 0;
     for (std::size_t i = 0; i < sources.size(); ++i) {
@@ -249,6 +258,7 @@ int Answer(const CommandOptions& options, FileLayer& files, const StopRequest& s
             const std::unique_ptr<BlockFile> file =
                 files.OpenBlockFile(sources[i], answer->BlockSize());
             ReadIntoAnswer(*file, *answer, twin.get(), stop);
+            answer->EndSource(i, file->BytesAfterLastBlock());
             bytes_not_read += file->BytesAfterLastBlock();
             file->Close();
         } catch (const RunInterrupted&) {
