@@ -21,6 +21,7 @@ std::vector<s12conv::ConverterType> Types() {
     calls.has_table_layout = false;
     calls.answer_option = "--totals";
     calls.answer_names = "SOURCE...";
+    calls.has_dates = true;
     s12conv::ConverterType meters;
     meters.name = "803";
     meters.has_table_layout = true;

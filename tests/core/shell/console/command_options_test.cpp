@@ -50,6 +50,8 @@ TEST(CommandOptions, EveryOptionMayBeGivenOnlyOnce) {
         {{"800", "--each", "--each", "a.s12"}, "--each"},
         {{"800", "--totals", "--totals", "a.s12"}, "--totals"},
         {{"803", "--diff", "a", "b", "--diff"}, "--diff"},
+        {{"--html", "800", "--totals", "--html", "a"}, "--html"},
+        {{"--statement", "800", "--statement", "37004815", "a"}, "--statement"},
         {{"--help", "-h"}, "--help"},
         {{"--version", "--version"}, "--version"},
         {{"-o", "x", "800", "--totals", "a", "--output=y"}, "--output"},
