@@ -159,7 +159,8 @@ std::vector<TotalsRow> CallTotals::Rows() {
     return rows;
 }
 
-void CallTotals::WriteAnswer(LineWriter& out, bool csv) {
+void CallTotals::WriteAnswer(LineWriter& out, OutputShape shape) {
+    const bool csv = shape == OutputShape::kCsvRows;
     AnswerTable table({{"A-NUMBER", "a-number", false},
                        {"CALLS", "calls", true},
                        {"SECONDS", "seconds", true},

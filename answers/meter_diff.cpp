@@ -121,7 +121,8 @@ const std::vector<DiffRow>& MeterDiff::Rows() const {
     return rows;
 }
 
-void MeterDiff::WriteAnswer(LineWriter& out, bool csv) {
+void MeterDiff::WriteAnswer(LineWriter& out, OutputShape shape) {
+    const bool csv = shape == OutputShape::kCsvRows;
     AnswerTable table({{"NUMBER", "number", false},
                        {"OLD", "old", false},
                        {"NEW", "new", false},

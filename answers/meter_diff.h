@@ -43,7 +43,7 @@ public:
     // Source 0 is OLD, source 1 NEW.
     void BeginSource(std::size_t index) override;
     void AddBlock(std::uint8_t* block) override;
-    void WriteAnswer(LineWriter& out, bool csv) override;
+    void WriteAnswer(LineWriter& out, OutputShape shape) override;
     // "5 numbers compared, differences 1234 in all; 1 wrapped, 1 new, 0 gone, 0 not a
     // number, 1 repeated"
     std::string SummaryLine() const override;

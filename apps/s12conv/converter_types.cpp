@@ -28,13 +28,13 @@ ConverterForRun WithFillerRecords() {
     return {std::move(converter), [made] { return made->FillerRecords(); }};
 }
 
-ConverterForRun MakeCallConverter(bool csv) {
-    return csv ? WithFillerRecords<calls::CallCsvConverter>()
-               : WithFillerRecords<calls::CallConverter>();
+ConverterForRun MakeCallConverter(OutputShape shape) {
+    return shape == OutputShape::kCsvRows ? WithFillerRecords<calls::CallCsvConverter>()
+                                          : WithFillerRecords<calls::CallConverter>();
 }
 
-ConverterForRun MakeMeterConverter(bool csv) {
-    if (csv) return {std::make_unique<meters::MeterCsvConverter>(), {}};
+ConverterForRun MakeMeterConverter(OutputShape shape) {
+    if (shape == OutputShape::kCsvRows) return {std::make_unique<meters::MeterCsvConverter>(), {}};
     return {std::make_unique<meters::MeterConverter>(), {}};
 }
 
@@ -49,15 +49,18 @@ ConverterForRun Chosen(ConverterForRun made, std::shared_ptr<const BlockChoice> 
 }
 
 // The call-record table has a line for every record, the CSV one for every call.
-ConverterForRun MakeChosenCallConverter(bool csv, bool, const RecordChoice& choice) {
-    return Chosen(MakeCallConverter(csv), std::make_shared<calls::CallChoice>(choice),
-                  csv ? ChosenLines::kEachCall : ChosenLines::kEachRecord);
+ConverterForRun MakeChosenCallConverter(OutputShape shape, bool, const RecordChoice& choice) {
+    return Chosen(
+        MakeCallConverter(shape), std::make_shared<calls::CallChoice>(choice),
+        shape == OutputShape::kCsvRows ? ChosenLines::kEachCall : ChosenLines::kEachRecord);
 }
 
 // The meter listing has a line for every entry, but in the table layout one for every block.
-ConverterForRun MakeChosenMeterConverter(bool csv, bool table, const RecordChoice& choice) {
-    return Chosen(MakeMeterConverter(csv), std::make_shared<meters::MeterChoice>(choice),
-                  table && !csv ? ChosenLines::kOneLine : ChosenLines::kEachRecord);
+ConverterForRun MakeChosenMeterConverter(OutputShape shape, bool table,
+                                         const RecordChoice& choice) {
+    return Chosen(MakeMeterConverter(shape), std::make_shared<meters::MeterChoice>(choice),
+                  table && shape == OutputShape::kBoxedTable ? ChosenLines::kOneLine
+                                                             : ChosenLines::kEachRecord);
 }
 
 // The warning of a source whose first bytes look like the other type, `other`.
@@ -141,8 +144,10 @@ const std::vector<ConverterType>& ConverterTypes() {
              return std::make_unique<reports::TotalsReport>(sources, choice);
          },
          [](const std::string& number, const std::vector<std::string>& sources,
-            const RecordChoice& choice, bool html) -> std::unique_ptr<BlockAnswer> {
-             if (html) return std::make_unique<reports::StatementReport>(number, sources, choice);
+            const RecordChoice& choice, OutputShape shape) -> std::unique_ptr<BlockAnswer> {
+             if (shape == OutputShape::kPage) {
+                 return std::make_unique<reports::StatementReport>(number, sources, choice);
+             }
              return std::make_unique<answers::CallStatement>(number, choice);
          },
          kStatementColumns},

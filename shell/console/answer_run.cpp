@@ -20,7 +20,6 @@
 #include "shell/run/destination_rules.h"
 #include "shell/run/file_names.h"
 #include "shell/run/quoted_name.h"
-#include "shell/workbook/workbook_text_file.h"
 
 namespace s12conv {
 
@@ -140,48 +139,50 @@ std::optional<int> CheckDestination(FileLayer& files, const std::vector<std::str
     return std::nullopt;
 }
 
-// The answer into `out`: the boxed table, the CSV, or the workbook made of the CSV's rows on
-// one sheet named after the answer ("diff", "totals") after a summary sheet (the sources, what
-// the summary line says); committed at the end.
-void WriteAnswerTo(std::unique_ptr<TextFile> out, const std::string& dest,
-                   const std::vector<std::string>& sources, std::uint64_t bytes_not_read,
-                   BlockAnswer& answer, const CommandOptions& options, const StopRequest& stop) {
-    if (options.xlsx) {
-        const ConverterType& type = *options.type;
-        const std::string shown = dest == kStream ? StandardStreamLayer::kOutputName : dest;
-        WorkbookSetup setup;
-        setup.sheet_name =
-            options.statement
-                ? "statement"
-                : type.answer_option.substr(type.answer_option.find_first_not_of('-'));
-        setup.columns =
-            options.statement ? type.statement_sheet_columns : type.answer_sheet_columns;
-        // The summary sheet: the sources, then what the summary line says.
-        setup.summary = [&](std::uint64_t) {
-            std::vector<SummaryItem> items;
-            for (std::size_t i = 0; i < sources.size(); ++i) {
-                const std::string& source = sources[i];
-                items.push_back(SummaryItem::Text(
-                    type.answer_sources == 2 && !options.statement ? (i == 0 ? "Old" : "New")
-                                                                   : "Source",
-                    source == kStream ? "standard input" : source));
-            }
-            for (SummaryItem& item : answer.SummaryItems()) items.push_back(std::move(item));
-            items.push_back(SummaryItem::Count(sources.size() == 1
-                                                   ? "Bytes after the last whole block not read"
-                                                   : "Bytes after the last whole blocks not read",
-                                               bytes_not_read));
-            return items;
-        };
-        out = std::make_unique<WorkbookTextFile>(std::move(out), shown, std::move(setup));
-        out->WatchStop(&stop);
-    }
+// What the form's writer is told of the answer: its rows are of the answer ("diff", "totals",
+// "statement"), and its summary lists the sources, then what the summary line says.
+OutputFacts AnswerFacts(const std::string& dest, const std::vector<std::string>& sources,
+                        const std::uint64_t& bytes_not_read, BlockAnswer& answer,
+                        const CommandOptions& options) {
+    const ConverterType& type = *options.type;
+    OutputFacts facts;
+    facts.shown = ShownDestination(dest);
+    facts.title = options.statement
+                      ? "statement"
+                      : type.answer_option.substr(type.answer_option.find_first_not_of('-'));
+    facts.columns = options.statement ? type.statement_sheet_columns : type.answer_sheet_columns;
+    facts.summary = [&type, &sources, &bytes_not_read, &answer, &options](std::uint64_t) {
+        std::vector<SummaryItem> items;
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            const std::string& source = sources[i];
+            items.push_back(SummaryItem::Text(type.answer_sources == 2 && !options.statement
+                                                  ? (i == 0 ? "Old" : "New")
+                                                  : "Source",
+                                              source == kStream ? "standard input" : source));
+        }
+        for (SummaryItem& item : answer.SummaryItems()) items.push_back(std::move(item));
+        items.push_back(SummaryItem::Count(sources.size() == 1
+                                               ? "Bytes after the last whole block not read"
+                                               : "Bytes after the last whole blocks not read",
+                                           bytes_not_read));
+        return items;
+    };
+    return facts;
+}
+
+// The answer into `out` in the options' form, the form's writer put in front of it: the boxed
+// table (recoded for a boxed form in UTF-8), the CSV's rows (also a workbook's), the page of a
+// report; committed at the end.
+void WriteAnswerTo(std::unique_ptr<TextFile> out, OutputFacts facts, BlockAnswer& answer,
+                   const CommandOptions& options, const StopRequest& stop) {
+    out = WrapDestination(*options.form, std::move(out), std::move(facts));
+    out->WatchStop(&stop);
     StoppableWriter stoppable(*out, stop);
-    if (options.utf8) {
+    if (RecodesBoxedTable(*options.form)) {
         Utf8LineWriter utf8(&stoppable);
-        answer.WriteAnswer(utf8, options.CsvRows());
+        answer.WriteAnswer(utf8, options.form->shape);
     } else {
-        answer.WriteAnswer(stoppable, options.CsvRows());
+        answer.WriteAnswer(stoppable, options.form->shape);
     }
     out->Close();
 }
@@ -279,7 +280,8 @@ int Answer(const CommandOptions& given, FileLayer& files, const StopRequest& sto
         return Failed(err, DestLabel(dest), ReasonOf(error));
     }
     try {
-        WriteAnswerTo(std::move(out), dest, sources, bytes_not_read, *answer, options, stop);
+        WriteAnswerTo(std::move(out), AnswerFacts(dest, sources, bytes_not_read, *answer, options),
+                      *answer, options, stop);
     } catch (const RunInterrupted&) {
         return Interrupted(err, stop, dest, true);
     } catch (const std::exception& error) {
@@ -308,7 +310,7 @@ int ComputeAnswer(const CommandOptions& options, const StopRequest& stop, std::o
     // Standard output is served only when it is the destination.
     StandardStreamLayer files(HostFileLayer(), &stop, 0, options.output == kStream ? 1 : -1);
     files.SetClosedStreams(StandardDescriptorWasClosed(0), StandardDescriptorWasClosed(1));
-    if (options.TextInUtf8()) files.SetOutputEncoding(descriptor_io::TextEncoding::kUtf8);
+    files.SetOutputEncoding(options.form->encoding);
     return ComputeAnswer(options, files, stop, err);
 }
 

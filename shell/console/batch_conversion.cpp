@@ -24,8 +24,6 @@
 #include "shell/run/file_names.h"
 #include "shell/run/quoted_name.h"
 #include "shell/run/run_outcome.h"
-#include "shell/workbook/sheet_names.h"
-#include "shell/workbook/workbook_file_layer.h"
 
 namespace s12conv {
 
@@ -97,18 +95,15 @@ void Run(BatchJob& job, const CommandOptions& options, FileLayer& files, const S
     settings.check = &check;
     BatchHost host(job, settings, messages);
     RunCounts counts;
-    if (options.xlsx) {
-        WorkbookFileLayer book = ConversionWorkbook(check.Files(), *options.type, job.source, made);
-        job.outcome = RunConversion(host, *made.converter, book, &counts, made.destination);
-    } else {
-        job.outcome =
-            RunConversion(host, *made.converter, check.Files(), &counts, made.destination);
-    }
+    const DestinationKind kind = options.form->destination;
+    FormFileLayer run_files =
+        ConversionFiles(check.Files(), *options.form, *options.type, job.source, made);
+    job.outcome = RunConversion(host, *made.converter, run_files, &counts, kind);
     host.PrintWarning();
     if (job.outcome == RunOutcome::kInterrupted) {
-        messages << host.Prefix() << "interrupted: "
-                 << InterruptedText(QuotedName(job.dest), counts, made.destination) << '\n';
-        job.nothing_written = made.destination == DestinationKind::kReplaceAtCommit;
+        messages << host.Prefix()
+                 << "interrupted: " << InterruptedText(QuotedName(job.dest), counts, kind) << '\n';
+        job.nothing_written = kind == DestinationKind::kReplaceAtCommit;
     }
     job.counts = ConvertedCounts::Of(counts, made);
 }
@@ -166,11 +161,11 @@ std::vector<BatchJob> MakeJobs(const CommandOptions& options, FileLayer& files) 
         job.source = options.names[i + 1];
         job.label = QuotedName(job.source);
         if (options.each) {
-            job.dest = DerivedOutput(files, job.source, options.OutputExtension());
+            job.dest = DerivedOutput(files, job.source, options.form->extension);
         } else {
             const std::string own_name = job.source.substr(FolderPart(job.source).size());
             job.dest =
-                files.FullPath(folder + WithOutputExtension(own_name, options.OutputExtension()));
+                files.FullPath(folder + WithOutputExtension(own_name, options.form->extension));
         }
         // A relative source needs the current folder: when it has gone, the batch fails here,
         // before any run, and not at each of its sources.
@@ -299,7 +294,7 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, std::ostre
         }
     }
     if (!options.quiet || stop.Requested()) {
-        err << TotalLine(*options.type, files_ended, counts, options.CsvRows()) << '\n';
+        err << TotalLine(*options.type, files_ended, counts, CsvRows(options)) << '\n';
     }
     if (stop.Requested()) {
         err << NamesLine(jobs, BatchJob::State::kFinished, "finished") << '\n'

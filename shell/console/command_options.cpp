@@ -48,9 +48,26 @@ struct ValueOption {
     const char* needs;
     bool repeatable = false;  // may be given more than once
 };
-constexpr ValueOption kValueOptions[] = {
+// "UTF-8 or CP866": the names of the boxed forms' encodings, the default last.
+std::string EncodingNames() {
+    std::string names;
+    const char* last = nullptr;
+    for (const OutputForm& form : OutputForms()) {
+        if (ChosenByFlag(form)) continue;
+        if (last == nullptr) {
+            last = form.option;
+            continue;
+        }
+        names += std::string(names.empty() ? "" : ", ") + form.option;
+    }
+    return names.empty() ? last : names + " or " + last;
+}
+
+const std::string kEncodingNeeds = "a name (" + EncodingNames() + ")";
+
+const ValueOption kValueOptions[] = {
     {"-t", "--target-directory", "a folder"}, {"-j", "--jobs", "a number of 1 or more"},
-    {"-o", "--output", "a file name"},        {nullptr, "--encoding", "a name (UTF-8 or CP866)"},
+    {"-o", "--output", "a file name"},        {nullptr, "--encoding", kEncodingNeeds.c_str()},
     {nullptr, "--number", "a number", true},  {nullptr, "--dates", "a period MMDD-MMDD"},
 };
 
@@ -95,25 +112,22 @@ bool CheckValueOptions(const std::vector<std::string>& arguments, std::string& e
     return true;
 }
 
-// The options that take no value (the answers' options come from the types). Like the options
-// with a value but --number, each may be given once: twice (under either of its names) is a
-// usage error.
+// The options that take no value (the answers' options come from the types, the forms' from
+// their table). Like the options with a value but --number, each may be given once: twice
+// (under either of its names) is a usage error.
 struct Flag {
     const char* short_name;
     const char* long_name;
 };
 constexpr Flag kFlags[] = {
-    {"-h", "--help"},   {nullptr, "--version"}, {"-q", "--quiet"},   {nullptr, "--table"},
-    {nullptr, "--csv"}, {nullptr, "--xlsx"},    {nullptr, "--each"}, {nullptr, "--html"},
-    {nullptr, "--statement"},
+    {"-h", "--help"},     {nullptr, "--version"}, {"-q", "--quiet"},
+    {nullptr, "--table"}, {nullptr, "--each"},    {nullptr, "--statement"},
 };
 
 // A flag given a value ("--csv=yes"), checked before CLI11 sees it, whose own message would show
 // the value as it is.
 bool CheckFlagValues(const std::vector<std::string>& arguments,
-                     const std::vector<std::string>& answer_options, std::string& error) {
-    std::vector<std::string> flags(answer_options);
-    for (const Flag& flag : kFlags) flags.emplace_back(flag.long_name);
+                     const std::vector<std::string>& flags, std::string& error) {
     for (const std::string& argument : arguments) {
         if (argument == "--") return true;
         for (const std::string& flag : flags) {
@@ -140,29 +154,61 @@ std::string ShownParseError(std::string text, const std::vector<std::string>& ar
     return QuotedName(text);
 }
 
-// Reads --encoding's value, whatever the case of its letters: false when it names no encoding.
-bool ReadEncoding(const std::string& name, bool& utf8) {
+// The boxed form whose encoding --encoding names, whatever the case of its letters; null when it
+// names none.
+const OutputForm* BoxedFormNamed(const std::string& name) {
     std::string upper = name;
     for (char& c : upper) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
-    if (upper != "UTF-8" && upper != "CP866") return false;
-    utf8 = upper == "UTF-8";
-    return true;
+    for (const OutputForm& form : OutputForms()) {
+        if (!ChosenByFlag(form) && upper == form.option) return &form;
+    }
+    return nullptr;
 }
 
-// --encoding is refused with the forms that are always UTF-8, one line each in the list.
-bool CheckEncodingForm(const CommandOptions& options, std::string& error) {
-    const std::pair<const char*, bool> always_utf8[] = {
-        {"--csv", options.csv},
-        {"--xlsx", options.xlsx},
-    };
-    for (const auto& [option, given] : always_utf8) {
-        if (!given) continue;
-        error = std::string("--encoding applies to the boxed table only (") + option +
-                " is always UTF-8)";
-        return false;
+// The name of an encoding as --encoding gives it: "UTF-8".
+std::string EncodingName(descriptor_io::TextEncoding encoding) {
+    for (const OutputForm& form : OutputForms()) {
+        if (!ChosenByFlag(form) && form.encoding == encoding) return form.option;
     }
+    return {};
+}
+
+// The form from its flags (`given[i]` for the i-th row of the table), --table and --encoding:
+// at most one flag of a form, --table and --encoding with a boxed table only.
+bool ReadForm(const std::vector<bool>& given, bool table, const std::string* encoding,
+              CommandOptions& options, std::string& error) {
+    const std::vector<OutputForm>& forms = OutputForms();
+    const OutputForm* chosen = nullptr;
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        if (!given[i]) continue;
+        const OutputForm& form = forms[i];
+        if (table && form.shape != OutputShape::kBoxedTable) {
+            error = std::string("--table and ") + form.option + " cannot be given together";
+            return false;
+        }
+        if (chosen != nullptr) {
+            error =
+                std::string(chosen->option) + " and " + form.option + " cannot be given together";
+            return false;
+        }
+        chosen = &form;
+    }
+    if (encoding != nullptr) {
+        const OutputForm* boxed = BoxedFormNamed(*encoding);
+        if (boxed == nullptr) {
+            error = "--encoding: " + Shown(*encoding) + " is no encoding (" + EncodingNames() + ")";
+            return false;
+        }
+        if (chosen != nullptr) {
+            error = std::string("--encoding applies to the boxed table only (") + chosen->option +
+                    " is always " + EncodingName(chosen->encoding) + ")";
+            return false;
+        }
+        chosen = boxed;
+    }
+    options.form = chosen != nullptr ? chosen : &DefaultForm();
     return true;
 }
 
@@ -233,11 +279,11 @@ bool CheckAnswerNames(const CommandOptions& options, std::string& error) {
     return true;
 }
 
-// --html and --statement: the forms and the names they go with, once the type is known.
+// A form of answers only, and --statement with the names it goes with, once the type is known.
 bool CheckReport(const CommandOptions& options, std::string& error) {
     const ConverterType& type = *options.type;
-    if (options.html && !options.AnyAnswer()) {
-        error = "--html is a form of " +
+    if (!options.form->conversions && !options.AnyAnswer()) {
+        error = std::string(options.form->option) + " is a form of " +
                 (type.answer_option.empty() ? std::string("--statement") : type.answer_option) +
                 (type.make_statement ? " and --statement" : "") + " only";
         return false;
@@ -382,16 +428,13 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
     app.add_flag("--version", options.version);
     app.add_flag("-q,--quiet", options.quiet);
     app.add_flag("--table", options.table);
-    app.add_flag("--csv", options.csv);
-    app.add_flag("--xlsx", options.xlsx);
     app.add_flag("--each", options.each);
     app.add_option("-t,--target-directory", options.target_directory);
     app.add_option("-j,--jobs", jobs);
     app.add_option("-o,--output", options.output);
     std::string encoding;
     app.add_option("--encoding", encoding);
-    // The reports and the records chosen.
-    app.add_flag("--html", options.html);
+    // The statement and the records chosen.
     app.add_flag("--statement", options.statement);
     std::vector<std::string> numbers;
     // One value an option, given as often as wanted; the names after it are no numbers.
@@ -413,7 +456,17 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
     for (std::size_t i = 0; i < answer_options.size(); ++i) {
         app.add_flag(answer_options[i], answer_flags[i]);
     }
-    if (!CheckFlagValues(arguments, answer_options, error)) return false;
+    // One flag for each form chosen by a flag of its own.
+    const std::vector<OutputForm>& forms = OutputForms();
+    std::vector<std::string> form_flags;
+    for (const OutputForm& form : forms) {
+        if (ChosenByFlag(form)) form_flags.emplace_back(form.option);
+    }
+    for (const std::string& flag : form_flags) app.add_flag(flag);
+    std::vector<std::string> flag_names(answer_options);
+    flag_names.insert(flag_names.end(), form_flags.begin(), form_flags.end());
+    for (const Flag& flag : kFlags) flag_names.emplace_back(flag.long_name);
+    if (!CheckFlagValues(arguments, flag_names, error)) return false;
     app.add_option("names", options.names);
     try {
         // The arguments are the program's own, already UTF-8 (on Windows read from the wide
@@ -433,8 +486,6 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
         return false;
     }
     // A flag given twice, under either of its names or in a group of short ones ("-qq").
-    std::vector<std::string> flag_names(answer_options);
-    for (const Flag& flag : kFlags) flag_names.emplace_back(flag.long_name);
     for (const std::string& flag : flag_names) {
         if (app.count(flag) > 1) {
             error = "option '" + flag + "' may be given only once";
@@ -459,28 +510,12 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
         error = "--each and --target-directory cannot be given together";
         return false;
     }
-    if (options.table && options.csv) {
-        error = "--table and --csv cannot be given together";
-        return false;
+    std::vector<bool> form_given(forms.size(), false);
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        form_given[i] = ChosenByFlag(forms[i]) && app.count(forms[i].option) > 0;
     }
-    if (options.xlsx && (options.table || options.csv)) {
-        error = std::string(options.table ? "--table" : "--csv") +
-                " and --xlsx cannot be given together";
-        return false;
-    }
-    if (app.count("--encoding") > 0) {
-        if (!ReadEncoding(encoding, options.utf8)) {
-            error = "--encoding: " + Shown(encoding) + " is no encoding (UTF-8 or CP866)";
-            return false;
-        }
-        if (!CheckEncodingForm(options, error)) return false;
-    }
-    if (options.html && (options.table || options.csv || options.xlsx || app.count("--encoding"))) {
-        error = std::string(options.table  ? "--table"
-                            : options.csv  ? "--csv"
-                            : options.xlsx ? "--xlsx"
-                                           : "--encoding") +
-                " and --html cannot be given together";
+    if (!ReadForm(form_given, options.table, app.count("--encoding") > 0 ? &encoding : nullptr,
+                  options, error)) {
         return false;
     }
     for (const std::string& number : numbers) options.choice.AddNumber(number);
@@ -503,6 +538,31 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
     return CheckNames(types, options, answer_given, app.count("--output") > 0, numbers, dates_given,
                       error);
 }
+
+namespace {
+
+// The help's lines of the forms, in the order of their table: the option's column, then the
+// form's own lines.
+std::string FormsHelp() {
+    std::string help;
+    for (const OutputForm& form : OutputForms()) {
+        if (form.help == nullptr) continue;
+        std::string column =
+            std::string("  ") + (ChosenByFlag(form) ? form.option : "--encoding=NAME");
+        column.resize(20, ' ');
+        const std::string indent(20, ' ');
+        const std::string text = form.help;
+        for (std::size_t start = 0; start < text.size();) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            help += (start == 0 ? column : indent) + text.substr(start, end - start) + "\n";
+            start = end + 1;
+        }
+    }
+    return help;
+}
+
+}  // namespace
 
 std::string UsageText(const std::vector<ConverterType>& types) {
     std::string usage;
@@ -539,12 +599,8 @@ std::string UsageText(const std::vector<ConverterType>& types) {
         "  -q, --quiet       no progress bar, and nothing printed after a successful run\n";
     usage += "  --table           type " + TypeNames(types, true) +
              ": the table layout (not with --csv)\n";
+    usage += FormsHelp();
     usage +=
-        "  --csv             CSV in UTF-8 for spreadsheets instead of the boxed table\n"
-        "  --encoding=NAME   the boxed table's characters: CP866 (the default) or UTF-8\n"
-        "  --xlsx            the CSV's rows as a workbook, DEST \".xlsx\", after a summary\n"
-        "                    sheet: counts and times as numbers, every other cell the\n"
-        "                    CSV's text (not with --csv)\n"
         "  --each            convert every SOURCE into its own DEST beside it\n"
         "  -t, --target-directory=DIR\n"
         "                    convert every SOURCE into DIR, under its own name\n"
@@ -562,8 +618,6 @@ std::string UsageText(const std::vector<ConverterType>& types) {
                  "                    date and time, with its totals\n";
     }
     usage +=
-        "  --html            the answer or the statement as an HTML page to look at and\n"
-        "                    to print (A4), with charts\n"
         "  --number=N        only the records of the number N (with a trailing '*': of\n"
         "                    every number that begins so); may be given again\n"
         "  --dates=MMDD-MMDD only the records of these days";

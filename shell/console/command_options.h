@@ -12,7 +12,9 @@
 
 #include "common/block_answer.h"
 #include "common/block_converter.h"
+#include "common/output_shape.h"
 #include "common/record_choice.h"
+#include "shell/console/output_forms.h"
 #include "shell/run/file_layer.h"
 #include "shell/workbook/workbook_columns.h"
 
@@ -28,9 +30,6 @@ struct ConverterForRun {
     // converted (which its lines no longer tell); empty without a choice.
     std::function<std::uint64_t()> not_chosen = {};
     std::function<std::uint64_t()> blocks = {};
-    // The destination its output needs: the tables and the CSV in place, a workbook replaced at
-    // commit.
-    DestinationKind destination = DestinationKind::kInPlace;
 };
 
 // A type of charging file that s12conv converts, as the program supplies it.
@@ -42,8 +41,8 @@ struct ConverterType {
     const char* record_one;   // "call record"
     const char* record_many;  // "call records"
     bool has_filler_records;  // whether its records can be filler records
-    // Makes a converter for one run: the table or listing, or with `csv` the CSV.
-    std::function<ConverterForRun(bool csv)> make;
+    // Makes a converter for one run that writes `shape`: the table or listing, or the CSV's rows.
+    std::function<ConverterForRun(OutputShape shape)> make;
     // The answer over whole sources that the type gives, if any (empty `answer_option`): its
     // option ("--diff"), its names in the usage lines ("OLD NEW"), how many sources it takes
     // (0: one or more), its line in the help and how to make it.
@@ -66,20 +65,21 @@ struct ConverterType {
     // --dates to one that `has_dates`.
     std::size_t number_width = 0;
     bool has_dates = false;
-    // A converter for one run that writes only the records of `choice`: the table (in the
-    // table layout with `table`) or with `csv` the CSV.
-    std::function<ConverterForRun(bool csv, bool table, const RecordChoice& choice)> make_chosen;
+    // A converter for one run that writes only the records of `choice` in `shape`: the table
+    // (in the table layout with `table`) or the CSV's rows.
+    std::function<ConverterForRun(OutputShape shape, bool table, const RecordChoice& choice)>
+        make_chosen;
     // The answer over the records of `choice` only.
     std::function<std::unique_ptr<BlockAnswer>(const RecordChoice& choice)> make_chosen_answer;
     // The answer as a report (--html) over `sources` (as messages show them).
     std::function<std::unique_ptr<BlockAnswer>(const std::vector<std::string>& sources,
                                                const RecordChoice& choice)>
         make_report;
-    // The calls of one number (--statement NUMBER SOURCE...), as a report with `html`; none
-    // when empty.
+    // The calls of one number (--statement NUMBER SOURCE...), as a report for the page shape;
+    // none when empty.
     std::function<std::unique_ptr<BlockAnswer>(const std::string& number,
                                                const std::vector<std::string>& sources,
-                                               const RecordChoice& choice, bool html)>
+                                               const RecordChoice& choice, OutputShape shape)>
         make_statement;
     // What a workbook makes of the columns of the statement's CSV.
     WorkbookColumns statement_sheet_columns;
@@ -87,14 +87,10 @@ struct ConverterType {
 
 struct CommandOptions {
     const ConverterType* type = nullptr;
-    bool table = false;
-    bool csv = false;
-    bool utf8 = false;  // --encoding=UTF-8: the boxed table in UTF-8 instead of CP866
-
-    // Whether the text written is UTF-8 (the CSV, a table with --encoding=UTF-8, a report),
-    // not CP866.
-    bool TextInUtf8() const { return csv || utf8 || html; }
-    bool xlsx = false;  // --xlsx: the CSV's rows and header as a workbook
+    // The output's form (--csv, --xlsx, --html, --encoding=NAME; the boxed table in CP866 when
+    // none is given), a row of OutputForms().
+    const OutputForm* form = &DefaultForm();
+    bool table = false;  // --table: the table layout of a boxed table
     bool quiet = false;
     bool help = false;
     bool version = false;
@@ -105,16 +101,10 @@ struct CommandOptions {
     bool answer = false;             // the type's answer (--diff, --totals) over the sources
     std::string output = "-";        // -o DEST of an answer; "-": standard output
 
-    // The CSV's rows: the CSV itself or the workbook made of them.
-    bool CsvRows() const { return csv || xlsx; }
-    // The extension of a derived destination: ".txt", ".csv" or ".xlsx".
-    const char* OutputExtension() const { return xlsx ? ".xlsx" : csv ? ".csv" : ".txt"; }
-
     // Many sources: --each or -t DIR.
     bool Batch() const { return each || !target_directory.empty(); }
 
     // The reports and the records chosen.
-    bool html = false;       // --html: the answer or the statement as an HTML page
     bool statement = false;  // --statement NUMBER SOURCE...: names[1] is the number
     RecordChoice choice;     // --number (any number of them) and --dates
     // Whether the answer's output is an answer over whole sources: --diff, --totals or

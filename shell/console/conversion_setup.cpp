@@ -4,7 +4,6 @@
 #include "shell/console/console_host.h"
 #include "shell/run/file_names.h"
 #include "shell/workbook/sheet_names.h"
-#include "shell/workbook/workbook_file_layer.h"
 
 namespace s12conv {
 
@@ -14,12 +13,14 @@ int UsageError(std::ostream& err, const std::string& text) {
 }
 
 ConverterForRun MakeConverter(const CommandOptions& options) {
-    ConverterForRun made =
-        options.choice.Any()
-            ? options.type->make_chosen(options.CsvRows(), options.table, options.choice)
-            : options.type->make(options.CsvRows());
-    if (options.utf8) made.converter = std::make_unique<Utf8Converter>(std::move(made.converter));
-    if (options.xlsx) made.destination = kWorkbookDestination;
+    const OutputShape shape = options.form->shape;
+    ConverterForRun made = options.choice.Any()
+                               ? options.type->make_chosen(shape, options.table, options.choice)
+                               : options.type->make(shape);
+    // Recoded on the converting threads (both of them for a large file).
+    if (RecodesBoxedTable(*options.form)) {
+        made.converter = std::make_unique<Utf8Converter>(std::move(made.converter));
+    }
     return made;
 }
 
@@ -28,9 +29,9 @@ std::unique_ptr<BlockAnswer> MakeAnswer(const CommandOptions& options) {
     std::vector<std::string> shown;
     for (const std::string& source : options.AnswerSources()) shown.push_back(SourceLabel(source));
     if (options.statement) {
-        return type.make_statement(options.names[1], shown, options.choice, options.html);
+        return type.make_statement(options.names[1], shown, options.choice, options.form->shape);
     }
-    if (options.html) return type.make_report(shown, options.choice);
+    if (options.form->shape == OutputShape::kPage) return type.make_report(shown, options.choice);
     return options.choice.Any() ? type.make_chosen_answer(options.choice) : type.make_answer();
 }
 
@@ -129,27 +130,32 @@ std::vector<SummaryItem> SummaryItems(const ConverterType& type, const std::stri
     return items;
 }
 
-WorkbookFileLayer ConversionWorkbook(FileLayer& files, const ConverterType& type,
-                                     const std::string& source, const ConverterForRun& made) {
+FormFileLayer ConversionFiles(FileLayer& files, const OutputForm& form, const ConverterType& type,
+                              const std::string& source, const ConverterForRun& made) {
     const auto filler_records = made.filler_records;
     const auto not_chosen = made.not_chosen;
     const auto blocks = made.blocks;
-    ConversionSummary summary = [&type, source, filler_records, not_chosen, blocks](
-                                    std::uint64_t rows, std::uint64_t bytes_after) {
-        // Every record is a row but the filler records, which the CSV leaves out; with a
-        // choice the converter tells its blocks and the records not chosen.
-        ConvertedCounts counts;
-        counts.filler_records = filler_records ? filler_records() : 0;
-        counts.blocks = blocks ? blocks() : (rows + counts.filler_records) / type.records_per_block;
-        counts.chosen = static_cast<bool>(not_chosen);
-        counts.not_chosen = not_chosen ? not_chosen() : 0;
-        counts.bytes_after_last_block = bytes_after;
-        return SummaryItems(type, source, counts, true);
-    };
-    WorkbookSetup setup;
-    setup.sheet_name = SheetNameOf(source);
-    setup.columns = type.sheet_columns;
-    return WorkbookFileLayer(files, std::move(setup), std::move(summary));
+    return FormFileLayer(
+        files, form, [&type, source, filler_records, not_chosen, blocks](const BlockFile* opened) {
+            OutputFacts facts;
+            facts.title = SheetNameOf(source);
+            facts.columns = type.sheet_columns;
+            facts.summary = [&type, source, filler_records, not_chosen, blocks,
+                             opened](std::uint64_t rows) {
+                // Every record is a row but the filler records, which the CSV leaves out; with a
+                // choice the converter tells its blocks and the records not chosen.
+                ConvertedCounts counts;
+                counts.filler_records = filler_records ? filler_records() : 0;
+                counts.blocks =
+                    blocks ? blocks() : (rows + counts.filler_records) / type.records_per_block;
+                counts.chosen = static_cast<bool>(not_chosen);
+                counts.not_chosen = not_chosen ? not_chosen() : 0;
+                counts.bytes_after_last_block =
+                    opened != nullptr ? opened->BytesAfterLastBlock() : 0;
+                return SummaryItems(type, source, counts, true);
+            };
+            return facts;
+        });
 }
 
 std::string TotalLine(const ConverterType& type, const FileTotals& files,

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "shell/console/command_options.h"
+#include "shell/console/form_file_layer.h"
 #include "shell/run/conversion_run.h"
 #include "shell/run/file_layer.h"
 #include "shell/run/stop_request.h"
-#include "shell/workbook/workbook_file_layer.h"
 
 namespace s12conv {
 
@@ -30,8 +30,8 @@ inline int InterruptedStatus(const StopRequest& stop) {
 // Prints `text` as a usage error, with the hint to the help, and returns kExitUsage.
 int UsageError(std::ostream& err, const std::string& text);
 
-// The converter of the options' type for one run: the table, the CSV's rows (also those of a
-// workbook), or the table recoded to UTF-8 (--encoding=UTF-8).
+// The converter of the options' type for one run in the options' form: the table, the CSV's rows
+// (also those of a workbook), or the table recoded to UTF-8 (--encoding=UTF-8).
 ConverterForRun MakeConverter(const CommandOptions& options);
 
 // The answer of the options' type over its sources: --diff or --totals (over the records
@@ -71,6 +71,12 @@ struct ConvertedCounts {
     ConvertedCounts& operator+=(const ConvertedCounts& more);
 };
 
+// Whether the options' form writes the CSV's rows (the CSV, a workbook), which leave the filler
+// records out.
+inline bool CsvRows(const CommandOptions& options) {
+    return options.form->shape == OutputShape::kCsvRows;
+}
+
 // "3 blocks, 102 call records (8 filler records)": with `csv` the filler records are "left
 // out"; with a choice "(8 filler records left out, 60 not chosen)".
 std::string BlocksAndRecords(const ConverterType& type, const ConvertedCounts& counts, bool csv);
@@ -84,11 +90,12 @@ std::string SummaryLine(const ConverterType& type, const ConvertedCounts& counts
 std::vector<SummaryItem> SummaryItems(const ConverterType& type, const std::string& source,
                                       const ConvertedCounts& counts, bool csv);
 
-// The workbook layer of a conversion of `source` by `made` over `files`: its sheets named after
-// the source, the type's columns, and a summary sheet with the counts of the run (its blocks
-// from the rows written and the filler records left out).
-WorkbookFileLayer ConversionWorkbook(FileLayer& files, const ConverterType& type,
-                                     const std::string& source, const ConverterForRun& made);
+// The layer of a conversion of `source` by `made` over `files` in `form`: its destination with
+// the form's writer in front, told the facts of the run (a workbook's sheets named after the
+// source, the type's columns, and a summary with the counts of the run: its blocks from the rows
+// written and the filler records left out).
+FormFileLayer ConversionFiles(FileLayer& files, const OutputForm& form, const ConverterType& type,
+                              const std::string& source, const ConverterForRun& made);
 
 // How the files of a batch ended.
 struct FileTotals {

@@ -23,7 +23,7 @@ int Convert(const CommandOptions& options, const StopRequest& stop, std::ostream
     // output is served only when it is the destination.
     StandardStreamLayer files(HostFileLayer(), &stop, 0, to_output ? 1 : -1);
     files.SetClosedStreams(StandardDescriptorWasClosed(0), StandardDescriptorWasClosed(1));
-    if (options.TextInUtf8()) files.SetOutputEncoding(descriptor_io::TextEncoding::kUtf8);
+    files.SetOutputEncoding(options.form->encoding);
     const ConverterType& type = *options.type;
     const std::string& source = options.names[1];
     const ConverterForRun made = MakeConverter(options);
@@ -41,7 +41,7 @@ int Convert(const CommandOptions& options, const StopRequest& stop, std::ostream
     // A relative destination is taken from the current folder before the run checks it.
     const std::string dest = options.names.size() == 3
                                  ? files.FullPath(options.names[2])
-                                 : DerivedOutput(files, source, options.OutputExtension());
+                                 : DerivedOutput(files, source, options.form->extension);
     // Nothing is opened for writing while the destination is the source under another name, or
     // "-" stands for a stream the program was started without (it would read nothing from it or
     // write into nothing).
@@ -55,21 +55,19 @@ int Convert(const CommandOptions& options, const StopRequest& stop, std::ostream
     const bool show_progress = terminals.error && !options.quiet && !output_on_terminal;
     ConsoleHost host(source, dest, settings, err, show_progress ? &progress : nullptr);
     RunCounts counts;
-    // A workbook: the CSV's rows written as its cells (WorkbookTextFile).
-    WorkbookFileLayer book = ConversionWorkbook(check.Files(), type, source, made);
-    FileLayer& run_files = options.xlsx ? static_cast<FileLayer&>(book) : check.Files();
-    const RunOutcome outcome =
-        RunConversion(host, *made.converter, run_files, &counts, made.destination);
+    // The destination in the form's kind, its writer in front (a workbook of the CSV's rows).
+    const DestinationKind kind = options.form->destination;
+    FormFileLayer run_files = ConversionFiles(check.Files(), *options.form, type, source, made);
+    const RunOutcome outcome = RunConversion(host, *made.converter, run_files, &counts, kind);
     host.PrintWarning();
     progress.Clear();
     if (outcome == RunOutcome::kInterrupted) {
-        err << "s12conv: interrupted: "
-            << InterruptedText(DestLabel(dest), counts, made.destination) << '\n';
+        err << "s12conv: interrupted: " << InterruptedText(DestLabel(dest), counts, kind) << '\n';
         return InterruptedStatus(stop);
     }
     if (outcome != RunOutcome::kSucceeded) return kExitFailure;
     if (!options.quiet && settings.show_success) {
-        err << SummaryLine(type, ConvertedCounts::Of(counts, made), options.CsvRows()) << '\n';
+        err << SummaryLine(type, ConvertedCounts::Of(counts, made), CsvRows(options)) << '\n';
     }
     return kExitSuccess;
 }

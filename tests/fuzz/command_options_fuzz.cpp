@@ -55,8 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (options.help || options.version) return 0;
     Require(options.type != nullptr, "options without a type");
     Require(options.names.size() >= 2, "options without a source");
-    Require(!(options.table && options.csv) && !(options.xlsx && (options.table || options.csv)),
-            "forms that exclude each other taken together");
+    Require(options.form != nullptr, "options without a form");
+    Require(!options.table || options.form->shape == OutputShape::kBoxedTable,
+            "the table layout of a form that is no boxed table");
+    Require(options.form->conversions || options.AnyAnswer(), "a conversion in a form of answers");
     Require(!(options.each && !options.target_directory.empty()), "--each and -t together");
     if (options.answer) {
         Require(!options.Batch() && !options.output.empty(), "an answer of a batch");

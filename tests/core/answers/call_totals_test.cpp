@@ -82,7 +82,7 @@ TEST(CallTotals, EveryRuleOnHandWorkedSources) {
         },
     });
     StringLineWriter csv;
-    totals.WriteAnswer(csv, true);
+    totals.WriteAnswer(csv, OutputShape::kCsvRows);
     EXPECT_EQ(csv.Text(),
               "a-number,calls,seconds,pulses\r\n"
               "10000000,1,86399,999999\r\n"
@@ -100,7 +100,7 @@ TEST(CallTotals, TableShowsTheTimeAsHoursMinutesSeconds) {
                                   "0"
                                   "00001"}}});
     StringLineWriter table;
-    totals.WriteAnswer(table, false);
+    totals.WriteAnswer(table, OutputShape::kBoxedTable);
     const std::vector<std::size_t> widths{8, 5, 7, 8, 6};
     EXPECT_EQ(table.Text(), Rule('\xDA', '\xC2', '\xBF', widths) +
                                 "\xB3"
@@ -165,7 +165,7 @@ TEST(CallTotals, RandomSourcesAgreeWithAPlainComputation) {
         }
         CallTotals totals = Totals(sources);
         StringLineWriter csv;
-        totals.WriteAnswer(csv, true);
+        totals.WriteAnswer(csv, OutputShape::kCsvRows);
         ASSERT_EQ(csv.Text(), text) << "round " << round;
         EXPECT_EQ(totals.RecordsLeftOut(), left_out);
     }
@@ -202,8 +202,8 @@ TEST(CallTotals, ATwinsBlocksCountAsTheAnswersOwn) {
         totals.AddTwin(std::move(twin));
         for (const bool csv : {true, false}) {
             StringLineWriter expected, text;
-            whole.WriteAnswer(expected, csv);
-            totals.WriteAnswer(text, csv);
+            whole.WriteAnswer(expected, csv ? OutputShape::kCsvRows : OutputShape::kBoxedTable);
+            totals.WriteAnswer(text, csv ? OutputShape::kCsvRows : OutputShape::kBoxedTable);
             ASSERT_EQ(text.Text(), expected.Text()) << numbers << (csv ? " CSV" : " table");
         }
         EXPECT_EQ(totals.SummaryLine(), whole.SummaryLine());

@@ -41,7 +41,7 @@ public:
     void Finish() override {
         if (no_memory_ == NoMemory::kFinishing) throw std::bad_alloc();
     }
-    void WriteAnswer(LineWriter& out, bool) override {
+    void WriteAnswer(LineWriter& out, OutputShape) override {
         out.WriteLine("blocks");
         if (no_memory_ == NoMemory::kWriting) throw std::bad_alloc();
         out.WriteLine(std::to_string(blocks_));

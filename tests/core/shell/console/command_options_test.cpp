@@ -100,4 +100,58 @@ TEST(CommandOptions, ValuesInUsageErrorsAreQuotedWhateverTheirBytes) {
     }
 }
 
+// The form is read once from its table: the flag of a form or the name of a boxed table's
+// encoding chooses it; two forms, --table or --encoding with a form that is no boxed table, and a
+// form of answers for a conversion are refused.
+TEST(CommandOptions, TheFormIsOneRowOfItsTable) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* form;   // the row's option, when the arguments hold together
+        const char* error;  // else the usage error
+    } cases[] = {
+        {{"800", "a"}, "CP866", nullptr},
+        {{"--encoding=utf-8", "800", "a"}, "UTF-8", nullptr},
+        {{"--encoding", "CP866", "803", "--table", "m"}, "CP866", nullptr},
+        {{"--csv", "800", "a"}, "--csv", nullptr},
+        {{"800", "--xlsx", "a"}, "--xlsx", nullptr},
+        {{"--html", "800", "--totals", "a"}, "--html", nullptr},
+        {{"--encoding=UTF-8", "803", "--diff", "a", "b"}, "UTF-8", nullptr},
+        {{"--csv", "--xlsx", "800", "a"}, nullptr, "--csv and --xlsx cannot be given together"},
+        {{"--xlsx", "--html", "800", "--totals", "a"},
+         nullptr,
+         "--xlsx and --html cannot be given together"},
+        {{"--table", "--csv", "803", "m"}, nullptr, "--table and --csv cannot be given together"},
+        {{"--table", "803", "--xlsx", "m"}, nullptr, "--table and --xlsx cannot be given together"},
+        {{"--html", "--table", "803", "--diff", "a", "b"},
+         nullptr,
+         "--table and --html cannot be given together"},
+        {{"--encoding=UTF-8", "--csv", "800", "a"},
+         nullptr,
+         "--encoding applies to the boxed table only (--csv is always UTF-8)"},
+        {{"--xlsx", "--encoding=CP866", "800", "a"},
+         nullptr,
+         "--encoding applies to the boxed table only (--xlsx is always UTF-8)"},
+        {{"--encoding=latin1", "800", "a"},
+         nullptr,
+         "--encoding: 'latin1' is no encoding (UTF-8 or CP866)"},
+        {{"--encoding"}, nullptr, "option '--encoding' needs a name (UTF-8 or CP866)"},
+        {{"--html", "800", "a", "b.txt"}, nullptr, "--html is a form of --totals only"},
+        {{"--html", "803", "--each", "a"}, nullptr, "--html is a form of --diff only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        CommandOptions options;
+        std::string error;
+        const bool read = ParseCommandLine(Types(), c.arguments, options, error);
+        if (c.error != nullptr) {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(error, c.error);
+            continue;
+        }
+        ASSERT_TRUE(read) << error;
+        ASSERT_NE(options.form, nullptr);
+        EXPECT_STREQ(options.form->option, c.form);
+    }
+}
+
 }  // namespace

@@ -59,7 +59,7 @@ std::vector<ConverterType> FaultyType(const Fault& fault) {
     type.record_one = "call record";
     type.record_many = "call records";
     type.has_filler_records = false;
-    type.make = [fault, made](bool) -> ConverterForRun {
+    type.make = [fault, made](OutputShape) -> ConverterForRun {
         if (++*made > 1) return {MakeConverter(ConverterKind::kCalls), {}};
         if (fault.in_make) {
             if (fault.throws == Throws::kBadAlloc) throw std::bad_alloc();
