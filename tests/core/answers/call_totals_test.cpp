@@ -18,7 +18,6 @@
 namespace {
 
 using answers::CallTotals;
-using answers::TotalsRow;
 using testing_support::Rule;
 
 // The bytes of a call record's first 55 characters: digits as EBCDIC digits, "F" as EBCDIC F,
