@@ -34,6 +34,9 @@ public:
     // "2 sources, 68 call records, 5 A-numbers: 68 calls, 4000 seconds (1:06:40), 120 pulses;
     // 1 record left out of the sums"
     std::string SummaryLine() const override;
+    // "Call records", "A-numbers", "Calls", "Seconds", "Time" (the seconds as hh:mm:ss),
+    // "Pulses", "Records left out of the sums".
+    std::vector<SummaryItem> SummaryItems() const override;
 
     // Records counted as calls but left out of the sums.
     std::uint64_t RecordsLeftOut() const { return left_out_; }

@@ -682,4 +682,15 @@ std::string MeterDiff::SummaryLine() const {
     return line;
 }
 
+std::vector<SummaryItem> MeterDiff::SummaryItems() const {
+    const DiffCounts& counts = Counts();
+    return {SummaryItem::Count("Numbers compared", counts.numbers),
+            SummaryItem::Count("Differences in all", counts.differences),
+            SummaryItem::Count("Wrapped", counts.wrapped),
+            SummaryItem::Count("New", counts.new_numbers),
+            SummaryItem::Count("Gone", counts.gone),
+            SummaryItem::Count("Not a number", counts.not_a_number),
+            SummaryItem::Count("Repeated", counts.repeated)};
+}
+
 }  // namespace answers

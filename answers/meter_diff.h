@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/block_answer.h"
 
@@ -59,6 +60,8 @@ public:
     // "5 numbers compared, differences 1234 in all; 1 wrapped, 1 new, 0 gone, 0 not a
     // number, 1 repeated"
     std::string SummaryLine() const override;
+    // "Numbers compared", "Differences in all", then the rows of each note ("Wrapped", ...).
+    std::vector<SummaryItem> SummaryItems() const override;
 
     // The counts of the rows, once every block was added.
     const DiffCounts& Counts() const;
