@@ -14,25 +14,31 @@ namespace {
 
 // Fewer keys are sorted on one thread by comparison.
 constexpr std::size_t kRadixFrom = 4096;
-constexpr std::size_t kTwoThreadsFrom = std::size_t{1} << 16;
+constexpr std::size_t kThreadsFrom = std::size_t{1} << 16;
 // A stretch of fewer words is sorted by comparison.
 constexpr std::size_t kCompareBelow = 256;
 
-// work(0) on a second thread and work(1) on this one, or both here when no thread starts or
-// `two` is false; `work` throws nothing.
+// work(0) to work(count - 1), each on a thread of its own but the last, which runs here; where
+// no thread starts, the rest run here one after the other. `work` throws nothing.
 template <typename Work>
-void OnTwoThreads(bool two, Work work) {
-    std::thread helper;
-    if (two) {
-        try {
-            helper = std::thread([&] { work(0); });
-        } catch (const std::system_error&) {
-            // No second thread: both halves below.
+void OnThreads(std::size_t count, Work work) {
+    std::vector<std::thread> helpers;
+    std::size_t started = 0;
+    try {
+        for (; started + 1 < count; ++started) {
+            helpers.emplace_back([&work, started] { work(started); });
         }
+    } catch (const std::system_error&) {
+        // Fewer threads: the rest below.
     }
-    if (!helper.joinable()) work(0);
-    work(1);
-    if (helper.joinable()) helper.join();
+    for (std::size_t part = started; part < count; ++part) work(part);
+    for (std::thread& helper : helpers) helper.join();
+}
+
+// The threads that sort a table of `n` keys: up to four, one for a small table.
+std::size_t SortThreads(std::size_t n) {
+    if (n < kThreadsFrom) return 1;
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
 }
 
 // The words from `first` to `last` in the order of their bits from `low` to before `high` (the
@@ -66,10 +72,16 @@ void SortStretch(std::uint64_t* first, std::uint64_t* last, unsigned low, unsign
 
 }  // namespace
 
-TotalsTable::Adder::Adder(TotalsTable& table) : table_(table), pending_(kParts * kPending) {}
+TotalsTable::Adder::Adder(TotalsTable& table) : table_(table) {
+    for (std::unique_ptr<Pending[]>& calls : pending_) {
+        calls = std::make_unique_for_overwrite<Pending[]>(kPending);
+    }
+}
 
 void TotalsTable::Adder::Flush(std::size_t part) {
-    table_.AddPending(part, &pending_[part * kPending], counts_[part]);
+    if (!table_.Hand(part, pending_[part], counts_[part])) {
+        table_.AddPending(part, pending_[part].get(), counts_[part]);
+    }
     counts_[part] = 0;
 }
 
@@ -77,14 +89,88 @@ void TotalsTable::Adder::Flush() {
     for (std::size_t part = 0; part < kParts; ++part) {
         if (counts_[part] != 0) Flush(part);
     }
+    table_.WaitForWork();
 }
 
 TotalsTable::TotalsTable(std::pmr::memory_resource* memory) : memory_(memory) {}
 
 TotalsTable::~TotalsTable() {
+    StopWork();
     GuardedLock lock(slabs_mutex_);
     for (Entry* slab : slabs_) memory_->deallocate(slab, kSlabEntries * sizeof(Entry), 64);
     if (sorted_ != nullptr) memory_->deallocate(sorted_, size_ * sizeof(std::uint64_t), 64);
+}
+
+bool TotalsTable::Hand(std::size_t part, std::unique_ptr<Pending[]>& calls, std::size_t count) {
+    GuardedLock lock(work_mutex_);
+    if (failure_) std::rethrow_exception(failure_);
+    if (!started_) {
+        started_ = true;
+        if (std::thread::hardware_concurrency() > 2) {
+            try {
+                while (workers_.size() < kWorkers) workers_.emplace_back([this] { Work(); });
+            } catch (const std::system_error&) {
+                // Fewer threads: the adders add what none takes.
+            }
+        }
+    }
+    if (workers_.empty() || stopping_) return false;
+    if (spare_.empty()) {
+        if (buffers_ == kMostBatches) return false;
+        spare_.push_back(std::make_unique_for_overwrite<Pending[]>(kPending));
+        ++buffers_;
+    }
+    batches_.push_back({part, std::move(calls), count});
+    calls = std::move(spare_.back());
+    spare_.pop_back();
+    work_changed_.notify_all();
+    return true;
+}
+
+void TotalsTable::Work() {
+    for (;;) {
+        Batch batch;
+        {
+            GuardedLock lock(work_mutex_);
+            lock.Wait(work_changed_, [&]() NO_THREAD_SAFETY_ANALYSIS {
+                return stopping_ || !batches_.empty();
+            });
+            if (batches_.empty()) return;
+            batch = std::move(batches_.front());
+            batches_.pop_front();
+            ++busy_;
+        }
+        std::exception_ptr failure;
+        try {
+            AddPending(batch.part, batch.calls.get(), batch.count);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        GuardedLock lock(work_mutex_);
+        if (failure && !failure_) failure_ = failure;
+        --busy_;
+        spare_.push_back(std::move(batch.calls));
+        work_changed_.notify_all();
+    }
+}
+
+void TotalsTable::WaitForWork() {
+    GuardedLock lock(work_mutex_);
+    lock.Wait(work_changed_, [&]() NO_THREAD_SAFETY_ANALYSIS {
+        return batches_.empty() && busy_ == 0;
+    });
+    if (failure_) std::rethrow_exception(failure_);
+}
+
+void TotalsTable::StopWork() {
+    std::vector<std::thread> workers;
+    {
+        GuardedLock lock(work_mutex_);
+        stopping_ = true;
+        work_changed_.notify_all();
+        workers.swap(workers_);
+    }
+    for (std::thread& worker : workers) worker.join();
 }
 
 TotalsTable::Entry* TotalsTable::NewBucket() {
@@ -219,6 +305,7 @@ std::size_t TotalsTable::Size() {
 
 void TotalsTable::Sort() {
     if (sorted_done_) return;
+    StopWork();
     for (Part& part : parts_) {
         GuardedLock lock(part.mutex);
         carries_.insert(carries_.end(), part.carries.begin(), part.carries.end());
@@ -277,47 +364,54 @@ void TotalsTable::SortWords() {
         std::sort(sorted_, sorted_ + n);
         return;
     }
-    // First by the (at most) 12 highest bits in which the keys differ, each half of the blocks
-    // on a thread of its own.
+    // First by the (at most) 12 highest bits in which the keys differ, the blocks shared out
+    // between the threads.
     const unsigned top = 63 - static_cast<unsigned>(std::countl_zero((lowest ^ highest) << kRefBits));
     const unsigned shift = std::max(kRefBits, top >= 11 ? top - 11 : 0);
     const std::size_t digits = std::size_t{1} << (top + 1 - shift);
     const std::uint64_t mask = digits - 1;
-    const bool two = n >= kTwoThreadsFrom;
-    std::vector<std::size_t> counts[2] = {std::vector<std::size_t>(digits),
-                                          std::vector<std::size_t>(digits)};
-    OnTwoThreads(two, [&](int half) {
-        each_word(half == 0 ? 0 : slabs / 2, half == 0 ? slabs / 2 : slabs,
-                  [&](std::uint64_t word) { ++counts[half][word >> shift & mask]; });
+    const std::size_t threads = SortThreads(n);
+    const auto blocks_of = [&](std::size_t t) {
+        return std::pair{t * slabs / threads, (t + 1) * slabs / threads};
+    };
+    std::vector<std::vector<std::size_t>> counts(threads, std::vector<std::size_t>(digits));
+    OnThreads(threads, [&](std::size_t t) {
+        std::size_t* const count = counts[t].data();
+        const auto [first, last] = blocks_of(t);
+        each_word(first, last, [&](std::uint64_t word) { ++count[word >> shift & mask]; });
     });
+    // Each thread's words of a digit after the words of the threads before it.
     std::vector<std::size_t> begins(digits + 1);
-    std::vector<std::size_t> places[2] = {std::vector<std::size_t>(digits),
-                                          std::vector<std::size_t>(digits)};
+    std::vector<std::vector<std::size_t>> places(threads, std::vector<std::size_t>(digits));
     for (std::size_t d = 0, at = 0; d < digits; ++d) {
         begins[d] = at;
-        places[0][d] = at;
-        places[1][d] = at + counts[0][d];
-        at += counts[0][d] + counts[1][d];
+        for (std::size_t t = 0; t < threads; ++t) {
+            places[t][d] = at;
+            at += counts[t][d];
+        }
     }
     begins[digits] = n;
-    OnTwoThreads(two, [&](int half) {
-        std::size_t* const place = places[half].data();
-        each_word(half == 0 ? 0 : slabs / 2, half == 0 ? slabs / 2 : slabs,
+    OnThreads(threads, [&](std::size_t t) {
+        std::size_t* const place = places[t].data();
+        const auto [first, last] = blocks_of(t);
+        each_word(first, last,
                   [&](std::uint64_t word) { sorted_[place[word >> shift & mask]++] = word; });
     });
-    // Then each stretch of equal highest bits by the bits below them: the stretches up to about
-    // half of the words on one thread, the rest on the other, each with room of its own.
-    std::size_t middle = 0;
-    while (middle < digits && begins[middle + 1] <= n / 2) ++middle;
-    OnTwoThreads(two, [&](int half) {
-        const std::size_t first = half == 0 ? 0 : middle;
-        const std::size_t last = half == 0 ? middle : digits;
+    // Then each stretch of equal highest bits by the bits below them, the stretches shared out
+    // by their words, each thread with room of its own.
+    std::vector<std::size_t> firsts(threads + 1, digits);
+    firsts[0] = 0;
+    for (std::size_t t = 1, d = 0; t < threads; ++t) {
+        while (d < digits && begins[d + 1] <= t * n / threads) ++d;
+        firsts[t] = d;
+    }
+    OnThreads(threads, [&](std::size_t t) {
         std::size_t longest = 0;
-        for (std::size_t d = first; d < last; ++d) {
+        for (std::size_t d = firsts[t]; d < firsts[t + 1]; ++d) {
             longest = std::max(longest, begins[d + 1] - begins[d]);
         }
         std::vector<std::uint64_t> spare(longest >= kCompareBelow ? longest : 0);
-        for (std::size_t d = first; d < last; ++d) {
+        for (std::size_t d = firsts[t]; d < firsts[t + 1]; ++d) {
             SortStretch(sorted_ + begins[d], sorted_ + begins[d + 1], kRefBits, shift,
                         spare.data());
         }

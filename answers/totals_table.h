@@ -7,8 +7,9 @@
 // never with how often they come, and no part is ever copied into a larger one. An entry holds
 // the key with its calls in 64 bits and the seconds and pulses in 32 bits each; what goes past
 // 32 bits (or past 30 for the calls) is kept aside as a carry. Each thread keeps its calls back
-// part by part (an Adder) and adds 2048 of them at once under the part's lock, their slots
-// fetched ahead. At the end a word of 8 bytes for each key (the key and where its entry lies)
+// part by part (an Adder) and hands 2048 of them at once to one of two threads of the table's
+// own, which adds them under the part's lock, their slots fetched ahead (or adds them itself
+// when no thread of the table takes them). At the end a word of 8 bytes for each key (the key and where its entry lies)
 // is put in order, first by the highest bits in which the keys differ and then each stretch of
 // equal bits by the rest, on two threads; the entries stay where they are and are read through
 // the words. The buckets come in blocks of 2 MiB from a memory resource that a program may back
@@ -17,9 +18,14 @@
 
 #include <array>
 #include <bit>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
 #include <memory_resource>
+#include <thread>
 #include <vector>
 
 #include "common/guarded_mutex.h"
@@ -73,16 +79,17 @@ public:
             const std::size_t part = static_cast<std::size_t>(hash >> (64 - kPartBits));
             std::uint16_t& count = counts_[part];
             // A call out of the sums adds nothing to them.
-            pending_[part * kPending + count] = {hash, summed ? seconds : 0, summed ? pulses : 0};
+            pending_[part][count] = {hash, summed ? seconds : 0, summed ? pulses : 0};
             if (++count == kPending) Flush(part);
         }
-        // Adds whatever is kept back; to be called once the thread's last call is added.
+        // Adds whatever is kept back and waits until every call handed on is in the table; to
+        // be called once the thread's last call is added. Throws what adding a call threw.
         void Flush();
 
     private:
         void Flush(std::size_t part);
         TotalsTable& table_;
-        std::vector<Pending> pending_;  // kPending for each part
+        std::array<std::unique_ptr<Pending[]>, kParts> pending_;  // kPending for each part
         std::array<std::uint16_t, kParts> counts_{};
     };
 
@@ -202,6 +209,16 @@ private:
     void Split(Part& part, std::size_t place) REQUIRES(part.mutex);
     // A bucket of free slots, from the blocks of buckets.
     Entry* NewBucket() EXCLUDES(slabs_mutex_);
+    // Hands `count` calls of `part` to the table's threads and gives `calls` a spare buffer in
+    // their place; false when no thread takes them (none could start, or every buffer is out),
+    // and the caller adds them itself. Throws what a thread threw adding calls.
+    bool Hand(std::size_t part, std::unique_ptr<Pending[]>& calls, std::size_t count)
+        EXCLUDES(work_mutex_);
+    // Waits until the calls handed on are added; throws what a thread threw adding calls.
+    void WaitForWork() EXCLUDES(work_mutex_);
+    // The work of one of the table's threads: the calls handed on, until it is stopped.
+    void Work() EXCLUDES(work_mutex_);
+    void StopWork() EXCLUDES(work_mutex_);
     // The words of the keys in order into sorted_.
     void SortWords() NO_THREAD_SAFETY_ANALYSIS;
     // Once sorted: the key at a place in order, and its entry.
@@ -216,6 +233,25 @@ private:
     GuardedMutex slabs_mutex_;
     std::vector<Entry*> slabs_ GUARDED_BY(slabs_mutex_);
     std::size_t slab_buckets_ GUARDED_BY(slabs_mutex_) = 0;  // taken from the last
+    // The calls handed on to the table's threads.
+    struct Batch {
+        std::size_t part;
+        std::unique_ptr<Pending[]> calls;
+        std::size_t count;
+    };
+    static constexpr std::size_t kWorkers = 2;
+    static constexpr std::size_t kMostBatches = 64;  // buffers handed on at once, or spare
+    GuardedMutex work_mutex_;
+    std::condition_variable work_changed_;
+    std::deque<Batch> batches_ GUARDED_BY(work_mutex_);
+    std::vector<std::unique_ptr<Pending[]>> spare_ GUARDED_BY(work_mutex_);
+    std::size_t buffers_ GUARDED_BY(work_mutex_) = 0;  // made for batches, handed on or spare
+    std::size_t busy_ GUARDED_BY(work_mutex_) = 0;     // batches a thread is adding
+    bool started_ GUARDED_BY(work_mutex_) = false;
+    bool stopping_ GUARDED_BY(work_mutex_) = false;
+    std::exception_ptr failure_ GUARDED_BY(work_mutex_);
+    std::vector<std::thread> workers_ GUARDED_BY(work_mutex_);
+
     bool sorted_done_ = false;
     std::vector<Entry*> slab_list_;  // the blocks, once sorted
     std::size_t last_slab_entries_ = 0;  // the slots handed out of the last block
