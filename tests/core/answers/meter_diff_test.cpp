@@ -223,10 +223,11 @@ TEST(MeterDiff, NumbersWithOtherCharactersSortAmongTheDigits) {
     std::vector<std::string> entries;
     for (const std::string& number : numbers) entries.push_back(number + "|00000001");
     MeterDiff diff = Diff(entries, entries);
-    const char* const in_order[] = {"0000000", "0000009", "00000?0", "1000009",
-                                    "100000A", "1000010", "10000\xE2\x94\x82"
-                                                          "0",
-                                    "9999999", "?000000", "A000000", "T999999"};
+    // The line in UTF-8, then "0" (0x30).
+    const char* const in_order[] = {"0000000", "0000009", "00000?0",
+                                    "1000009", "100000A", "1000010",
+                                    "10000\xE2\x94\x82\x30", "9999999", "?000000",
+                                    "A000000", "T999999"};
     std::string text = "number,old,new,difference,note\r\n";
     for (const char* number : in_order) {
         text += std::string(number) + ",00000001,00000001,0,\r\n";

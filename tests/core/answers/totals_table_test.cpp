@@ -8,6 +8,8 @@
 #include <iterator>
 #include <map>
 #include <memory_resource>
+#include <mutex>
+#include <new>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -151,28 +153,39 @@ TEST(TotalsTable, AnEmptyTableAndOneTakingCallsAfterItsSort) {
     EXPECT_THROW(adder.Flush(), std::logic_error);
 }
 
+// A memory resource that counts what it holds, for threads at once; from `fail_after`
+// blocks on, it has none.
+class CountingMemory final : public std::pmr::memory_resource {
+public:
+    explicit CountingMemory(std::size_t fail_after = SIZE_MAX) : fail_after_(fail_after) {}
+    std::size_t held = 0, most = 0, smallest = SIZE_MAX;
+
+private:
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (blocks_++ >= fail_after_) throw std::bad_alloc();
+        held += bytes;
+        most = std::max(most, held);
+        smallest = std::min(smallest, bytes);
+        return std::pmr::new_delete_resource()->allocate(bytes, alignment);
+    }
+    void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        held -= bytes;
+        std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
+    }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+        return this == &other;
+    }
+    std::mutex mutex_;
+    std::size_t fail_after_;
+    std::size_t blocks_ = 0;
+};
+
 // The table takes its buckets and words from the resource it is given, in blocks of 2 MiB
 // and more, and gives back all of it.
 TEST(TotalsTable, MemoryComesFromItsResourceAndGoesBack) {
-    class Counting final : public std::pmr::memory_resource {
-    public:
-        std::size_t held = 0, most = 0, smallest = SIZE_MAX;
-
-    private:
-        void* do_allocate(std::size_t bytes, std::size_t alignment) override {
-            held += bytes;
-            most = std::max(most, held);
-            smallest = std::min(smallest, bytes);
-            return std::pmr::new_delete_resource()->allocate(bytes, alignment);
-        }
-        void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override {
-            held -= bytes;
-            std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
-        }
-        bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
-            return this == &other;
-        }
-    } counting;
+    CountingMemory counting;
     {
         TotalsTable table(&counting);
         TotalsTable::Adder adder(table);
@@ -184,6 +197,38 @@ TEST(TotalsTable, MemoryComesFromItsResourceAndGoesBack) {
         EXPECT_LT(counting.most, std::size_t{300000} * 48);
     }
     EXPECT_EQ(counting.held, 0u);
+}
+
+// Memory that runs out while the calls are added, on whichever thread adds them: the failure
+// reaches the adders, and a table left with calls handed on and not added is let go whole.
+TEST(TotalsTable, MemoryThatRunsOutFailsTheAdders) {
+    CountingMemory memory(3);
+    {
+        TotalsTable table(&memory);
+        const auto fill = [&](std::uint64_t first) {
+            TotalsTable::Adder adder(table);
+            for (std::uint64_t key = first; key < first + 2000000; ++key) {
+                adder.Add(key * 7919, 1, 1, true);
+            }
+            adder.Flush();
+        };
+        bool failed[2] = {false, false};
+        std::thread second([&] {
+            try {
+                fill(1);
+            } catch (const std::bad_alloc&) {
+                failed[1] = true;
+            }
+        });
+        try {
+            fill(1u << 30);
+        } catch (const std::bad_alloc&) {
+            failed[0] = true;
+        }
+        second.join();
+        EXPECT_TRUE(failed[0] && failed[1]);
+    }
+    EXPECT_EQ(memory.held, 0u);
 }
 
 }  // namespace
