@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "answers/answer_table.h"
+#include "answers/on_threads.h"
 #include "answers/ordered_pieces.h"
 #include "common/box_chars.h"
 #include "meters/char_table.h"
@@ -258,6 +259,7 @@ struct MeterDiff::State {
     std::size_t reading = 0;
     std::vector<AsideNumber> aside;
     std::vector<std::uint32_t> aside_slots;  // open addressing: a place in `aside` + 1, 0 free
+    std::vector<std::size_t> aside_first;    // once settled: each piece's first aside number
     bool settled = false;
     DiffCounts counts;
     std::array<std::string, kNoteCombinations> notes;
@@ -266,9 +268,14 @@ struct MeterDiff::State {
 
     void AddAside(const char* entry, std::uint64_t counter);
     void Settle();
+    // The rows in order from `first_word` to before `last_word` of the bitmaps with the aside
+    // numbers from `first_aside` to before `last_aside` among them; and those of the pieces
+    // from `first` to before `last`.
     template <typename Visit>
     void Walk(std::size_t first_word, std::size_t last_word, std::size_t first_aside,
               std::size_t last_aside, Visit visit) const;
+    template <typename Visit>
+    void WalkPieces(std::size_t first, std::size_t last, Visit visit) const;
     char* AppendNumber(const Row& row, bool csv, char* out) const;
     char* AppendCounter(std::size_t r, std::uint32_t counter, bool csv, char* out) const;
     char* AppendText(char listed, bool csv, char* out) const;
@@ -369,9 +376,7 @@ std::size_t MeterDiff::BlockSize() const {
 }
 
 void MeterDiff::BeginSource(std::size_t index) {
-    const std::size_t reading = index < 2 ? index : 1;
-    if (reading != state_->reading) state_->readings[state_->reading].PutInOrder();
-    state_->reading = reading;
+    state_->reading = index < 2 ? index : 1;
 }
 
 void MeterDiff::AddBlock(std::uint8_t* block) {
@@ -456,7 +461,7 @@ void MeterDiff::Finish() {
 void MeterDiff::State::Settle() {
     if (settled) return;
     settled = true;
-    for (Reading& r : readings) r.PutInOrder();
+    OnThreads(2, [&](std::size_t r) { readings[r].PutInOrder(); });
     aside_slots = {};
     std::sort(aside.begin(), aside.end(),
               [](const AsideNumber& a, const AsideNumber& b) { return a.code < b.code; });
@@ -473,27 +478,66 @@ void MeterDiff::State::Settle() {
         }
         number.before = (prefix + 1) * scale;
     }
-    std::uint64_t widest = 0;
-    Walk(0, kWords, 0, aside.size(), [&](const Row& row) {
-        const Verdict verdict = Judge(row);
-        ++counts.numbers;
-        if (verdict.has_difference) {
-            counts.differences += verdict.difference;
-            widest = std::max(widest, verdict.difference);
-            if ((verdict.notes & kWrapped) == 0) ++counts.plain;
-        }
-        counts.wrapped += (verdict.notes & kWrapped) != 0;
-        counts.new_numbers += (verdict.notes & kNew) != 0;
-        counts.gone += (verdict.notes & kGone) != 0;
-        counts.not_a_number += (verdict.notes & kNotANumber) != 0;
-        counts.repeated += (verdict.notes & kRepeated) != 0;
-        note_width = std::max(note_width, notes[verdict.notes].size());
+    // Where the rows of each piece begin among the aside numbers.
+    aside_first.assign(kPieces + 1, aside.size());
+    for (std::size_t a = 0, p = 0; a < aside.size(); ++a) {
+        const std::size_t piece =
+            std::min(kPieces - 1, std::size_t{aside[a].before} / (kPieceWords * 64));
+        while (p <= piece) aside_first[p++] = a;
+    }
+    // The rows counted in stretches of pieces side by side.
+    struct Counted {
+        DiffCounts counts;
+        std::uint64_t widest = 0;
+        std::size_t note_width = 0;
+    };
+    const std::size_t parts = PartsFor(readings[0].counters.size() + readings[1].counters.size(),
+                                       std::size_t{1} << 16);
+    std::vector<Counted> counted(parts);
+    OnThreads(parts, [&](std::size_t part) {
+        Counted& mine = counted[part];
+        const std::size_t first = part * kPieces / parts, last = (part + 1) * kPieces / parts;
+        WalkPieces(first, last, [&](const Row& row) {
+            const Verdict verdict = Judge(row);
+            DiffCounts& c = mine.counts;
+            ++c.numbers;
+            if (verdict.has_difference) {
+                c.differences += verdict.difference;
+                mine.widest = std::max(mine.widest, verdict.difference);
+                if ((verdict.notes & kWrapped) == 0) ++c.plain;
+            }
+            c.wrapped += (verdict.notes & kWrapped) != 0;
+            c.new_numbers += (verdict.notes & kNew) != 0;
+            c.gone += (verdict.notes & kGone) != 0;
+            c.not_a_number += (verdict.notes & kNotANumber) != 0;
+            c.repeated += (verdict.notes & kRepeated) != 0;
+            mine.note_width = std::max(mine.note_width, notes[verdict.notes].size());
+        });
     });
+    std::uint64_t widest = 0;
+    for (const Counted& part : counted) {
+        counts.numbers += part.counts.numbers;
+        counts.differences += part.counts.differences;
+        counts.plain += part.counts.plain;
+        counts.wrapped += part.counts.wrapped;
+        counts.new_numbers += part.counts.new_numbers;
+        counts.gone += part.counts.gone;
+        counts.not_a_number += part.counts.not_a_number;
+        counts.repeated += part.counts.repeated;
+        widest = std::max(widest, part.widest);
+        note_width = std::max(note_width, part.note_width);
+    }
     char digits[24];
     difference_width = counts.numbers == 0
                            ? 0
                            : static_cast<std::size_t>(std::to_chars(digits, digits + 24, widest).ptr -
                                                       digits);
+}
+
+template <typename Visit>
+void MeterDiff::State::WalkPieces(std::size_t first, std::size_t last, Visit visit) const {
+    Walk(first * kPieceWords, std::min(kWords, last * kPieceWords), aside_first[first],
+         aside_first[last], visit);
 }
 
 template <typename Visit>
@@ -584,13 +628,7 @@ void MeterDiff::WriteAnswer(LineWriter& out, bool csv) {
                       2 * kCounterLength * (odd ? kLongestText : 1) + state.difference_width +
                       state.note_width + 4 + 2;
     }
-    // Where the rows of each piece begin in the aside numbers.
-    std::vector<std::size_t> aside_first(kPieces + 1, state.aside.size());
-    for (std::size_t a = 0, p = 0; a < state.aside.size(); ++a) {
-        const std::size_t piece =
-            std::min(kPieces - 1, std::size_t{state.aside[a].before} / (kPieceWords * 64));
-        while (p <= piece) aside_first[p++] = a;
-    }
+    const std::vector<std::size_t>& aside_first = state.aside_first;
     WriteOrderedPieces(out, kPieces, [&](std::size_t piece, std::vector<char>& text) {
         const std::size_t first_word = piece * kPieceWords;
         const std::size_t last_word = std::min(kWords, first_word + kPieceWords);

@@ -8,6 +8,8 @@
 #include <thread>
 #include <utility>
 
+#include "answers/on_threads.h"
+
 namespace answers {
 
 namespace {
@@ -17,29 +19,6 @@ constexpr std::size_t kRadixFrom = 4096;
 constexpr std::size_t kThreadsFrom = std::size_t{1} << 16;
 // A stretch of fewer words is sorted by comparison.
 constexpr std::size_t kCompareBelow = 256;
-
-// work(0) to work(count - 1), each on a thread of its own but the last, which runs here; where
-// no thread starts, the rest run here one after the other. `work` throws nothing.
-template <typename Work>
-void OnThreads(std::size_t count, Work work) {
-    std::vector<std::thread> helpers;
-    std::size_t started = 0;
-    try {
-        for (; started + 1 < count; ++started) {
-            helpers.emplace_back([&work, started] { work(started); });
-        }
-    } catch (const std::system_error&) {
-        // Fewer threads: the rest below.
-    }
-    for (std::size_t part = started; part < count; ++part) work(part);
-    for (std::thread& helper : helpers) helper.join();
-}
-
-// The threads that sort a table of `n` keys: up to four, one for a small table.
-std::size_t SortThreads(std::size_t n) {
-    if (n < kThreadsFrom) return 1;
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
-}
 
 // The words from `first` to `last` in the order of their bits from `low` to before `high` (the
 // bits above are the same in all of them, the bits below tell nothing), with `spare` as room
@@ -370,7 +349,7 @@ void TotalsTable::SortWords() {
     const unsigned shift = std::max(kRefBits, top >= 11 ? top - 11 : 0);
     const std::size_t digits = std::size_t{1} << (top + 1 - shift);
     const std::uint64_t mask = digits - 1;
-    const std::size_t threads = SortThreads(n);
+    const std::size_t threads = PartsFor(n, kThreadsFrom);
     const auto blocks_of = [&](std::size_t t) {
         return std::pair{t * slabs / threads, (t + 1) * slabs / threads};
     };
