@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "answers/answer_table.h"
+#include "answers/on_threads.h"
 #include "answers/ordered_pieces.h"
 #include "calls/call_converter.h"
 #include "calls/call_table.h"
 #include "calls/digit_table.h"
+#include "common/box_chars.h"
 
 namespace answers {
 
@@ -232,49 +234,54 @@ void CallTotals::WriteAnswer(LineWriter& out, bool csv) {
                        {"TIME", "time", true, false},
                        {"PULSES", "pulses", true}},
                       csv);
-    const TotalsTable& sorted = Sorted();
-    char a_number[8];
-    char numbers[3][20];
-    char time[32];
+    TotalsTable& sorted = Sorted();
+    const std::size_t keys = sorted.Size();
+    std::array<std::size_t, 5> widths{};
     if (!csv) {
-        std::uint64_t calls = 0, seconds = 0, pulses = 0;
-        for (TotalsTable::OrderedReader in_order(sorted); !in_order.Done(); in_order.Next()) {
-            const TotalsTable::Sums sums = in_order.Value();
-            calls = std::max(calls, sums.calls);
-            seconds = std::max(seconds, sums.seconds);
-            pulses = std::max(pulses, sums.pulses);
+        // The widest sums, counted in stretches side by side.
+        const std::size_t parts = PartsFor(keys, kStretch);
+        std::vector<TotalsTable::Sums> most(parts, TotalsTable::Sums{0, 0, 0});
+        OnThreads(parts, [&](std::size_t part) {
+            TotalsTable::Sums& mine = most[part];
+            for (TotalsTable::OrderedReader in_order(sorted, part * keys / parts,
+                                                     (part + 1) * keys / parts);
+                 !in_order.Done(); in_order.Next()) {
+                const TotalsTable::Sums sums = in_order.Value();
+                mine.calls = std::max(mine.calls, sums.calls);
+                mine.seconds = std::max(mine.seconds, sums.seconds);
+                mine.pulses = std::max(mine.pulses, sums.pulses);
+            }
+        });
+        TotalsTable::Sums widest{0, 0, 0};
+        for (const TotalsTable::Sums& sums : most) {
+            widest.calls = std::max(widest.calls, sums.calls);
+            widest.seconds = std::max(widest.seconds, sums.seconds);
+            widest.pulses = std::max(widest.pulses, sums.pulses);
         }
-        const std::uint64_t values[3] = {calls, seconds, pulses};
-        for (std::size_t v = 0; v < 3; ++v) {
-            table.Widen(
-                v == 2 ? 4 : v + 1,
-                static_cast<std::size_t>(std::to_chars(numbers[v], numbers[v] + 20, values[v]).ptr -
-                                         numbers[v]));
-        }
+        char digits[32];
+        const auto length = [&](std::uint64_t value) {
+            return static_cast<std::size_t>(std::to_chars(digits, digits + 20, value).ptr - digits);
+        };
         table.Widen(0, 8);
-        table.Widen(3, WriteClockTime(seconds, time));
+        table.Widen(1, length(widest.calls));
+        table.Widen(2, length(widest.seconds));
+        table.Widen(3, WriteClockTime(widest.seconds, digits));
+        table.Widen(4, length(widest.pulses));
+        for (std::size_t c = 0; c < widths.size(); ++c) widths[c] = table.Width(c);
     }
     table.WriteHeader(out);
-    if (csv) {
-        table.WriteEnd(out);  // the header
-        WriteCsvRows(out);
-        return;
-    }
-    // The table's rows.
-    std::string_view cells[5];
-    for (TotalsTable::OrderedReader in_order(sorted); !in_order.Done(); in_order.Next()) {
-        const TotalsTable::Sums sums = in_order.Value();
-        TextOf(in_order.Key(), a_number);
-        cells[0] = {a_number, sizeof a_number};
-        const std::uint64_t values[3] = {sums.calls, sums.seconds, sums.pulses};
-        for (std::size_t v = 0; v < 3; ++v) {
-            const char* end = std::to_chars(numbers[v], numbers[v] + 20, values[v]).ptr;
-            cells[v == 2 ? 4 : v + 1] = {numbers[v], static_cast<std::size_t>(end - numbers[v])};
-        }
-        cells[3] = std::string_view(time, WriteClockTime(sums.seconds, time));
-        table.WriteRow(out, cells);
-    }
-    table.WriteEnd(out);
+    table.Flush(out);
+    WriteOrderedPieces(out, (keys + kStretch - 1) / kStretch,
+                       [&](std::size_t index, std::vector<char>& text) {
+                           const std::size_t first = index * kStretch;
+                           const std::size_t last = std::min(keys, first + kStretch);
+                           if (csv) {
+                               MakeCsvRows(first, last, text);
+                           } else {
+                               MakeTableRows(first, last, widths, text);
+                           }
+                       });
+    if (!csv) table.WriteEnd(out);
 }
 
 void CallTotals::MakeCsvRows(std::size_t first, std::size_t last, std::vector<char>& text) const {
@@ -300,14 +307,41 @@ void CallTotals::MakeCsvRows(std::size_t first, std::size_t last, std::vector<ch
     text.resize(static_cast<std::size_t>(end - text.data()));
 }
 
-void CallTotals::WriteCsvRows(LineWriter& out) {
-    constexpr std::size_t kStretch = std::size_t{1} << 14;
-    const std::size_t keys = Sorted().Size();
-    WriteOrderedPieces(out, (keys + kStretch - 1) / kStretch,
-                       [&](std::size_t index, std::vector<char>& text) {
-                           MakeCsvRows(index * kStretch, std::min(keys, (index + 1) * kStretch),
-                                       text);
-                       });
+void CallTotals::MakeTableRows(std::size_t first, std::size_t last,
+                               const std::array<std::size_t, 5>& widths,
+                               std::vector<char>& text) const {
+    std::size_t longest = 5 + 1 + 2;  // the bars and the line end
+    for (const std::size_t width : widths) longest += width;
+    text.resize((last - first) * longest);
+    char* end = text.data();
+    // A number right-aligned in its column, and the bar after it.
+    const auto cell = [&](const char* digits, std::size_t length, std::size_t width) {
+        std::memset(end, ' ', width - length);
+        std::memcpy(end + width - length, digits, length);
+        end += width;
+        *end++ = box::kVertical;
+    };
+    char digits[32];
+    for (TotalsTable::OrderedReader in_order(*table_, first, last); !in_order.Done();
+         in_order.Next()) {
+        const TotalsTable::Sums sums = in_order.Value();
+        *end++ = box::kVertical;
+        TextOf(in_order.Key(), end);
+        std::memset(end + 8, ' ', widths[0] - 8);
+        end += widths[0];
+        *end++ = box::kVertical;
+        const auto number = [&](std::uint64_t value, std::size_t width) {
+            cell(digits, static_cast<std::size_t>(std::to_chars(digits, digits + 20, value).ptr - digits),
+                 width);
+        };
+        number(sums.calls, widths[1]);
+        number(sums.seconds, widths[2]);
+        cell(digits, WriteClockTime(sums.seconds, digits), widths[3]);
+        number(sums.pulses, widths[4]);
+        *end++ = '\r';
+        *end++ = '\n';
+    }
+    text.resize(static_cast<std::size_t>(end - text.data()));
 }
 
 std::string CallTotals::SummaryLine() const {

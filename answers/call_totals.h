@@ -51,9 +51,13 @@ private:
     void TextOf(std::uint64_t key, char* cell) const;
     // The table with every call added and its keys in order.
     TotalsTable& Sorted() const;
-    // The CSV's rows (no A-number needs quotes): made in stretches of places on two threads.
-    void WriteCsvRows(LineWriter& out);
+    // The rows of the places from `first` to before `last`, made in stretches of kStretch on
+    // several threads: the CSV's (no A-number needs quotes), or the table's in columns of
+    // `widths`.
+    static constexpr std::size_t kStretch = std::size_t{1} << 14;
     void MakeCsvRows(std::size_t first, std::size_t last, std::vector<char>& text) const;
+    void MakeTableRows(std::size_t first, std::size_t last,
+                       const std::array<std::size_t, 5>& widths, std::vector<char>& text) const;
 
     // The texts of two characters of a cell, by the two ranks as a number of base kBase.
     std::array<std::array<char, 2>, kBase * kBase> pairs_{};
