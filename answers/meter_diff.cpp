@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "answers/answer_table.h"
+#include "answers/digit_words.h"
+#include "answers/meter_reading.h"
 #include "answers/on_threads.h"
 #include "answers/ordered_pieces.h"
 #include "common/box_chars.h"
@@ -26,11 +28,9 @@ namespace {
 constexpr std::size_t kNumberLength = 7;
 constexpr std::size_t kCounterAt = 8;  // the separator at 7 is no part of either field
 constexpr std::size_t kCounterLength = 8;
-constexpr std::uint32_t kNumbers = 10000000;  // of seven digits
-constexpr std::size_t kWords = (kNumbers + 63) / 64;
-// A counter in 32 bits: its value when its 8 characters are digits, or kOdd with its place
-// among the reading's other counters, kept as they stand.
-constexpr std::uint32_t kOdd = 0x80000000u;
+constexpr std::uint32_t kNumbers = MeterReading::kNumbers;  // of seven digits
+constexpr std::size_t kWords = MeterReading::kWords;
+constexpr std::uint32_t kOdd = MeterReading::kOdd;
 // The characters of the listing, in the order of their CSV texts: at most kBase of them.
 constexpr std::uint32_t kBase = 19;
 // The rows are made in pieces, each of the numbers of kPieceWords words of the bitmaps.
@@ -43,195 +43,14 @@ constexpr std::size_t kLongestText = 3;
 enum : unsigned { kWrapped = 1, kNew = 2, kGone = 4, kNotANumber = 8, kRepeated = 16 };
 constexpr unsigned kNoteCombinations = 32;
 
-// Eight characters as a word, the first in its lowest byte.
-std::uint64_t Word(const char* text) {
-    std::uint64_t word = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(&word, text, sizeof word);
-    } else {
-        for (std::size_t i = 0; i < 8; ++i) {
-            word |= std::uint64_t{static_cast<std::uint8_t>(text[i])} << (8 * i);
-        }
-    }
-    return word;
-}
-
-char CharacterOf(std::uint64_t word, std::size_t i) {
-    return static_cast<char>(word >> (8 * i) & 0xFF);
-}
-
-// True when every byte of the word is an ASCII digit.
-bool AllDigits(std::uint64_t word) {
-    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull;
-    constexpr std::uint64_t kThrees = 0x3030303030303030ull;
-    return (word & kHigh) == kThrees && ((word + 0x0606060606060606ull) & kHigh) == kThrees;
-}
-
-// The value of eight digits, the first the highest.
-std::uint32_t DigitsValue(std::uint64_t word) {
-    std::uint64_t x = word - 0x3030303030303030ull;
-    x = x * 10 + (x >> 8);
-    x = ((x & 0x000000FF000000FFull) * (100 + (1000000ull << 32)) +
-         ((x >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))) >>
-        32;
-    return static_cast<std::uint32_t>(x);
-}
-
-// A digit d of the listing is the byte kCodedZero + d, and no other byte is a digit (as
-// MeterDiff's constructor makes sure): eight such bytes are eight digits.
-constexpr std::uint8_t kCodedZero = 0xF0;
-bool AllCodedDigits(std::uint64_t word) {
-    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull;
-    return (word & kHigh) == kHigh && (((word & ~kHigh) + 0x0606060606060606ull) & kHigh) == 0;
-}
-std::uint32_t CodedDigitsValue(std::uint64_t word) {
-    return DigitsValue((word & 0x0F0F0F0F0F0F0F0Full) | 0x3030303030303030ull);
-}
-
 // The characters of eight bytes of an entry.
-std::uint64_t ListedWord(const char* bytes) {
+std::uint64_t CharactersOf(const char* bytes) {
     char text[8];
-    for (std::size_t i = 0; i < 8; ++i) text[i] = meters::CharTable[static_cast<std::uint8_t>(bytes[i])];
+    for (std::size_t i = 0; i < 8; ++i) {
+        text[i] = meters::CharTable[static_cast<std::uint8_t>(bytes[i])];
+    }
     return Word(text);
 }
-
-// The eight digits of a value below 10^8, with leading zeros, as a word of characters (the
-// first in the lowest byte): four digits in each half, two in each quarter, one in each byte.
-std::uint64_t EightDigits(std::uint32_t value) {
-    const std::uint64_t halves = value / 10000 | std::uint64_t{value % 10000} << 32;
-    const std::uint64_t hundreds = (halves * 5243 >> 19) & 0x0000007F0000007Full;
-    const std::uint64_t quarters = hundreds | (halves - hundreds * 100) << 16;
-    const std::uint64_t tens = (quarters * 103 >> 10) & 0x000F000F000F000Full;
-    return (tens | (quarters - tens * 10) << 8) + 0x3030303030303030ull;
-}
-
-// Writes the eight bytes of a word of characters at `out`.
-void PutWord(std::uint64_t word, char* out) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(out, &word, sizeof word);
-    } else {
-        for (std::size_t i = 0; i < 8; ++i) out[i] = CharacterOf(word, i);
-    }
-}
-
-// The last `count` (7 or 8) of the eight digits of `value`; writes 8 bytes at `out`, the ones
-// after the digits to be written over.
-char* AppendFixedDigits(std::uint32_t value, std::size_t count, char* out) {
-    PutWord(EightDigits(value) >> (8 * (8 - count)), out);
-    return out + count;
-}
-
-// The bits set in a word (a loop of shifts and masks: x86-64 without POPCNT calls a function
-// of the compiler's library for std::popcount).
-unsigned Ones(std::uint64_t word) {
-    word -= (word >> 1) & 0x5555555555555555ull;
-    word = (word & 0x3333333333333333ull) + ((word >> 2) & 0x3333333333333333ull);
-    word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return static_cast<unsigned>((word * 0x0101010101010101ull) >> 56);
-}
-
-// The bits of the numbers of seven digits, all clear; the memory is asked for at the first
-// number set, and the system maps its pages as they are first written.
-class Bits {
-public:
-    Bits() = default;
-    ~Bits() { std::free(words_); }
-    Bits(const Bits&) = delete;
-    Bits& operator=(const Bits&) = delete;
-
-    // Sets the bit of `n`; true when it was set before.
-    bool TestAndSet(std::uint32_t n) {
-        if (words_ == nullptr) Allocate();
-        std::uint64_t& word = words_[n >> 6];
-        const std::uint64_t bit = std::uint64_t{1} << (n & 63);
-        const bool was = (word & bit) != 0;
-        word |= bit;
-        return was;
-    }
-    bool Test(std::uint32_t n) const {
-        return words_ != nullptr && (words_[n >> 6] >> (n & 63) & 1) != 0;
-    }
-    std::uint64_t WordAt(std::size_t w) const { return words_ == nullptr ? 0 : words_[w]; }
-    // The words, all clear to begin with.
-    const std::uint64_t* Words() {
-        if (words_ == nullptr) Allocate();
-        return words_;
-    }
-    bool Empty() const { return words_ == nullptr; }
-
-private:
-    void Allocate() {
-        words_ = static_cast<std::uint64_t*>(std::calloc(kWords, sizeof(std::uint64_t)));
-        if (words_ == nullptr) throw std::bad_alloc();
-    }
-    std::uint64_t* words_ = nullptr;
-};
-
-// What one reading lists.
-struct Reading {
-    Bits listed;    // the numbers of seven digits it lists
-    Bits repeated;  // those it lists more than once
-    // Until it is put in order: each number's first counter, number << 32 | counter, in the
-    // order they came, in chunks of kChunk (none copied as they grow).
-    static constexpr std::size_t kChunk = std::size_t{1} << 16;
-    std::vector<std::unique_ptr<std::uint64_t[]>> arrivals;
-    std::size_t last_arrivals = kChunk;  // in the last chunk
-    // Once in order: the first counters of the numbers it lists in the order of the numbers,
-    // and for each word of `listed` the count of the numbers below it.
-    std::vector<std::uint32_t> counters;
-    std::vector<std::uint32_t> ranks;
-    std::vector<std::uint64_t> odd;  // the counters that are no number, as they stand
-    bool in_order = false;
-
-    // A counter's 32 bits.
-    std::uint32_t CounterOf(std::uint64_t text) {
-        if (AllDigits(text)) return DigitsValue(text);
-        odd.push_back(text);
-        return kOdd | static_cast<std::uint32_t>(odd.size() - 1);
-    }
-    void Arrive(std::uint32_t number, std::uint32_t counter) {
-        if (last_arrivals == kChunk) {
-            arrivals.push_back(std::make_unique_for_overwrite<std::uint64_t[]>(kChunk));
-            last_arrivals = 0;
-        }
-        arrivals.back()[last_arrivals++] = std::uint64_t{number} << 32 | counter;
-    }
-    std::uint32_t RankAt(std::size_t word) const { return ranks.empty() ? 0 : ranks[word]; }
-    void PutInOrder() {
-        if (in_order) return;
-        in_order = true;
-        if (listed.Empty()) return;
-        ranks.resize(kWords + 1);
-        std::uint32_t count = 0;
-        for (std::size_t w = 0; w < kWords; ++w) {
-            ranks[w] = count;
-            count += static_cast<std::uint32_t>(Ones(listed.WordAt(w)));
-        }
-        ranks[kWords] = count;
-        counters.resize(count);
-        // Each counter to its number's rank, the words of the rank fetched a few ahead.
-        constexpr std::size_t kAhead = 16;
-        for (std::size_t c = 0; c < arrivals.size(); ++c) {
-            const std::uint64_t* const chunk = arrivals[c].get();
-            const std::size_t size = c + 1 == arrivals.size() ? last_arrivals : kChunk;
-            for (std::size_t i = 0; i < size; ++i) {
-#if defined(__GNUC__)
-                if (i + kAhead < size) {
-                    const auto ahead = static_cast<std::uint32_t>(chunk[i + kAhead] >> 32);
-                    __builtin_prefetch(&ranks[ahead >> 6]);
-                    __builtin_prefetch(listed.Words() + (ahead >> 6));
-                }
-#endif
-                const auto n = static_cast<std::uint32_t>(chunk[i] >> 32);
-                const std::uint64_t below =
-                    listed.WordAt(n >> 6) & ((std::uint64_t{1} << (n & 63)) - 1);
-                counters[ranks[n >> 6] + Ones(below)] = static_cast<std::uint32_t>(chunk[i]);
-            }
-        }
-        arrivals.clear();
-        arrivals.shrink_to_fit();
-    }
-};
 
 // A number that holds a character other than a digit.
 struct AsideNumber {
@@ -255,7 +74,7 @@ struct Row {
 struct MeterDiff::State {
     std::array<std::uint8_t, 256> rank{};  // of each character of the listing
     std::array<char, kBase> characters{};  // of each rank
-    Reading readings[2];
+    MeterReading readings[2];
     std::size_t reading = 0;
     std::vector<AsideNumber> aside;
     std::vector<std::uint32_t> aside_slots;  // open addressing: a place in `aside` + 1, 0 free
@@ -381,15 +200,15 @@ void MeterDiff::BeginSource(std::size_t index) {
 
 void MeterDiff::AddBlock(std::uint8_t* block) {
     State& state = *state_;
-    Reading& reading = state.readings[state.reading];
-    if (state.settled || reading.in_order) {
+    MeterReading& reading = state.readings[state.reading];
+    if (state.settled || reading.InOrder()) {
         throw std::logic_error("a block added to a reading already put in order");
     }
     // First each entry's number, its word of the bitmap fetched; then the bitmap. The bytes
     // are read as they stand where they are digits, through CharTable where they are not.
     constexpr std::uint32_t kOther = 0xFFFFFFFF;
     std::uint32_t numbers[meters::kEntriesPerBlock];
-    const std::uint64_t* const words = reading.listed.Words();
+    const std::uint64_t* const words = reading.ListedWords();
     for (int k = 0; k < meters::kEntriesPerBlock; ++k) {
         const char* entry = reinterpret_cast<const char*>(block) +
                             meters::kEntrySize * static_cast<std::size_t>(k);
@@ -411,14 +230,11 @@ void MeterDiff::AddBlock(std::uint8_t* block) {
         }
         const char* entry = reinterpret_cast<const char*>(block) +
                             meters::kEntrySize * static_cast<std::size_t>(k);
-        if (reading.listed.TestAndSet(n)) {
-            reading.repeated.TestAndSet(n);
-            continue;
-        }
+        if (!reading.ListFirst(n)) continue;
         const std::uint64_t counter = Word(entry + kCounterAt);
         reading.Arrive(n, AllCodedDigits(counter)
                               ? CodedDigitsValue(counter)
-                              : reading.CounterOf(ListedWord(entry + kCounterAt)));
+                              : reading.CounterOf(CharactersOf(entry + kCounterAt)));
     }
 }
 
@@ -491,7 +307,7 @@ void MeterDiff::State::Settle() {
         std::uint64_t widest = 0;
         std::size_t note_width = 0;
     };
-    const std::size_t parts = PartsFor(readings[0].counters.size() + readings[1].counters.size(),
+    const std::size_t parts = PartsFor(readings[0].Count() + readings[1].Count(),
                                        std::size_t{1} << 16);
     std::vector<Counted> counted(parts);
     OnThreads(parts, [&](std::size_t part) {
@@ -551,8 +367,7 @@ void MeterDiff::State::Walk(std::size_t first_word, std::size_t last_word,
         visit(row);
     };
     for (std::size_t w = first_word; w < last_word; ++w) {
-        const std::uint64_t listed[2] = {readings[0].listed.WordAt(w),
-                                         readings[1].listed.WordAt(w)};
+        const std::uint64_t listed[2] = {readings[0].ListedAt(w), readings[1].ListedAt(w)};
         for (std::uint64_t both = listed[0] | listed[1]; both != 0; both &= both - 1) {
             const unsigned bit = static_cast<unsigned>(std::countr_zero(both));
             const auto n = static_cast<std::uint32_t>(w * 64 + bit);
@@ -560,9 +375,9 @@ void MeterDiff::State::Walk(std::size_t first_word, std::size_t last_word,
             Row row{nullptr, n, {0, 0}, {false, false}, false};
             for (std::size_t r = 0; r < 2; ++r) {
                 row.listed[r] = (listed[r] >> bit & 1) != 0;
-                if (row.listed[r]) row.counters[r] = readings[r].counters[ranks[r]++];
+                if (row.listed[r]) row.counters[r] = readings[r].CounterAt(ranks[r]++);
             }
-            row.repeated = readings[0].repeated.Test(n) || readings[1].repeated.Test(n);
+            row.repeated = readings[0].Repeated(n) || readings[1].Repeated(n);
             visit(row);
         }
     }
@@ -591,7 +406,7 @@ char* MeterDiff::State::AppendNumber(const Row& row, bool csv, char* out) const 
 char* MeterDiff::State::AppendCounter(std::size_t r, std::uint32_t counter, bool csv,
                                       char* out) const {
     if ((counter & kOdd) == 0) return AppendFixedDigits(counter, kCounterLength, out);
-    const std::uint64_t text = readings[r].odd[counter & ~kOdd];
+    const std::uint64_t text = readings[r].OddCounter(counter);
     for (std::size_t i = 0; i < kCounterLength; ++i) out = AppendText(CharacterOf(text, i), csv, out);
     return out;
 }
@@ -623,7 +438,8 @@ void MeterDiff::WriteAnswer(LineWriter& out, bool csv) {
     std::size_t longest_row = 5 + 1 + 2;
     for (std::size_t c = 0; c < 5; ++c) longest_row += widths[c];
     if (csv) {
-        const bool odd = !state.readings[0].odd.empty() || !state.readings[1].odd.empty();
+        const bool odd =
+            state.readings[0].HasOddCounters() || state.readings[1].HasOddCounters();
         longest_row = kNumberLength * (state.aside.empty() ? 1 : kLongestText) +
                       2 * kCounterLength * (odd ? kLongestText : 1) + state.difference_width +
                       state.note_width + 4 + 2;
@@ -634,8 +450,7 @@ void MeterDiff::WriteAnswer(LineWriter& out, bool csv) {
         const std::size_t last_word = std::min(kWords, first_word + kPieceWords);
         std::size_t rows = aside_first[piece + 1] - aside_first[piece];
         for (std::size_t w = first_word; w < last_word; ++w) {
-            rows += static_cast<std::size_t>(Ones(state.readings[0].listed.WordAt(w) |
-                                                           state.readings[1].listed.WordAt(w)));
+            rows += Ones(state.readings[0].ListedAt(w) | state.readings[1].ListedAt(w));
         }
         text.resize(rows * longest_row + 8);  // room for the last 8-byte store of digits
         char* end = text.data();
