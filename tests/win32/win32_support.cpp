@@ -135,25 +135,28 @@ struct PendingAnswer {
 };
 PendingAnswer* pending = nullptr;
 
+struct BoxSearch {
+    const std::wstring* window_class;
+    HWND found;
+};
+
+// EnumThreadWindows' callback (a function of its own: a lambda has not the calling convention
+// of a 32-bit callback): stops at the first visible window of the class.
+BOOL CALLBACK TakeBoxOfClass(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<BoxSearch*>(data);
+    wchar_t name[64] = {};
+    ::GetClassNameW(window, name, 64);
+    if (*search->window_class == name && ::IsWindowVisible(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // The thread's enabled, visible window of the class that is not the main window's.
 HWND FindBox(const std::wstring& window_class) {
-    struct Search {
-        const std::wstring* window_class;
-        HWND found;
-    } search{&window_class, nullptr};
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* search = reinterpret_cast<Search*>(data);
-            wchar_t name[64] = {};
-            ::GetClassNameW(window, name, 64);
-            if (*search->window_class == name && ::IsWindowVisible(window)) {
-                search->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    BoxSearch search{&window_class, nullptr};
+    ::EnumThreadWindows(::GetCurrentThreadId(), TakeBoxOfClass, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
