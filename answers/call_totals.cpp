@@ -215,10 +215,29 @@ void CallTotals::Finish() {
 void CallTotals::AddTwin(std::unique_ptr<BlockAnswer> twin) {
     auto* const other = static_cast<CallTotals*>(twin.get());
     other->adder_.Flush();
+    if (other->table_ != table_) {
+        adder_.Flush();
+        TotalsTable& others = other->Sorted();
+        for (TotalsTable::OrderedReader in_order(others); !in_order.Done(); in_order.Next()) {
+            table_->AddSums(in_order.Key(), in_order.Value());
+        }
+    }
     records_ += other->records_;
     left_out_ += other->left_out_;
     seconds_ += other->seconds_;
     pulses_ += other->pulses_;
+}
+
+std::vector<TotalsRow> CallTotals::Rows() {
+    const TotalsTable& sorted = Sorted();
+    std::vector<TotalsRow> rows;
+    for (TotalsTable::OrderedReader in_order(sorted); !in_order.Done(); in_order.Next()) {
+        const TotalsTable::Sums sums = in_order.Value();
+        char cell[8];
+        TextOf(in_order.Key(), cell);
+        rows.push_back({std::string(cell, sizeof cell), sums.calls, sums.seconds, sums.pulses});
+    }
+    return rows;
 }
 
 TotalsTable& CallTotals::Sorted() const {

@@ -14,6 +14,13 @@
 
 namespace answers {
 
+struct TotalsRow {
+    std::string a_number;  // the 8-character cell as the table shows it
+    std::uint64_t calls = 0;
+    std::uint64_t seconds = 0;
+    std::uint64_t pulses = 0;
+};
+
 // "h:mm:ss" of a number of seconds, the hours as many as they are.
 std::string ClockTime(std::uint64_t seconds);
 
@@ -28,6 +35,7 @@ public:
     std::unique_ptr<BlockAnswer> Twin() const override;
     // Adds the calls kept back.
     void Finish() override;
+    // A twin of Twin() shares the table; the sums of any other CallTotals are added in.
     void AddTwin(std::unique_ptr<BlockAnswer> twin) override;
     // Once every block was added (and the twin, if any, handed back).
     void WriteAnswer(LineWriter& out, bool csv) override;
@@ -38,6 +46,8 @@ public:
     // "Pulses", "Records left out of the sums".
     std::vector<SummaryItem> SummaryItems() const override;
 
+    // The rows in the order of the A-numbers as text, once every block was added.
+    std::vector<TotalsRow> Rows();
     // Records counted as calls but left out of the sums.
     std::uint64_t RecordsLeftOut() const { return left_out_; }
 

@@ -6,7 +6,9 @@
 #include <charconv>
 #include <cstring>
 #include <stdexcept>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "answers/answer_table.h"
@@ -82,6 +84,7 @@ struct MeterDiff::State {
     std::array<std::string, kNoteCombinations> notes;
     std::size_t note_width = 0;
     std::size_t difference_width = 0;
+    std::optional<std::vector<DiffRow>> rows;  // made when first asked for
 
     void AddAside(const char* entry, std::uint64_t counter);
     void Settle();
@@ -508,6 +511,44 @@ void MeterDiff::WriteAnswer(LineWriter& out, bool csv) {
         text.resize(static_cast<std::size_t>(end - text.data()));
     });
     if (!csv) table.WriteEnd(out);
+}
+
+std::string DiffRow::Note() const {
+    std::string note;
+    for (const char* text : notes) note += (note.empty() ? "" : kNoteSeparator) + std::string(text);
+    return note;
+}
+
+const std::vector<DiffRow>& MeterDiff::Rows() const {
+    State& state = *state_;
+    state.Settle();
+    if (state.rows) return *state.rows;
+    std::vector<DiffRow>& rows = state.rows.emplace();
+    rows.reserve(state.counts.numbers);
+    // Room for a number or a counter of characters of up to kLongestText bytes each, and the
+    // 8-byte stores of digits.
+    char text[kCounterLength * kLongestText + 8];
+    const std::pair<unsigned, const char*> names[] = {{kWrapped, kNoteWrapped},
+                                                      {kNew, kNoteNew},
+                                                      {kGone, kNoteGone},
+                                                      {kNotANumber, kNoteNotANumber},
+                                                      {kRepeated, kNoteRepeated}};
+    state.WalkPieces(0, kPieces, [&](const Row& row) {
+        const Verdict verdict = Judge(row);
+        DiffRow made;
+        made.number.assign(text, state.AppendNumber(row, true, text));
+        for (std::size_t r = 0; r < 2; ++r) {
+            if (!row.listed[r]) continue;
+            (r == 0 ? made.old_counter : made.new_counter)
+                .assign(text, state.AppendCounter(r, row.counters[r], true, text));
+        }
+        if (verdict.has_difference) made.difference = verdict.difference;
+        for (const auto& [bit, name] : names) {
+            if ((verdict.notes & bit) != 0) made.notes.push_back(name);
+        }
+        rows.push_back(std::move(made));
+    });
+    return rows;
 }
 
 const DiffCounts& MeterDiff::Counts() const {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,15 @@ inline constexpr const char* kNoteSeparator = "; ";
 
 // A counter goes round after 99999999.
 inline constexpr std::uint64_t kCounterModulus = 100000000;
+
+struct DiffRow {
+    std::string number;       // as the CSV shows it (UTF-8)
+    std::string old_counter;  // empty when the number is not in OLD
+    std::string new_counter;  // empty when the number is not in NEW
+    std::optional<std::uint64_t> difference;
+    std::vector<const char*> notes;
+    std::string Note() const;
+};
 
 // What a comparison found: its rows by what they hold.
 struct DiffCounts {
@@ -65,6 +75,9 @@ public:
 
     // The counts of the rows, once every block was added.
     const DiffCounts& Counts() const;
+    // The rows in the order of the numbers as text, made when first asked for once every
+    // block was added.
+    const std::vector<DiffRow>& Rows() const;
 
 private:
     struct State;

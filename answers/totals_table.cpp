@@ -217,6 +217,33 @@ void TotalsTable::AddPending(std::size_t part_index, const Pending* calls, std::
     }
 }
 
+void TotalsTable::AddSums(std::uint64_t key, const Sums& sums) {
+    if (sorted_done_) throw std::logic_error("a call added to a table whose keys were sorted");
+    const std::uint64_t hash = (key + 1) * kMix;
+    Part& part = parts_[static_cast<std::size_t>(hash >> (64 - kPartBits))];
+    GuardedLock lock(part.mutex);
+    if (part.directory.empty()) {
+        part.buckets.push_back({NewBucket(), 0, 0});
+        part.directory.push_back({part.buckets.back().entries, 0});
+    }
+    const std::uint64_t tag = (key + 1) << kCallBits;
+    const std::size_t place = PlaceInDirectory(hash, part.depth);
+    Entry* const at = SlotOf(part.directory[place].entries, hash, tag);
+    Entry& entry = at->head == 0 ? Insert(part, hash, place, at) : *at;
+    // The fields keep what fits; the rest is carried.
+    const std::uint64_t calls = (entry.head & kCallMask) + sums.calls;
+    const std::uint64_t seconds = entry.seconds + sums.seconds;
+    const std::uint64_t pulses = entry.pulses + sums.pulses;
+    entry.head = (entry.head & ~kCallMask) | (calls & kCallMask);
+    entry.seconds = static_cast<std::uint32_t>(seconds);
+    entry.pulses = static_cast<std::uint32_t>(pulses);
+    const Sums carried{calls & ~kCallMask, seconds & ~std::uint64_t{0xFFFFFFFF},
+                       pulses & ~std::uint64_t{0xFFFFFFFF}};
+    if (carried.calls != 0 || carried.seconds != 0 || carried.pulses != 0) {
+        part.carries.push_back({key, carried});
+    }
+}
+
 TotalsTable::Entry& TotalsTable::Insert(Part& part, std::uint64_t hash, std::size_t place,
                                         Entry* at) {
     const std::uint64_t key_1 = hash * kUnmix;

@@ -93,6 +93,10 @@ public:
         std::array<std::uint16_t, kParts> counts_{};
     };
 
+    // Adds `sums` to the sums of `key` (below kKeyLimit), as calls already added up: what a
+    // table filled apart brings in. Not while adders on other threads fill the table.
+    void AddSums(std::uint64_t key, const Sums& sums);
+
     // Puts the keys in order, on two threads where it can; every adder has flushed, and the
     // table takes no more calls. Done once: later calls return at once.
     void Sort();

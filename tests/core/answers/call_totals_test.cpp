@@ -173,41 +173,56 @@ TEST(CallTotals, RandomSourcesAgreeWithAPlainComputation) {
 
 // Blocks shared out between the answer and its twin, in runs of random length, give the answer
 // of one that took them all: the CSV (with so many A-numbers that it is made in several
-// pieces), the table and the summary line, with A-numbers in both halves and in one only.
+// pieces), the table, the rows and the summary line, with A-numbers in both halves and in one
+// only; for a twin of Twin(), which shares the table, and for a CallTotals made apart, whose
+// sums are added in.
 TEST(CallTotals, ATwinsBlocksCountAsTheAnswersOwn) {
     std::mt19937 random(2027);
-    for (const unsigned numbers : {300000u, 30u}) {
-        std::vector<std::vector<Call>> sources(2);
-        for (std::vector<Call>& calls : sources) {
-            for (int n = 0; n < 90000; ++n) {
-                calls.push_back({std::to_string(10000000 + random() % numbers), "000130",
-                                 "000" + std::to_string(100 + random() % 900), random() % 20 == 0});
+    for (const bool apart : {false, true}) {
+        for (const unsigned numbers : {300000u, 30u}) {
+            std::vector<std::vector<Call>> sources(2);
+            for (std::vector<Call>& calls : sources) {
+                for (int n = 0; n < 90000; ++n) {
+                    calls.push_back({std::to_string(10000000 + random() % numbers), "000130",
+                                     "000" + std::to_string(100 + random() % 900),
+                                     random() % 20 == 0});
+                }
             }
-        }
-        CallTotals whole = Totals(sources);
-        CallTotals totals;
-        std::unique_ptr<BlockAnswer> twin = totals.Twin();
-        ASSERT_NE(twin, nullptr);
-        for (std::size_t s = 0; s < sources.size(); ++s) {
-            totals.BeginSource(s);
-            twin->BeginSource(s);
-            bool to_twin = false;
-            for (std::vector<std::uint8_t>& block : CallBlocks(sources[s])) {
-                if (random() % 3 == 0) to_twin = !to_twin;
-                (to_twin ? *twin : static_cast<BlockAnswer&>(totals)).AddBlock(block.data());
+            CallTotals whole = Totals(sources);
+            CallTotals totals;
+            std::unique_ptr<BlockAnswer> twin =
+                apart ? std::make_unique<CallTotals>() : totals.Twin();
+            ASSERT_NE(twin, nullptr);
+            for (std::size_t s = 0; s < sources.size(); ++s) {
+                totals.BeginSource(s);
+                twin->BeginSource(s);
+                bool to_twin = false;
+                for (std::vector<std::uint8_t>& block : CallBlocks(sources[s])) {
+                    if (random() % 3 == 0) to_twin = !to_twin;
+                    (to_twin ? *twin : static_cast<BlockAnswer&>(totals)).AddBlock(block.data());
+                }
             }
+            twin->Finish();
+            totals.Finish();
+            totals.AddTwin(std::move(twin));
+            const std::string label = std::to_string(numbers) + (apart ? " apart" : " twin");
+            for (const bool csv : {true, false}) {
+                StringLineWriter expected, text;
+                whole.WriteAnswer(expected, csv);
+                totals.WriteAnswer(text, csv);
+                ASSERT_EQ(text.Text(), expected.Text()) << label << (csv ? " CSV" : " table");
+            }
+            std::string rows = "a-number,calls,seconds,pulses\r\n";
+            for (const answers::TotalsRow& row : totals.Rows()) {
+                rows += row.a_number + "," + std::to_string(row.calls) + "," +
+                        std::to_string(row.seconds) + "," + std::to_string(row.pulses) + "\r\n";
+            }
+            StringLineWriter csv;
+            whole.WriteAnswer(csv, true);
+            ASSERT_EQ(rows, csv.Text()) << label;
+            EXPECT_EQ(totals.SummaryLine(), whole.SummaryLine()) << label;
+            EXPECT_EQ(totals.RecordsLeftOut(), whole.RecordsLeftOut()) << label;
         }
-        twin->Finish();
-        totals.Finish();
-        totals.AddTwin(std::move(twin));
-        for (const bool csv : {true, false}) {
-            StringLineWriter expected, text;
-            whole.WriteAnswer(expected, csv);
-            totals.WriteAnswer(text, csv);
-            ASSERT_EQ(text.Text(), expected.Text()) << numbers << (csv ? " CSV" : " table");
-        }
-        EXPECT_EQ(totals.SummaryLine(), whole.SummaryLine());
-        EXPECT_EQ(totals.RecordsLeftOut(), whole.RecordsLeftOut());
     }
 }
 

@@ -424,6 +424,14 @@ TEST(MeterDiff, RandomReadingsOfEveryKindAgreeWithAPlainComputation) {
         MeterDiff diff = Diff(readings[0], readings[1]);
         ASSERT_EQ(Csv(diff), plain.csv) << "round " << round;
         ASSERT_EQ(Csv(diff, false), plain.table) << "round " << round;
+        // The rows as the answer hands them out, joined as the CSV's lines.
+        std::string rows = "number,old,new,difference,note\r\n";
+        for (const answers::DiffRow& row : diff.Rows()) {
+            rows += row.number + "," + row.old_counter + "," + row.new_counter + "," +
+                    (row.difference ? std::to_string(*row.difference) : "") + "," + row.Note() +
+                    "\r\n";
+        }
+        ASSERT_EQ(rows, plain.csv) << "round " << round;
         EXPECT_EQ(diff.SummaryLine(), plain.summary);
         EXPECT_EQ(diff.Counts().plain, plain.plain);
         EXPECT_EQ(diff.Counts().wrapped, plain.wrapped);

@@ -138,6 +138,33 @@ TEST(TotalsTable, SumsPastThirtyTwoBitsAreCarried) {
     }
 }
 
+// Sums added up elsewhere, past what every field of an entry holds, come in beside calls
+// added one by one: for keys the table holds and for new ones.
+TEST(TotalsTable, SumsAddedUpElsewhereComeIn) {
+    TotalsTable table;
+    std::map<std::uint64_t, Expected> expected;
+    {
+        TotalsTable::Adder adder(table);
+        for (std::uint64_t key = 0; key < 5000; ++key) {
+            adder.Add(key * 31, 7, 9, true);
+            expected[key * 31] = {1, 7, 9};
+        }
+        adder.Flush();
+    }
+    std::mt19937_64 random(11);
+    for (int n = 0; n < 3000; ++n) {
+        const std::uint64_t key = (random() % 10000) * 31;
+        const TotalsTable::Sums sums{random() % (std::uint64_t{1} << 34),
+                                     random() % (std::uint64_t{1} << 44), random() % 1000};
+        table.AddSums(key, sums);
+        Expected& want = expected[key];
+        want.calls += sums.calls;
+        want.seconds += sums.seconds;
+        want.pulses += sums.pulses;
+    }
+    ExpectInOrder(table, expected);
+}
+
 TEST(TotalsTable, AnEmptyTableAndOneTakingCallsAfterItsSort) {
     TotalsTable empty;
     empty.Sort();
