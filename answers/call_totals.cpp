@@ -261,7 +261,7 @@ void CallTotals::WriteAnswer(LineWriter& out, bool csv) {
         const std::size_t parts = PartsFor(keys, kStretch);
         std::vector<TotalsTable::Sums> most(parts, TotalsTable::Sums{0, 0, 0});
         OnThreads(parts, [&](std::size_t part) {
-            TotalsTable::Sums& mine = most[part];
+            TotalsTable::Sums mine{0, 0, 0};  // stored once: the parts' sums lie side by side
             for (TotalsTable::OrderedReader in_order(sorted, part * keys / parts,
                                                      (part + 1) * keys / parts);
                  !in_order.Done(); in_order.Next()) {
@@ -270,6 +270,7 @@ void CallTotals::WriteAnswer(LineWriter& out, bool csv) {
                 mine.seconds = std::max(mine.seconds, sums.seconds);
                 mine.pulses = std::max(mine.pulses, sums.pulses);
             }
+            most[part] = mine;
         });
         TotalsTable::Sums widest{0, 0, 0};
         for (const TotalsTable::Sums& sums : most) {

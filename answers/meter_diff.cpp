@@ -60,6 +60,9 @@ struct AsideNumber {
     std::uint8_t flags;  // bit r: listed in reading r; bit 2 + r: listed again
 };
 
+// What rows add up to (below).
+struct Tally;
+
 // One row, as the walk in order hands it out.
 struct Row {
     const AsideNumber* aside;  // null for a number of seven digits
@@ -80,6 +83,7 @@ struct MeterDiff::State {
     std::vector<std::uint32_t> aside_slots;  // open addressing: a place in `aside` + 1, 0 free
     std::vector<std::size_t> aside_first;    // once settled: each piece's first aside number
     bool settled = false;
+    bool counted = false;  // counts, note_width and difference_width are known
     DiffCounts counts;
     std::array<std::string, kNoteCombinations> notes;
     std::size_t note_width = 0;
@@ -87,7 +91,11 @@ struct MeterDiff::State {
     std::optional<std::vector<DiffRow>> rows;  // made when first asked for
 
     void AddAside(const char* entry, std::uint64_t counter);
+    // The readings put in order and the aside numbers among the pieces.
     void Settle();
+    // Settles and counts the rows, unless they were counted as they were written.
+    void Count();
+    void Counted(const Tally& all);
     // The rows in order from `first_word` to before `last_word` of the bitmaps with the aside
     // numbers from `first_aside` to before `last_aside` among them; and those of the pieces
     // from `first` to before `last`.
@@ -131,6 +139,40 @@ Verdict Judge(const Row& row) {
     if (row.repeated) verdict.notes |= kRepeated;
     return verdict;
 }
+
+// What rows add up to: their counts, the widest difference and the longest note.
+struct Tally {
+    DiffCounts counts;
+    std::uint64_t widest = 0;
+    std::size_t note_width = 0;
+
+    void Add(const Verdict& verdict, std::size_t note_width_of_row) {
+        ++counts.numbers;
+        if (verdict.has_difference) {
+            counts.differences += verdict.difference;
+            widest = std::max(widest, verdict.difference);
+            if ((verdict.notes & kWrapped) == 0) ++counts.plain;
+        }
+        counts.wrapped += (verdict.notes & kWrapped) != 0;
+        counts.new_numbers += (verdict.notes & kNew) != 0;
+        counts.gone += (verdict.notes & kGone) != 0;
+        counts.not_a_number += (verdict.notes & kNotANumber) != 0;
+        counts.repeated += (verdict.notes & kRepeated) != 0;
+        note_width = std::max(note_width, note_width_of_row);
+    }
+    void Add(const Tally& other) {
+        counts.numbers += other.counts.numbers;
+        counts.differences += other.counts.differences;
+        counts.plain += other.counts.plain;
+        counts.wrapped += other.counts.wrapped;
+        counts.new_numbers += other.counts.new_numbers;
+        counts.gone += other.counts.gone;
+        counts.not_a_number += other.counts.not_a_number;
+        counts.repeated += other.counts.repeated;
+        widest = std::max(widest, other.widest);
+        note_width = std::max(note_width, other.note_width);
+    }
+};
 
 }  // namespace
 
@@ -302,53 +344,38 @@ void MeterDiff::State::Settle() {
             std::min(kPieces - 1, std::size_t{aside[a].before} / (kPieceWords * 64));
         while (p <= piece) aside_first[p++] = a;
     }
+}
+
+void MeterDiff::State::Count() {
+    Settle();
+    if (counted) return;
     // The rows counted in stretches of pieces side by side.
-    struct Counted {
-        DiffCounts counts;
-        std::uint64_t widest = 0;
-        std::size_t note_width = 0;
-    };
     const std::size_t parts = PartsFor(readings[0].Count() + readings[1].Count(),
                                        std::size_t{1} << 16);
-    std::vector<Counted> counted(parts);
+    std::vector<Tally> tallies(parts);
     OnThreads(parts, [&](std::size_t part) {
-        Counted& mine = counted[part];
+        Tally mine;  // stored once: the parts' tallies lie side by side
         const std::size_t first = part * kPieces / parts, last = (part + 1) * kPieces / parts;
         WalkPieces(first, last, [&](const Row& row) {
             const Verdict verdict = Judge(row);
-            DiffCounts& c = mine.counts;
-            ++c.numbers;
-            if (verdict.has_difference) {
-                c.differences += verdict.difference;
-                mine.widest = std::max(mine.widest, verdict.difference);
-                if ((verdict.notes & kWrapped) == 0) ++c.plain;
-            }
-            c.wrapped += (verdict.notes & kWrapped) != 0;
-            c.new_numbers += (verdict.notes & kNew) != 0;
-            c.gone += (verdict.notes & kGone) != 0;
-            c.not_a_number += (verdict.notes & kNotANumber) != 0;
-            c.repeated += (verdict.notes & kRepeated) != 0;
-            mine.note_width = std::max(mine.note_width, notes[verdict.notes].size());
+            mine.Add(verdict, notes[verdict.notes].size());
         });
+        tallies[part] = mine;
     });
-    std::uint64_t widest = 0;
-    for (const Counted& part : counted) {
-        counts.numbers += part.counts.numbers;
-        counts.differences += part.counts.differences;
-        counts.plain += part.counts.plain;
-        counts.wrapped += part.counts.wrapped;
-        counts.new_numbers += part.counts.new_numbers;
-        counts.gone += part.counts.gone;
-        counts.not_a_number += part.counts.not_a_number;
-        counts.repeated += part.counts.repeated;
-        widest = std::max(widest, part.widest);
-        note_width = std::max(note_width, part.note_width);
-    }
+    Tally all;
+    for (const Tally& part : tallies) all.Add(part);
+    Counted(all);
+}
+
+void MeterDiff::State::Counted(const Tally& all) {
+    counts = all.counts;
+    note_width = all.note_width;
     char digits[24];
-    difference_width = counts.numbers == 0
-                           ? 0
-                           : static_cast<std::size_t>(std::to_chars(digits, digits + 24, widest).ptr -
-                                                      digits);
+    difference_width =
+        counts.numbers == 0
+            ? 0
+            : static_cast<std::size_t>(std::to_chars(digits, digits + 24, all.widest).ptr - digits);
+    counted = true;
 }
 
 template <typename Visit>
@@ -414,7 +441,15 @@ char* MeterDiff::State::AppendCounter(std::size_t r, std::uint32_t counter, bool
 
 void MeterDiff::WriteAnswer(LineWriter& out, bool csv) {
     State& state = *state_;
-    state.Settle();
+    // The table's widths come from the counts; the CSV's rows are counted as they are made,
+    // unless they were counted before.
+    if (csv) {
+        state.Settle();
+    } else {
+        state.Count();
+    }
+    const bool counting = !state.counted;
+    std::vector<Tally> tallies(counting ? kPieces : 0);
     AnswerTable table({{"NUMBER", "number", false},
                        {"OLD", "old", false},
                        {"NEW", "new", false},
@@ -441,9 +476,13 @@ void MeterDiff::WriteAnswer(LineWriter& out, bool csv) {
     if (csv) {
         const bool odd =
             state.readings[0].HasOddCounters() || state.readings[1].HasOddCounters();
+        // Unless counted: a difference of 8 digits and the longest note.
+        std::size_t longest_note = 0;
+        for (const std::string& note : state.notes) longest_note = std::max(longest_note, note.size());
         longest_row = kNumberLength * (state.aside.empty() ? 1 : kLongestText) +
-                      2 * kCounterLength * (odd ? kLongestText : 1) + state.difference_width +
-                      state.note_width + 4 + 2;
+                      2 * kCounterLength * (odd ? kLongestText : 1) +
+                      (counting ? kCounterLength : state.difference_width) +
+                      (counting ? longest_note : state.note_width) + 4 + 2;
     }
     const std::vector<std::size_t>& aside_first = state.aside_first;
     WriteOrderedPieces(out, kPieces, [&](std::size_t piece, std::vector<char>& text) {
@@ -455,9 +494,12 @@ void MeterDiff::WriteAnswer(LineWriter& out, bool csv) {
         }
         text.resize(rows * longest_row + 8);  // room for the last 8-byte store of digits
         char* end = text.data();
+        // Counted here and stored once: the pieces' tallies lie side by side.
+        Tally tally;
         state.Walk(first_word, last_word, aside_first[piece], aside_first[piece + 1],
                    [&](const Row& row) {
                        const Verdict verdict = Judge(row);
+                       if (counting) tally.Add(verdict, state.notes[verdict.notes].size());
                        char difference[24];
                        const std::size_t difference_length =
                            verdict.has_difference
@@ -509,8 +551,14 @@ void MeterDiff::WriteAnswer(LineWriter& out, bool csv) {
                        *end++ = '\n';
                    });
         text.resize(static_cast<std::size_t>(end - text.data()));
+        if (counting) tallies[piece] = tally;
     });
     if (!csv) table.WriteEnd(out);
+    if (counting) {
+        Tally all;
+        for (const Tally& piece : tallies) all.Add(piece);
+        state.Counted(all);
+    }
 }
 
 std::string DiffRow::Note() const {
@@ -552,7 +600,7 @@ const std::vector<DiffRow>& MeterDiff::Rows() const {
 }
 
 const DiffCounts& MeterDiff::Counts() const {
-    state_->Settle();
+    state_->Count();
     return state_->counts;
 }
 
