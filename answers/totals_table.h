@@ -153,7 +153,8 @@ private:
         Entry* entries;
         std::size_t bucket;
     };
-    struct Part {
+    // Each on cache lines of its own: threads lock and fill different parts at once.
+    struct alignas(64) Part {
         GuardedMutex mutex;
         std::vector<Place> directory GUARDED_BY(mutex);
         unsigned depth GUARDED_BY(mutex) = 0;  // directory.size() is 2^depth
