@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/s12conv/converter_types.h"
+#include "apps/s12conv/file_types.h"
 #include "shell/console/console_progress.h"
 #include "shell/console/s12conv_cli.h"
 #include "shell/files/large_pages.h"
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
         const std::vector<std::string> arguments = ProgramArguments(argc, argv);
         const Utf8Console console;
         status =
-            s12conv::Main(ConverterTypes(), arguments, std::cout, std::cerr,
+            s12conv::Main(FileTypes(), arguments, std::cout, std::cerr,
                           s12conv::StandardErrorIsTerminal(), s12conv::StandardOutputIsTerminal());
     } catch (const std::bad_alloc&) {
         std::cerr << "s12conv: out of memory\n";

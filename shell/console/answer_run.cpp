@@ -144,18 +144,18 @@ std::optional<int> CheckDestination(FileLayer& files, const std::vector<std::str
 OutputFacts AnswerFacts(const std::string& dest, const std::vector<std::string>& sources,
                         const std::uint64_t& bytes_not_read, BlockAnswer& answer,
                         const CommandOptions& options) {
-    const ConverterType& type = *options.type;
+    const FileType& type = *options.type;
     OutputFacts facts;
     facts.shown = ShownDestination(dest);
     facts.title = options.statement
                       ? "statement"
-                      : type.answer_option.substr(type.answer_option.find_first_not_of('-'));
-    facts.columns = options.statement ? type.statement_sheet_columns : type.answer_sheet_columns;
+                      : type.answer.option.substr(type.answer.option.find_first_not_of('-'));
+    facts.columns = options.statement ? type.statement.sheet_columns : type.answer.sheet_columns;
     facts.summary = [&type, &sources, &bytes_not_read, &answer, &options](std::uint64_t) {
         std::vector<SummaryItem> items;
         for (std::size_t i = 0; i < sources.size(); ++i) {
             const std::string& source = sources[i];
-            items.push_back(SummaryItem::Text(type.answer_sources == 2 && !options.statement
+            items.push_back(SummaryItem::Text(type.answer.sources == 2 && !options.statement
                                                   ? (i == 0 ? "Old" : "New")
                                                   : "Source",
                                               source == kStream ? "standard input" : source));
@@ -218,7 +218,7 @@ int Interrupted(std::ostream& err, const StopRequest& stop, const std::string& d
 
 int Answer(const CommandOptions& given, FileLayer& files, const StopRequest& stop,
            std::ostream& err) {
-    const ConverterType& type = *given.type;
+    const FileType& type = *given.type;
     std::vector<std::string> sources = given.AnswerSources();
     if (const std::optional<std::string> why = ExpandAnswerSources(sources)) {
         return UsageError(err, *why);
@@ -227,8 +227,8 @@ int Answer(const CommandOptions& given, FileLayer& files, const StopRequest& sto
     CommandOptions options = given;
     options.names.resize(given.names.size() - given.AnswerSources().size());
     options.names.insert(options.names.end(), sources.begin(), sources.end());
-    if (!options.statement && type.answer_sources != 0 && sources.size() != type.answer_sources) {
-        return UsageError(err, type.answer_option + " takes " + type.answer_names + ", and " +
+    if (!options.statement && type.answer.sources != 0 && sources.size() != type.answer.sources) {
+        return UsageError(err, type.answer.option + " takes " + type.answer.names + ", and " +
                                    CountText(sources.size(), "file was", "files were") + " given");
     }
     std::string dest;

@@ -25,10 +25,10 @@ std::string Shown(const std::string& argument) {
 }
 
 // "800, 803": the names of the types, or of those with a table layout.
-std::string TypeNames(const std::vector<ConverterType>& types, bool with_table_only = false) {
+std::string TypeNames(const std::vector<FileType>& types, bool with_table_only = false) {
     std::string names;
-    for (const ConverterType& type : types) {
-        if (with_table_only && !type.has_table_layout) continue;
+    for (const FileType& type : types) {
+        if (with_table_only && !type.conversion.has_table_layout) continue;
         names += (names.empty() ? "" : ", ") + type.name;
     }
     return names;
@@ -214,13 +214,13 @@ bool ReadForm(const std::vector<bool>& given, bool table, const std::string* enc
 
 // "--diff and --totals": the options of the types' answers ("--diff, --totals and
 // --statement" `with_statement`).
-std::string AnswerOptions(const std::vector<ConverterType>& types, bool with_statement = false) {
+std::string AnswerOptions(const std::vector<FileType>& types, bool with_statement = false) {
     std::vector<std::string> options;
-    for (const ConverterType& type : types) {
-        if (!type.answer_option.empty()) options.push_back(type.answer_option);
+    for (const FileType& type : types) {
+        if (!type.answer.option.empty()) options.push_back(type.answer.option);
     }
-    if (with_statement && std::any_of(types.begin(), types.end(), [](const ConverterType& type) {
-            return static_cast<bool>(type.make_statement);
+    if (with_statement && std::any_of(types.begin(), types.end(), [](const FileType& type) {
+            return static_cast<bool>(type.statement.make);
         })) {
         options.push_back("--statement");
     }
@@ -251,20 +251,20 @@ std::string Wrapped(const std::string& text, std::size_t width) {
 
 // The checks of an answer's command line once its type is known.
 bool CheckAnswerNames(const CommandOptions& options, std::string& error) {
-    const ConverterType& type = *options.type;
+    const FileType& type = *options.type;
     const std::vector<std::string>& names = options.names;
-    const std::string& option = type.answer_option;
+    const std::string& option = type.answer.option;
     if (options.Batch() || options.table || options.jobs != 0) {
         error = option + " takes none of --table, --each, --target-directory and --jobs";
         return false;
     }
     const std::size_t sources = names.size() - 1;
-    if (sources == 0 || sources < type.answer_sources) {
-        error = option + " needs " + type.answer_names;
+    if (sources == 0 || sources < type.answer.sources) {
+        error = option + " needs " + type.answer.names;
         return false;
     }
-    if (type.answer_sources != 0 && sources > type.answer_sources) {
-        error = "too many arguments: " + option + " takes " + type.answer_names +
+    if (type.answer.sources != 0 && sources > type.answer.sources) {
+        error = "too many arguments: " + option + " takes " + type.answer.names +
                 " (the destination is given with -o)";
         return false;
     }
@@ -281,20 +281,20 @@ bool CheckAnswerNames(const CommandOptions& options, std::string& error) {
 
 // A form of answers only, and --statement with the names it goes with, once the type is known.
 bool CheckReport(const CommandOptions& options, std::string& error) {
-    const ConverterType& type = *options.type;
+    const FileType& type = *options.type;
     if (!options.form->conversions && !options.AnyAnswer()) {
         error = std::string(options.form->option) + " is a form of " +
-                (type.answer_option.empty() ? std::string("--statement") : type.answer_option) +
-                (type.make_statement ? " and --statement" : "") + " only";
+                (type.answer.option.empty() ? std::string("--statement") : type.answer.option) +
+                (type.statement.make ? " and --statement" : "") + " only";
         return false;
     }
     if (!options.statement) return true;
-    if (!type.make_statement) {
+    if (!type.statement.make) {
         error = "--statement is no option of type " + type.name;
         return false;
     }
     if (options.answer) {
-        error = type.answer_option + " and --statement cannot be given together";
+        error = type.answer.option + " and --statement cannot be given together";
         return false;
     }
     if (options.choice.HasNumbers()) {
@@ -311,7 +311,7 @@ bool CheckReport(const CommandOptions& options, std::string& error) {
         return false;
     }
     std::string why;
-    if (!CheckNumberPattern(names[1], type.number_width, why) || names[1].back() == '*') {
+    if (!CheckNumberPattern(names[1], type.choice.number_width, why) || names[1].back() == '*') {
         error = "--statement: " + Shown(names[1]) + " is no A-number: " +
                 (why.empty() ? "a statement is of one whole number, without '*'" : why);
         return false;
@@ -330,19 +330,19 @@ bool CheckReport(const CommandOptions& options, std::string& error) {
 // --number and --dates against what the type's records have.
 bool CheckChoice(const CommandOptions& options, const std::vector<std::string>& numbers,
                  bool dates_given, std::string& error) {
-    const ConverterType& type = *options.type;
-    if (!numbers.empty() && type.number_width == 0) {
+    const FileType& type = *options.type;
+    if (!numbers.empty() && type.choice.number_width == 0) {
         error = "--number is no option of type " + type.name;
         return false;
     }
     for (const std::string& number : numbers) {
         std::string why;
-        if (!CheckNumberPattern(number, type.number_width, why)) {
+        if (!CheckNumberPattern(number, type.choice.number_width, why)) {
             error = "--number: " + Shown(number) + ": " + why;
             return false;
         }
     }
-    if (dates_given && !type.has_dates) {
+    if (dates_given && !type.choice.has_dates) {
         error = "--dates is no option of type " + type.name + " (its records have no date)";
         return false;
     }
@@ -350,7 +350,7 @@ bool CheckChoice(const CommandOptions& options, const std::vector<std::string>& 
 }
 
 // The checks after CLI11 has sorted the arguments.
-bool CheckNames(const std::vector<ConverterType>& types, CommandOptions& options,
+bool CheckNames(const std::vector<FileType>& types, CommandOptions& options,
                 const std::vector<std::string>& answer_given, bool output_given,
                 const std::vector<std::string>& numbers, bool dates_given, std::string& error) {
     const std::vector<std::string>& names = options.names;
@@ -358,7 +358,7 @@ bool CheckNames(const std::vector<ConverterType>& types, CommandOptions& options
         error = "missing file type (known types: " + TypeNames(types) + ")";
         return false;
     }
-    for (const ConverterType& type : types) {
+    for (const FileType& type : types) {
         if (type.name == names[0]) options.type = &type;
     }
     if (options.type == nullptr) {
@@ -370,8 +370,8 @@ bool CheckNames(const std::vector<ConverterType>& types, CommandOptions& options
     }
     if (options.statement) return true;
     if (options.answer) {
-        if (options.type->answer_option.empty() ||
-            !std::count(answer_given.begin(), answer_given.end(), options.type->answer_option)) {
+        if (options.type->answer.option.empty() ||
+            !std::count(answer_given.begin(), answer_given.end(), options.type->answer.option)) {
             error = answer_given.front() + " is no option of type " + options.type->name;
             return false;
         }
@@ -381,7 +381,7 @@ bool CheckNames(const std::vector<ConverterType>& types, CommandOptions& options
         error = "-o is an option of " + AnswerOptions(types, true) + " only";
         return false;
     }
-    if (options.table && !options.type->has_table_layout) {
+    if (options.table && !options.type->conversion.has_table_layout) {
         error = "--table is an option of type " + TypeNames(types, true) + " only";
         return false;
     }
@@ -416,9 +416,9 @@ bool CheckNames(const std::vector<ConverterType>& types, CommandOptions& options
 
 }  // namespace
 
-bool ParseCommandLine(const std::vector<ConverterType>& types,
-                      const std::vector<std::string>& arguments, CommandOptions& options,
-                      std::string& error) {
+bool ParseCommandLine(const std::vector<FileType>& types, const std::vector<std::string>& arguments,
+                      CommandOptions& options, std::string& error) {
+    options.types = &types;
     CLI::App app("", "s12conv");
     app.set_help_flag();  // the help is this program's own
     app.allow_extras();   // unknown options are reported below, by name
@@ -446,10 +446,10 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
     app.add_option("--dates", dates);
     // One flag for each answer option of the types; "--diff" given to type 800 is an error.
     std::vector<std::string> answer_options;
-    for (const ConverterType& type : types) {
-        if (!type.answer_option.empty() && std::find(answer_options.begin(), answer_options.end(),
-                                                     type.answer_option) == answer_options.end()) {
-            answer_options.push_back(type.answer_option);
+    for (const FileType& type : types) {
+        if (!type.answer.option.empty() && std::find(answer_options.begin(), answer_options.end(),
+                                                     type.answer.option) == answer_options.end()) {
+            answer_options.push_back(type.answer.option);
         }
     }
     std::unique_ptr<bool[]> answer_flags(new bool[answer_options.size() + 1]());
@@ -564,23 +564,23 @@ std::string FormsHelp() {
 
 }  // namespace
 
-std::string UsageText(const std::vector<ConverterType>& types) {
+std::string UsageText(const std::vector<FileType>& types) {
     std::string usage;
-    for (const ConverterType& type : types) {
+    for (const FileType& type : types) {
         usage += usage.empty() ? "Usage: " : "       ";
         usage += "s12conv [--quiet] [--csv] " + type.name +
-                 (type.has_table_layout ? " [--table]" : "") + " SOURCE [DEST]\n";
+                 (type.conversion.has_table_layout ? " [--table]" : "") + " SOURCE [DEST]\n";
     }
     usage +=
         "       s12conv [--quiet] [--csv] [-j N] TYPE --each SOURCE...\n"
         "       s12conv [--quiet] [--csv] [-j N] TYPE -t DIR SOURCE...\n";
-    for (const ConverterType& type : types) {
-        if (type.answer_option.empty()) continue;
-        usage += "       s12conv [--quiet] [--csv|--html] " + type.name + " " + type.answer_option +
-                 " " + type.answer_names + " [-o DEST]\n";
+    for (const FileType& type : types) {
+        if (type.answer.option.empty()) continue;
+        usage += "       s12conv [--quiet] [--csv|--html] " + type.name + " " + type.answer.option +
+                 " " + type.answer.names + " [-o DEST]\n";
     }
-    for (const ConverterType& type : types) {
-        if (!type.make_statement) continue;
+    for (const FileType& type : types) {
+        if (!type.statement.make) continue;
         usage += "       s12conv [--quiet] [--csv|--html] " + type.name +
                  " --statement NUMBER SOURCE...\n";
     }
@@ -605,14 +605,14 @@ std::string UsageText(const std::vector<ConverterType>& types) {
         "  -t, --target-directory=DIR\n"
         "                    convert every SOURCE into DIR, under its own name\n"
         "  -j, --jobs=N      convert N sources at once (default: one for each processor)\n";
-    for (const ConverterType& type : types) {
-        if (type.answer_option.empty()) continue;
-        std::string option = "  " + type.answer_option;
+    for (const FileType& type : types) {
+        if (type.answer.option.empty()) continue;
+        std::string option = "  " + type.answer.option;
         option.resize(20, ' ');
-        usage += option + "type " + type.name + ": " + type.answer_help + "\n";
+        usage += option + "type " + type.name + ": " + type.answer.help + "\n";
     }
-    for (const ConverterType& type : types) {
-        if (!type.make_statement) continue;
+    for (const FileType& type : types) {
+        if (!type.statement.make) continue;
         usage += "  --statement       type " + type.name +
                  ": every call of the A-number NUMBER in the order of\n"
                  "                    date and time, with its totals\n";
@@ -622,8 +622,9 @@ std::string UsageText(const std::vector<ConverterType>& types) {
         "                    every number that begins so); may be given again\n"
         "  --dates=MMDD-MMDD only the records of these days";
     std::string with_dates;
-    for (const ConverterType& type : types) {
-        if (type.has_dates) with_dates += (with_dates.empty() ? " (type " : ", ") + type.name;
+    for (const FileType& type : types) {
+        if (type.choice.has_dates)
+            with_dates += (with_dates.empty() ? " (type " : ", ") + type.name;
     }
     usage += with_dates + (with_dates.empty() ? "\n" : ")\n");
     usage += "  -o, --output=DEST with " + AnswerOptions(types, true) +

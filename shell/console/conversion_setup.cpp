@@ -14,9 +14,9 @@ int UsageError(std::ostream& err, const std::string& text) {
 
 ConverterForRun MakeConverter(const CommandOptions& options) {
     const OutputShape shape = options.form->shape;
-    ConverterForRun made = options.choice.Any()
-                               ? options.type->make_chosen(shape, options.table, options.choice)
-                               : options.type->make(shape);
+    ConverterForRun made = options.choice.Any() ? options.type->conversion.make_chosen(
+                                                      shape, options.table, options.choice)
+                                                : options.type->conversion.make(shape);
     // Recoded on the converting threads (both of them for a large file).
     if (RecodesBoxedTable(*options.form)) {
         made.converter = std::make_unique<Utf8Converter>(std::move(made.converter));
@@ -25,14 +25,15 @@ ConverterForRun MakeConverter(const CommandOptions& options) {
 }
 
 std::unique_ptr<BlockAnswer> MakeAnswer(const CommandOptions& options) {
-    const ConverterType& type = *options.type;
+    const FileType& type = *options.type;
     std::vector<std::string> shown;
     for (const std::string& source : options.AnswerSources()) shown.push_back(SourceLabel(source));
     if (options.statement) {
-        return type.make_statement(options.names[1], shown, options.choice, options.form->shape);
+        return type.statement.make(options.names[1], shown, options.choice, options.form->shape);
     }
-    if (options.form->shape == OutputShape::kPage) return type.make_report(shown, options.choice);
-    return options.choice.Any() ? type.make_chosen_answer(options.choice) : type.make_answer();
+    if (options.form->shape == OutputShape::kPage)
+        return type.answer.make_report(shown, options.choice);
+    return options.choice.Any() ? type.answer.make_chosen(options.choice) : type.answer.make();
 }
 
 std::string WithOutputExtension(const std::string& name, const std::string& extension) {
@@ -79,12 +80,12 @@ ConvertedCounts& ConvertedCounts::operator+=(const ConvertedCounts& more) {
     return *this;
 }
 
-std::string BlocksAndRecords(const ConverterType& type, const ConvertedCounts& counts, bool csv) {
-    std::string text =
-        CountText(counts.blocks, "block", "blocks") + ", " +
-        CountText(counts.blocks * type.records_per_block, type.record_one, type.record_many);
+std::string BlocksAndRecords(const FileType& type, const ConvertedCounts& counts, bool csv) {
+    std::string text = CountText(counts.blocks, "block", "blocks") + ", " +
+                       CountText(counts.blocks * type.conversion.records_per_block,
+                                 type.conversion.record_one, type.conversion.record_many);
     std::string within;
-    if (type.has_filler_records) {
+    if (type.conversion.has_filler_records) {
         within = CountText(counts.filler_records, "filler record", "filler records") +
                  (csv || counts.chosen ? " left out" : "");
     }
@@ -94,7 +95,7 @@ std::string BlocksAndRecords(const ConverterType& type, const ConvertedCounts& c
     return within.empty() ? text : text + " (" + within + ")";
 }
 
-std::string SummaryLine(const ConverterType& type, const ConvertedCounts& counts, bool csv) {
+std::string SummaryLine(const FileType& type, const ConvertedCounts& counts, bool csv) {
     return "s12conv: converted " + BlocksAndRecords(type, counts, csv) + "; " +
            CountText(counts.bytes_after_last_block, "byte", "bytes") +
            " after the last whole block not read";
@@ -111,26 +112,27 @@ std::string Label(std::string text) {
 
 }  // namespace
 
-std::vector<SummaryItem> SummaryItems(const ConverterType& type, const std::string& source,
+std::vector<SummaryItem> SummaryItems(const FileType& type, const std::string& source,
                                       const ConvertedCounts& counts, bool csv) {
     std::vector<SummaryItem> items = {
         SummaryItem::Text("Source", source == "-" ? "standard input" : source),
         SummaryItem::Count("Blocks", counts.blocks),
-        SummaryItem::Count(Label(type.record_many), counts.blocks * type.records_per_block)};
-    if (type.has_filler_records) {
+        SummaryItem::Count(Label(type.conversion.record_many),
+                           counts.blocks * type.conversion.records_per_block)};
+    if (type.conversion.has_filler_records) {
         items.push_back(SummaryItem::Count(csv ? "Filler records left out" : "Filler records",
                                            counts.filler_records));
     }
     if (counts.chosen) {
-        items.push_back(
-            SummaryItem::Count(Label(type.record_many) + " not chosen", counts.not_chosen));
+        items.push_back(SummaryItem::Count(Label(type.conversion.record_many) + " not chosen",
+                                           counts.not_chosen));
     }
     items.push_back(SummaryItem::Count("Bytes after the last whole block not read",
                                        counts.bytes_after_last_block));
     return items;
 }
 
-FormFileLayer ConversionFiles(FileLayer& files, const OutputForm& form, const ConverterType& type,
+FormFileLayer ConversionFiles(FileLayer& files, const OutputForm& form, const FileType& type,
                               const std::string& source, const ConverterForRun& made) {
     const auto filler_records = made.filler_records;
     const auto not_chosen = made.not_chosen;
@@ -139,7 +141,7 @@ FormFileLayer ConversionFiles(FileLayer& files, const OutputForm& form, const Co
         files, form, [&type, source, filler_records, not_chosen, blocks](const BlockFile* opened) {
             OutputFacts facts;
             facts.title = SheetNameOf(source);
-            facts.columns = type.sheet_columns;
+            facts.columns = type.conversion.sheet_columns;
             facts.summary = [&type, source, filler_records, not_chosen, blocks,
                              opened](std::uint64_t rows) {
                 // Every record is a row but the filler records, which the CSV leaves out; with a
@@ -147,7 +149,8 @@ FormFileLayer ConversionFiles(FileLayer& files, const OutputForm& form, const Co
                 ConvertedCounts counts;
                 counts.filler_records = filler_records ? filler_records() : 0;
                 counts.blocks =
-                    blocks ? blocks() : (rows + counts.filler_records) / type.records_per_block;
+                    blocks ? blocks()
+                           : (rows + counts.filler_records) / type.conversion.records_per_block;
                 counts.chosen = static_cast<bool>(not_chosen);
                 counts.not_chosen = not_chosen ? not_chosen() : 0;
                 counts.bytes_after_last_block =
@@ -158,8 +161,8 @@ FormFileLayer ConversionFiles(FileLayer& files, const OutputForm& form, const Co
         });
 }
 
-std::string TotalLine(const ConverterType& type, const FileTotals& files,
-                      const ConvertedCounts& counts, bool csv) {
+std::string TotalLine(const FileType& type, const FileTotals& files, const ConvertedCounts& counts,
+                      bool csv) {
     std::string text = "s12conv: " + CountText(files.converted, "file", "files") + " converted, " +
                        std::to_string(files.failed) + " failed";
     if (files.stopped) {

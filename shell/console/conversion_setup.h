@@ -79,22 +79,22 @@ inline bool CsvRows(const CommandOptions& options) {
 
 // "3 blocks, 102 call records (8 filler records)": with `csv` the filler records are "left
 // out"; with a choice "(8 filler records left out, 60 not chosen)".
-std::string BlocksAndRecords(const ConverterType& type, const ConvertedCounts& counts, bool csv);
+std::string BlocksAndRecords(const FileType& type, const ConvertedCounts& counts, bool csv);
 
 // "s12conv: converted 3 blocks, 102 call records (8 filler records); 7 bytes after the last
 // whole block not read"
-std::string SummaryLine(const ConverterType& type, const ConvertedCounts& counts, bool csv);
+std::string SummaryLine(const FileType& type, const ConvertedCounts& counts, bool csv);
 
 // What the summary sheet of a conversion's workbook lists: the source ("standard input" for
 // "-"), then what SummaryLine says, each count with its label.
-std::vector<SummaryItem> SummaryItems(const ConverterType& type, const std::string& source,
+std::vector<SummaryItem> SummaryItems(const FileType& type, const std::string& source,
                                       const ConvertedCounts& counts, bool csv);
 
 // The layer of a conversion of `source` by `made` over `files` in `form`: its destination with
 // the form's writer in front, told the facts of the run (a workbook's sheets named after the
 // source, the type's columns, and a summary with the counts of the run: its blocks from the rows
 // written and the filler records left out).
-FormFileLayer ConversionFiles(FileLayer& files, const OutputForm& form, const ConverterType& type,
+FormFileLayer ConversionFiles(FileLayer& files, const OutputForm& form, const FileType& type,
                               const std::string& source, const ConverterForRun& made);
 
 // How the files of a batch ended.
@@ -111,7 +111,7 @@ struct FileTotals {
 // blocks not read"; of a stopped batch "s12conv: 1 file converted, 0 failed, 2 interrupted, 2
 // not started; ...", its blocks those of the files converted and of what the interrupted
 // files' destinations hold.
-std::string TotalLine(const ConverterType& type, const FileTotals& files,
-                      const ConvertedCounts& counts, bool csv);
+std::string TotalLine(const FileType& type, const FileTotals& files, const ConvertedCounts& counts,
+                      bool csv);
 
 }  // namespace s12conv

@@ -9,7 +9,7 @@
 
 namespace s12conv {
 
-int Main(const std::vector<ConverterType>& types, const std::vector<std::string>& arguments,
+int Main(const std::vector<FileType>& types, const std::vector<std::string>& arguments,
          std::ostream& out, std::ostream& err, bool err_is_terminal, bool out_is_terminal) {
     CommandOptions options;
     std::string error;

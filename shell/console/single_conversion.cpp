@@ -24,7 +24,7 @@ int Convert(const CommandOptions& options, const StopRequest& stop, std::ostream
     StandardStreamLayer files(HostFileLayer(), &stop, 0, to_output ? 1 : -1);
     files.SetClosedStreams(StandardDescriptorWasClosed(0), StandardDescriptorWasClosed(1));
     files.SetOutputEncoding(options.form->encoding);
-    const ConverterType& type = *options.type;
+    const FileType& type = *options.type;
     const std::string& source = options.names[1];
     const ConverterForRun made = MakeConverter(options);
     // The table on the terminal: no progress line over it and no success line under it.
@@ -36,7 +36,7 @@ int Convert(const CommandOptions& options, const StopRequest& stop, std::ostream
     settings.stop = &stop;
     settings.block_size = made.converter->BlockSize();
     // A source that seems to be of another type is converted as asked, with a warning.
-    SourceCheck check(type, options.quiet, files);
+    SourceCheck check(options.Types(), type, options.quiet, files);
     settings.check = &check;
     // A relative destination is taken from the current folder before the run checks it.
     const std::string dest = options.names.size() == 3

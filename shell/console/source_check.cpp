@@ -86,13 +86,29 @@ private:
 
 }  // namespace
 
-SourceCheck::SourceCheck(const ConverterType& type, bool quiet, FileLayer& files) : files_(files) {
-    if (quiet || !type.check || type.check_bytes == 0) return;
-    const ConverterType* checked = &type;
-    layer_ = std::make_unique<FirstBytesLayer>(
-        files, type.check_bytes, [this, checked](const std::uint8_t* data, std::size_t size) {
-            warning_.store(checked->check(data, size));
-        });
+SourceCheck::SourceCheck(const std::vector<FileType>& types, const FileType& type, bool quiet,
+                         FileLayer& files)
+    : type_(type), files_(files) {
+    if (quiet || !type.look.looks_like || type.look.bytes == 0) return;
+    for (const FileType& other : types) {
+        if (&other == &type || !other.look.looks_like) continue;
+        // "looks like a meter file (type 803); converted as 800"
+        others_.emplace_back(&other, "looks like " + std::string(other.look.kind) + " (type " +
+                                         other.name + ")" + type.look.unlike + "; converted as " +
+                                         type.name);
+    }
+    layer_ = std::make_unique<FirstBytesLayer>(files, type.look.bytes,
+                                               [this](const std::uint8_t* data, std::size_t size) {
+                                                   warning_.store(WarningOf(data, size));
+                                               });
+}
+
+const char* SourceCheck::WarningOf(const std::uint8_t* data, std::size_t size) const {
+    if (type_.look.looks_like(data, size) == FileLook::kLike) return nullptr;
+    for (const auto& [other, warning] : others_) {
+        if (other->look.looks_like(data, size) == FileLook::kLike) return warning.c_str();
+    }
+    return nullptr;
 }
 
 }  // namespace s12conv

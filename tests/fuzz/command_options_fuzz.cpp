@@ -15,26 +15,26 @@ namespace {
 
 using fuzz_support::Require;
 
-std::vector<s12conv::ConverterType> Types() {
-    s12conv::ConverterType calls;
+std::vector<s12conv::FileType> Types() {
+    s12conv::FileType calls;
     calls.name = "800";
-    calls.has_table_layout = false;
-    calls.answer_option = "--totals";
-    calls.answer_names = "SOURCE...";
-    calls.has_dates = true;
-    s12conv::ConverterType meters;
+    calls.conversion.has_table_layout = false;
+    calls.answer.option = "--totals";
+    calls.answer.names = "SOURCE...";
+    calls.choice.has_dates = true;
+    s12conv::FileType meters;
     meters.name = "803";
-    meters.has_table_layout = true;
-    meters.answer_option = "--diff";
-    meters.answer_names = "OLD NEW";
-    meters.answer_sources = 2;
+    meters.conversion.has_table_layout = true;
+    meters.answer.option = "--diff";
+    meters.answer.names = "OLD NEW";
+    meters.answer.sources = 2;
     return {calls, meters};
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::vector<s12conv::ConverterType> types = Types();
+    static const std::vector<s12conv::FileType> types = Types();
     std::vector<std::string> arguments;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     for (std::size_t end; arguments.size() < 16;) {

@@ -55,15 +55,15 @@ private:
 
 struct AnswerRun {
     TempDir dir;
-    s12conv::ConverterType type;
+    s12conv::FileType type;
     s12conv::CommandOptions options;
     NoMemory no_memory = NoMemory::kNever;
 
     AnswerRun() {
         type.name = "4";
-        type.answer_option = "--count";
-        type.answer_names = "SOURCE...";
-        type.make_answer = [this] { return std::make_unique<BlockCount>(no_memory); };
+        type.answer.option = "--count";
+        type.answer.names = "SOURCE...";
+        type.answer.make = [this] { return std::make_unique<BlockCount>(no_memory); };
         options.type = &type;
         options.answer = true;
         options.names = {"4", dir / "a.s12", dir / "b.s12"};

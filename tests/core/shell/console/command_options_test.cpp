@@ -12,21 +12,21 @@
 namespace {
 
 using s12conv::CommandOptions;
-using s12conv::ConverterType;
+using s12conv::FileType;
 using s12conv::ParseCommandLine;
 
-std::vector<ConverterType> Types() {
-    ConverterType calls;
+std::vector<FileType> Types() {
+    FileType calls;
     calls.name = "800";
-    calls.has_table_layout = false;
-    calls.answer_option = "--totals";
-    calls.answer_names = "SOURCE...";
-    ConverterType meters;
+    calls.conversion.has_table_layout = false;
+    calls.answer.option = "--totals";
+    calls.answer.names = "SOURCE...";
+    FileType meters;
     meters.name = "803";
-    meters.has_table_layout = true;
-    meters.answer_option = "--diff";
-    meters.answer_names = "OLD NEW";
-    meters.answer_sources = 2;
+    meters.conversion.has_table_layout = true;
+    meters.answer.option = "--diff";
+    meters.answer.names = "OLD NEW";
+    meters.answer.sources = 2;
     return {calls, meters};
 }
 

@@ -22,7 +22,7 @@
 namespace {
 
 using s12conv::ConverterForRun;
-using s12conv::ConverterType;
+using s12conv::FileType;
 using testing_support::ConverterKind;
 using testing_support::CorrectOutput;
 using testing_support::MakeConverter;
@@ -49,17 +49,17 @@ const Fault kFaults[] = {
 };
 
 // A type whose first converter made fails as `fault` says; every later one converts.
-std::vector<ConverterType> FaultyType(const Fault& fault) {
+std::vector<FileType> FaultyType(const Fault& fault) {
     auto made = std::make_shared<int>(0);
-    ConverterType type;
+    FileType type;
     type.name = "800";
     type.description = "test";
-    type.has_table_layout = false;
-    type.records_per_block = 32;
-    type.record_one = "call record";
-    type.record_many = "call records";
-    type.has_filler_records = false;
-    type.make = [fault, made](OutputShape) -> ConverterForRun {
+    type.conversion.has_table_layout = false;
+    type.conversion.records_per_block = 32;
+    type.conversion.record_one = "call record";
+    type.conversion.record_many = "call records";
+    type.conversion.has_filler_records = false;
+    type.conversion.make = [fault, made](OutputShape) -> ConverterForRun {
         if (++*made > 1) return {MakeConverter(ConverterKind::kCalls), {}};
         if (fault.in_make) {
             if (fault.throws == Throws::kBadAlloc) throw std::bad_alloc();

@@ -1,23 +1,24 @@
-#include "apps/s12conv/converter_types.h"
+#include "apps/s12conv/file_types.h"
 
 #include "answers/call_statement.h"
 #include "answers/call_totals.h"
-#include "answers/file_kind.h"
 #include "answers/meter_diff.h"
 #include "calls/call_choice.h"
 #include "calls/call_converter.h"
+#include "calls/call_look.h"
 #include "calls/call_csv_converter.h"
 #include "common/chosen_answer.h"
 #include "common/chosen_converter.h"
 #include "meters/meter_choice.h"
 #include "meters/meter_converter.h"
+#include "meters/meter_look.h"
 #include "meters/meter_csv_converter.h"
 #include "reports/diff_report.h"
 #include "reports/statement_report.h"
 #include "reports/totals_report.h"
 
 using s12conv::ConverterForRun;
-using s12conv::ConverterType;
+using s12conv::FileType;
 
 namespace {
 
@@ -63,15 +64,6 @@ ConverterForRun MakeChosenMeterConverter(OutputShape shape, bool table,
                                                              : ChosenLines::kEachRecord);
 }
 
-// The warning of a source whose first bytes look like the other type, `other`.
-template <answers::FileKind other>
-const char* LooksLike(const std::uint8_t* bytes, std::size_t size) {
-    if (answers::GuessFileKind(bytes, size) != other) return nullptr;
-    return other == answers::FileKind::kMeterEntries
-               ? "looks like a meter file (type 803); converted as 800"
-               : "looks like a call-record file (type 800), not a meter file; converted as 803";
-}
-
 // What a workbook makes of each column of the CSVs: counts, times and durations as numbers,
 // everything that names or codes something as text; the most characters each shows.
 const CellKind kText = CellKind::kText;
@@ -113,75 +105,83 @@ const WorkbookColumns kStatementColumns = {{{kText, 4},
 
 }  // namespace
 
-const std::vector<ConverterType>& ConverterTypes() {
-    static const std::vector<ConverterType> types = {
-        {"800",
-         "an S12 call-record file (type 800) into a boxed text table",
-         false,
-         calls::kRecordsPerBlock,
-         "call record",
-         "call records",
-         true,
-         MakeCallConverter,
-         "--totals",
-         "SOURCE...",
-         0,
-         "calls, seconds and pulses of each A-number",
-         [] { return std::make_unique<answers::CallTotals>(); },
-         answers::kFileKindBytes,
-         LooksLike<answers::FileKind::kMeterEntries>,
-         kCallColumns,
-         kTotalsColumns,
-         calls::kANumberLength,
-         true,
-         MakeChosenCallConverter,
-         [](const RecordChoice& choice) {
-             return std::make_unique<ChosenAnswer>(std::make_unique<answers::CallTotals>(),
-                                                   std::make_shared<calls::CallChoice>(choice),
-                                                   "call records");
-         },
-         [](const std::vector<std::string>& sources, const RecordChoice& choice) {
-             return std::make_unique<reports::TotalsReport>(sources, choice);
-         },
-         [](const std::string& number, const std::vector<std::string>& sources,
-            const RecordChoice& choice, OutputShape shape) -> std::unique_ptr<BlockAnswer> {
-             if (shape == OutputShape::kPage) {
-                 return std::make_unique<reports::StatementReport>(number, sources, choice);
-             }
-             return std::make_unique<answers::CallStatement>(number, choice);
-         },
-         kStatementColumns},
-        {"803",
-         "an S12 meter file (type 803) into a meter listing: one entry a line, or with --table "
-         "one block a line",
-         true,
-         meters::kEntriesPerBlock,
-         "meter entry",
-         "meter entries",
-         false,
-         MakeMeterConverter,
-         "--diff",
-         "OLD NEW",
-         2,
-         "compare two meter readings, OLD and NEW",
-         [] { return std::make_unique<answers::MeterDiff>(); },
-         answers::kFileKindBytes,
-         LooksLike<answers::FileKind::kCallRecords>,
-         kMeterColumns,
-         kDiffColumns,
-         meters::kNumberLength,
-         false,
-         MakeChosenMeterConverter,
-         [](const RecordChoice& choice) {
-             return std::make_unique<ChosenAnswer>(std::make_unique<answers::MeterDiff>(),
-                                                   std::make_shared<meters::MeterChoice>(choice),
-                                                   "meter entries");
-         },
-         [](const std::vector<std::string>& sources, const RecordChoice& choice) {
-             return std::make_unique<reports::DiffReport>(sources, choice);
-         },
-         {},
-         {}},
+const std::vector<FileType>& FileTypes() {
+    static const std::vector<FileType> types = {
+        {.name = "800",
+         .description = "an S12 call-record file (type 800) into a boxed text table",
+         .conversion = {.records_per_block = calls::kRecordsPerBlock,
+                        .record_one = "call record",
+                        .record_many = "call records",
+                        .has_filler_records = true,
+                        .has_table_layout = false,
+                        .make = MakeCallConverter,
+                        .make_chosen = MakeChosenCallConverter,
+                        .sheet_columns = kCallColumns},
+         .look = {.bytes = kLookBytes,
+                  .looks_like = calls::LooksLike,
+                  .kind = "a call-record file",
+                  .unlike = ""},
+         .choice = {.number_width = calls::kANumberLength, .has_dates = true},
+         .answer = {.option = "--totals",
+                    .names = "SOURCE...",
+                    .sources = 0,
+                    .help = "calls, seconds and pulses of each A-number",
+                    .make = [] { return std::make_unique<answers::CallTotals>(); },
+                    .make_chosen =
+                        [](const RecordChoice& choice) {
+                            return std::make_unique<ChosenAnswer>(
+                                std::make_unique<answers::CallTotals>(),
+                                std::make_shared<calls::CallChoice>(choice), "call records");
+                        },
+                    .make_report =
+                        [](const std::vector<std::string>& sources, const RecordChoice& choice) {
+                            return std::make_unique<reports::TotalsReport>(sources, choice);
+                        },
+                    .sheet_columns = kTotalsColumns},
+         .statement = {.make = [](const std::string& number,
+                                  const std::vector<std::string>& sources,
+                                  const RecordChoice& choice,
+                                  OutputShape shape) -> std::unique_ptr<BlockAnswer> {
+                           if (shape == OutputShape::kPage) {
+                               return std::make_unique<reports::StatementReport>(number, sources,
+                                                                                 choice);
+                           }
+                           return std::make_unique<answers::CallStatement>(number, choice);
+                       },
+                       .sheet_columns = kStatementColumns}},
+        {.name = "803",
+         .description = "an S12 meter file (type 803) into a meter listing: one entry a line, or "
+                        "with --table one block a line",
+         .conversion = {.records_per_block = meters::kEntriesPerBlock,
+                        .record_one = "meter entry",
+                        .record_many = "meter entries",
+                        .has_filler_records = false,
+                        .has_table_layout = true,
+                        .make = MakeMeterConverter,
+                        .make_chosen = MakeChosenMeterConverter,
+                        .sheet_columns = kMeterColumns},
+         .look = {.bytes = kLookBytes,
+                  .looks_like = meters::LooksLike,
+                  .kind = "a meter file",
+                  .unlike = ", not a meter file"},
+         .choice = {.number_width = meters::kNumberLength, .has_dates = false},
+         .answer = {.option = "--diff",
+                    .names = "OLD NEW",
+                    .sources = 2,
+                    .help = "compare two meter readings, OLD and NEW",
+                    .make = [] { return std::make_unique<answers::MeterDiff>(); },
+                    .make_chosen =
+                        [](const RecordChoice& choice) {
+                            return std::make_unique<ChosenAnswer>(
+                                std::make_unique<answers::MeterDiff>(),
+                                std::make_shared<meters::MeterChoice>(choice), "meter entries");
+                        },
+                    .make_report =
+                        [](const std::vector<std::string>& sources, const RecordChoice& choice) {
+                            return std::make_unique<reports::DiffReport>(sources, choice);
+                        },
+                    .sheet_columns = kDiffColumns},
+         .statement = {}},
     };
     return types;
 }
