@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "common/run_beside.h"
 #include "common/utf8_line_writer.h"
 #include "shell/console/answer_reading.h"
 #include "shell/console/console_host.h"
 #include "shell/console/conversion_setup.h"
-#include "shell/console/run_beside.h"
 #include "shell/files/file_layers.h"
 #include "shell/files/source_names.h"
 #include "shell/files/standard_stream_layer.h"

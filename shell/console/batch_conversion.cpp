@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/run_beside.h"
 #include "shell/console/batch_output.h"
 #include "shell/console/console_host.h"
 #include "shell/console/console_progress.h"
@@ -252,23 +253,19 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, std::ostre
         }
         output.WorkerDone();
     };
-    std::vector<std::thread> threads;
-    threads.reserve(workers);
-    for (std::size_t w = 0; w < workers; ++w) {
-        try {
-            threads.emplace_back(work);
-        } catch (const std::system_error&) {  // the system gives no more threads
-            break;
-        }
-    }
-    if (threads.empty()) {
-        output.Begin();
-        work();  // on this thread, without a bar that moves
-        output.ShowProgressUntilDone(1);
-    } else {
-        output.ShowProgressUntilDone(threads.size());
-    }
-    for (std::thread& thread : threads) thread.join();
+    // The workers beside this thread, which draws the bar; the workers that get no thread run
+    // here after it and find no job left.
+    RunBeside(
+        workers, [&](std::size_t) { work(); },
+        [&](std::size_t started) {
+            if (started > 0) {
+                output.ShowProgressUntilDone(started);
+                return;
+            }
+            output.Begin();
+            work();  // on this thread, without a bar that moves
+            output.ShowProgressUntilDone(1);
+        });
 
     FileTotals files_ended;
     files_ended.stopped = stop.Requested();
