@@ -31,12 +31,6 @@ constexpr const char* kStream = StandardStreamLayer::kStreamName;
 // at commit, so that a failure or a stop leaves the destination as it was.
 constexpr DestinationKind kAnswerDestination = DestinationKind::kReplaceAtCommit;
 
-// A failure with the name of its file: "s12conv: FILE: reason".
-int Failed(std::ostream& err, const std::string& shown, const std::string& reason) {
-    err << "s12conv: " << shown << ": " << reason << '\n';
-    return kExitFailure;
-}
-
 // What a failure other than a file's says.
 std::string ReasonOf(const std::exception& error) {
     if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) return "out of memory";
@@ -108,33 +102,33 @@ std::vector<FileIdentity> IdentitiesOf(FileLayer& files, const std::vector<std::
 // Why the destination of the answer cannot be made, before anything is read: the rules of every
 // destination; its status, or nothing when it can be made.
 std::optional<int> CheckDestination(FileLayer& files, const std::vector<std::string>& sources,
-                                    const std::string& dest, std::ostream& err) {
+                                    const std::string& dest, const Reporter& report) {
     const NameTarget target = dest == kStream ? NameTarget{} : files.TargetOf(dest);
     if (dest != kStream) {
         if (const std::optional<IoError> why = WhyNameRefused(dest, target, false)) {
-            return UsageError(err, "DEST " + QuotedName(dest) + " " + why->Reason());
+            return report.UsageError("DEST " + QuotedName(dest) + " " + why->Reason());
         }
     }
     if (const std::optional<Refusal> refused = WhyOutputsRefused(files, {{sources, dest}})) {
-        if (refused->usage) return UsageError(err, refused->text);
-        err << "s12conv: " << refused->text << '\n';
+        if (refused->usage) return report.UsageError(refused->text);
+        report.Line(refused->text);
         return kExitFailure;
     }
     if (dest == kStream) return std::nullopt;
     if (const std::optional<IoError> why = WhyNotADestination(dest, target)) {
-        return Failed(err, QuotedName(dest), why->Reason());
+        return report.Failure(QuotedName(dest), why->Reason());
     }
     if (target.null_device) return std::nullopt;
     if (target.identity) {
         // A folder: refused for what it is, as a source would be ("is a folder").
         if (!files.WhyNoFolder(dest)) {
             if (const std::optional<IoError> why = files.WhyNoSourceFile(dest)) {
-                return Failed(err, QuotedName(dest), why->Reason());
+                return report.Failure(QuotedName(dest), why->Reason());
             }
         }
     } else if (const std::optional<IoError> why =
                    files.WhyNoFolder(DirectoryOf(target.final_name))) {
-        return Failed(err, QuotedName(dest), "its folder: " + why->Reason());
+        return report.Failure(QuotedName(dest), "its folder: " + why->Reason());
     }
     return std::nullopt;
 }
@@ -205,39 +199,40 @@ std::string BytesNotRead(std::uint64_t bytes, std::size_t sources) {
 }
 
 // What a stop after the reading says, with the status.
-int Interrupted(std::ostream& err, const StopRequest& stop, const std::string& dest, bool writing) {
+int Interrupted(const Reporter& report, const StopRequest& stop, const std::string& dest,
+                bool writing) {
     if (dest == kStream && writing) {
-        err << "s12conv: interrupted while writing standard output; the answer is not whole\n";
+        report.Line("interrupted while writing standard output; the answer is not whole");
     } else if (dest == kStream) {
-        err << "s12conv: interrupted; nothing written\n";
+        report.Line("interrupted; nothing written");
     } else {
-        err << "s12conv: interrupted; nothing written to " << DestLabel(dest) << '\n';
+        report.Line("interrupted; nothing written to " + DestLabel(dest));
     }
     return InterruptedStatus(stop);
 }
 
 int Answer(const CommandOptions& given, FileLayer& files, const StopRequest& stop,
-           std::ostream& err) {
+           const Reporter& report) {
     const FileType& type = *given.type;
     std::vector<std::string> sources = given.AnswerSources();
     if (const std::optional<std::string> why = ExpandAnswerSources(sources)) {
-        return UsageError(err, *why);
+        return report.UsageError(*why);
     }
     // From here on, the names are the sources expanded, as the answer and its report show them.
     CommandOptions options = given;
     options.names.resize(given.names.size() - given.AnswerSources().size());
     options.names.insert(options.names.end(), sources.begin(), sources.end());
     if (!options.statement && type.answer.sources != 0 && sources.size() != type.answer.sources) {
-        return UsageError(err, type.answer.option + " takes " + type.answer.names + ", and " +
-                                   CountText(sources.size(), "file was", "files were") + " given");
+        return report.UsageError(type.answer.option + " takes " + type.answer.names + ", and " +
+                                 CountText(sources.size(), "file was", "files were") + " given");
     }
     std::string dest;
     try {
         dest = options.output == kStream ? kStream : files.FullPath(options.output);
     } catch (const IoError& error) {
-        return Failed(err, QuotedName(options.output), OperationAndReason(error));
+        return report.Failure(QuotedName(options.output), OperationAndReason(error));
     }
-    if (const std::optional<int> status = CheckDestination(files, sources, dest, err)) {
+    if (const std::optional<int> status = CheckDestination(files, sources, dest, report)) {
         return *status;
     }
     // The destination first, before any source is read: a name that no file can have, a file
@@ -247,7 +242,7 @@ int Answer(const CommandOptions& given, FileLayer& files, const StopRequest& sto
         out = files.CreateDestination(dest, kAnswerDestination, IdentitiesOf(files, sources));
         out->WatchStop(&stop);
     } catch (const std::exception& error) {
-        return Failed(err, DestLabel(dest), ReasonOf(error));
+        return report.Failure(DestLabel(dest), ReasonOf(error));
     }
     const std::unique_ptr<BlockAnswer> answer = MakeAnswer(options);
     std::unique_ptr<BlockAnswer> twin = answer->Twin();
@@ -263,11 +258,11 @@ int Answer(const CommandOptions& given, FileLayer& files, const StopRequest& sto
             bytes_not_read += file->BytesAfterLastBlock();
             file->Close();
         } catch (const RunInterrupted&) {
-            err << "s12conv: interrupted while reading " << SourceLabel(sources[i])
-                << "; nothing written\n";
+            report.Line("interrupted while reading " + SourceLabel(sources[i]) +
+                        "; nothing written");
             return InterruptedStatus(stop);
         } catch (const std::exception& error) {
-            return Failed(err, SourceLabel(sources[i]), ReasonOf(error));
+            return report.Failure(SourceLabel(sources[i]), ReasonOf(error));
         }
     }
     try {
@@ -275,21 +270,20 @@ int Answer(const CommandOptions& given, FileLayer& files, const StopRequest& sto
         FinishAnswer(*answer, std::move(twin));
         if (stop.Requested()) throw RunInterrupted();
     } catch (const RunInterrupted&) {
-        return Interrupted(err, stop, dest, false);
+        return Interrupted(report, stop, dest, false);
     } catch (const std::exception& error) {
-        return Failed(err, DestLabel(dest), ReasonOf(error));
+        return report.Failure(DestLabel(dest), ReasonOf(error));
     }
     try {
         WriteAnswerTo(std::move(out), AnswerFacts(dest, sources, bytes_not_read, *answer, options),
                       *answer, options, stop);
     } catch (const RunInterrupted&) {
-        return Interrupted(err, stop, dest, true);
+        return Interrupted(report, stop, dest, true);
     } catch (const std::exception& error) {
-        return Failed(err, DestLabel(dest), ReasonOf(error));
+        return report.Failure(DestLabel(dest), ReasonOf(error));
     }
     if (!options.quiet) {
-        err << "s12conv: " << answer->SummaryLine() << BytesNotRead(bytes_not_read, sources.size())
-            << '\n';
+        report.Line(answer->SummaryLine() + BytesNotRead(bytes_not_read, sources.size()));
     }
     return kExitSuccess;
 }
@@ -297,21 +291,21 @@ int Answer(const CommandOptions& given, FileLayer& files, const StopRequest& sto
 }  // namespace
 
 int ComputeAnswer(const CommandOptions& options, FileLayer& files, const StopRequest& stop,
-                  std::ostream& err) {
+                  const Reporter& report) {
     try {
-        return Answer(options, files, stop, err);
-    } catch (const std::bad_alloc&) {  // no memory even for a name: said without one
-        err << "s12conv: out of memory\n";
+        return Answer(options, files, stop, report);
+    } catch (const std::bad_alloc& error) {  // no memory even for a name: said without one
+        report.Error(error, "");
     }
     return kExitFailure;
 }
 
-int ComputeAnswer(const CommandOptions& options, const StopRequest& stop, std::ostream& err) {
+int ComputeAnswer(const CommandOptions& options, const StopRequest& stop, const Reporter& report) {
     // Standard output is served only when it is the destination.
     StandardStreamLayer files(HostFileLayer(), &stop, 0, options.output == kStream ? 1 : -1);
     files.SetClosedStreams(StandardDescriptorWasClosed(0), StandardDescriptorWasClosed(1));
     files.SetOutputEncoding(options.form->encoding);
-    return ComputeAnswer(options, files, stop, err);
+    return ComputeAnswer(options, files, stop, report);
 }
 
 }  // namespace s12conv

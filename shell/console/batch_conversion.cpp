@@ -68,8 +68,8 @@ struct BatchJob {
 // A console host whose gauge is the job's count of blocks done.
 class BatchHost final : public ConsoleHost {
 public:
-    BatchHost(BatchJob& job, ConsoleHostSettings settings, std::ostream& messages)
-        : ConsoleHost(job.source, job.dest, std::move(settings), messages), job_(job) {}
+    BatchHost(BatchJob& job, ConsoleHostSettings settings, const Reporter& report)
+        : ConsoleHost(job.source, job.dest, std::move(settings), report), job_(job) {}
 
     bool SecondThreadAllowed() override { return !job_.one_thread; }
     void SetGaugeMax(std::uint64_t) override {}
@@ -81,10 +81,10 @@ private:
     BatchJob& job_;
 };
 
-// The job's run, its messages written to `messages`; throws what escapes the run (a source
-// that cannot be opened, memory that cannot be had).
+// The job's run, its messages said by `report` (labelled with the job's source); throws what
+// escapes the run (a source that cannot be opened, memory that cannot be had).
 void Run(BatchJob& job, const CommandOptions& options, FileLayer& files, const StopRequest& stop,
-         std::ostream& messages) {
+         const Reporter& report) {
     const ConverterForRun made = MakeConverter(options);
     job.block_size = made.converter->BlockSize();
     ConsoleHostSettings settings;
@@ -94,7 +94,7 @@ void Run(BatchJob& job, const CommandOptions& options, FileLayer& files, const S
     settings.stop = &stop;
     SourceCheck check(options.Types(), *options.type, options.quiet, files);
     settings.check = &check;
-    BatchHost host(job, settings, messages);
+    BatchHost host(job, settings, report);
     RunCounts counts;
     const DestinationKind kind = options.form->destination;
     FormFileLayer run_files =
@@ -102,8 +102,7 @@ void Run(BatchJob& job, const CommandOptions& options, FileLayer& files, const S
     job.outcome = RunConversion(host, *made.converter, run_files, &counts, kind);
     host.PrintWarning();
     if (job.outcome == RunOutcome::kInterrupted) {
-        messages << host.Prefix()
-                 << "interrupted: " << InterruptedText(QuotedName(job.dest), counts, kind) << '\n';
+        report.Line("interrupted: " + InterruptedText(QuotedName(job.dest), counts, kind));
         job.nothing_written = kind == DestinationKind::kReplaceAtCommit;
     }
     job.counts = ConvertedCounts::Of(counts, made);
@@ -114,16 +113,17 @@ void Run(BatchJob& job, const CommandOptions& options, FileLayer& files, const S
 // cannot be had, an error of any type) is the job's failure, reported under its name; only a
 // failure to make or print that report escapes.
 void RunBatchJob(BatchJob& job, const CommandOptions& options, FileLayer& files,
-                 const StopRequest& stop, BatchOutput& output) {
+                 const StopRequest& stop, BatchOutput& output, const Reporter& report) {
     job.state = BatchJob::State::kRunning;
     std::ostringstream messages;
+    const Reporter said(messages);
     try {
-        Run(job, options, files, stop, messages);
+        Run(job, options, files, stop, report.Labelled(messages, job.label));
     } catch (const std::exception& escaped) {
-        PrintErrorDetail(messages, escaped, job.label);  // names the file
+        said.Error(escaped, job.label);  // names the file
         job.outcome = RunOutcome::kMainPhaseFailed;
     } catch (...) {
-        messages << "s12conv: " << job.label << ": unknown error\n";
+        said.Failure(job.label, "unknown error");
         job.outcome = RunOutcome::kMainPhaseFailed;
     }
     job.state = job.outcome == RunOutcome::kInterrupted ? BatchJob::State::kInterrupted
@@ -136,7 +136,7 @@ void FailBatchJob(BatchJob& job, BatchOutput& output) noexcept {
     job.outcome = RunOutcome::kMainPhaseFailed;
     job.state = BatchJob::State::kFinished;
     try {
-        output.Print("s12conv: " + job.label + ": out of memory\n");
+        output.Print(LinePrefix() + job.label + ": out of memory\n");
     } catch (...) {
     }
 }
@@ -185,7 +185,7 @@ std::optional<Refusal> Clash(const std::vector<BatchJob>& jobs, FileLayer& files
     return WhyOutputsRefused(files, planned);
 }
 
-// "s12conv: 2 interrupted: c.s12 d.s12"
+// "2 interrupted: c.s12 d.s12"
 std::string NamesLine(const std::vector<BatchJob>& jobs, BatchJob::State state, const char* what) {
     std::string names;
     std::size_t count = 0;
@@ -194,17 +194,17 @@ std::string NamesLine(const std::vector<BatchJob>& jobs, BatchJob::State state, 
         ++count;
         names += ' ' + job.label;
     }
-    return "s12conv: " + std::to_string(count) + ' ' + what + (count > 0 ? ":" : "") + names;
+    return std::to_string(count) + ' ' + what + (count > 0 ? ":" : "") + names;
 }
 
 }  // namespace
 
-int ConvertMany(const CommandOptions& given, const StopRequest& stop, std::ostream& err,
+int ConvertMany(const CommandOptions& given, const StopRequest& stop, const Reporter& report,
                 bool err_is_terminal) {
     CommandOptions options = given;
     std::vector<std::string> sources(options.names.begin() + 1, options.names.end());
     if (const std::optional<std::string> why = ExpandSourceNames(sources)) {
-        return UsageError(err, *why);
+        return report.UsageError(*why);
     }
     options.names.resize(1);
     options.names.insert(options.names.end(), sources.begin(), sources.end());
@@ -212,19 +212,19 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, std::ostre
     try {
         jobs = MakeJobs(options, HostFileLayer());
     } catch (const std::exception& error) {  // the current folder could not be found
-        PrintErrorDetail(err, error, "");
+        report.Error(error, "");
         return kExitFailure;
     }
     // A target folder that is missing is one error, before any file is read or written.
     if (!options.target_directory.empty()) {
         if (const std::optional<IoError> why =
                 HostFileLayer().WhyNoFolder(options.target_directory)) {
-            return UsageError(err, "target folder " + QuotedName(options.target_directory) + ": " +
-                                       why->Reason());
+            return report.UsageError("target folder " + QuotedName(options.target_directory) +
+                                     ": " + why->Reason());
         }
     }
     if (const std::optional<Refusal> clash = Clash(jobs, HostFileLayer())) {
-        return UsageError(err, clash->text);
+        return report.UsageError(clash->text);
     }
 
     const unsigned processors = std::max(std::thread::hardware_concurrency(), 1u);
@@ -235,8 +235,8 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, std::ostre
     FileLayer& files = HostFileLayer();
     std::uint64_t total_bytes = 0;
     for (const BatchJob& job : jobs) total_bytes += job.size;
-    BatchOutput output(err, err_is_terminal && !options.quiet ? TerminalColumns() : 0, total_bytes,
-                       [&jobs] {
+    BatchOutput output(report.Err(), err_is_terminal && !options.quiet ? TerminalColumns() : 0,
+                       total_bytes, [&jobs] {
                            std::uint64_t done = 0;
                            for (const BatchJob& job : jobs) done += job.BytesDone();
                            return done;
@@ -246,7 +246,7 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, std::ostre
         for (std::size_t i; (i = next++) < jobs.size();) {
             if (stop.Requested()) continue;  // not started
             try {
-                RunBatchJob(jobs[i], options, files, stop, output);
+                RunBatchJob(jobs[i], options, files, stop, output, report);
             } catch (...) {  // not even its failure could be reported: no memory for it
                 FailBatchJob(jobs[i], output);
             }
@@ -291,12 +291,12 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, std::ostre
         }
     }
     if (!options.quiet || stop.Requested()) {
-        err << TotalLine(*options.type, files_ended, counts, CsvRows(options)) << '\n';
+        report.Line(TotalLine(*options.type, files_ended, counts, CsvRows(options)));
     }
     if (stop.Requested()) {
-        err << NamesLine(jobs, BatchJob::State::kFinished, "finished") << '\n'
-            << NamesLine(jobs, BatchJob::State::kInterrupted, "interrupted") << '\n'
-            << NamesLine(jobs, BatchJob::State::kWaiting, "not started") << '\n';
+        report.Line(NamesLine(jobs, BatchJob::State::kFinished, "finished"));
+        report.Line(NamesLine(jobs, BatchJob::State::kInterrupted, "interrupted"));
+        report.Line(NamesLine(jobs, BatchJob::State::kWaiting, "not started"));
         // A stop that came when every job had finished cut nothing short.
         const bool cut_short = std::any_of(jobs.begin(), jobs.end(), [](const BatchJob& job) {
             return job.state != BatchJob::State::kFinished;

@@ -7,11 +7,6 @@
 
 namespace s12conv {
 
-int UsageError(std::ostream& err, const std::string& text) {
-    err << "s12conv: " << text << "\nTry 's12conv --help' for more information.\n";
-    return kExitUsage;
-}
-
 ConverterForRun MakeConverter(const CommandOptions& options) {
     const OutputShape shape = options.form->shape;
     ConverterForRun made = options.choice.Any() ? options.type->conversion.make_chosen(
@@ -96,7 +91,7 @@ std::string BlocksAndRecords(const FileType& type, const ConvertedCounts& counts
 }
 
 std::string SummaryLine(const FileType& type, const ConvertedCounts& counts, bool csv) {
-    return "s12conv: converted " + BlocksAndRecords(type, counts, csv) + "; " +
+    return "converted " + BlocksAndRecords(type, counts, csv) + "; " +
            CountText(counts.bytes_after_last_block, "byte", "bytes") +
            " after the last whole block not read";
 }
@@ -163,7 +158,7 @@ FormFileLayer ConversionFiles(FileLayer& files, const OutputForm& form, const Fi
 
 std::string TotalLine(const FileType& type, const FileTotals& files, const ConvertedCounts& counts,
                       bool csv) {
-    std::string text = "s12conv: " + CountText(files.converted, "file", "files") + " converted, " +
+    std::string text = CountText(files.converted, "file", "files") + " converted, " +
                        std::to_string(files.failed) + " failed";
     if (files.stopped) {
         text += ", " + std::to_string(files.interrupted) + " interrupted, " +

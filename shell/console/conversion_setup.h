@@ -12,23 +12,17 @@
 
 #include "shell/console/command_options.h"
 #include "shell/console/form_file_layer.h"
+#include "shell/console/reporter.h"
 #include "shell/run/conversion_run.h"
 #include "shell/run/file_layer.h"
 #include "shell/run/stop_request.h"
 
 namespace s12conv {
 
-inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitFailure = 1;  // any failed run
-inline constexpr int kExitUsage = 2;
-
 // 128 + the signal's number, as a shell reports a program that a signal ended.
 inline int InterruptedStatus(const StopRequest& stop) {
     return 128 + stop.Signal();
 }
-
-// Prints `text` as a usage error, with the hint to the help, and returns kExitUsage.
-int UsageError(std::ostream& err, const std::string& text);
 
 // The converter of the options' type for one run in the options' form: the table, the CSV's rows
 // (also those of a workbook), or the table recoded to UTF-8 (--encoding=UTF-8).
@@ -81,8 +75,8 @@ inline bool CsvRows(const CommandOptions& options) {
 // out"; with a choice "(8 filler records left out, 60 not chosen)".
 std::string BlocksAndRecords(const FileType& type, const ConvertedCounts& counts, bool csv);
 
-// "s12conv: converted 3 blocks, 102 call records (8 filler records); 7 bytes after the last
-// whole block not read"
+// "converted 3 blocks, 102 call records (8 filler records); 7 bytes after the last whole block
+// not read"
 std::string SummaryLine(const FileType& type, const ConvertedCounts& counts, bool csv);
 
 // What the summary sheet of a conversion's workbook lists: the source ("standard input" for
@@ -107,10 +101,9 @@ struct FileTotals {
     std::uint64_t not_started = 0;
 };
 
-// "s12conv: 3 files converted, 1 failed; 9 blocks, ... in all; 21 bytes after the last whole
-// blocks not read"; of a stopped batch "s12conv: 1 file converted, 0 failed, 2 interrupted, 2
-// not started; ...", its blocks those of the files converted and of what the interrupted
-// files' destinations hold.
+// "3 files converted, 1 failed; 9 blocks, ... in all; 21 bytes after the last whole blocks not
+// read"; of a stopped batch "1 file converted, 0 failed, 2 interrupted, 2 not started; ...", its
+// blocks those of the files converted and of what the interrupted files' destinations hold.
 std::string TotalLine(const FileType& type, const FileTotals& files, const ConvertedCounts& counts,
                       bool csv);
 

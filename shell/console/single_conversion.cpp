@@ -17,7 +17,7 @@ namespace {
 
 // The run itself; what escapes it (a source that cannot be opened, memory that cannot be had)
 // is reported by the caller.
-int Convert(const CommandOptions& options, const StopRequest& stop, std::ostream& err,
+int Convert(const CommandOptions& options, const StopRequest& stop, const Reporter& report,
             Terminals terminals, bool to_output, ConsoleProgress& progress) {
     // Large sources: read ahead, whole blocks at a time, where the system allows it. Standard
     // output is served only when it is the destination.
@@ -47,13 +47,13 @@ int Convert(const CommandOptions& options, const StopRequest& stop, std::ostream
     // write into nothing).
     if (const std::optional<Refusal> refused = WhyOutputsRefused(files, {{{source}, dest}})) {
         if (!refused->usage) {
-            err << "s12conv: " << refused->text << '\n';
+            report.Line(refused->text);
             return kExitFailure;
         }
-        return UsageError(err, refused->text);
+        return report.UsageError(refused->text);
     }
     const bool show_progress = terminals.error && !options.quiet && !output_on_terminal;
-    ConsoleHost host(source, dest, settings, err, show_progress ? &progress : nullptr);
+    ConsoleHost host(source, dest, settings, report, show_progress ? &progress : nullptr);
     RunCounts counts;
     // The destination in the form's kind, its writer in front (a workbook of the CSV's rows).
     const DestinationKind kind = options.form->destination;
@@ -62,30 +62,30 @@ int Convert(const CommandOptions& options, const StopRequest& stop, std::ostream
     host.PrintWarning();
     progress.Clear();
     if (outcome == RunOutcome::kInterrupted) {
-        err << "s12conv: interrupted: " << InterruptedText(DestLabel(dest), counts, kind) << '\n';
+        report.Line("interrupted: " + InterruptedText(DestLabel(dest), counts, kind));
         return InterruptedStatus(stop);
     }
     if (outcome != RunOutcome::kSucceeded) return kExitFailure;
     if (!options.quiet && settings.show_success) {
-        err << SummaryLine(type, ConvertedCounts::Of(counts, made), CsvRows(options)) << '\n';
+        report.Line(SummaryLine(type, ConvertedCounts::Of(counts, made), CsvRows(options)));
     }
     return kExitSuccess;
 }
 
 }  // namespace
 
-int ConvertOne(const CommandOptions& options, const StopRequest& stop, std::ostream& err,
+int ConvertOne(const CommandOptions& options, const StopRequest& stop, const Reporter& report,
                Terminals terminals) {
     const bool to_output = options.names.size() == 3 && options.names[2] == "-";
-    ConsoleProgress progress(err, ConsoleProgress::kRedrawInterval, TerminalColumns());
+    ConsoleProgress progress(report.Err(), ConsoleProgress::kRedrawInterval, TerminalColumns());
     try {
-        return Convert(options, stop, err, terminals, to_output, progress);
+        return Convert(options, stop, report, terminals, to_output, progress);
     } catch (const std::exception& escaped) {  // the source could not be opened, no memory
         progress.Clear();
-        PrintErrorDetail(err, escaped, SourceLabel(options.names[1]));
+        report.Error(escaped, SourceLabel(options.names[1]));
     } catch (...) {
         progress.Clear();
-        err << "s12conv: " << SourceLabel(options.names[1]) << ": unknown error\n";
+        report.Failure(SourceLabel(options.names[1]), "unknown error");
     }
     return kExitFailure;
 }

@@ -74,7 +74,8 @@ struct AnswerRun {
     int Run(FileLayer& files, std::string& err) {
         StopRequest stop;
         std::ostringstream messages;
-        const int status = s12conv::ComputeAnswer(options, files, stop, messages);
+        const int status =
+            s12conv::ComputeAnswer(options, files, stop, s12conv::Reporter(messages));
         err = messages.str();
         return status;
     }
