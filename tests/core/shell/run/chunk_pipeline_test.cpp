@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "calls/call_converter.h"
 #include "calls/call_csv_converter.h"
 #include "common/string_line_writer.h"
 #include "common/utf8_converter.h"
@@ -286,6 +287,55 @@ TEST_F(ChunkPipelineTest, AFailedWriteEndsTheRunAfterTheChunksBeforeIt) {
             EXPECT_EQ(files.writes_through, failing) << where;
             EXPECT_TRUE(ReadFile(host.dest) == CorrectOutput(kind, Head(kind, written), false))
                 << where;
+        }
+    }
+}
+
+// The filler records that a converter counted are those of the blocks its destination holds:
+// the chunks whose write failed, or that came after it, whichever thread converted them, count
+// for nothing (a stopped batch would otherwise count fillers that no destination holds).
+TEST_F(ChunkPipelineTest, ChunksNotWrittenLeaveTheirFillerRecordsUncounted) {
+    // Every seventh record a filler record.
+    const auto with_fillers = [](std::string bytes) {
+        for (std::size_t block = 0; block + calls::kBlockSize <= bytes.size();
+             block += calls::kBlockSize) {
+            for (std::size_t n = 0; n < calls::kRecordsPerBlock; ++n) {
+                if ((block / calls::kBlockSize * calls::kRecordsPerBlock + n) % 7 != 0) continue;
+                bytes.replace(block + calls::kBlockHeader + 60 * n, 60, std::string(60, '\xFF'));
+            }
+        }
+        return bytes;
+    };
+    // The filler records of `bytes`, one block at a time.
+    const auto fillers_of = [](const std::string& bytes) {
+        calls::CallConverter converter;
+        StringLineWriter out;
+        std::vector<std::uint8_t> block(calls::kBlockSize);
+        for (std::size_t at = 0; at + calls::kBlockSize <= bytes.size(); at += calls::kBlockSize) {
+            std::memcpy(block.data(), bytes.data() + at, calls::kBlockSize);
+            converter.ConvertBlock(block.data(), out);
+        }
+        return converter.FillerRecords();
+    };
+    for (const bool csv : {false, true}) {
+        for (const int failing : {1, 2, 3}) {
+            const std::string where = std::string(csv ? "CSV" : "table") + ", write " +
+                                      std::to_string(failing) + " fails";
+            Prepare(ConverterKind::kCalls, 4 * kChunkBlocks);
+            source = with_fillers(source);
+            WriteFile(host.source, source);
+            ChunkFaultLayer files;
+            files.fail_write = failing;
+            calls::CallConverter table;
+            calls::CallCsvConverter rows;
+            BlockConverter& converter = csv ? static_cast<BlockConverter&>(rows) : table;
+            EXPECT_EQ(RunConversion(host, converter, files, &counts), RunOutcome::kMainPhaseFailed)
+                << where;
+            const std::uint64_t written = static_cast<std::uint64_t>(failing - 1) * kChunkBlocks;
+            ASSERT_EQ(counts.blocks, written) << where;
+            const std::uint64_t expected = fillers_of(Head(ConverterKind::kCalls, written));
+            EXPECT_EQ(csv ? rows.FillerRecords() : table.FillerRecords(), expected) << where;
+            if (written > 0) EXPECT_GT(expected, 0u) << where;
         }
     }
 }
