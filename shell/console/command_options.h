@@ -57,9 +57,4 @@ struct CommandOptions {
 bool ParseCommandLine(const std::vector<FileType>& types, const std::vector<std::string>& arguments,
                       CommandOptions& options, std::string& error);
 
-// The widest line of the help.
-inline constexpr std::size_t kHelpWidth = 80;
-
-std::string UsageText(const std::vector<FileType>& types);
-
 }  // namespace s12conv

@@ -5,6 +5,7 @@
 #include "shell/console/command_options.h"
 #include "shell/console/conversion_setup.h"
 #include "shell/console/single_conversion.h"
+#include "shell/console/usage_text.h"
 #include "shell/files/stop_signals.h"
 
 namespace s12conv {
@@ -25,7 +26,6 @@ int Main(const std::vector<FileType>& types, const std::vector<std::string>& arg
         report.Out(std::string("s12conv (Orvane) ") + ORVANE_VERSION +
                    "\nCopyright (c) 2026 the Orvane developers\n"
                    "License MIT <https://opensource.org/licenses/MIT>.\n"
-                   "<https://opensource.org/licenses/MIT>.\n"
                    "This is free software: you are free to change and redistribute it.\n"
                    "There is NO WARRANTY, to the extent permitted by law.\n");
         return kExitSuccess;

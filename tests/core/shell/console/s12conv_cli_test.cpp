@@ -117,4 +117,20 @@ TEST(ConsoleFailures, ABatchNamesTheFailedFileAndGoesOn) {
     }
 }
 
+// The version: the program, the copyright and the licence, its address once; on standard output
+// with nothing on standard error.
+TEST(ConsoleVersion, NamesTheLicenceOnce) {
+    std::ostringstream out, err;
+    EXPECT_EQ(s12conv::Main({}, {"--version"}, out, err), 0);
+    const std::string text = out.str();
+    EXPECT_EQ(text.rfind("s12conv (Orvane) ", 0), 0u) << text;
+    const std::string rest = text.substr(text.find('\n') + 1);
+    EXPECT_EQ(rest,
+              "Copyright (c) 2026 the Orvane developers\n"
+              "License MIT <https://opensource.org/licenses/MIT>.\n"
+              "This is free software: you are free to change and redistribute it.\n"
+              "There is NO WARRANTY, to the extent permitted by law.\n");
+    EXPECT_EQ(err.str(), "");
+}
+
 }  // namespace
