@@ -13,6 +13,7 @@
 #include "shell/console/console_host.h"
 #include "shell/console/conversion_setup.h"
 #include "shell/console/run_beside.h"
+#include "shell/console/source_check.h"
 #include "shell/files/file_layers.h"
 #include "shell/files/source_names.h"
 #include "shell/files/standard_stream_layer.h"
@@ -250,17 +251,23 @@ int Answer(const CommandOptions& given, FileLayer& files, const StopRequest& sto
     }
     const std::unique_ptr<BlockAnswer> answer = MakeAnswer(options);
     std::unique_ptr<BlockAnswer> twin = answer->Twin();
+    // Each source's first bytes looked at as they are read: one that looks like the other type,
+    // or like no charging file, fails the answer unless --any-type counts it.
+    SourceCheck check(type.check_bytes, options.any_type ? nullptr : type.answer_check, files);
     std::uint64_t bytes_not_read = 0;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         try {
             answer->BeginSource(i);
             if (twin) twin->BeginSource(i);
             const std::unique_ptr<BlockFile> file =
-                files.OpenBlockFile(sources[i], answer->BlockSize());
+                check.Files().OpenBlockFile(sources[i], answer->BlockSize());
             ReadIntoAnswer(*file, *answer, twin.get(), stop);
             answer->EndSource(i, file->BytesAfterLastBlock());
             bytes_not_read += file->BytesAfterLastBlock();
             file->Close();
+            if (const char* why = check.TakeWarning()) {
+                return Failed(err, SourceLabel(sources[i]), why);
+            }
         } catch (const RunInterrupted&) {
             err << "s12conv: interrupted while reading " << SourceLabel(sources[i])
                 << "; nothing written\n";

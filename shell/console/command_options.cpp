@@ -105,7 +105,7 @@ struct Flag {
 constexpr Flag kFlags[] = {
     {"-h", "--help"},   {nullptr, "--version"}, {"-q", "--quiet"},   {nullptr, "--table"},
     {nullptr, "--csv"}, {nullptr, "--xlsx"},    {nullptr, "--each"}, {nullptr, "--html"},
-    {nullptr, "--statement"},
+    {nullptr, "--statement"}, {nullptr, "--any-type"},
 };
 
 // A flag given a value ("--csv=yes"), checked before CLI11 sees it, whose own message would show
@@ -331,8 +331,9 @@ bool CheckNames(const std::vector<ConverterType>& types, CommandOptions& options
         }
         return CheckAnswerNames(options, error);
     }
-    if (output_given) {
-        error = "-o is an option of " + AnswerOptions(types, true) + " only";
+    if (output_given || options.any_type) {
+        error = std::string(output_given ? "-o" : "--any-type") + " is an option of " +
+                AnswerOptions(types, true) + " only";
         return false;
     }
     if (options.table && !options.type->has_table_layout) {
@@ -393,6 +394,7 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
     // The reports and the records chosen.
     app.add_flag("--html", options.html);
     app.add_flag("--statement", options.statement);
+    app.add_flag("--any-type", options.any_type);
     std::vector<std::string> numbers;
     // One value an option, given as often as wanted; the names after it are no numbers.
     app.add_option("--number", numbers)
@@ -576,6 +578,8 @@ std::string UsageText(const std::vector<ConverterType>& types) {
              ":\n"
              "                    write to DEST (default: standard output); DEST is replaced\n"
              "                    only when the answer is whole\n"
+             "  --any-type        with " + AnswerOptions(types, true) + ": count a SOURCE\n"
+             "                    that looks like the other type or like no charging file\n"
              "  -h, --help        show this help and exit\n"
              "  --version         show the version and exit\n"
              "\n"
