@@ -1,5 +1,6 @@
 #include "answers/meter_diff.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "answers/answer_table.h"
@@ -179,6 +180,17 @@ std::string MeterDiff::SummaryLine() const {
         separator = ", ";
     }
     return line;
+}
+
+const char* MeterDiff::WhySwapped() const {
+    std::uint64_t wrapped = 0, plain = 0;
+    for (const DiffRow& row : Rows()) {
+        if (!row.difference) continue;
+        const bool went_round =
+            std::find(row.notes.begin(), row.notes.end(), kNoteWrapped) != row.notes.end();
+        ++(went_round ? wrapped : plain);
+    }
+    return wrapped > plain ? "most counters went down" : nullptr;
 }
 
 std::vector<SummaryItem> MeterDiff::SummaryItems() const {

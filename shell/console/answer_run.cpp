@@ -162,10 +162,10 @@ void WriteAnswerTo(std::unique_ptr<TextFile> out, const std::string& dest,
             std::vector<SummaryItem> items;
             for (std::size_t i = 0; i < sources.size(); ++i) {
                 const std::string& source = sources[i];
-                items.push_back(SummaryItem::Text(
-                    type.answer_sources == 2 && !options.statement ? (i == 0 ? "Old" : "New")
-                                                                   : "Source",
-                    source == kStream ? "standard input" : source));
+                items.push_back(SummaryItem::Text(type.answer_sources == 2 && !options.statement
+                                                      ? (i == 0 ? "Old" : "New")
+                                                      : "Source",
+                                                  source == kStream ? "standard input" : source));
             }
             for (SummaryItem& item : answer.SummaryItems()) items.push_back(std::move(item));
             items.push_back(SummaryItem::Count(sources.size() == 1
@@ -214,6 +214,18 @@ int Interrupted(std::ostream& err, const StopRequest& stop, const std::string& d
         err << "s12conv: interrupted; nothing written to " << DestLabel(dest) << '\n';
     }
     return InterruptedStatus(stop);
+}
+
+// "s12conv: most counters went down: are OLD (M0401.s12) and NEW (M0301.s12) swapped?": the
+// sources named as the type names them, with the status.
+int SwappedSources(std::ostream& err, const ConverterType& type,
+                   const std::vector<std::string>& sources, const char* why) {
+    const std::string& names = type.answer_names;
+    const std::size_t space = names.find(' ');
+    err << "s12conv: " << why << ": are " << names.substr(0, space) << " ("
+        << SourceLabel(sources[0]) << ") and " << names.substr(space + 1) << " ("
+        << SourceLabel(sources[1]) << ") swapped?\n";
+    return kExitFailure;
 }
 
 int Answer(const CommandOptions& given, FileLayer& files, const StopRequest& stop,
@@ -284,6 +296,11 @@ int Answer(const CommandOptions& given, FileLayer& files, const StopRequest& sto
         return Interrupted(err, stop, dest, false);
     } catch (const std::exception& error) {
         return Failed(err, DestLabel(dest), ReasonOf(error));
+    }
+    // Readings given the wrong way round fail the answer before anything is written, unless
+    // --wrapped-ok says that the counters went round indeed.
+    if (!options.wrapped_ok && sources.size() == 2) {
+        if (const char* why = answer->WhySwapped()) return SwappedSources(err, type, sources, why);
     }
     try {
         WriteAnswerTo(std::move(out), dest, sources, bytes_not_read, *answer, options, stop);

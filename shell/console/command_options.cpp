@@ -103,9 +103,10 @@ struct Flag {
     const char* long_name;
 };
 constexpr Flag kFlags[] = {
-    {"-h", "--help"},   {nullptr, "--version"}, {"-q", "--quiet"},   {nullptr, "--table"},
-    {nullptr, "--csv"}, {nullptr, "--xlsx"},    {nullptr, "--each"}, {nullptr, "--html"},
-    {nullptr, "--statement"}, {nullptr, "--any-type"},
+    {"-h", "--help"},        {nullptr, "--version"},    {"-q", "--quiet"},
+    {nullptr, "--table"},    {nullptr, "--csv"},        {nullptr, "--xlsx"},
+    {nullptr, "--each"},     {nullptr, "--html"},       {nullptr, "--statement"},
+    {nullptr, "--any-type"}, {nullptr, "--wrapped-ok"},
 };
 
 // A flag given a value ("--csv=yes"), checked before CLI11 sees it, whose own message would show
@@ -181,6 +182,16 @@ std::string AnswerOptions(const std::vector<ConverterType>& types, bool with_sta
     std::string text;
     for (std::size_t i = 0; i < options.size(); ++i) {
         text += (i == 0 ? "" : i + 1 == options.size() ? " and " : ", ") + options[i];
+    }
+    return text;
+}
+
+// "--diff": the options of the types' answers of two sources, OLD and NEW, in an order.
+std::string OrderedAnswerOptions(const std::vector<ConverterType>& types) {
+    std::string text;
+    for (const ConverterType& type : types) {
+        if (type.answer_option.empty() || type.answer_sources != 2) continue;
+        text += (text.empty() ? "" : ", ") + type.answer_option;
     }
     return text;
 }
@@ -322,6 +333,10 @@ bool CheckNames(const std::vector<ConverterType>& types, CommandOptions& options
     if (!CheckChoice(options, numbers, dates_given, error) || !CheckReport(options, error)) {
         return false;
     }
+    if (options.wrapped_ok && (!options.answer || options.type->answer_sources != 2)) {
+        error = "--wrapped-ok is an option of " + OrderedAnswerOptions(types) + " only";
+        return false;
+    }
     if (options.statement) return true;
     if (options.answer) {
         if (options.type->answer_option.empty() ||
@@ -395,6 +410,7 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
     app.add_flag("--html", options.html);
     app.add_flag("--statement", options.statement);
     app.add_flag("--any-type", options.any_type);
+    app.add_flag("--wrapped-ok", options.wrapped_ok);
     std::vector<std::string> numbers;
     // One value an option, given as often as wanted; the names after it are no numbers.
     app.add_option("--number", numbers)
@@ -578,8 +594,14 @@ std::string UsageText(const std::vector<ConverterType>& types) {
              ":\n"
              "                    write to DEST (default: standard output); DEST is replaced\n"
              "                    only when the answer is whole\n"
-             "  --any-type        with " + AnswerOptions(types, true) + ": count a SOURCE\n"
+             "  --any-type        with " +
+             AnswerOptions(types, true) +
+             ": count a SOURCE\n"
              "                    that looks like the other type or like no charging file\n"
+             "  --wrapped-ok      with " +
+             OrderedAnswerOptions(types) +
+             ": write the answer even when most\n"
+             "                    counters went down (OLD and NEW seem swapped)\n"
              "  -h, --help        show this help and exit\n"
              "  --version         show the version and exit\n"
              "\n"

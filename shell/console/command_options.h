@@ -112,6 +112,9 @@ struct CommandOptions {
     // --any-type: an answer counts a source that looks like the other type, or like no
     // charging file, all the same.
     bool any_type = false;
+    // --wrapped-ok: an answer of two sources in an order (--diff) is written even when they
+    // seem to have been given the wrong way round (most counters went down).
+    bool wrapped_ok = false;
 
     // The CSV's rows: the CSV itself or the workbook made of them.
     bool CsvRows() const { return csv || xlsx; }

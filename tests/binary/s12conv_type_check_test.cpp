@@ -6,6 +6,7 @@
 // such a source, and one that looks like no charging file, unless --any-type counts it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -201,9 +202,13 @@ TEST(S12convTypeCheck, AnAnswerRefusesASourceOfTheOtherTypeOrOfNoTypeAndLeavesDe
         EXPECT_EQ(into_file.err, c.err);
         EXPECT_EQ(ReadFile(dir / "dest"), "kept");
         EXPECT_FALSE(std::filesystem::exists(dir / "dest.orvane-unfinished"));
-        // --any-type counts it, quietly, as the answer of every other source.
+        // --any-type counts it, quietly, as the answer of every other source (whatever its
+        // counters say when compared: --wrapped-ok).
         std::vector<std::string> any = c.arguments;
         any.insert(any.begin(), {"-q", "--any-type"});
+        if (std::find(any.begin(), any.end(), "--diff") != any.end()) {
+            any.insert(any.begin(), "--wrapped-ok");
+        }
         const ProgramResult counted = RunProgram(S12CONV_PATH, any, dir.Path());
         EXPECT_EQ(counted.exit_status, 0) << counted.err;
         EXPECT_EQ(counted.err, "");
