@@ -94,7 +94,7 @@ void Run(BatchJob& job, const CommandOptions& options, FileLayer& files, const S
     settings.quiet = options.quiet;
     settings.label = job.label;
     settings.stop = &stop;
-    SourceCheck check(*options.type, options.quiet, files);
+    SourceCheck check(*options.type, files);
     settings.check = &check;
     BatchHost host(job, settings, messages);
     RunCounts counts;

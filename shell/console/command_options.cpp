@@ -554,7 +554,8 @@ std::string UsageText(const std::vector<ConverterType>& types) {
         "is a terminal; after a successful run, a line with the blocks and records\n"
         "converted and the bytes after the last whole block, which are not read.\n"
         "\n"
-        "  -q, --quiet       no progress bar, and nothing printed after a successful run\n";
+        "  -q, --quiet       no progress bar and no success lines; warnings and failures\n"
+        "                    are still printed\n";
     usage += "  --table           type " + TypeNames(types, true) +
              ": the table layout (not with --csv)\n";
     usage +=

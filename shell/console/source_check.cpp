@@ -86,8 +86,8 @@ private:
 
 }  // namespace
 
-SourceCheck::SourceCheck(const ConverterType& type, bool quiet, FileLayer& files)
-    : SourceCheck(quiet ? 0 : type.check_bytes, type.check, files) {}
+SourceCheck::SourceCheck(const ConverterType& type, FileLayer& files)
+    : SourceCheck(type.check_bytes, type.check, files) {}
 
 SourceCheck::SourceCheck(std::size_t bytes, Check check, FileLayer& files) : files_(files) {
     if (!check || bytes == 0) return;

@@ -21,8 +21,8 @@ public:
     // the type.
     using Check = std::function<const char*(const std::uint8_t* bytes, std::size_t size)>;
 
-    // Looks only when the type has a check and `quiet` is false.
-    SourceCheck(const ConverterType& type, bool quiet, FileLayer& files);
+    // Looks with the type's check, when it has one; --quiet leaves the warning in.
+    SourceCheck(const ConverterType& type, FileLayer& files);
     // Looks with `check` at the first `bytes` bytes of every source; no look when `check` is
     // empty or `bytes` is 0.
     SourceCheck(std::size_t bytes, Check check, FileLayer& files);

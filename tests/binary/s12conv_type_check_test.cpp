@@ -1,8 +1,9 @@
 // The warning of s12conv when a source looks like the other type: printed once, before the
 // run's own lines, for a file, a large file on two threads, standard input and a batch's
 // source (whose totals line counts them); the conversion as asked and the exit status
-// unchanged; none with --quiet, none for sources of the right type (several seeds, with and
-// without bytes after the last block), and none for short or empty files. The answers refuse
+// unchanged; kept by --quiet, which leaves out the run's success lines only; none for sources
+// of the right type (several seeds, with and without bytes after the last block), and none
+// for short or empty files. The answers refuse
 // such a source, and one that looks like no charging file, unless --any-type counts it.
 #include <gtest/gtest.h>
 
@@ -72,14 +73,15 @@ TEST(S12convTypeCheck, ASourceOfTheOtherTypeIsWarnedOfAndConvertedAsAsked) {
             << where << ": " << result.err;
         EXPECT_EQ(Count(result.err, "looks like"), 1u) << result.err;
         EXPECT_NE(result.err.find(c.summary), std::string::npos) << result.err;
-        // The destination holds the conversion as asked, as with --quiet, which prints nothing.
+        // The destination holds the conversion as asked, as with --quiet, which prints the
+        // warning alone.
         const std::string converted = ReadFile(dir / "out.txt");
         std::vector<std::string> quiet = c.arguments;
         quiet.insert(quiet.begin(), "--quiet");
         quiet.back() = "quiet.txt";
         const ProgramResult quiet_result = RunProgram(S12CONV_PATH, quiet, dir.Path());
         EXPECT_EQ(quiet_result.exit_status, 0);
-        EXPECT_EQ(quiet_result.err, "") << where;
+        EXPECT_EQ(quiet_result.err, c.warning) << where;
         EXPECT_EQ(ReadFile(dir / "quiet.txt"), converted) << where;
     }
 }
@@ -105,10 +107,15 @@ TEST(S12convTypeCheck, StandardInputAndBatchesAreWarnedOfToo) {
     EXPECT_EQ(Count(batch.err, "looks like"), 1u) << batch.err;
     EXPECT_NE(batch.err.find("s12conv: " + meters + ": " + kMeterWarning), std::string::npos)
         << batch.err;
+    // --quiet leaves out the files' success lines and the totals, not the warning.
     const ProgramResult quiet =
         RunProgram(S12CONV_PATH, {"-q", "800", "--each", calls, meters}, dir.Path());
     EXPECT_EQ(quiet.exit_status, 0);
-    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.err, "s12conv: " + meters + ": " + kMeterWarning);
+    ChildProcess quiet_input(S12CONV_PATH, {"-q", "800", "-", "-"}, settings);
+    const ProgramResult quiet_piped = quiet_input.Wait();
+    EXPECT_EQ(quiet_piped.exit_status, 0);
+    EXPECT_EQ(quiet_piped.err, "s12conv: standard input: " + kMeterWarning);
 }
 
 TEST(S12convTypeCheck, NoWarningForTheRightTypeOrAShortFile) {
