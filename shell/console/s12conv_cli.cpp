@@ -1,5 +1,8 @@
 #include "shell/console/s12conv_cli.h"
 
+#include <optional>
+#include <string>
+
 #include "shell/console/answer_run.h"
 #include "shell/console/batch_conversion.h"
 #include "shell/console/command_options.h"
@@ -8,6 +11,25 @@
 #include "shell/files/stop_signals.h"
 
 namespace s12conv {
+
+namespace {
+
+// A workbook is a zip archive: on a terminal it would only garble the screen, so it is not
+// written there, as compressed data is not. Why, when the options would write one to standard
+// output and that is a terminal.
+std::optional<std::string> WhyNoWorkbookHere(const CommandOptions& options, bool out_is_terminal) {
+    if (!options.xlsx || !out_is_terminal) return std::nullopt;
+    if (options.AnyAnswer()) {
+        if (options.output != "-") return std::nullopt;
+        return "a workbook is not written to a terminal; give -o FILE or redirect";
+    }
+    if (options.Batch() || options.names.size() != 3 || options.names[2] != "-") {
+        return std::nullopt;
+    }
+    return "a workbook is not written to a terminal; give DEST or redirect";
+}
+
+}  // namespace
 
 int Main(const std::vector<ConverterType>& types, const std::vector<std::string>& arguments,
          std::ostream& out, std::ostream& err, bool err_is_terminal, bool out_is_terminal) {
@@ -28,6 +50,9 @@ int Main(const std::vector<ConverterType>& types, const std::vector<std::string>
                "This is free software: you are free to change and redistribute it.\n"
                "There is NO WARRANTY, to the extent permitted by law.\n";
         return kExitSuccess;
+    }
+    if (const std::optional<std::string> why = WhyNoWorkbookHere(options, out_is_terminal)) {
+        return UsageError(err, *why);
     }
     StopRequest stop;
     const StopSignals signals(stop);
