@@ -487,6 +487,7 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
         return false;
     }
     if (app.count("--encoding") > 0) {
+        options.encoding_given = true;
         if (!ReadEncoding(encoding, options.utf8)) {
             error = "--encoding: " + Shown(encoding) + " is no encoding (UTF-8 or CP866)";
             return false;

@@ -95,6 +95,9 @@ struct CommandOptions {
     bool table = false;
     bool csv = false;
     bool utf8 = false;  // --encoding=UTF-8: the boxed table in UTF-8 instead of CP866
+    // --encoding given: the table's bytes as asked, on a terminal too (else a terminal gets
+    // the table in its own encoding).
+    bool encoding_given = false;
 
     // Whether the text written is UTF-8 (the CSV, a table with --encoding=UTF-8, a report),
     // not CP866.

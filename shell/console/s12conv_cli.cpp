@@ -9,24 +9,36 @@
 #include "shell/console/conversion_setup.h"
 #include "shell/console/single_conversion.h"
 #include "shell/files/stop_signals.h"
+#include "shell/process/locale_encoding.h"
 
 namespace s12conv {
 
 namespace {
 
+// Whether the options write to standard output: an answer's "-o -", a single run's DEST "-".
+bool ToStandardOutput(const CommandOptions& options) {
+    if (options.AnyAnswer()) return options.output == "-";
+    return !options.Batch() && options.names.size() == 3 && options.names[2] == "-";
+}
+
 // A workbook is a zip archive: on a terminal it would only garble the screen, so it is not
 // written there, as compressed data is not. Why, when the options would write one to standard
 // output and that is a terminal.
 std::optional<std::string> WhyNoWorkbookHere(const CommandOptions& options, bool out_is_terminal) {
-    if (!options.xlsx || !out_is_terminal) return std::nullopt;
-    if (options.AnyAnswer()) {
-        if (options.output != "-") return std::nullopt;
-        return "a workbook is not written to a terminal; give -o FILE or redirect";
+    if (!options.xlsx || !out_is_terminal || !ToStandardOutput(options)) return std::nullopt;
+    return options.AnyAnswer() ? "a workbook is not written to a terminal; give -o FILE or redirect"
+                               : "a workbook is not written to a terminal; give DEST or redirect";
+}
+
+// A boxed table onto a terminal in the terminal's encoding: UTF-8 where the locale's is (on
+// Windows the console is written its characters instead), unless --encoding asked for bytes
+// of its own; files and pipes take the bytes asked for.
+void TableForTerminal(CommandOptions& options, bool out_is_terminal) {
+    if (!out_is_terminal || options.encoding_given || options.TextInUtf8() || options.xlsx ||
+        !ToStandardOutput(options)) {
+        return;
     }
-    if (options.Batch() || options.names.size() != 3 || options.names[2] != "-") {
-        return std::nullopt;
-    }
-    return "a workbook is not written to a terminal; give DEST or redirect";
+    options.utf8 = LocaleIsUtf8();
 }
 
 }  // namespace
@@ -54,6 +66,7 @@ int Main(const std::vector<ConverterType>& types, const std::vector<std::string>
     if (const std::optional<std::string> why = WhyNoWorkbookHere(options, out_is_terminal)) {
         return UsageError(err, *why);
     }
+    TableForTerminal(options, out_is_terminal);
     StopRequest stop;
     const StopSignals signals(stop);
     if (options.AnyAnswer()) return ComputeAnswer(options, stop, err);
