@@ -162,10 +162,10 @@ void WriteAnswerTo(std::unique_ptr<TextFile> out, const std::string& dest,
             std::vector<SummaryItem> items;
             for (std::size_t i = 0; i < sources.size(); ++i) {
                 const std::string& source = sources[i];
-                items.push_back(SummaryItem::Text(type.answer_sources == 2 && !options.statement
-                                                      ? (i == 0 ? "Old" : "New")
-                                                      : "Source",
-                                                  source == kStream ? "standard input" : source));
+                items.push_back(SummaryItem::Text(
+                    type.answer_sources == 2 && !options.statement ? (i == 0 ? "Old" : "New")
+                                                                   : "Source",
+                    source == kStream ? "standard input" : source));
             }
             for (SummaryItem& item : answer.SummaryItems()) items.push_back(std::move(item));
             items.push_back(SummaryItem::Count(sources.size() == 1
