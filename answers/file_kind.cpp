@@ -11,8 +11,8 @@ namespace {
 constexpr std::uint8_t kEbcdicSpace = 0x40;
 constexpr std::uint8_t kMeterSeparator = 0xEA;
 constexpr std::size_t kSeparatorAt = 7;
-constexpr std::uint8_t kFillerByte = 0xFF;
-constexpr std::uint8_t kFillerMark = 0xC6;   // "F", the first byte of some filler records
+constexpr std::uint8_t kFillerMark = 0xC6;  // "F", the first byte of a filler record
+constexpr std::uint8_t kFillerLow = 0xFA;   // 0xFA to 0xFF are "F" too
 constexpr std::size_t kTrunkGroupsEnd = 59;  // INC and OUTG: the bytes 55..58 of a record
 constexpr std::size_t kMinMeterEntries = 8;
 constexpr std::size_t kMinCallRecords = 4;
@@ -39,11 +39,9 @@ bool IsMeterEntry(const std::uint8_t* entry) {
 }
 
 bool IsCallRecord(const std::uint8_t* record) {
-    bool filler = record[0] == kFillerByte || record[0] == kFillerMark;
-    for (std::size_t i = 1; filler && i < calls::kDecodedBytes; ++i) {
-        filler = record[i] == kFillerByte;
-    }
-    if (filler) return true;
+    // A filler record as the converter tells one: its first byte "F" (0xC6, or 0xFA to 0xFF),
+    // whatever its other bytes hold.
+    if (record[0] == kFillerMark || record[0] >= kFillerLow) return true;
     if (!IsDigit(record[0])) return false;
     for (std::size_t i = 1; i < calls::kDecodedBytes; ++i) {
         const std::uint8_t byte = record[i];
@@ -62,31 +60,50 @@ bool Fits(std::size_t of_kind, std::size_t not_blank, std::size_t least) {
     return of_kind >= least && 2 * of_kind >= not_blank;
 }
 
-}  // namespace
+// What the two readings of the first bytes found.
+struct Readings {
+    std::size_t entries = 0, meter_entries = 0;  // not blank, and meter entries among them
+    std::size_t records = 0, call_records = 0;   // not blank, and call records among them
 
-FileKind GuessFileKind(const std::uint8_t* bytes, std::size_t size) {
+    bool Meter() const { return Fits(meter_entries, entries, kMinMeterEntries); }
+    bool Call() const { return Fits(call_records, records, kMinCallRecords); }
+};
+
+Readings Read(const std::uint8_t* bytes, std::size_t size) {
     if (size > kFileKindBytes) size = kFileKindBytes;
-    std::size_t entries = 0, meter_entries = 0;
+    Readings found;
     for (std::size_t at = 0; at + meters::kEntrySize <= size; at += meters::kEntrySize) {
         if (IsBlank(bytes + at, meters::kEntrySize)) continue;
-        ++entries;
-        if (IsMeterEntry(bytes + at)) ++meter_entries;
+        ++found.entries;
+        if (IsMeterEntry(bytes + at)) ++found.meter_entries;
     }
-    std::size_t records = 0, call_records = 0;
     for (std::size_t block = 0; block < size; block += calls::kBlockSize) {
         for (std::size_t n = 0; n < calls::kRecordsPerBlock; ++n) {
             const std::size_t at = block + calls::kBlockHeader + calls::kRecordSize * n;
             if (at + calls::kRecordSize > size) break;
             if (IsBlank(bytes + at, calls::kDecodedBytes)) continue;
-            ++records;
-            if (IsCallRecord(bytes + at)) ++call_records;
+            ++found.records;
+            if (IsCallRecord(bytes + at)) ++found.call_records;
         }
     }
-    const bool meter = Fits(meter_entries, entries, kMinMeterEntries);
-    const bool call = Fits(call_records, records, kMinCallRecords);
+    return found;
+}
+
+}  // namespace
+
+FileKind GuessFileKind(const std::uint8_t* bytes, std::size_t size) {
+    const Readings found = Read(bytes, size);
+    const bool meter = found.Meter();
+    const bool call = found.Call();
     if (meter && !call) return FileKind::kMeterEntries;
     if (call && !meter) return FileKind::kCallRecords;
     return FileKind::kUnknown;
+}
+
+bool LooksLikeNoChargingFile(const std::uint8_t* bytes, std::size_t size) {
+    const Readings found = Read(bytes, size);
+    return found.entries >= kMinMeterEntries && found.records >= kMinCallRecords &&
+           !found.Meter() && !found.Call();
 }
 
 }  // namespace answers

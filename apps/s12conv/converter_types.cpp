@@ -69,6 +69,24 @@ const char* LooksLike(const std::uint8_t* bytes, std::size_t size) {
                : "looks like a call-record file (type 800), not a meter file; converted as 803";
 }
 
+// Why an answer counts no source whose first bytes look like the other type, `other`, or like
+// no charging file.
+template <answers::FileKind other>
+const char* NotCounted(const std::uint8_t* bytes, std::size_t size) {
+    constexpr bool calls = other == answers::FileKind::kMeterEntries;
+    if (answers::GuessFileKind(bytes, size) == other) {
+        return calls ? "looks like a meter file (type 803), not call records; not counted "
+                       "(--any-type counts it)"
+                     : "looks like a call-record file (type 800), not a meter file; not compared "
+                       "(--any-type compares it)";
+    }
+    if (answers::LooksLikeNoChargingFile(bytes, size)) {
+        return calls ? "looks like no charging file; not counted (--any-type counts it)"
+                     : "looks like no charging file; not compared (--any-type compares it)";
+    }
+    return nullptr;
+}
+
 // What a workbook makes of each column of the CSVs: counts, times and durations as numbers,
 // everything that names or codes something as text; the most characters each shows.
 const CellKind kText = CellKind::kText;
@@ -145,7 +163,8 @@ const std::vector<ConverterType>& ConverterTypes() {
              if (html) return std::make_unique<reports::StatementReport>(number, sources, choice);
              return std::make_unique<answers::CallStatement>(number, choice);
          },
-         kStatementColumns},
+         kStatementColumns,
+         NotCounted<answers::FileKind::kMeterEntries>},
         {"803",
          "an S12 meter file (type 803) into a meter listing: one entry a line, or with --table "
          "one block a line",
@@ -176,7 +195,8 @@ const std::vector<ConverterType>& ConverterTypes() {
              return std::make_unique<reports::DiffReport>(sources, choice);
          },
          {},
-         {}},
+         {},
+         NotCounted<answers::FileKind::kCallRecords>},
     };
     return types;
 }

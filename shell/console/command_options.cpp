@@ -103,9 +103,10 @@ struct Flag {
     const char* long_name;
 };
 constexpr Flag kFlags[] = {
-    {"-h", "--help"},   {nullptr, "--version"}, {"-q", "--quiet"},   {nullptr, "--table"},
-    {nullptr, "--csv"}, {nullptr, "--xlsx"},    {nullptr, "--each"}, {nullptr, "--html"},
-    {nullptr, "--statement"},
+    {"-h", "--help"},        {nullptr, "--version"},    {"-q", "--quiet"},
+    {nullptr, "--table"},    {nullptr, "--csv"},        {nullptr, "--xlsx"},
+    {nullptr, "--each"},     {nullptr, "--html"},       {nullptr, "--statement"},
+    {nullptr, "--any-type"}, {nullptr, "--wrapped-ok"},
 };
 
 // A flag given a value ("--csv=yes"), checked before CLI11 sees it, whose own message would show
@@ -181,6 +182,16 @@ std::string AnswerOptions(const std::vector<ConverterType>& types, bool with_sta
     std::string text;
     for (std::size_t i = 0; i < options.size(); ++i) {
         text += (i == 0 ? "" : i + 1 == options.size() ? " and " : ", ") + options[i];
+    }
+    return text;
+}
+
+// "--diff": the options of the types' answers of two sources, OLD and NEW, in an order.
+std::string OrderedAnswerOptions(const std::vector<ConverterType>& types) {
+    std::string text;
+    for (const ConverterType& type : types) {
+        if (type.answer_option.empty() || type.answer_sources != 2) continue;
+        text += (text.empty() ? "" : ", ") + type.answer_option;
     }
     return text;
 }
@@ -322,6 +333,10 @@ bool CheckNames(const std::vector<ConverterType>& types, CommandOptions& options
     if (!CheckChoice(options, numbers, dates_given, error) || !CheckReport(options, error)) {
         return false;
     }
+    if (options.wrapped_ok && (!options.answer || options.type->answer_sources != 2)) {
+        error = "--wrapped-ok is an option of " + OrderedAnswerOptions(types) + " only";
+        return false;
+    }
     if (options.statement) return true;
     if (options.answer) {
         if (options.type->answer_option.empty() ||
@@ -331,8 +346,9 @@ bool CheckNames(const std::vector<ConverterType>& types, CommandOptions& options
         }
         return CheckAnswerNames(options, error);
     }
-    if (output_given) {
-        error = "-o is an option of " + AnswerOptions(types, true) + " only";
+    if (output_given || options.any_type) {
+        error = std::string(output_given ? "-o" : "--any-type") + " is an option of " +
+                AnswerOptions(types, true) + " only";
         return false;
     }
     if (options.table && !options.type->has_table_layout) {
@@ -393,6 +409,8 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
     // The reports and the records chosen.
     app.add_flag("--html", options.html);
     app.add_flag("--statement", options.statement);
+    app.add_flag("--any-type", options.any_type);
+    app.add_flag("--wrapped-ok", options.wrapped_ok);
     std::vector<std::string> numbers;
     // One value an option, given as often as wanted; the names after it are no numbers.
     app.add_option("--number", numbers)
@@ -469,6 +487,7 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
         return false;
     }
     if (app.count("--encoding") > 0) {
+        options.encoding_given = true;
         if (!ReadEncoding(encoding, options.utf8)) {
             error = "--encoding: " + Shown(encoding) + " is no encoding (UTF-8 or CP866)";
             return false;
@@ -536,7 +555,8 @@ std::string UsageText(const std::vector<ConverterType>& types) {
         "is a terminal; after a successful run, a line with the blocks and records\n"
         "converted and the bytes after the last whole block, which are not read.\n"
         "\n"
-        "  -q, --quiet       no progress bar, and nothing printed after a successful run\n";
+        "  -q, --quiet       no progress bar and no success lines; warnings and failures\n"
+        "                    are still printed\n";
     usage += "  --table           type " + TypeNames(types, true) +
              ": the table layout (not with --csv)\n";
     usage +=
@@ -576,6 +596,14 @@ std::string UsageText(const std::vector<ConverterType>& types) {
              ":\n"
              "                    write to DEST (default: standard output); DEST is replaced\n"
              "                    only when the answer is whole\n"
+             "  --any-type        with " +
+             AnswerOptions(types, true) +
+             ": count a SOURCE\n"
+             "                    that looks like the other type or like no charging file\n"
+             "  --wrapped-ok      with " +
+             OrderedAnswerOptions(types) +
+             ": write the answer even when most\n"
+             "                    counters went down (OLD and NEW seem swapped)\n"
              "  -h, --help        show this help and exit\n"
              "  --version         show the version and exit\n"
              "\n"
