@@ -8,17 +8,15 @@ namespace calls {
 namespace {
 
 constexpr std::uint8_t kEbcdicSpace = 0x40;
-constexpr std::uint8_t kFillerByte = 0xFF;
-constexpr std::uint8_t kFillerMark = 0xC6;   // "F", the first byte of some filler records
+constexpr std::uint8_t kFillerMark = 0xC6;  // "F", the first byte of a filler record
+constexpr std::uint8_t kFillerLow = 0xFA;   // 0xFA to 0xFF are "F" too
 constexpr std::size_t kTrunkGroupsEnd = 59;  // INC and OUTG: the bytes 55..58 of a record
 constexpr std::size_t kMinCallRecords = 4;
 
 bool IsCallRecord(const std::uint8_t* record) {
-    bool filler = record[0] == kFillerByte || record[0] == kFillerMark;
-    for (std::size_t i = 1; filler && i < kDecodedBytes; ++i) {
-        filler = record[i] == kFillerByte;
-    }
-    if (filler) return true;
+    // A filler record as the converter tells one: its first byte "F" (0xC6, or 0xFA to 0xFF),
+    // whatever its other bytes hold.
+    if (record[0] == kFillerMark || record[0] >= kFillerLow) return true;
     if (!IsEbcdicDigit(record[0])) return false;
     for (std::size_t i = 1; i < kDecodedBytes; ++i) {
         const std::uint8_t byte = record[i];

@@ -137,7 +137,9 @@ const std::vector<FileType>& FileTypes() {
                         [](const std::vector<std::string>& sources, const RecordChoice& choice) {
                             return std::make_unique<reports::TotalsReport>(sources, choice);
                         },
-                    .sheet_columns = kTotalsColumns},
+                    .sheet_columns = kTotalsColumns,
+                    .unlike = ", not call records",
+                    .refused = "not counted (--any-type counts it)"},
          .statement = {.make = [](const std::string& number,
                                   const std::vector<std::string>& sources,
                                   const RecordChoice& choice,
@@ -180,7 +182,9 @@ const std::vector<FileType>& FileTypes() {
                         [](const std::vector<std::string>& sources, const RecordChoice& choice) {
                             return std::make_unique<reports::DiffReport>(sources, choice);
                         },
-                    .sheet_columns = kDiffColumns},
+                    .sheet_columns = kDiffColumns,
+                    .unlike = ", not a meter file",
+                    .refused = "not compared (--any-type compares it)"},
          .statement = {}},
     };
     return types;

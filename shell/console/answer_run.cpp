@@ -13,6 +13,7 @@
 #include "shell/console/answer_reading.h"
 #include "shell/console/console_host.h"
 #include "shell/console/conversion_setup.h"
+#include "shell/console/source_check.h"
 #include "shell/files/file_layers.h"
 #include "shell/files/source_names.h"
 #include "shell/files/standard_stream_layer.h"
@@ -211,6 +212,18 @@ int Interrupted(const Reporter& report, const StopRequest& stop, const std::stri
     return InterruptedStatus(stop);
 }
 
+// "s12conv: most counters went down: are OLD (M0401.s12) and NEW (M0301.s12) swapped?": the
+// sources named as the type names them, with the status.
+int SwappedSources(const Reporter& report, const FileType& type,
+                   const std::vector<std::string>& sources, const char* why) {
+    const std::string& names = type.answer.names;
+    const std::size_t space = names.find(' ');
+    report.Line(std::string(why) + ": are " + names.substr(0, space) + " (" +
+                SourceLabel(sources[0]) + ") and " + names.substr(space + 1) + " (" +
+                SourceLabel(sources[1]) + ") swapped?");
+    return kExitFailure;
+}
+
 int Answer(const CommandOptions& given, FileLayer& files, const StopRequest& stop,
            const Reporter& report) {
     const FileType& type = *given.type;
@@ -246,17 +259,28 @@ int Answer(const CommandOptions& given, FileLayer& files, const StopRequest& sto
     }
     const std::unique_ptr<BlockAnswer> answer = MakeAnswer(options);
     std::unique_ptr<BlockAnswer> twin = answer->Twin();
+    // Each source's first bytes looked at as they are read: one that looks like the other type,
+    // or like no charging file, fails the answer unless --any-type counts it.
+    std::optional<SourceCheck> check;
+    if (options.any_type) {
+        check.emplace(files);
+    } else {
+        check.emplace(options.Types(), type, SourceCheck::Purpose::kAnswer, files);
+    }
     std::uint64_t bytes_not_read = 0;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         try {
             answer->BeginSource(i);
             if (twin) twin->BeginSource(i);
             const std::unique_ptr<BlockFile> file =
-                files.OpenBlockFile(sources[i], answer->BlockSize());
+                check->Files().OpenBlockFile(sources[i], answer->BlockSize());
             ReadIntoAnswer(*file, *answer, twin.get(), stop);
             answer->EndSource(i, file->BytesAfterLastBlock());
             bytes_not_read += file->BytesAfterLastBlock();
             file->Close();
+            if (const char* why = check->TakeWarning()) {
+                return report.Failure(SourceLabel(sources[i]), why);
+            }
         } catch (const RunInterrupted&) {
             report.Line("interrupted while reading " + SourceLabel(sources[i]) +
                         "; nothing written");
@@ -273,6 +297,11 @@ int Answer(const CommandOptions& given, FileLayer& files, const StopRequest& sto
         return Interrupted(report, stop, dest, false);
     } catch (const std::exception& error) {
         return report.Failure(DestLabel(dest), ReasonOf(error));
+    }
+    // Readings given the wrong way round fail the answer before anything is written, unless
+    // --wrapped-ok says that the counters went round indeed.
+    if (!options.wrapped_ok && sources.size() == 2) {
+        if (const char* why = answer->WhySwapped()) return SwappedSources(report, type, sources, why);
     }
     try {
         WriteAnswerTo(std::move(out), AnswerFacts(dest, sources, bytes_not_read, *answer, options),

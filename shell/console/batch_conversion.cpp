@@ -48,6 +48,7 @@ struct BatchJob {
     ConvertedCounts counts;                       // of a successful run
     // Interrupted with a destination replaced at commit: it holds nothing of the run.
     bool nothing_written = false;
+    bool other_type = false;  // its source looked like the other type (warned of)
 
     // The bytes of the source that the progress bar counts as done.
     std::uint64_t BytesDone() const {
@@ -92,7 +93,7 @@ void Run(BatchJob& job, const CommandOptions& options, FileLayer& files, const S
     settings.quiet = options.quiet;
     settings.label = job.label;
     settings.stop = &stop;
-    SourceCheck check(options.Types(), *options.type, options.quiet, files);
+    SourceCheck check(options.Types(), *options.type, SourceCheck::Purpose::kConversion, files);
     settings.check = &check;
     BatchHost host(job, settings, report);
     RunCounts counts;
@@ -101,6 +102,7 @@ void Run(BatchJob& job, const CommandOptions& options, FileLayer& files, const S
         ConversionFiles(check.Files(), *options.form, *options.type, job.source, made);
     job.outcome = RunConversion(host, *made.converter, run_files, &counts, kind);
     host.PrintWarning();
+    job.other_type = host.Warned();
     if (job.outcome == RunOutcome::kInterrupted) {
         report.Line("interrupted: " + InterruptedText(QuotedName(job.dest), counts, kind));
         job.nothing_written = kind == DestinationKind::kReplaceAtCommit;
@@ -271,6 +273,7 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, const Repo
     files_ended.stopped = stop.Requested();
     ConvertedCounts counts;
     for (const BatchJob& job : jobs) {
+        if (job.other_type) ++files_ended.other_type;
         switch (job.state.load()) {
             case BatchJob::State::kWaiting:
                 ++files_ended.not_started;

@@ -113,6 +113,7 @@ struct Flag {
 constexpr Flag kFlags[] = {
     {"-h", "--help"},     {nullptr, "--version"}, {"-q", "--quiet"},
     {nullptr, "--table"}, {nullptr, "--each"},    {nullptr, "--statement"},
+    {nullptr, "--any-type"}, {nullptr, "--wrapped-ok"},
 };
 
 // A flag given a value ("--csv=yes"), checked before CLI11 sees it, whose own message would show
@@ -322,6 +323,10 @@ bool CheckNames(const std::vector<FileType>& types, CommandOptions& options,
     if (!CheckChoice(options, numbers, dates_given, error) || !CheckReport(options, error)) {
         return false;
     }
+    if (options.wrapped_ok && (!options.answer || options.type->answer.sources != 2)) {
+        error = "--wrapped-ok is an option of " + OrderedAnswerOptions(types) + " only";
+        return false;
+    }
     if (options.statement) return true;
     if (options.answer) {
         if (options.type->answer.option.empty() ||
@@ -331,8 +336,9 @@ bool CheckNames(const std::vector<FileType>& types, CommandOptions& options,
         }
         return CheckAnswerNames(options, error);
     }
-    if (output_given) {
-        error = "-o is an option of " + AnswerOptions(types, true) + " only";
+    if (output_given || options.any_type) {
+        error = std::string(output_given ? "-o" : "--any-type") + " is an option of " +
+                AnswerOptions(types, true) + " only";
         return false;
     }
     if (options.table && !options.type->conversion.has_table_layout) {
@@ -390,6 +396,8 @@ bool ParseCommandLine(const std::vector<FileType>& types, const std::vector<std:
     app.add_option("--encoding", encoding);
     // The statement and the records chosen.
     app.add_flag("--statement", options.statement);
+    app.add_flag("--any-type", options.any_type);
+    app.add_flag("--wrapped-ok", options.wrapped_ok);
     std::vector<std::string> numbers;
     // One value an option, given as often as wanted; the names after it are no numbers.
     app.add_option("--number", numbers)
@@ -468,6 +476,7 @@ bool ParseCommandLine(const std::vector<FileType>& types, const std::vector<std:
     for (std::size_t i = 0; i < forms.size(); ++i) {
         form_given[i] = ChosenByFlag(forms[i]) && app.count(forms[i].option) > 0;
     }
+    options.encoding_given = app.count("--encoding") > 0;
     if (!ReadForm(form_given, options.table, app.count("--encoding") > 0 ? &encoding : nullptr,
                   options, error)) {
         return false;

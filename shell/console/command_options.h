@@ -26,6 +26,9 @@ struct CommandOptions {
     // The output's form (--csv, --xlsx, --html, --encoding=NAME; the boxed table in CP866 when
     // none is given), a row of OutputForms().
     const OutputForm* form = &DefaultForm();
+    // --encoding given: the table's bytes as asked, on a terminal too (else a terminal gets
+    // the table in its own encoding).
+    bool encoding_given = false;
     bool table = false;  // --table: the table layout of a boxed table
     bool quiet = false;
     bool help = false;
@@ -36,6 +39,12 @@ struct CommandOptions {
     std::vector<std::string> names;  // SOURCE [DEST], or the sources of a batch or an answer
     bool answer = false;             // the type's answer (--diff, --totals) over the sources
     std::string output = "-";        // -o DEST of an answer; "-": standard output
+    // --any-type: an answer counts a source that looks like the other type, or like no
+    // charging file, all the same.
+    bool any_type = false;
+    // --wrapped-ok: an answer of two sources in an order (--diff) is written even when they
+    // seem to have been given the wrong way round (most counters went down).
+    bool wrapped_ok = false;
 
     // Many sources: --each or -t DIR.
     bool Batch() const { return each || !target_directory.empty(); }

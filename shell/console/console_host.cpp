@@ -16,6 +16,7 @@ void ConsoleHost::PrintWarning() {
     if (settings_.check == nullptr) return;
     const char* warning = settings_.check->TakeWarning();
     if (warning == nullptr) return;
+    warned_ = true;
     if (progress_ != nullptr) progress_->Clear();
     // A batch's reporter names the source already.
     report_.Line(settings_.label.empty() ? SourceLabel(source_) + ": " + warning : warning);

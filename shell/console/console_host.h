@@ -43,6 +43,8 @@ public:
     // Prints the source check's warning, once it is found, as "s12conv: SOURCE: warning"; the
     // host does so before its gauge and its messages.
     void PrintWarning();
+    // Whether the source check's warning was printed.
+    bool Warned() const { return warned_; }
 
 private:
     std::string source_;
@@ -51,6 +53,7 @@ private:
     Reporter report_;
     ConsoleProgress* progress_;
     bool stream_ = false;  // the gauge counts the blocks of a stream
+    bool warned_ = false;
 };
 
 }  // namespace s12conv

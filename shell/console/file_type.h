@@ -80,6 +80,11 @@ struct TypeAnswer {
         make_report;
     // What a workbook makes of the columns of the answer's CSV.
     WorkbookColumns sheet_columns;
+    // The refusal of a source (by the answer and the statement) that looks like another type,
+    // "looks like KIND (type OTHER)UNLIKE; REFUSED", or like no charging file, "looks like no
+    // charging file; REFUSED", unless --any-type takes it.
+    const char* unlike = "";   // ", not call records"
+    const char* refused = "";  // "not counted (--any-type counts it)"
 };
 
 // The calls of one number (--statement NUMBER SOURCE...), if the type has them.

@@ -36,6 +36,7 @@ const std::vector<OutputForm>& OutputForms() {
          .answers = true,
          .destination = kInPlace,
          .writer = nullptr,
+         .on_terminal = true,
          .help = "the boxed table's characters: CP866 (the default) or UTF-8"},
         {.option = "UTF-8",
          .extension = ".txt",
@@ -45,6 +46,7 @@ const std::vector<OutputForm>& OutputForms() {
          .answers = true,
          .destination = kInPlace,
          .writer = nullptr,
+         .on_terminal = true,
          .help = nullptr},
         {.option = "--csv",
          .extension = ".csv",
@@ -54,6 +56,7 @@ const std::vector<OutputForm>& OutputForms() {
          .answers = true,
          .destination = kInPlace,
          .writer = nullptr,
+         .on_terminal = true,
          .help = "CSV in UTF-8 for spreadsheets instead of the boxed table"},
         {.option = "--xlsx",
          .extension = ".xlsx",
@@ -63,6 +66,7 @@ const std::vector<OutputForm>& OutputForms() {
          .answers = true,
          .destination = kReplaceAtCommit,
          .writer = Workbook,
+         .on_terminal = false,
          .help = "the CSV's rows as a workbook, DEST \".xlsx\", after a summary\n"
                  "sheet: counts and times as numbers, every other cell the\n"
                  "CSV's text (not with --csv)"},
@@ -74,6 +78,7 @@ const std::vector<OutputForm>& OutputForms() {
          .answers = true,
          .destination = kReplaceAtCommit,
          .writer = nullptr,
+         .on_terminal = true,
          .help = "the answer or the statement as an HTML page to look at and\n"
                  "to print (A4), with charts"},
     };

@@ -49,6 +49,8 @@ struct OutputForm {
     // that is whole only at its end. An answer always replaces its destination at commit.
     DestinationKind destination;
     FormWriter writer;  // none: the lines are the form's bytes as they are written
+    // Whether it may be written to a terminal: a workbook, a zip archive, would only garble it.
+    bool on_terminal;
     const char* help;   // its lines in the help, after the option's column
 };
 

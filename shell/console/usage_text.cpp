@@ -33,6 +33,15 @@ std::string AnswerOptions(const std::vector<FileType>& types, bool with_statemen
     return text;
 }
 
+std::string OrderedAnswerOptions(const std::vector<FileType>& types) {
+    std::string text;
+    for (const FileType& type : types) {
+        if (type.answer.option.empty() || type.answer.sources != 2) continue;
+        text += (text.empty() ? "" : ", ") + type.answer.option;
+    }
+    return text;
+}
+
 std::string Wrapped(const std::string& text, std::size_t width) {
     std::string wrapped, line;
     std::size_t start = 0;
@@ -130,7 +139,8 @@ std::string UsageText(const std::vector<FileType>& types) {
         "is a terminal; after a successful run, a line with the blocks and records\n"
         "converted and the bytes after the last whole block, which are not read.\n"
         "\n"
-        "  -q, --quiet       no progress bar, and nothing printed after a successful run\n";
+        "  -q, --quiet       no progress bar and no success lines; warnings and failures\n"
+        "                    are still printed\n";
     usage += "  --table           type " + TypeNames(types, true) +
              ": the table layout (not with --csv)\n";
     usage += FormsHelp();
@@ -165,6 +175,14 @@ std::string UsageText(const std::vector<FileType>& types) {
              ":\n"
              "                    write to DEST (default: standard output); DEST is replaced\n"
              "                    only when the answer is whole\n"
+             "  --any-type        with " +
+             AnswerOptions(types, true) +
+             ": count a SOURCE\n"
+             "                    that looks like the other type or like no charging file\n"
+             "  --wrapped-ok      with " +
+             OrderedAnswerOptions(types) +
+             ": write the answer even when most\n"
+             "                    counters went down (OLD and NEW seem swapped)\n"
              "  -h, --help        show this help and exit\n"
              "  --version         show the version and exit\n"
              "\n"

@@ -22,6 +22,8 @@ std::string TypeNames(const std::vector<FileType>& types, bool with_table_only =
 // "--diff and --totals": the options of the types' answers ("--diff, --totals and
 // --statement" `with_statement`).
 std::string AnswerOptions(const std::vector<FileType>& types, bool with_statement = false);
+// "--diff": the options of the types' answers of two sources, OLD and NEW, in an order.
+std::string OrderedAnswerOptions(const std::vector<FileType>& types);
 // "a, b or c": the items joined, `last` before the last one.
 std::string Listed(const std::vector<std::string>& items, const char* last);
 // `text` broken into lines of at most `width` characters at its spaces, each with its line end.

@@ -93,12 +93,21 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     }
     // A child that gives up its rights gets a temporary folder of its user's own, as TMPDIR:
     // the test's may be closed to other users or not writable by them.
+    // The settings' variables replace the test's own of the same names.
+    const auto replaced = [&](std::string_view variable) {
+        if (settings.drop_rights && variable.rfind("TMPDIR=", 0) == 0) return true;
+        const std::string_view name = variable.substr(0, variable.find('=') + 1);
+        for (const std::string& given : settings.environment) {
+            if (given.compare(0, name.size(), name) == 0) return true;
+        }
+        return false;
+    };
     std::vector<std::string> environment;
     for (char** variable = environ; *variable != nullptr; ++variable) {
-        if (!settings.drop_rights || std::string_view(*variable).rfind("TMPDIR=", 0) != 0) {
-            environment.emplace_back(*variable);
-        }
+        if (!replaced(*variable)) environment.emplace_back(*variable);
     }
+    environment.insert(environment.end(), settings.environment.begin(),
+                       settings.environment.end());
     if (settings.drop_rights) {
         user_dir_ = MadeTempFolder("child-user");
         if (::chown(user_dir_.c_str(), 65534, 65534) != 0) {

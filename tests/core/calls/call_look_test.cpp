@@ -56,6 +56,17 @@ TEST(CallLook, WorkedExamples) {
     EXPECT_EQ(Of(meter_block), FileLook::kUnlike);
     EXPECT_EQ(AsRunReads(calls::LooksLike, Repeat(call_block, 2), meters::kBlockSize),
               FileLook::kLike);
+    // A filler record is told by its first byte alone, as the converter tells it: three calls
+    // among fillers whose other bytes are not 0xFF, and fillers of 0xFA to 0xFF.
+    std::string odd_fillers = std::string(calls::kBlockHeader, '\0') + Repeat(kExampleCall, 3);
+    for (std::size_t n = 3; n < calls::kRecordsPerBlock; ++n) {
+        odd_fillers += static_cast<char>(n % 2 == 0 ? 0xC6 : 0xFA + n % 6) + std::string(59, '\0');
+    }
+    EXPECT_EQ(Of(odd_fillers), FileLook::kLike);
+    // A text of CSV lines has enough records to tell, none of them call records.
+    std::string text;
+    while (text.size() < kLookBytes) text += "A0001.s12;37004815;0315;140739;000217\r\n";
+    EXPECT_EQ(Of(text), FileLook::kUnlike);
 }
 
 TEST(CallLook, ShortBlankRandomAndDigitsOnlyStartsAreNoCallRecords) {

@@ -74,6 +74,10 @@ TEST(MeterLook, ShortBlankDamagedAndRandomStarts) {
         for (char& byte : bytes) byte = static_cast<char>(random.Next());
         EXPECT_NE(Of(bytes), FileLook::kLike);
     }
+    // A text of CSV lines has enough entries to tell, none of them meter entries.
+    std::string text;
+    while (text.size() < kLookBytes) text += "A0001.s12;37004815;0315;140739;000217\r\n";
+    EXPECT_EQ(Of(text), FileLook::kUnlike);
     // Nothing but EBCDIC digits has no 0xEA after the seventh.
     EXPECT_EQ(Of(std::string(kLookBytes, '\xF0')), FileLook::kUnlike);
     // Only the first kLookBytes count: meter entries after them change nothing.
