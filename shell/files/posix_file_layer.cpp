@@ -530,9 +530,11 @@ std::unique_ptr<Replacement> PosixFileLayer::CreateReplacement(
         if (!Hold(held.Get())) throw InUse(TrMark("create"), name);
         if (old.st_nlink > 1) {
             throw IoError(ErrnoCode(EMLINK), TrMark("create"), name,
-                          "has " + std::to_string(old.st_nlink) +
-                              " hard links; replacing it would leave the others with the old "
-                              "content");
+                          TrNFilled("has {1} hard link; replacing it would leave the others "
+                                    "with the old content",
+                                    "has {1} hard links; replacing it would leave the others "
+                                    "with the old content",
+                                    old.st_nlink, {std::to_string(old.st_nlink)}));
         }
     }
     // The new file, held until it is renamed: the mode of the file it replaces, or the mode a

@@ -42,7 +42,7 @@ void StreamTextFile::WriteOut(const char* data, std::size_t size) {
                           : descriptor_io::WriteToStream(fd_, data, size, Stop());
     if (error == EPIPE) {
         throw IoError(ErrnoCode(EPIPE), TrMark("write"), Name(),
-                      "Broken pipe: the program reading it has ended");
+                      TrMark("Broken pipe: the program reading it has ended"));
     }
     if (error != 0) throw IoError(ErrnoCode(error), TrMark("write"), Name());
 }

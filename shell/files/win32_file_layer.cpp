@@ -78,7 +78,7 @@ bool KnownByName(const std::string& name, NameTarget& target) {
     if (device == "NUL") {
         target.null_device = true;
     } else if (!device.empty()) {
-        target.not_a_destination = "is the device " + device;
+        target.not_a_destination = TrFilled("is the device {1}", {device});
     } else if (NamesWindowsDataStream(name)) {
         target.not_a_destination = TrMark("names a data stream of a file, not a file");
     } else {
@@ -89,7 +89,8 @@ bool KnownByName(const std::string& name, NameTarget& target) {
 
 // The error of a device refused by its name, before it is opened.
 IoError DeviceByName(const char* operation, const std::string& name, const std::string& device) {
-    return IoError(Win32Code(ERROR_INVALID_FUNCTION), operation, name, "is the device " + device);
+    return IoError(Win32Code(ERROR_INVALID_FUNCTION), operation, name,
+                   TrFilled("is the device {1}", {device}));
 }
 
 // A named pipe's name ("\\.\pipe\x"): opening it would connect to the program that serves it.
@@ -560,9 +561,11 @@ std::unique_ptr<Replacement> Win32FileLayer::CreateReplacement(
         if ((info.dwFileAttributes & kKept) != 0) attributes = info.dwFileAttributes & kKept;
         if (info.nNumberOfLinks > 1) {
             throw IoError(Win32Code(ERROR_TOO_MANY_LINKS), TrMark("create"), name,
-                          "has " + std::to_string(info.nNumberOfLinks) +
-                              " hard links; replacing it would leave the others with the old "
-                              "content");
+                          TrNFilled("has {1} hard link; replacing it would leave the others "
+                                    "with the old content",
+                                    "has {1} hard links; replacing it would leave the others "
+                                    "with the old content",
+                                    info.nNumberOfLinks, {std::to_string(info.nNumberOfLinks)}));
         }
     }
     // The new file, open without sharing writing as long as it is written (a second run onto the
