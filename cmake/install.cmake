@@ -126,6 +126,26 @@ foreach(program s12conv ${ORVANE_WINDOW_PROGRAMS})
     install(FILES ${ORVANE_MAN_DIR}/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
         COMPONENT ${component})
 endforeach()
+# The pages in other languages, man/LANGUAGE/man1/PROGRAM.1, each made and installed as the
+# English one is, into man/LANGUAGE/man1.
+file(GLOB ORVANE_TRANSLATED_PAGES RELATIVE ${PROJECT_SOURCE_DIR}/man
+    CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/man/*/man1/*.1)
+foreach(page ${ORVANE_TRANSLATED_PAGES})
+    get_filename_component(folder ${page} DIRECTORY)
+    get_filename_component(program ${page} NAME_WE)
+    if(NOT program STREQUAL s12conv AND NOT program IN_LIST ORVANE_WINDOW_PROGRAMS)
+        continue()
+    endif()
+    configure_file(man/${page} ${ORVANE_MAN_DIR}/${page} @ONLY)
+    orvane_gzip(${ORVANE_MAN_DIR}/${page} ${ORVANE_MAN_DIR}/${page}.gz)
+    if(program STREQUAL s12conv)
+        set(component s12conv)
+    else()
+        set(component orvane)
+    endif()
+    install(FILES ${ORVANE_MAN_DIR}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/${folder}
+        COMPONENT ${component})
+endforeach()
 
 install(FILES apps/s12conv/s12conv.bash-completion
     DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME s12conv
