@@ -1,9 +1,10 @@
 # Installation (`cmake --install`, prefix and DESTDIR as usual): the three programs, a desktop
 # entry, AppStream metadata and hicolor icons for each window program, the MIME type of the
-# charging files, the man pages, the bash completion of s12conv, the copyright file and the
-# changelog; and the two Debian packages that CPack makes from the same files, each from the
-# install component of its name: s12conv (the command line alone, what a server needs) and
-# orvane (the two windows). Included after the programs' targets are defined.
+# charging files, the man pages (English, and Russian for s12conv), the bash completion of
+# s12conv, the user's guide (with the windows), the copyright file and the changelog; and the
+# two Debian packages that CPack makes from the same files, each from the install component of
+# its name: s12conv (the command line alone, what a server needs) and orvane (the two windows).
+# Included after the programs' targets are defined.
 include(GNUInstallDirs)
 
 set(ORVANE_CONTACT "Orvane developers <${ORVANE_MAIL}>")
@@ -101,6 +102,12 @@ endforeach()
 if(ORVANE_WINDOW_PROGRAMS)
     install(FILES packaging/s12-charging.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME orvane.xml COMPONENT orvane)
+    # The user's guide (cmake/users-guide.cmake): its pages and pictures side by side, and a
+    # doc-base entry for each page, which documentation browsers list.
+    install(FILES ${ORVANE_GUIDE_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orvane
+        COMPONENT orvane)
+    file(GLOB doc_base CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/doc-base/*)
+    install(FILES ${doc_base} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc-base COMPONENT orvane)
 endif()
 
 # Compresses SOURCE into OUTPUT as Debian wants it (gzip -9n: no name, no time stamp).

@@ -82,11 +82,20 @@ dpkg_in() {
 installed_state() { dpkg-query --admindir="$admin" -W -f='${Status}' "$1" 2>/dev/null || true; }
 
 # The files each package installs.
-files_s12conv=(usr/bin/s12conv usr/share/man/man1/s12conv.1.gz
+files_s12conv=(usr/bin/s12conv usr/share/man/man1/s12conv.1.gz usr/share/man/ru/man1/s12conv.1.gz
     usr/share/bash-completion/completions/s12conv usr/share/doc/s12conv/copyright
     usr/share/doc/s12conv/changelog.gz)
 files_orvane=(usr/share/doc/orvane/copyright usr/share/doc/orvane/changelog.gz
     usr/share/mime/packages/orvane.xml)
+# The user's guide, its pages and pictures as the build made them.
+if [[ ${#windows[@]} -gt 0 ]]; then
+    for file in "$build"/guide/*; do
+        files_orvane+=("usr/share/doc/orvane/${file##*/}")
+    done
+    for file in "$(dirname "$0")"/../../packaging/doc-base/*; do
+        files_orvane+=("usr/share/doc-base/${file##*/}")
+    done
+fi
 for program in "${windows[@]}"; do
     files_orvane+=("usr/bin/$program" "usr/share/applications/$program.desktop"
         "usr/share/man/man1/$program.1.gz")
