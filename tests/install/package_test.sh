@@ -123,6 +123,17 @@ dpkg_in -i "$(deb s12conv)"
 check_files s12conv
 missing=$(ldd "$root/usr/bin/s12conv" | grep 'not found' || true)
 [[ -z "$missing" ]] || fail "s12conv: libraries not found: $missing"
+# man finds the installed page of the locale's language: Russian in a Russian locale (made in a
+# folder of the test's own), English in C.
+mkdir -p "$work/locales"
+localedef -i ru_RU -f UTF-8 "$work/locales/ru_RU.UTF-8" 2>/dev/null || fail "localedef made no ru_RU.UTF-8"
+# heading LOCALE: the first heading of the s12conv page that man shows in LOCALE.
+heading() {
+    env -u LANGUAGE -u LC_MESSAGES LOCPATH="$work/locales" LC_ALL="$1" MANPATH="$root/usr/share/man" \
+        MANWIDTH=80 MANPAGER=cat PAGER=cat man s12conv 2>/dev/null | sed -n '/^[^ ]/{n;n;p;q}' || true
+}
+[[ $(heading ru_RU.UTF-8) == "ИМЯ" ]] || fail "man s12conv in ru_RU.UTF-8 shows '$(heading ru_RU.UTF-8)', not the Russian page"
+[[ $(heading C.UTF-8) == "NAME" ]] || fail "man s12conv in C.UTF-8 shows '$(heading C.UTF-8)', not the English page"
 
 # Then the windows beside it.
 if [[ ${#windows[@]} -gt 0 ]]; then
