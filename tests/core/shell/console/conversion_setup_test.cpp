@@ -49,12 +49,14 @@ TEST(ConversionSetup, TheConverterIsMadeForTheForm) {
         options.type = &type;
         options.form = &FormOf(option);
         s12conv::ConverterForRun made = s12conv::MakeConverter(options);
+        // Each converter gets a block of its own: a converter may decode its block in place.
         StringLineWriter out;
         std::vector<std::uint8_t> block(source.begin(), source.begin() + 2048);
         made.converter->ConvertBlock(block.data(), out);
         // A block of its own: a converter may change the bytes it is given.
         std::vector<std::uint8_t> same_block(source.begin(), source.begin() + 2048);
         StringLineWriter plain;
+        block.assign(source.begin(), source.begin() + 2048);
         testing_support::MakeConverter(testing_support::ConverterKind::kCalls)
             ->ConvertBlock(same_block.data(), plain);
         // The boxed table in UTF-8 is the CP866 table recoded, on the converting thread.
