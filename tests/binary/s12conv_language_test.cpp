@@ -112,6 +112,43 @@ TEST(S12convLanguage, TheProgramsOwnLinesInRussianAndInEnglish) {
     }
 }
 
+// LANG=ru_RU.UTF-8 as a Russian desktop sets it, with the locale made by localedef into the
+// test's own folder (LOCPATH), so that it holds on a machine without Russian locales.
+TEST(S12convLanguage, LangOfARussianLocale) {
+    TempDir dir;
+    const ProgramResult made = testing_support::RunProgram(
+        "/usr/bin/localedef", {"-i", "ru_RU", "-f", "UTF-8", dir / "ru_RU.UTF-8"}, dir.Path());
+    if (made.exit_status != 0) {
+        GTEST_SKIP() << "localedef cannot make ru_RU.UTF-8 here: " << made.err;
+    }
+    const std::vector<std::string> russian_desktop = {"LOCPATH=" + dir.Path(), "LANGUAGE=",
+                                                      "LC_ALL=", "LC_MESSAGES=",
+                                                      "LANG=ru_RU.UTF-8"};
+    const ProgramResult russian = RunIn({"800", "missing.s12", "out.txt"}, russian_desktop,
+                                        dir.Path());
+    EXPECT_EQ(russian.exit_status, 1);
+    EXPECT_NE(russian.err.find("s12conv: missing.s12: нет такого файла\n"), std::string::npos)
+        << russian.err;
+    // LC_MESSAGES decides over LANG, LC_ALL over both.
+    std::vector<std::string> english_messages = russian_desktop;
+    english_messages[3] = "LC_MESSAGES=C";
+    EXPECT_NE(RunIn({"800", "missing.s12", "out.txt"}, english_messages, dir.Path())
+                  .err.find("missing.s12: no such file\n"),
+              std::string::npos);
+    std::vector<std::string> english_all = russian_desktop;
+    english_all[2] = "LC_ALL=C";
+    EXPECT_NE(RunIn({"800", "missing.s12", "out.txt"}, english_all, dir.Path())
+                  .err.find("missing.s12: no such file\n"),
+              std::string::npos);
+    // A language without a catalogue: English.
+    std::vector<std::string> german = russian_desktop;
+    german[4] = "LANG=C.UTF-8";
+    german[1] = "LANGUAGE=de";
+    EXPECT_NE(RunIn({"800", "missing.s12", "out.txt"}, german, dir.Path())
+                  .err.find("missing.s12: no such file\n"),
+              std::string::npos);
+}
+
 TEST(S12convLanguage, TheHelpInRussianFitsEightyColumns) {
     TempDir dir;
     const ProgramResult help = RunIn({"--help"}, kRussian, dir.Path());
