@@ -107,6 +107,6 @@ std::size_t BufferedBlockFile::ReadBlocks(std::uint8_t* buffer, std::size_t coun
 IoError BufferedBlockFile::BecameShorter(std::uint64_t handed_out) const {
     return IoError(short_block_code_, TrMark("read"), name_,
                    TrNFilled("became shorter during the run; {1} of {2} block converted",
-                             "became shorter during the run; {1} of {2} blocks converted",
-                             counted_, {std::to_string(handed_out), std::to_string(counted_)}));
+                             "became shorter during the run; {1} of {2} blocks converted", counted_,
+                             {std::to_string(handed_out), std::to_string(counted_)}));
 }

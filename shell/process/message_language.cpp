@@ -13,7 +13,6 @@
 #else
 #include <libintl.h>
 #include <locale.h>
-#include <unistd.h>
 #endif
 
 namespace {

@@ -1,6 +1,5 @@
 #include "shell/process/mo_catalogue.h"
 
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>

@@ -25,7 +25,7 @@ const std::vector<std::string> kRussian = {"LANGUAGE=ru", "LC_ALL=C.UTF-8"};
 const std::vector<std::string> kEnglish = {"LANGUAGE=ru", "LC_ALL=C"};  // C: LANGUAGE is ignored
 
 ProgramResult RunIn(const std::vector<std::string>& arguments,
-                  const std::vector<std::string>& environment, const std::string& dir) {
+                    const std::vector<std::string>& environment, const std::string& dir) {
     ChildSettings settings;
     settings.working_dir = dir;
     settings.output_pipe = true;
@@ -87,7 +87,9 @@ TEST(S12convLanguage, TheProgramsOwnLinesInRussianAndInEnglish) {
          2,
          "s12conv: неизвестный тип файла '900' (известные типы: 800, 803)",
          "s12conv: unknown file type '900' (known types: 800, 803)"},
-        {{"--jobs"}, 2, "для параметра '--jobs' нужно указать число от 1 и больше",
+        {{"--jobs"},
+         2,
+         "для параметра '--jobs' нужно указать число от 1 и больше",
          "option '--jobs' needs a number of 1 or more"},
         // A file layer's reason, after the window's own text, which stays as it is.
         {{"800", "missing.s12", "out.txt"},
@@ -121,11 +123,10 @@ TEST(S12convLanguage, LangOfARussianLocale) {
     if (made.exit_status != 0) {
         GTEST_SKIP() << "localedef cannot make ru_RU.UTF-8 here: " << made.err;
     }
-    const std::vector<std::string> russian_desktop = {"LOCPATH=" + dir.Path(), "LANGUAGE=",
-                                                      "LC_ALL=", "LC_MESSAGES=",
-                                                      "LANG=ru_RU.UTF-8"};
-    const ProgramResult russian = RunIn({"800", "missing.s12", "out.txt"}, russian_desktop,
-                                        dir.Path());
+    const std::vector<std::string> russian_desktop = {
+        "LOCPATH=" + dir.Path(), "LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG=ru_RU.UTF-8"};
+    const ProgramResult russian =
+        RunIn({"800", "missing.s12", "out.txt"}, russian_desktop, dir.Path());
     EXPECT_EQ(russian.exit_status, 1);
     EXPECT_NE(russian.err.find("s12conv: missing.s12: нет такого файла\n"), std::string::npos)
         << russian.err;

@@ -55,7 +55,8 @@ TEST(Translation, EnglishWithoutATranslator) {
     EXPECT_STREQ(TrN("block", "blocks", 0), "blocks");
     EXPECT_STREQ(TrN("block", "blocks", 21), "blocks");
     EXPECT_EQ(TrNFilled(TrNMark("{1} file", "{1} files"), 3), "3 files");
-    EXPECT_EQ(TrNFilled(TrNMark("{1} of {2} block", "{1} of {2} blocks"), 1, {"7"}), "1 of 7 block");
+    EXPECT_EQ(TrNFilled(TrNMark("{1} of {2} block", "{1} of {2} blocks"), 1, {"7"}),
+              "1 of 7 block");
     EXPECT_EQ(TrFilled("{1} of {2}", {"3", "10"}), "3 of 10");
 }
 

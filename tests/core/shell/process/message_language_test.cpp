@@ -35,11 +35,10 @@ TEST(MessageLanguage, TheLanguagesToTry) {
         {"", nullptr, nullptr, "en_GB.UTF-8", "ru_RU", {"en_GB", "en"}},
     };
     for (const auto& c : cases) {
-        const Languages tried =
-            MessageLanguages(c.language, c.lc_all, c.lc_messages, c.lang, c.ui);
+        const Languages tried = MessageLanguages(c.language, c.lc_all, c.lc_messages, c.lang, c.ui);
         EXPECT_EQ(tried, c.tried) << (c.language ? c.language : "-") << " "
-                                  << (c.lc_all ? c.lc_all : "-") << " "
-                                  << (c.lang ? c.lang : "-") << " " << c.ui;
+                                  << (c.lc_all ? c.lc_all : "-") << " " << (c.lang ? c.lang : "-")
+                                  << " " << c.ui;
     }
 }
 

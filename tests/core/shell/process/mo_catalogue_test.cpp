@@ -69,14 +69,15 @@ TEST(MoCatalogue, TextsAndTheFormsOfACount) {
         ASSERT_FALSE(catalogue.Empty()) << big_endian;
         EXPECT_STREQ(catalogue.Find("no such file"), "нет такого файла");
         EXPECT_EQ(catalogue.Find("no such folder"), nullptr);
-        EXPECT_EQ(catalogue.Find(""), nullptr);  // the header is no text
+        EXPECT_EQ(catalogue.Find(""), nullptr);       // the header is no text
         EXPECT_EQ(catalogue.Find("block"), nullptr);  // only as a plural
         const struct {
             std::uint64_t n;
             const char* form;
-        } counts[] = {{0, "блоков"},  {1, "блок"},    {2, "блока"},   {4, "блока"},
-                      {5, "блоков"},  {11, "блоков"}, {12, "блоков"}, {14, "блоков"},
-                      {21, "блок"},   {22, "блока"},  {25, "блоков"}, {101, "блок"},
+        } counts[] = {{0, "блоков"},   {1, "блок"},       {2, "блока"},
+                      {4, "блока"},    {5, "блоков"},     {11, "блоков"},
+                      {12, "блоков"},  {14, "блоков"},    {21, "блок"},
+                      {22, "блока"},   {25, "блоков"},    {101, "блок"},
                       {111, "блоков"}, {1000001, "блок"}, {4000000004ull, "блока"}};
         for (const auto& c : counts) {
             EXPECT_STREQ(catalogue.FindPlural("block", "blocks", c.n), c.form) << c.n;
