@@ -262,7 +262,7 @@ bool CheckReport(const CommandOptions& options, std::string& error) {
         return false;
     }
     if (options.choice.HasNumbers()) {
-        error = Tr("--number does not go with --statement, whose NUMBER is the one chosen");
+        error = Tr("--number cannot be given with --statement, whose NUMBER chooses the calls");
         return false;
     }
     if (options.Batch() || options.table || options.jobs != 0) {
@@ -280,7 +280,7 @@ bool CheckReport(const CommandOptions& options, std::string& error) {
         error =
             TrFilled("--statement: {1} is not an A-number: {2}",
                      {Shown(names[1]),
-                      why.empty() ? Tr("a statement is of one whole number, without '*'") : why});
+                      why.empty() ? Tr("a statement is made for one whole number, without '*'") : why});
         return false;
     }
     if (std::count(names.begin() + 2, names.end(), kStream) > 1) {

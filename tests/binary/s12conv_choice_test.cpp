@@ -306,7 +306,7 @@ TEST(S12convChoice, UsageErrors) {
         {{"800", "--totals", "--statement", "11111111", "c.s12"},
          "--totals and --statement cannot be given together"},
         {{"800", "--statement", "--number", "1*", "11111111", "c.s12"},
-         "--number does not go with --statement"},
+         "--number cannot be given with --statement"},
         {{"800", "--statement", "1111*", "c.s12"}, "is not an A-number"},
         {{"800", "--statement", "11111111"}, "--statement needs NUMBER SOURCE..."},
         {{"803", "--statement", "1111111", "c.s12"}, "--statement does not apply to type 803"},

@@ -294,8 +294,8 @@ TEST(CommandOptions, NamesThatDoNotHoldTogetherAreUsageErrors) {
         {{"800", "--totals", "-o", "", "a"}, "-o: the file name is empty"},
         {{"800", "--statement", "37004815"}, "--statement needs NUMBER SOURCE..."},
         {{"800", "--statement", "3700*", "a"},
-         "--statement: '3700*' is not an A-number: a statement is of one whole number, without "
-         "'*'"},
+         "--statement: '3700*' is not an A-number: a statement is made for one whole number, "
+         "without '*'"},
         {{"800", "--statement", "--totals", "37004815", "a"},
          "--totals and --statement cannot be given together"},
         {{"803", "--statement", "1234567", "a"}, "--statement does not apply to type 803"},
