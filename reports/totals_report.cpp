@@ -25,9 +25,14 @@ std::string MomentText(const std::string& moment) {
 }  // namespace
 
 TotalsReport::TotalsReport(std::vector<std::string> sources, const RecordChoice& choice)
+    : TotalsReport(std::move(sources), choice, std::make_unique<answers::CallTotals>()) {}
+
+TotalsReport::TotalsReport(std::vector<std::string> sources, const RecordChoice& choice,
+                           std::unique_ptr<answers::CallTotals> totals)
     : names_(sources),
       record_choice_(choice),
       choice_(choice),
+      totals_(std::move(totals)),
       spread_(choice),
       sources_(std::move(sources), calls::kBlockSize) {}
 
@@ -62,7 +67,11 @@ void TotalsReport::EndSource(std::size_t index, std::uint64_t bytes_after_last_b
 }
 
 std::unique_ptr<BlockAnswer> TotalsReport::Twin() const {
-    return std::make_unique<TotalsReport>(names_, record_choice_);
+    // The twin adds into the same table of sums, as the answer's own twin does: nothing to
+    // merge when it comes back.
+    std::unique_ptr<answers::CallTotals> totals(
+        static_cast<answers::CallTotals*>(totals_->Twin().release()));
+    return std::unique_ptr<BlockAnswer>(new TotalsReport(names_, record_choice_, std::move(totals)));
 }
 
 void TotalsReport::Finish() {
