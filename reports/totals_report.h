@@ -40,6 +40,8 @@ public:
     static std::vector<Bar> MostPulses(const std::vector<answers::TotalsRow>& rows);
 
 private:
+    // Rows not worth sharing among threads for the figures over all of them.
+    static constexpr std::size_t kOverviewStretch = std::size_t{1} << 14;
     // A twin's: its sums go into `totals`, the twin of the other report's.
     TotalsReport(std::vector<std::string> sources, const RecordChoice& choice,
                  std::unique_ptr<answers::CallTotals> totals);
