@@ -50,10 +50,12 @@ TEST(ConversionSetup, TheConverterIsMadeForTheForm) {
         options.type = &type;
         options.form = &FormOf(option);
         s12conv::ConverterForRun made = s12conv::MakeConverter(options);
+        // Each converter gets a block of its own: a converter may decode its block in place.
         StringLineWriter out;
         std::vector<std::uint8_t> block(source.begin(), source.begin() + 2048);
         made.converter->ConvertBlock(block.data(), out);
         StringLineWriter plain;
+        block.assign(source.begin(), source.begin() + 2048);
         testing_support::MakeConverter(testing_support::ConverterKind::kCalls)
             ->ConvertBlock(block.data(), plain);
         // The boxed table in UTF-8 is the CP866 table recoded, on the converting thread.
