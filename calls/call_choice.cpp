@@ -53,7 +53,7 @@ void CallChoice::Mark(const std::uint8_t* block, RecordMark* marks) const {
         for (std::size_t place = 0; place < kANumberLength; ++place) {
             may &= may_hold_[place][record[kANumberAt + place]];
         }
-        marks[n] = filler_[record[0]]          ? RecordMark::kBlank
+        marks[n] = filler_[record[0]]           ? RecordMark::kBlank
                    : may != 0 && Chosen(record) ? RecordMark::kChosen
                                                 : RecordMark::kNotChosen;
     }

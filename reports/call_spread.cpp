@@ -100,14 +100,12 @@ std::uint64_t CallSpread::AddBlock(const std::uint8_t* block) {
         const bool has_day = month >= 1 && month <= 12 && day >= 1 && day <= kDaysIn[month % 13];
         days_[has_day ? month : 0][has_day ? day : 0] += has_day;
         without_day += !has_day;
-        const unsigned hours = two[PairAt(raw + kTimeAt)],
-                       minutes = two[PairAt(raw + kTimeAt + 2)],
+        const unsigned hours = two[PairAt(raw + kTimeAt)], minutes = two[PairAt(raw + kTimeAt + 2)],
                        seconds = two[PairAt(raw + kTimeAt + 4)];
         const bool has_time = hours < 24 && minutes < 60 && seconds < 60;
         hours_[has_time ? hours : 0] += has_time;
         without_time += !has_time;
-        const unsigned dh = two[PairAt(raw + kDurationAt)],
-                       dm = two[PairAt(raw + kDurationAt + 2)],
+        const unsigned dh = two[PairAt(raw + kDurationAt)], dm = two[PairAt(raw + kDurationAt + 2)],
                        ds = two[PairAt(raw + kDurationAt + 4)];
         const bool has_duration = dh < 100 && dm < 60 && ds < 60;
         const std::uint64_t length = dh * 3600u + dm * 60u + ds;

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <utility>
 
-#include "calls/call_converter.h"
 #include "answers/on_threads.h"
+#include "calls/call_converter.h"
 #include "reports/bar_chart.h"
 #include "reports/html_document.h"
 #include "reports/html_text.h"
@@ -75,7 +75,8 @@ std::unique_ptr<BlockAnswer> TotalsReport::Twin() const {
     // merge when it comes back.
     std::unique_ptr<answers::CallTotals> totals(
         static_cast<answers::CallTotals*>(totals_->Twin().release()));
-    return std::unique_ptr<BlockAnswer>(new TotalsReport(names_, record_choice_, std::move(totals)));
+    return std::unique_ptr<BlockAnswer>(
+        new TotalsReport(names_, record_choice_, std::move(totals)));
 }
 
 void TotalsReport::Finish() {
@@ -199,8 +200,8 @@ private:
         for (std::size_t v = 0; v < 3; ++v) {
             cells[v == 2 ? 4 : v + 1] = std::string_view(
                 numbers[v],
-                static_cast<std::size_t>(
-                    std::to_chars(numbers[v], numbers[v] + 24, values[v]).ptr - numbers[v]));
+                static_cast<std::size_t>(std::to_chars(numbers[v], numbers[v] + 24, values[v]).ptr -
+                                         numbers[v]));
         }
         char time[32];
         cells[3] = std::string_view(time, WriteClockText(row.seconds, time));

@@ -177,7 +177,8 @@ TEST(CallTotals, RowsAtAndVisitSumsAreStretchesOfTheRows) {
     std::mt19937 random(37);
     std::vector<Call> calls;
     for (int n = 0; n < 5000; ++n) {
-        calls.push_back({std::to_string(20000000 + random() % 3000), "000" + std::to_string(100 + random() % 60),
+        calls.push_back({std::to_string(20000000 + random() % 3000),
+                         "000" + std::to_string(100 + random() % 60),
                          "000" + std::to_string(100 + random() % 900), random() % 15 == 0});
     }
     CallTotals totals = Totals({calls});
@@ -192,13 +193,14 @@ TEST(CallTotals, RowsAtAndVisitSumsAreStretchesOfTheRows) {
         totals.RowsAt(first, last, stretch);
         ASSERT_EQ(stretch.size(), last - first) << first << ".." << last;
         std::vector<std::size_t> places;
-        totals.VisitSums(first, last, [&](std::size_t place, const answers::TotalsTable::Sums& sums) {
-            places.push_back(place);
-            const answers::TotalsRow& row = rows[place];
-            EXPECT_EQ(sums.calls, row.calls) << place;
-            EXPECT_EQ(sums.seconds, row.seconds) << place;
-            EXPECT_EQ(sums.pulses, row.pulses) << place;
-        });
+        totals.VisitSums(first, last,
+                         [&](std::size_t place, const answers::TotalsTable::Sums& sums) {
+                             places.push_back(place);
+                             const answers::TotalsRow& row = rows[place];
+                             EXPECT_EQ(sums.calls, row.calls) << place;
+                             EXPECT_EQ(sums.seconds, row.seconds) << place;
+                             EXPECT_EQ(sums.pulses, row.pulses) << place;
+                         });
         ASSERT_EQ(places.size(), last - first) << first << ".." << last;
         for (std::size_t i = 0; i < stretch.size(); ++i) {
             EXPECT_EQ(places[i], first + i);

@@ -42,11 +42,11 @@ TEST(RecordChoice, WhatAPlaceMayHold) {
         char c;
         bool may;
     };
-    for (const Case& c : {Case{0, '3', true}, Case{0, '1', true}, Case{0, '2', false},
-                          Case{1, '7', true}, Case{1, '2', true}, Case{1, '3', false},
-                          Case{2, '0', true}, Case{2, 'F', true},  // past "12": anything
-                          Case{3, '1', true}, Case{7, '5', true}, Case{7, '#', true},
-                          Case{8, 'x', true}}) {
+    for (const Case& c :
+         {Case{0, '3', true}, Case{0, '1', true}, Case{0, '2', false}, Case{1, '7', true},
+          Case{1, '2', true}, Case{1, '3', false}, Case{2, '0', true},
+          Case{2, 'F', true},  // past "12": anything
+          Case{3, '1', true}, Case{7, '5', true}, Case{7, '#', true}, Case{8, 'x', true}}) {
         EXPECT_EQ(choice.MayHold(c.place, c.c), c.may) << c.place << " " << c.c;
     }
     RecordChoice whole;

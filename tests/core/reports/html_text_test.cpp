@@ -37,10 +37,18 @@ TEST(HtmlText, EscapesMarkupAndReplacesWhatIsNoCharacter) {
 
 TEST(HtmlText, PlainTextGoesAsItIs) {
     const std::pair<std::string, bool> cases[] = {
-        {"", true},           {"0123456789 #*ABCDEF", true}, {"a&b", false},
-        {"<", false},         {">", false},                  {"\"", false},
-        {"'", false},         {"tab\t", false},              {std::string(1, '\0'), false},
-        {"\x7F", false},      {"Жук", false},                {"~!@$%^()_+-=[]{};:,./?|", true},
+        {"", true},
+        {"0123456789 #*ABCDEF", true},
+        {"a&b", false},
+        {"<", false},
+        {">", false},
+        {"\"", false},
+        {"'", false},
+        {"tab\t", false},
+        {std::string(1, '\0'), false},
+        {"\x7F", false},
+        {"Жук", false},
+        {"~!@$%^()_+-=[]{};:,./?|", true},
     };
     for (const auto& [text, plain] : cases) {
         EXPECT_EQ(reports::PlainHtml(text), plain) << text;
