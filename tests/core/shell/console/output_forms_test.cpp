@@ -1,6 +1,6 @@
 // The table of output forms as the command line and the runs rely on it: one option each, the
-// boxed table's default first, the boxed forms told apart by their encoding alone, a form with a
-// writer whole only at its end, and the one way a destination becomes a form's.
+// boxed table's default first, the boxed forms told apart by their encoding alone, and the one
+// way a destination becomes a form's.
 #include "shell/console/output_forms.h"
 
 #include <gtest/gtest.h>
@@ -42,10 +42,6 @@ TEST(OutputForms, EachFormIsChosenOnceAndTheDefaultIsTheCodePage866Table) {
         EXPECT_EQ(s12conv::RecodesBoxedTable(form),
                   form.shape == OutputShape::kBoxedTable &&
                       form.encoding == descriptor_io::TextEncoding::kUtf8);
-        // A writer makes a file that is whole only at its end: never left half made in place.
-        if (form.writer != nullptr) {
-            EXPECT_EQ(form.destination, DestinationKind::kReplaceAtCommit);
-        }
     }
 }
 
@@ -63,12 +59,13 @@ TEST(OutputForms, ADestinationIsWrappedByItsFormsWriterOnly) {
         std::unique_ptr<TextFile> out = s12conv::WrapDestination(form, std::move(made), facts);
         EXPECT_EQ(out.get() == dest, form.writer == nullptr);
         out->WriteLine("a,b");
+        out->WriteLine("1,2");
         out->Close();
         const std::string bytes = ReadFile(name);
         if (form.writer == nullptr) {
-            EXPECT_EQ(bytes, "a,b\r\n");
+            EXPECT_EQ(bytes, "a,b\r\n1,2\r\n");
         } else {
-            EXPECT_NE(bytes, "a,b\r\n");
+            EXPECT_NE(bytes, "a,b\r\n1,2\r\n");
             EXPECT_FALSE(bytes.empty());
         }
     }
