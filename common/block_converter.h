@@ -30,7 +30,7 @@ public:
     // one after another, but a converter may be given every other chunk. A converter whose lines
     // number the blocks counts from here; the others need not care.
     virtual void BeginChunk(std::uint64_t first_block) { (void)first_block; }
-    // For a run that converts chunks on two threads at once: a converter in the state that
+    // For a run that converts chunks on several threads at once: a converter in the state that
     // WriteOpeningLines left, whose ConvertBlock writes what this one's would for the same
     // block after the same BeginChunk, with counts of its own. None (the default) when a
     // block's lines depend on the blocks before it; the run then converts every chunk itself.

@@ -1,7 +1,9 @@
-// The run's chunk pipeline through the host's layer: the destination, the gauge's positions and
-// the counts are those of a run that converts one block after another; a read that fails or
-// comes up short, a write that fails and a stop request end it with the blocks before them
-// written in order, whichever thread had them.
+// The run's chunk pipeline through the host's layer, on the threads that it chooses and on four
+// from the start: the destination, the gauge's positions and the counts are those of a run that
+// converts one block after another; a read that fails or comes up short, a write that fails and
+// a stop request end it with the blocks before them written in order, whichever thread had
+// them; threads are added while converting takes longer than reading and writing, up to the
+// most that the host allows and never more than the chunks.
 #include "shell/run/chunk_pipeline.h"
 
 #include <fcntl.h>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -152,10 +155,12 @@ private:
     bool released_ = false;
 };
 
-class ChunkPipelineTest : public ::testing::Test {
+// The threads of each run: as the pipeline chooses them, and four from the start.
+class ChunkPipelineTest : public ::testing::TestWithParam<RunThreads> {
 protected:
     void Prepare(ConverterKind kind, std::uint64_t blocks) {
         host = RecordingHost();
+        host.threads = GetParam();
         host.source = dir / "in.s12";
         host.dest = dir / "out.txt";
         host.table_layout = kind == ConverterKind::kMeterTable;
@@ -181,7 +186,7 @@ protected:
     RunCounts counts;
 };
 
-TEST_F(ChunkPipelineTest, OutputGaugeAndCountsAreThoseOfARunOnOneThread) {
+TEST_P(ChunkPipelineTest, OutputGaugeAndCountsAreThoseOfARunOnOneThread) {
     for (const ConverterKind kind : testing_support::kAllConverterKinds) {
         // One block, one chunk and one more block, a last chunk that is not full, and none.
         for (const std::uint64_t blocks : {std::uint64_t{1}, std::uint64_t{kChunkBlocks + 1},
@@ -219,7 +224,7 @@ TEST_F(ChunkPipelineTest, OutputGaugeAndCountsAreThoseOfARunOnOneThread) {
     }
 }
 
-TEST_F(ChunkPipelineTest, AFailedOrShortReadEndsTheRunAfterTheBlocksBeforeIt) {
+TEST_P(ChunkPipelineTest, AFailedOrShortReadEndsTheRunAfterTheBlocksBeforeIt) {
     const std::uint64_t blocks = 4 * kChunkBlocks + 10;
     struct Case {
         const char* name;
@@ -264,7 +269,7 @@ TEST_F(ChunkPipelineTest, AFailedOrShortReadEndsTheRunAfterTheBlocksBeforeIt) {
     }
 }
 
-TEST_F(ChunkPipelineTest, AFailedWriteEndsTheRunAfterTheChunksBeforeIt) {
+TEST_P(ChunkPipelineTest, AFailedWriteEndsTheRunAfterTheChunksBeforeIt) {
     for (const ConverterKind kind : testing_support::kAllConverterKinds) {
         for (const int failing : {1, 2, 4}) {
             const std::string where =
@@ -309,7 +314,7 @@ private:
     ChunkFaultLayer& files_;
 };
 
-TEST_F(ChunkPipelineTest, AStopRequestEndsTheRunAfterTheChunksBegun) {
+TEST_P(ChunkPipelineTest, AStopRequestEndsTheRunAfterTheChunksBegun) {
     for (const ConverterKind kind : testing_support::kAllConverterKinds) {
         const std::uint64_t blocks = 8 * kChunkBlocks;
         Prepare(kind, blocks);
@@ -332,7 +337,7 @@ TEST_F(ChunkPipelineTest, AStopRequestEndsTheRunAfterTheChunksBegun) {
     }
 }
 
-TEST_F(ChunkPipelineTest, ASourceCutDuringTheRunKeepsTheBlocksReadBeforeTheCut) {
+TEST_P(ChunkPipelineTest, ASourceCutDuringTheRunKeepsTheBlocksReadBeforeTheCut) {
     for (const ConverterKind kind : testing_support::kAllConverterKinds) {
         const std::uint64_t blocks = 8 * kChunkBlocks;
         const std::size_t block = testing_support::BlockSizeOf(kind);
@@ -392,6 +397,38 @@ protected:
     std::unique_ptr<BlockConverter> inner_;
 };
 
+// A converter that notes each thread it converts on and each twin asked of it.
+class ThreadNotingConverter final : public ForwardingConverter {
+public:
+    struct Notes {
+        std::mutex mutex;
+        std::vector<std::thread::id> threads;
+        int twins = 0;
+    };
+    ThreadNotingConverter(std::unique_ptr<BlockConverter> inner, Notes& notes)
+        : ForwardingConverter(std::move(inner)), notes_(notes) {}
+
+    void ConvertBlock(std::uint8_t* block, LineWriter& out) override {
+        {
+            std::lock_guard lock(notes_.mutex);
+            const std::thread::id me = std::this_thread::get_id();
+            if (std::find(notes_.threads.begin(), notes_.threads.end(), me) ==
+                notes_.threads.end()) {
+                notes_.threads.push_back(me);
+            }
+        }
+        inner_->ConvertBlock(block, out);
+    }
+    std::unique_ptr<BlockConverter> Twin() const override {
+        std::lock_guard lock(notes_.mutex);
+        ++notes_.twins;
+        return std::make_unique<ThreadNotingConverter>(inner_->Twin(), notes_);
+    }
+
+private:
+    Notes& notes_;
+};
+
 class BreakingConverter final : public ForwardingConverter {
 public:
     BreakingConverter(std::unique_ptr<BlockConverter> inner, std::string broken,
@@ -424,7 +461,7 @@ std::uint64_t FirstLike(const std::string& source, std::size_t size, std::uint64
     return first;
 }
 
-TEST_F(ChunkPipelineTest, AConverterThatThrowsCountsOnlyTheBlocksBeforeIt) {
+TEST_P(ChunkPipelineTest, AConverterThatThrowsCountsOnlyTheBlocksBeforeIt) {
     const std::uint64_t blocks = 4 * kChunkBlocks + 10;
     for (const ConverterKind kind : testing_support::kAllConverterKinds) {
         // Inside the first and the second chunk, the first of a chunk, the very last.
@@ -495,11 +532,11 @@ private:
     bool standard_;
 };
 
-// A host that throws stops the second thread: the destination holds the blocks written in
+// A host that throws stops the other threads: the destination holds the blocks written in
 // order, of at most the chunks begun, and the exception reaches the run as the cause of its
 // failure. With a converter that throws as well, whichever comes first ends the run, and no
 // thread is left waiting for a chunk's turn.
-TEST_F(ChunkPipelineTest, AHostThatThrowsStopsBothThreads) {
+TEST_P(ChunkPipelineTest, AHostThatThrowsStopsEveryThread) {
     const std::uint64_t blocks = 8 * kChunkBlocks;
     struct Case {
         const char* name;
@@ -531,8 +568,10 @@ TEST_F(ChunkPipelineTest, AHostThatThrowsStopsBothThreads) {
             ThrowingHost throwing(files, c.throw_at_position, c.throw_at, c.standard);
             static_cast<RecordingHost&>(throwing) = host;
             // A broken block ends the run too: reads held until the host throws go on then.
+            ThreadNotingConverter::Notes notes;
             BreakingConverter converter(
-                testing_support::MakeConverter(kind),
+                std::make_unique<ThreadNotingConverter>(testing_support::MakeConverter(kind),
+                                                        notes),
                 broken == kNone ? std::string(size, '\xAB') : source.substr(broken * size, size),
                 [&files] { files.Release(); });
             EXPECT_EQ(RunConversion(throwing, converter, files, &counts),
@@ -551,9 +590,12 @@ TEST_F(ChunkPipelineTest, AHostThatThrowsStopsBothThreads) {
             }
             if (c.throw_at != Question::kNone) {
                 // The host threw while no chunk could be taken: the chunks begun are at most
-                // the first two and the one that waited for the host.
-                EXPECT_LE(files.chunk_reads, 3) << where;
-                EXPECT_LE(counts.blocks, 3 * kChunkBlocks) << where;
+                // one a thread (each taken on the host's first answer) and the one that waited
+                // for the host.
+                const int threads = notes.twins + 1;
+                EXPECT_LE(files.chunk_reads, threads + 1) << where;
+                EXPECT_LE(counts.blocks, static_cast<std::uint64_t>(threads + 1) * kChunkBlocks)
+                    << where;
             }
             EXPECT_TRUE(ReadFile(throwing.dest) ==
                         CorrectOutput(kind, Head(kind, counts.blocks), false))
@@ -562,44 +604,12 @@ TEST_F(ChunkPipelineTest, AHostThatThrowsStopsBothThreads) {
     }
 }
 
-// A converter that notes each thread it converts on and each twin asked of it.
-class ThreadNotingConverter final : public ForwardingConverter {
-public:
-    struct Notes {
-        std::mutex mutex;
-        std::vector<std::thread::id> threads;
-        int twins = 0;
-    };
-    ThreadNotingConverter(std::unique_ptr<BlockConverter> inner, Notes& notes)
-        : ForwardingConverter(std::move(inner)), notes_(notes) {}
-
-    void ConvertBlock(std::uint8_t* block, LineWriter& out) override {
-        {
-            std::lock_guard lock(notes_.mutex);
-            const std::thread::id me = std::this_thread::get_id();
-            if (std::find(notes_.threads.begin(), notes_.threads.end(), me) ==
-                notes_.threads.end()) {
-                notes_.threads.push_back(me);
-            }
-        }
-        inner_->ConvertBlock(block, out);
-    }
-    std::unique_ptr<BlockConverter> Twin() const override {
-        std::lock_guard lock(notes_.mutex);
-        ++notes_.twins;
-        return std::make_unique<ThreadNotingConverter>(inner_->Twin(), notes_);
-    }
-
-private:
-    Notes& notes_;
-};
-
 // A host that allows no second thread (a batch whose jobs keep every processor busy): the run
 // asks for no twin and converts every chunk on the calling thread, with the same output.
-TEST_F(ChunkPipelineTest, AHostThatAllowsNoSecondThreadConvertsOnTheCallingThread) {
+TEST_P(ChunkPipelineTest, AHostThatAllowsNoSecondThreadConvertsOnTheCallingThread) {
     class OneThreadHost final : public RecordingHost {
     public:
-        bool SecondThreadAllowed() override { return false; }
+        RunThreads ConvertingThreads() override { return {1, 1}; }
     };
     for (const ConverterKind kind : testing_support::kAllConverterKinds) {
         const std::string where = KindName(kind);
@@ -618,11 +628,73 @@ TEST_F(ChunkPipelineTest, AHostThatAllowsNoSecondThreadConvertsOnTheCallingThrea
     }
 }
 
+// A converter that takes a while at the start of each chunk, far longer than reading and
+// writing the chunk (`slow`), or hands the start on at once.
+class SlowConverter final : public ForwardingConverter {
+public:
+    SlowConverter(std::unique_ptr<BlockConverter> inner, bool slow)
+        : ForwardingConverter(std::move(inner)), slow_(slow) {}
+
+    void BeginChunk(std::uint64_t first_block) override {
+        if (slow_) std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        inner_->BeginChunk(first_block);
+    }
+    std::unique_ptr<BlockConverter> Twin() const override {
+        return std::make_unique<SlowConverter>(inner_->Twin(), slow_);
+    }
+
+private:
+    bool slow_;
+};
+
+// A run adds threads while converting takes longer than reading and writing, up to the most
+// that the host allows; it starts no more threads than the source has chunks.
+TEST_P(ChunkPipelineTest, ThreadsAreAddedAsTheWorkNeedsThemUpToTheMost) {
+    struct Case {
+        const char* name;
+        RunThreads threads;
+        std::uint64_t blocks;
+        bool slow;
+        int twins;  // made, one a thread besides the run's
+    };
+    const Case cases[] = {
+        {"slow, at most 4", {4, 2}, 24 * kChunkBlocks, true, 3},
+        {"slow, at most 2", {2, 2}, 24 * kChunkBlocks, true, 1},
+        {"two chunks, 3 from the start", {3, 3}, 2 * kChunkBlocks, false, 1},
+        {"one chunk, 3 from the start", {3, 3}, kChunkBlocks, false, 0},
+    };
+    for (const Case& c : cases) {
+        Prepare(ConverterKind::kCalls, c.blocks);
+        host.threads = c.threads;
+        ThreadNotingConverter::Notes notes;
+        SlowConverter converter(std::make_unique<ThreadNotingConverter>(
+                                    testing_support::MakeConverter(ConverterKind::kCalls), notes),
+                                c.slow);
+        EXPECT_EQ(RunConversion(host, converter, HostFileLayer(), &counts), RunOutcome::kSucceeded)
+            << c.name;
+        EXPECT_EQ(notes.twins, c.twins) << c.name;
+        EXPECT_LE(notes.threads.size(), static_cast<std::size_t>(c.twins + 1)) << c.name;
+        if (c.slow) {
+            EXPECT_EQ(notes.threads.size(), static_cast<std::size_t>(c.twins + 1)) << c.name;
+        }
+        EXPECT_EQ(positions, OneTo(c.blocks)) << c.name;
+        EXPECT_TRUE(ReadFile(host.dest) == CorrectOutput(ConverterKind::kCalls, source)) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, ChunkPipelineTest,
+                         ::testing::Values(RunThreads{}, RunThreads{4, 4}),
+                         [](const ::testing::TestParamInfo<RunThreads>& info) {
+                             return info.param.first == 4 ? std::string("FourFromTheStart")
+                                                          : std::string("AsChosen");
+                         });
+
 }  // namespace
 
 // Every form (the tables, their UTF-8 recodings and the CSV) through the pipeline, from a file by
-// name and from a stream, byte for byte what its converter writes driven one block at a time,
-// for sources of no block, one, a chunk, a chunk and one more, and a last chunk that is not full.
+// name and from a stream, on the threads it chooses and on five, byte for byte what its
+// converter writes driven one block at a time, for sources of no block, one, a chunk, a chunk
+// and one more, and a last chunk that is not full.
 TEST(ChunkPipelineForms, EveryFormIsByteIdenticalToOneBlockAtATime) {
     struct Form {
         const char* name;
@@ -674,9 +746,13 @@ TEST(ChunkPipelineForms, EveryFormIsByteIdenticalToOneBlockAtATime) {
                 alone->ConvertBlock(reinterpret_cast<std::uint8_t*>(block.data()), expected);
             }
             expected.WriteText(alone->ClosingLine());
-            for (const bool stream : {false, true}) {
+            for (const int run : {0, 1, 2, 3}) {
+                const bool stream = run % 2 == 1;
+                // As the pipeline chooses the threads, and five from the start.
+                const RunThreads threads = run < 2 ? RunThreads{} : RunThreads{5, 5};
                 const std::string where = std::string(form.name) + ", " + std::to_string(blocks) +
-                                          " blocks" + (stream ? ", stream" : ", file");
+                                          " blocks" + (stream ? ", stream" : ", file") +
+                                          (run < 2 ? "" : ", five threads");
                 const int input = ::open((dir / "in.s12").c_str(), O_RDONLY);
                 ASSERT_GE(input, 0);
                 StandardStreamLayer streams(HostFileLayer(), nullptr, input, -1);
@@ -684,6 +760,7 @@ TEST(ChunkPipelineForms, EveryFormIsByteIdenticalToOneBlockAtATime) {
                 host.source = stream ? "-" : dir / "in.s12";
                 host.dest = dir / "out.txt";
                 host.table_layout = layout.table_layout;
+                host.threads = threads;
                 std::unique_ptr<BlockConverter> converter = form.make();
                 RunCounts counts;
                 EXPECT_EQ(RunConversion(host, *converter, streams, &counts), RunOutcome::kSucceeded)
