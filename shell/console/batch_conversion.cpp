@@ -96,8 +96,7 @@ void Run(BatchJob& job, const CommandOptions& options, FileLayer& files, const S
     BatchHost host(job, settings, messages);
     RunCounts counts;
     if (options.xlsx) {
-        WorkbookFileLayer book(check.Files(),
-                               {SheetNameOf(job.source), options.type->number_columns});
+        WorkbookFileLayer book = ConversionWorkbook(check.Files(), *options.type, job.source, made);
         job.outcome = RunConversion(host, *made.converter, book, &counts);
     } else {
         job.outcome = RunConversion(host, *made.converter, check.Files(), &counts);

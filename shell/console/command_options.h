@@ -12,6 +12,7 @@
 
 #include "common/block_answer.h"
 #include "common/block_converter.h"
+#include "shell/workbook/workbook_columns.h"
 
 namespace s12conv {
 
@@ -47,10 +48,9 @@ struct ConverterType {
     // be ("looks like a meter file (type 803); converted as 800"). None: no look.
     std::size_t check_bytes = 0;
     std::function<const char*(const std::uint8_t* bytes, std::size_t size)> check;
-    // The columns of the CSV (counted from 0) whose whole numbers a workbook holds as numbers
-    // (the block and record numbers); those of the answer's CSV.
-    std::vector<std::size_t> number_columns;
-    std::vector<std::size_t> answer_number_columns;
+    // What a workbook makes of the columns of the CSV, and of those of the answer's CSV.
+    WorkbookColumns sheet_columns;
+    WorkbookColumns answer_sheet_columns;
 };
 
 struct CommandOptions {

@@ -29,8 +29,8 @@ planted=(
     'shell/run|<windows.h>'
     'shell/files|"shell/console/console_host.h"'
     'shell/console|"shell/window/gauge.h"'
-    'shell/console|<xlsxwriter.h>'
-    'answers|<xlsxwriter.h>'
+    'shell/console|<zlib.h>'
+    'answers|<zlib.h>'
     'shell/files|"shell/workbook/workbook_text_file.h"'
     'shell/run|"shell/workbook/sheet_names.h"'
     'shell/workbook|"shell/console/console_host.h"'
@@ -63,7 +63,7 @@ planted=(
     'shell/process|"shell/window/gauge.h"'
     'shell/process|"calls/call_converter.h"'
     'shell/process|<QString>'
-    'shell/process|<xlsxwriter.h>'
+    'shell/process|<zlib.h>'
 )
 status=0
 for plant in "${planted[@]}"; do
