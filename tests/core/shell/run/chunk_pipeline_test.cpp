@@ -295,10 +295,10 @@ TEST_P(ChunkPipelineTest, AFailedWriteEndsTheRunAfterTheChunksBeforeIt) {
     }
 }
 
-// Asked to stop once the first chunk is written; reads from the third chunk on wait until the
-// run has asked, so that the second thread cannot run far ahead of the request. The run's
-// thread can take the third chunk only after the first is written (the gauge may not show it
-// yet), so it is never held itself.
+// Asked to stop once the first chunk is written; reads after the first chunk of each thread
+// that the run starts with wait until the run has asked, so that no other thread can run far
+// ahead of the request. On the host's first answer each thread takes one chunk at most, and
+// the run's thread asks again only after it wrote its own, so it is never held itself.
 class StoppingHost final : public RecordingHost {
 public:
     explicit StoppingHost(ChunkFaultLayer& files) : files_(files) {}
@@ -319,16 +319,16 @@ TEST_P(ChunkPipelineTest, AStopRequestEndsTheRunAfterTheChunksBegun) {
         const std::uint64_t blocks = 8 * kChunkBlocks;
         Prepare(kind, blocks);
         ChunkFaultLayer files;
-        files.hold_from = 2 * kChunkBlocks;
+        files.hold_from = GetParam().first * kChunkBlocks;
         StoppingHost stopping(files);
         static_cast<RecordingHost&>(stopping) = host;
         auto converter = testing_support::MakeConverter(kind);
         EXPECT_EQ(RunConversion(stopping, *converter, files, &counts), RunOutcome::kInterrupted)
             << KindName(kind);
         EXPECT_TRUE(stopping.Messages().empty()) << KindName(kind);
-        // Whole chunks: the first, and those that the second thread had begun.
+        // Whole chunks: the first, and those that the other threads had begun.
         EXPECT_GE(counts.blocks, kChunkBlocks) << KindName(kind);
-        EXPECT_LE(counts.blocks, 3 * kChunkBlocks) << KindName(kind);
+        EXPECT_LE(counts.blocks, (GetParam().first + 1) * kChunkBlocks) << KindName(kind);
         EXPECT_EQ(counts.blocks % kChunkBlocks, 0u) << KindName(kind);
         EXPECT_EQ(positions, OneTo(counts.blocks)) << KindName(kind);
         EXPECT_TRUE(ReadFile(stopping.dest) ==
@@ -489,13 +489,13 @@ TEST_P(ChunkPipelineTest, AConverterThatThrowsCountsOnlyTheBlocksBeforeIt) {
 }
 
 // When a host throws from a stop question: never, at the first, or at the first once the first
-// chunk is written (and so before the run's thread can take the third).
+// chunk is written (and so before the run's thread can take a second chunk).
 enum class Question { kNone, kFirst, kAfterFirstChunk };
 
 // A host that throws "host broke" (or, with `standard` false, the int 42) from the gauge at
-// `throw_at_position` or from the stop question `throw_at`. Reads from the third chunk on wait
-// until then or until a question once the first chunk is written (as for StoppingHost), so
-// that the second thread cannot run far ahead of it.
+// `throw_at_position` or from the stop question `throw_at`. Reads after the first chunk of each
+// thread that the run starts with wait until then or until a question once the first chunk is
+// written (as for StoppingHost), so that no other thread can run far ahead of it.
 class ThrowingHost final : public RecordingHost {
 public:
     ThrowingHost(ChunkFaultLayer& files, std::uint64_t throw_at_position, Question throw_at,
@@ -564,7 +564,7 @@ TEST_P(ChunkPipelineTest, AHostThatThrowsStopsEveryThread) {
             const std::uint64_t broken =
                 c.broken == kNone ? kNone : FirstLike(source, size, c.broken);
             ChunkFaultLayer files;
-            files.hold_from = 2 * kChunkBlocks;
+            files.hold_from = GetParam().first * kChunkBlocks;
             ThrowingHost throwing(files, c.throw_at_position, c.throw_at, c.standard);
             static_cast<RecordingHost&>(throwing) = host;
             // A broken block ends the run too: reads held until the host throws go on then.
