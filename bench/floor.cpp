@@ -8,8 +8,9 @@
 // (OUTPUT_BYTES in proportion to the sources' bytes, --input-bytes when a source is a pipe,
 // otherwise their sizes), from one prepared buffer, each share with as few writes as the
 // system takes; DEST is a name (created or cut) or - for standard output. A pipe on either side
-// is given the larger buffer that a run asks for (F_SETPIPE_SZ, where the system allows it).
-// POSIX only.
+// is given the larger buffer that a run asks for (F_SETPIPE_SZ, where the system allows it). A
+// destination that is a regular file is flushed to the disk at the end as a run flushes its
+// output (its data, and the folder of a file it made). POSIX only.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,6 +111,8 @@ int main(int argc, char** argv) {
     }
     if (!input_given) input_bytes = sizes;
 
+    struct stat before {};
+    const bool made = dest_name != "-" && ::stat(dest_name.c_str(), &before) != 0;
     const int out = dest_name == "-"
                         ? 1
                         : ::open(dest_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -154,6 +157,18 @@ int main(int argc, char** argv) {
         }
     }
     write_up_to(output_bytes);
+    struct stat written_to {};
+    if (::fstat(out, &written_to) == 0 && S_ISREG(written_to.st_mode) && ::fdatasync(out) != 0) {
+        Fail(dest_name + ": flush: " + std::strerror(errno));
+    }
     if (out != 1 && ::close(out) != 0) Fail(dest_name + ": close: " + std::strerror(errno));
+    if (made) {
+        const std::size_t slash = dest_name.rfind('/');
+        const std::string folder =
+            slash == std::string::npos ? "." : dest_name.substr(0, slash + 1);
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0) Fail(folder + ": flush: " + std::strerror(errno));
+        ::close(fd);
+    }
     return 0;
 }
