@@ -66,12 +66,15 @@ public:
     void AddBlock(std::uint8_t* block) override;
     // Puts both readings' counters in order.
     void Finish() override;
-    void WriteAnswer(LineWriter& out, bool csv) override;
+    void WriteAnswer(LineWriter& out, OutputShape shape) override;
     // "5 numbers compared, differences 1234 in all; 1 wrapped, 1 new, 0 gone, 0 not a
     // number, 1 repeated"
     std::string SummaryLine() const override;
     // "Numbers compared", "Differences in all", then the rows of each note ("Wrapped", ...).
     std::vector<SummaryItem> SummaryItems() const override;
+    // "most counters went down" when more rows of two readable counters are wrapped than not:
+    // NEW older than OLD, as a counter seldom goes round.
+    const char* WhySwapped() const override;
 
     // The counts of the rows, once every block was added.
     const DiffCounts& Counts() const;

@@ -73,14 +73,15 @@ std::size_t CallCsvConverter::BlockSize() const {
 }
 
 void CallCsvConverter::WriteOpeningLines(LineWriter& out, LayoutChoice&) {
-    BeginChunk(0);  // each run numbers its blocks from 1
     filler_records_ = 0;
+    BeginChunk(0);  // each run numbers its blocks from 1
     out.WriteLine(CallCsvHeader());
 }
 
 void CallCsvConverter::BeginChunk(std::uint64_t first_block) {
     block_.Set(first_block);
     record_.Set(first_block * kRecordsPerBlock);
+    chunk_filler_records_ = filler_records_;
 }
 
 std::unique_ptr<BlockConverter> CallCsvConverter::Twin() const {

@@ -61,6 +61,7 @@ public:
     void WriteOpeningLines(LineWriter& out, LayoutChoice& layout) override;
     // The blocks that follow are numbered from first_block + 1.
     void BeginChunk(std::uint64_t first_block) override;
+    void DropChunk() override { filler_records_ = chunk_filler_records_; }
     void ConvertBlock(std::uint8_t* block, LineWriter& out) override;
     // Nothing: the last row ends with its line end.
     std::string_view ClosingLine() const override { return ""; }
@@ -68,13 +69,14 @@ public:
     // `twin` is a CallCsvConverter made by Twin.
     void AddCounts(const BlockConverter& twin) override;
 
-    // Filler records left out since the converter was made.
+    // Filler records left out since the converter was made (less those of chunks dropped).
     std::uint64_t FillerRecords() const { return filler_records_; }
 
 private:
     DecimalCounter block_;   // the number of the last block converted
     DecimalCounter record_;  // and of its last record
     std::uint64_t filler_records_ = 0;
+    std::uint64_t chunk_filler_records_ = 0;  // before the chunk begun last
 };
 
 }  // namespace calls

@@ -28,8 +28,9 @@ public:
     void AddBlock(std::uint8_t* block) override;
     void EndSource(std::size_t index, std::uint64_t bytes_after_last_block) override;
     // The HTML page, whatever `csv` says.
-    void WriteAnswer(LineWriter& out, bool csv) override;
+    void WriteAnswer(LineWriter& out, OutputShape shape) override;
     std::string SummaryLine() const override;
+    const char* WhySwapped() const override { return diff_.WhySwapped(); }
 
     // The differences in ranges: 0, 1–9, 10–99, ... up to 10000000–99999999.
     static std::vector<Bar> Spread(const std::vector<answers::DiffRow>& rows);

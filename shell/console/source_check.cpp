@@ -86,13 +86,44 @@ private:
 
 }  // namespace
 
-SourceCheck::SourceCheck(const ConverterType& type, bool quiet, FileLayer& files) : files_(files) {
-    if (quiet || !type.check || type.check_bytes == 0) return;
-    const ConverterType* checked = &type;
-    layer_ = std::make_unique<FirstBytesLayer>(
-        files, type.check_bytes, [this, checked](const std::uint8_t* data, std::size_t size) {
-            warning_.store(checked->check(data, size));
-        });
+SourceCheck::SourceCheck(FileLayer& files) : files_(files) {}
+
+SourceCheck::SourceCheck(const std::vector<FileType>& types, const FileType& type, Purpose purpose,
+                         FileLayer& files)
+    : type_(&type), files_(files) {
+    if (!type.look.looks_like || type.look.bytes == 0) return;
+    const bool answer = purpose == Purpose::kAnswer;
+    for (const FileType& other : types) {
+        if (!other.look.looks_like) continue;
+        if (answer) all_.push_back(&other);
+        if (&other == &type) continue;
+        // "looks like a meter file (type 803); converted as 800", or for an answer "looks like a
+        // meter file (type 803), not call records; not counted (--any-type counts it)"
+        std::string text = "looks like " + std::string(other.look.kind) + " (type " + other.name +
+                           ")";
+        text += answer ? std::string(type.answer.unlike) + "; " + type.answer.refused
+                       : std::string(type.look.unlike) + "; converted as " + type.name;
+        others_.emplace_back(&other, std::move(text));
+    }
+    if (answer) none_ = std::string("looks like no charging file; ") + type.answer.refused;
+    layer_ = std::make_unique<FirstBytesLayer>(files, type.look.bytes,
+                                               [this](const std::uint8_t* data, std::size_t size) {
+                                                   warning_.store(WarningOf(data, size));
+                                               });
+}
+
+const char* SourceCheck::WarningOf(const std::uint8_t* data, std::size_t size) const {
+    const FileLook own = type_->look.looks_like(data, size);
+    if (own == FileLook::kLike) return nullptr;
+    for (const auto& [other, warning] : others_) {
+        if (other->look.looks_like(data, size) == FileLook::kLike) return warning.c_str();
+    }
+    // Like none of the types, with enough items for each to tell.
+    if (all_.empty() || own != FileLook::kUnlike) return nullptr;
+    for (const FileType* any : all_) {
+        if (any->look.looks_like(data, size) != FileLook::kUnlike) return nullptr;
+    }
+    return none_.c_str();
 }
 
 }  // namespace s12conv

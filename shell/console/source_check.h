@@ -1,10 +1,13 @@
 // The look at a source's first bytes, as the run reads them, that finds whether the source
-// seems not to be of the type it is converted as (ConverterType::check); s12conv prints what
-// it finds as a warning and converts as asked.
+// seems not to be of the type it is converted as but of another type of the table (each type's
+// TypeLook); s12conv prints what it finds as a warning and converts as asked. The answers look
+// the same way and refuse a source that looks like another type or like no charging file.
 #pragma once
 
 #include <atomic>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "shell/console/command_options.h"
 #include "shell/run/file_layer.h"
@@ -13,8 +16,17 @@ namespace s12conv {
 
 class SourceCheck {
 public:
-    // Looks only when the type has a check and `quiet` is false.
-    SourceCheck(const ConverterType& type, bool quiet, FileLayer& files);
+    // What the look is for: a conversion's warning, or an answer's refusal.
+    enum class Purpose { kConversion, kAnswer };
+
+    // Looks only when `type` (one of `types`) has a look (--quiet leaves the warning in). For
+    // an answer the text is the refusal ("looks like a meter file (type 803), not call records;
+    // not counted (--any-type counts it)"), and a source that looks like none of the types
+    // ("looks like no charging file; not counted ...") is found too.
+    SourceCheck(const std::vector<FileType>& types, const FileType& type, Purpose purpose,
+                FileLayer& files);
+    // No look at all: the run reads `files` as they are.
+    explicit SourceCheck(FileLayer& files);
 
     // The layer for the run: `files`, or one whose sources show their first bytes to the
     // check as the run reads them (no byte read twice, a stream read once, as without it;
@@ -25,6 +37,16 @@ public:
     const char* TakeWarning() { return warning_.exchange(nullptr); }
 
 private:
+    // The warning once `data` has been looked at; nullptr when it may be of the type.
+    const char* WarningOf(const std::uint8_t* data, std::size_t size) const;
+
+    const FileType* type_ = nullptr;
+    // The other types that look, each with its warning, in the order of the table.
+    std::vector<std::pair<const FileType*, std::string>> others_;
+    // An answer's: every type of the table that looks, and the text when all find their items
+    // unlike theirs; empty for a conversion.
+    std::vector<const FileType*> all_;
+    std::string none_;
     FileLayer& files_;
     std::atomic<const char*> warning_{nullptr};
     std::unique_ptr<FileLayer> layer_;

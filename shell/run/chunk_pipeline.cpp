@@ -66,6 +66,7 @@ struct ChunkResult {
     // The error is that of the block after the blocks converted (a read, a converter), which
     // the gauge shows as a run shows the block it is at; a failed write shows the last block.
     bool error_shows_next_block = false;
+    bool written = false;  // its lines were written in its turn
 };
 
 // The time that the threads spent reading, converting and writing chunks, in all.
@@ -318,7 +319,10 @@ private:
         }
         result.blocks = converted;
         times_.Add(StepTimes::kConvert, start);
-        return WriteInTurn(result, out.View());
+        const bool go_on = WriteInTurn(result, out.View());
+        // The destination holds none of the chunk's lines: neither do the converter's counts.
+        if (!result.written) converter.DropChunk();
+        return go_on;
     }
 
     // Ends the run at `chunk`, taken by a thread that gives up: `error` becomes the run's
@@ -367,6 +371,7 @@ private:
         lock.Lock();
         const std::uint64_t reached = written_ + result.blocks;
         if (wrote) written_ = reached;
+        result.written = wrote;
         if (result.error) {
             Fail(result.error, reached + (result.error_shows_next_block ? 1 : 0));
         } else {

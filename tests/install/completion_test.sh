@@ -28,7 +28,7 @@ cases=(
     "s12conv --ta|--table;--target-directory"
     "s12conv --tab|--table"
     "s12conv --q|--quiet"
-    "s12conv -|--;--csv;--dates;--diff;--each;--encoding;--help;--html;--jobs;--number;--output;--quiet;--statement;--table;--target-directory;--totals;--version;--xlsx;-h;-j;-o;-q;-t"
+    "s12conv -|--;--any-type;--csv;--dates;--diff;--each;--encoding;--help;--html;--jobs;--number;--output;--quiet;--statement;--table;--target-directory;--totals;--version;--wrapped-ok;--xlsx;-h;-j;-o;-q;-t"
     "s12conv --d|--dates;--diff"
     "s12conv --h|--help;--html"
     "s12conv --st|--statement"

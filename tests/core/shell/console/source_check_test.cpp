@@ -1,7 +1,8 @@
-// The look at a source's first bytes: shown once to the type's check as a run reads them,
+// The look at a source's first bytes: shown once to the type's look as a run reads them,
 // block by block (a file or a stream), at positions (a run on two threads) and, for a short
-// source, at its close; its warning taken once; no look when quiet or when the type has no
-// check.
+// source, at its close; its warning, which names the type that the bytes look like, taken once
+// (printed whatever --quiet says); an answer's refusal, which also finds a source like none of
+// the types; no look when the type has no look.
 #include "shell/console/source_check.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,14 @@
 
 namespace {
 
-using s12conv::ConverterType;
+using s12conv::FileType;
 using s12conv::SourceCheck;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 
 constexpr std::size_t kBlock = 1600;
 constexpr std::size_t kShown = 5000;
-constexpr const char* kWarning = "looks like another type";
+constexpr const char* kWarning = "looks like another file (type 2), not this; converted as 1";
 
 std::string Source(std::size_t blocks) {
     std::string bytes(blocks * kBlock + 7, '\0');
@@ -31,17 +32,25 @@ std::string Source(std::size_t blocks) {
     return bytes;
 }
 
-// A type whose check records the bytes it is shown and finds each of them a warning.
+// Two types: the run's, whose look records the bytes it is shown and finds them unlike it, and
+// another, whose look finds every source like it, so that each look ends in the warning.
 struct Looks {
     std::shared_ptr<std::vector<std::string>> shown = std::make_shared<std::vector<std::string>>();
-    ConverterType type;
+    std::vector<FileType> types{2};
+    FileType& type = types[0];
 
     Looks() {
-        type.check_bytes = kShown;
-        type.check = [shown = shown](const std::uint8_t* data, std::size_t size) {
+        types[0].name.assign(1, '1');
+        types[0].look.bytes = kShown;
+        types[0].look.looks_like = [shown = shown](const std::uint8_t* data, std::size_t size) {
             shown->emplace_back(reinterpret_cast<const char*>(data), size);
-            return kWarning;
+            return FileLook::kUnlike;
         };
+        types[0].look.unlike = ", not this";
+        types[1].name.assign(1, '2');
+        types[1].look.bytes = kShown;
+        types[1].look.looks_like = [](const std::uint8_t*, std::size_t) { return FileLook::kLike; };
+        types[1].look.kind = "another file";
     }
 };
 
@@ -53,7 +62,7 @@ TEST(SourceCheck, ShowsTheFirstBytesOnceAsTheyAreRead) {
 
     // Block by block: after the fourth block, which brings the count past kShown.
     Looks one_by_one;
-    SourceCheck check(one_by_one.type, false, HostFileLayer());
+    SourceCheck check(one_by_one.types, one_by_one.type, SourceCheck::Purpose::kConversion, HostFileLayer());
     auto file = check.Files().OpenBlockFile(dir / "in.s12", kBlock);
     for (int n = 1; n <= 6; ++n) {
         file->ReadBlock(block.data());
@@ -67,7 +76,7 @@ TEST(SourceCheck, ShowsTheFirstBytesOnceAsTheyAreRead) {
     ASSERT_EQ(one_by_one.shown->size(), 1u);
     EXPECT_EQ((*one_by_one.shown)[0], bytes.substr(0, kShown));
     // The warning is taken once.
-    EXPECT_EQ(check.TakeWarning(), kWarning);
+    EXPECT_STREQ(check.TakeWarning(), kWarning);
     EXPECT_EQ(check.TakeWarning(), nullptr);
 }
 
@@ -77,7 +86,7 @@ TEST(SourceCheck, ChunksReadShowTheFirstBytes) {
     const std::string bytes = Source(6);
     WriteFile(dir / "in.s12", bytes);
     Looks chunks;
-    SourceCheck check(chunks.type, false, HostFileLayer());
+    SourceCheck check(chunks.types, chunks.type, SourceCheck::Purpose::kConversion, HostFileLayer());
     auto file = check.Files().OpenBlockFile(dir / "in.s12", kBlock);
     ASSERT_EQ(file->BlockCount(), 6u);
     std::vector<std::uint8_t> chunk(4 * kBlock);
@@ -94,7 +103,7 @@ TEST(SourceCheck, AShortSourceShowsWhatWasReadAtItsCloseAndAnEmptyOneNothing) {
     WriteFile(dir / "short.s12", bytes);
     WriteFile(dir / "empty.s12", "");
     Looks looks;
-    SourceCheck check(looks.type, false, HostFileLayer());
+    SourceCheck check(looks.types, looks.type, SourceCheck::Purpose::kConversion, HostFileLayer());
     std::vector<std::uint8_t> block(kBlock);
     auto file = check.Files().OpenBlockFile(dir / "short.s12", kBlock);
     for (int n = 0; n < 2; ++n) file->ReadBlock(block.data());
@@ -109,12 +118,12 @@ TEST(SourceCheck, AShortSourceShowsWhatWasReadAtItsCloseAndAnEmptyOneNothing) {
     EXPECT_EQ(looks.shown->size(), 1u);
 }
 
-// Quiet, or a type without a check: the run reads the layer it was given, and nothing looks.
-TEST(SourceCheck, NoLookWhenQuietOrWithoutACheck) {
+// A type without a look, or a check made to look at nothing: the run reads the layer it was
+// given, and nothing looks.
+TEST(SourceCheck, NoLookWithoutALook) {
     TempDir dir;
     WriteFile(dir / "in.s12", Source(6));
-    const auto reads_unwatched = [&](const ConverterType& type, bool quiet) {
-        SourceCheck check(type, quiet, HostFileLayer());
+    const auto reads_unwatched = [&](SourceCheck& check) {
         EXPECT_EQ(&check.Files(), &HostFileLayer());
         std::vector<std::uint8_t> block(kBlock);
         auto file = check.Files().OpenBlockFile(dir / "in.s12", kBlock);
@@ -122,10 +131,83 @@ TEST(SourceCheck, NoLookWhenQuietOrWithoutACheck) {
         file->Close();
         EXPECT_EQ(check.TakeWarning(), nullptr);
     };
-    Looks quiet;
-    reads_unwatched(quiet.type, true);
-    reads_unwatched(ConverterType(), false);
-    EXPECT_TRUE(quiet.shown->empty());
+    const FileType no_look;
+    SourceCheck without({}, no_look, SourceCheck::Purpose::kConversion, HostFileLayer());
+    reads_unwatched(without);
+    Looks none;
+    none.type.look.bytes = 0;
+    SourceCheck no_bytes(none.types, none.type, SourceCheck::Purpose::kAnswer, HostFileLayer());
+    reads_unwatched(no_bytes);
+    SourceCheck nothing(HostFileLayer());
+    reads_unwatched(nothing);
+    EXPECT_TRUE(none.shown->empty());
+}
+
+// What a check of `purpose` finds in the six blocks of `source` as a run of the first of three
+// types reads them, the types' looks finding `own`, `second` and `third`.
+std::string Found(const std::string& source, FileLook own, FileLook second, FileLook third,
+                  SourceCheck::Purpose purpose) {
+    std::vector<FileType> types(3);
+    const FileLook looks[] = {own, second, third};
+    for (std::size_t i = 0; i < 3; ++i) {
+        types[i].name = std::to_string(800 + i);
+        types[i].look.bytes = kShown;
+        types[i].look.kind = i == 1 ? "a second file" : "a third file";
+        types[i].look.looks_like = [look = looks[i]](const std::uint8_t*, std::size_t) {
+            return look;
+        };
+    }
+    types[0].answer.unlike = ", not records";
+    types[0].answer.refused = "not counted";
+    SourceCheck check(types, types[0], purpose, HostFileLayer());
+    auto file = check.Files().OpenBlockFile(source, kBlock);
+    std::vector<std::uint8_t> chunk(6 * kBlock);
+    EXPECT_EQ(file->BlockCount(), 6u);
+    EXPECT_EQ(file->ReadBlocks(chunk.data(), 6), 6u);
+    file->Close();
+    const char* taken = check.TakeWarning();
+    return taken != nullptr ? taken : "";
+}
+
+// The bytes that look like the run's own type, or like no other type, give no warning; of the
+// other types the first in the table that they look like is named.
+TEST(SourceCheck, TheWarningNamesTheFirstOtherTypeTheBytesLookLike) {
+    TempDir dir;
+    WriteFile(dir / "in.s12", Source(6));
+    const auto warning = [&](FileLook own, FileLook second, FileLook third) {
+        return Found(dir / "in.s12", own, second, third, SourceCheck::Purpose::kConversion);
+    };
+    using L = FileLook;
+    EXPECT_EQ(warning(L::kLike, L::kLike, L::kLike), "");
+    EXPECT_EQ(warning(L::kUnlike, L::kUnlike, L::kUnlike), "");
+    EXPECT_EQ(warning(L::kTooLittle, L::kTooLittle, L::kTooLittle), "");
+    EXPECT_EQ(warning(L::kUnlike, L::kLike, L::kLike),
+              "looks like a second file (type 801); converted as 800");
+    EXPECT_EQ(warning(L::kTooLittle, L::kUnlike, L::kLike),
+              "looks like a third file (type 802); converted as 800");
+}
+
+// An answer refuses what a conversion warns of, in its own words, and a source that every type
+// finds unlike its items (each with enough to tell); its own type's look, or too little for any
+// type, is no refusal.
+TEST(SourceCheck, AnAnswerRefusesAnotherTypeAndNoChargingFile) {
+    TempDir dir;
+    WriteFile(dir / "in.s12", Source(6));
+    const auto refusal = [&](FileLook own, FileLook second, FileLook third) {
+        return Found(dir / "in.s12", own, second, third, SourceCheck::Purpose::kAnswer);
+    };
+    using L = FileLook;
+    EXPECT_EQ(refusal(L::kLike, L::kLike, L::kUnlike), "");
+    EXPECT_EQ(refusal(L::kLike, L::kUnlike, L::kUnlike), "");
+    EXPECT_EQ(refusal(L::kTooLittle, L::kTooLittle, L::kTooLittle), "");
+    EXPECT_EQ(refusal(L::kTooLittle, L::kUnlike, L::kUnlike), "");
+    EXPECT_EQ(refusal(L::kUnlike, L::kTooLittle, L::kUnlike), "");
+    EXPECT_EQ(refusal(L::kUnlike, L::kLike, L::kUnlike),
+              "looks like a second file (type 801), not records; not counted");
+    EXPECT_EQ(refusal(L::kTooLittle, L::kUnlike, L::kLike),
+              "looks like a third file (type 802), not records; not counted");
+    EXPECT_EQ(refusal(L::kUnlike, L::kUnlike, L::kUnlike),
+              "looks like no charging file; not counted");
 }
 
 }  // namespace
