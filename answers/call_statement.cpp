@@ -11,6 +11,7 @@
 #include "answers/call_totals.h"
 #include "calls/call_converter.h"
 #include "calls/digit_table.h"
+#include "common/translation.h"
 
 namespace answers {
 
@@ -50,8 +51,9 @@ RecordChoice NumberAndDates(const std::string& number, const RecordChoice& dates
     return choice;
 }
 
+// "3 calls": the count and the form of the user's language for it.
 std::string Plural(std::uint64_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
+    return std::to_string(n) + " " + TrN(one, many, n);
 }
 
 }  // namespace
@@ -151,12 +153,12 @@ void CallStatement::WriteAnswer(LineWriter& out, OutputShape shape) {
 std::string CallStatement::SummaryLine() const {
     std::string line = number_ + ": " + Plural(calls_.size(), "call", "calls");
     if (!calls_.empty()) {
-        line += " from " + calls_.front().date + " " + calls_.front().time + " to " +
-                calls_.back().date + " " + calls_.back().time;
+        line += TrFilled(" from {1} to {2}", {calls_.front().date + " " + calls_.front().time,
+                                              calls_.back().date + " " + calls_.back().time});
     }
     return line + ", " + Plural(seconds_, "second", "seconds") + " (" + ClockTime(seconds_) +
            "), " + Plural(pulses_, "pulse", "pulses") + "; " +
-           Plural(left_out_, "record", "records") + " left out of the sums; " +
+           Plural(left_out_, "record left out of the sums", "records left out of the sums") + "; " +
            Plural(sources_, "source", "sources") + ", " +
            Plural(records_, "call record", "call records");
 }

@@ -16,6 +16,7 @@
 #include "calls/call_table.h"
 #include "calls/digit_table.h"
 #include "common/box_chars.h"
+#include "common/translation.h"
 
 namespace answers {
 
@@ -70,8 +71,9 @@ std::uint16_t PairAt(const std::uint8_t* bytes) {
     return pair;
 }
 
+// "3 calls": the count and the form of the user's language for it.
 std::string Plural(std::uint64_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
+    return std::to_string(n) + " " + TrN(one, many, n);
 }
 
 }  // namespace
@@ -383,9 +385,9 @@ std::string CallTotals::SummaryLine() const {
     return Plural(sources_, "source", "sources") + ", " +
            Plural(records_, "call record", "call records") + ", " +
            Plural(table_->Size(), "A-number", "A-numbers") + ": " +
-           Plural(records_, "call", "calls") + ", " + Plural(seconds_, "second", "seconds") +
-           " (" + ClockTime(seconds_) + "), " + Plural(pulses_, "pulse", "pulses") + "; " +
-           Plural(left_out_, "record", "records") + " left out of the sums";
+           Plural(records_, "call", "calls") + ", " + Plural(seconds_, "second", "seconds") + " (" +
+           ClockTime(seconds_) + "), " + Plural(pulses_, "pulse", "pulses") + "; " +
+           Plural(left_out_, "record left out of the sums", "records left out of the sums");
 }
 
 std::vector<SummaryItem> CallTotals::SummaryItems() const {

@@ -5,8 +5,8 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "answers/on_threads.h"
 #include "answers/ordered_pieces.h"
 #include "common/box_chars.h"
+#include "common/translation.h"
 #include "meters/char_table.h"
 #include "meters/meter_converter.h"
 #include "meters/meter_csv_converter.h"
@@ -607,17 +608,21 @@ const DiffCounts& MeterDiff::Counts() const {
 
 std::string MeterDiff::SummaryLine() const {
     const DiffCounts& counts = Counts();
-    std::string line = std::to_string(counts.numbers) +
-                       (counts.numbers == 1 ? " number" : " numbers") + " compared, differences " +
-                       std::to_string(counts.differences) + " in all";
-    const std::pair<std::uint64_t, const char*> notes[] = {{counts.wrapped, kNoteWrapped},
-                                                           {counts.new_numbers, kNoteNew},
-                                                           {counts.gone, kNoteGone},
-                                                           {counts.not_a_number, kNoteNotANumber},
-                                                           {counts.repeated, kNoteRepeated}};
+    std::string line =
+        TrNFilled("{1} number compared, differences {2} in all",
+                  "{1} numbers compared, differences {2} in all", counts.numbers,
+                  {std::to_string(counts.numbers), std::to_string(counts.differences)});
+    // The notes as the CSV writes them, each after its count (the line in the user's language,
+    // the files always in English).
+    const std::pair<std::uint64_t, const char*> notes[] = {
+        {counts.wrapped, TrMark("{1} wrapped")},
+        {counts.new_numbers, TrMark("{1} new")},
+        {counts.gone, TrMark("{1} gone")},
+        {counts.not_a_number, TrMark("{1} not a number")},
+        {counts.repeated, TrMark("{1} repeated")}};
     const char* separator = "; ";
     for (const auto& [count, note] : notes) {
-        line += separator + std::to_string(count) + " " + note;
+        line += separator + TrFilled(note, {std::to_string(count)});
         separator = ", ";
     }
     return line;
@@ -625,7 +630,7 @@ std::string MeterDiff::SummaryLine() const {
 
 const char* MeterDiff::WhySwapped() const {
     const DiffCounts& counts = Counts();
-    return counts.wrapped > counts.plain ? "most counters went down" : nullptr;
+    return counts.wrapped > counts.plain ? Tr("most counters went down") : nullptr;
 }
 
 std::vector<SummaryItem> MeterDiff::SummaryItems() const {

@@ -3,8 +3,12 @@
 #include <utility>
 
 ChosenAnswer::ChosenAnswer(std::unique_ptr<BlockAnswer> answer,
-                           std::shared_ptr<const BlockChoice> choice, std::string records)
-    : answer_(std::move(answer)), choice_(std::move(choice)), records_(std::move(records)) {}
+                           std::shared_ptr<const BlockChoice> choice, std::string records,
+                           PluralText not_chosen)
+    : answer_(std::move(answer)),
+      choice_(std::move(choice)),
+      records_(std::move(records)),
+      not_chosen_text_(not_chosen) {}
 
 void ChosenAnswer::AddBlock(std::uint8_t* block) {
     not_chosen_ += BlankNotChosen(*choice_, block);
@@ -14,7 +18,7 @@ void ChosenAnswer::AddBlock(std::uint8_t* block) {
 std::unique_ptr<BlockAnswer> ChosenAnswer::Twin() const {
     std::unique_ptr<BlockAnswer> twin = answer_->Twin();
     if (!twin) return nullptr;
-    return std::make_unique<ChosenAnswer>(std::move(twin), choice_, records_);
+    return std::make_unique<ChosenAnswer>(std::move(twin), choice_, records_, not_chosen_text_);
 }
 
 void ChosenAnswer::AddTwin(std::unique_ptr<BlockAnswer> twin) {
@@ -24,8 +28,8 @@ void ChosenAnswer::AddTwin(std::unique_ptr<BlockAnswer> twin) {
 }
 
 std::string ChosenAnswer::SummaryLine() const {
-    return answer_->SummaryLine() + "; " + std::to_string(not_chosen_) + " " + records_ +
-           " not chosen";
+    return answer_->SummaryLine() + "; " + std::to_string(not_chosen_) + " " +
+           TrN(not_chosen_text_.one, not_chosen_text_.many, not_chosen_);
 }
 
 std::vector<SummaryItem> ChosenAnswer::SummaryItems() const {

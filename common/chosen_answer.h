@@ -11,12 +11,15 @@
 
 #include "common/block_answer.h"
 #include "common/block_choice.h"
+#include "common/translation.h"
 
 class ChosenAnswer final : public BlockAnswer {
 public:
-    // `records`: what the summary calls the records ("call records").
+    // `records`: what the workbook's summary calls the records ("call records"); `not_chosen`:
+    // what the summary line says of them, TrNMark("call record not chosen", "call records not
+    // chosen").
     ChosenAnswer(std::unique_ptr<BlockAnswer> answer, std::shared_ptr<const BlockChoice> choice,
-                 std::string records);
+                 std::string records, PluralText not_chosen);
 
     std::size_t BlockSize() const override { return answer_->BlockSize(); }
     void BeginSource(std::size_t index) override { answer_->BeginSource(index); }
@@ -44,5 +47,6 @@ private:
     std::unique_ptr<BlockAnswer> answer_;
     std::shared_ptr<const BlockChoice> choice_;
     std::string records_;
+    PluralText not_chosen_text_;
     std::uint64_t not_chosen_ = 0;
 };

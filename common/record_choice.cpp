@@ -1,5 +1,7 @@
 #include "common/record_choice.h"
 
+#include "common/translation.h"
+
 void RecordChoice::AddNumber(std::string_view pattern) {
     const bool prefix = !pattern.empty() && pattern.back() == '*';
     if (prefix) pattern.remove_suffix(1);
@@ -66,17 +68,19 @@ bool CheckNumberPattern(std::string_view pattern, std::size_t width, std::string
     std::string_view number = pattern;
     if (!number.empty() && number.back() == '*') number.remove_suffix(1);
     if (pattern.empty()) {
-        error = "the number is empty";
+        error = Tr("the number is empty");
         return false;
     }
     for (const char c : number) {
         if (c <= ' ' || c > '~') {
-            error = "a number holds printable ASCII characters only";
+            error = Tr("a number holds printable ASCII characters only");
             return false;
         }
     }
     if (number.size() > width) {
-        error = "longer than a number of this type (" + std::to_string(width) + " characters)";
+        error = TrNFilled("longer than a number of this type ({1} character)",
+                          "longer than a number of this type ({1} characters)", width,
+                          {std::to_string(width)});
         return false;
     }
     return true;
@@ -95,13 +99,13 @@ bool IsDayOfYear(std::string_view mmdd) {
 
 bool ReadDates(std::string_view text, std::string& first, std::string& last, std::string& error) {
     if (text.size() != 9 || text[4] != '-') {
-        error = "the period is given as MMDD-MMDD (0301-0331)";
+        error = Tr("the period is given as MMDD-MMDD (0301-0331)");
         return false;
     }
     const std::string_view from = text.substr(0, 4);
     const std::string_view to = text.substr(5);
     if (!IsDayOfYear(from) || !IsDayOfYear(to)) {
-        error = "each end of the period is a day of the year as MMDD (0229 included)";
+        error = Tr("each end of the period is a day of the year as MMDD (0229 included)");
         return false;
     }
     first = from;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "common/translation.h"
 #include "meters/meter_converter.h"
 #include "reports/html_document.h"
 #include "reports/html_text.h"
@@ -178,7 +179,8 @@ void DiffReport::WriteAnswer(LineWriter& out, OutputShape) {
 std::string DiffReport::SummaryLine() const {
     std::string line = diff_.SummaryLine();
     if (record_choice_.Any())
-        line += "; " + std::to_string(not_chosen_) + " meter entries not chosen";
+        line += "; " + std::to_string(not_chosen_) + " " +
+                TrN("meter entry not chosen", "meter entries not chosen", not_chosen_);
     return line;
 }
 

@@ -8,6 +8,7 @@
 
 #include "answers/on_threads.h"
 #include "calls/call_converter.h"
+#include "common/translation.h"
 #include "reports/bar_chart.h"
 #include "reports/html_document.h"
 #include "reports/html_text.h"
@@ -329,7 +330,8 @@ void TotalsReport::WriteAnswer(LineWriter& out, OutputShape) {
 std::string TotalsReport::SummaryLine() const {
     std::string line = totals_->SummaryLine();
     if (record_choice_.Any())
-        line += "; " + std::to_string(not_chosen_) + " call records not chosen";
+        line += "; " + std::to_string(not_chosen_) + " " +
+                TrN("call record not chosen", "call records not chosen", not_chosen_);
     return line;
 }
 

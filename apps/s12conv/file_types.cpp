@@ -5,14 +5,15 @@
 #include "answers/meter_diff.h"
 #include "calls/call_choice.h"
 #include "calls/call_converter.h"
-#include "calls/call_look.h"
 #include "calls/call_csv_converter.h"
+#include "calls/call_look.h"
 #include "common/chosen_answer.h"
 #include "common/chosen_converter.h"
+#include "common/translation.h"
 #include "meters/meter_choice.h"
 #include "meters/meter_converter.h"
-#include "meters/meter_look.h"
 #include "meters/meter_csv_converter.h"
+#include "meters/meter_look.h"
 #include "reports/diff_report.h"
 #include "reports/statement_report.h"
 #include "reports/totals_report.h"
@@ -108,10 +109,9 @@ const WorkbookColumns kStatementColumns = {{{kText, 4},
 const std::vector<FileType>& FileTypes() {
     static const std::vector<FileType> types = {
         {.name = "800",
-         .description = "an S12 call-record file (type 800) into a boxed text table",
+         .description = TrMark("an S12 call-record file (type 800) into a boxed text table"),
          .conversion = {.records_per_block = calls::kRecordsPerBlock,
-                        .record_one = "call record",
-                        .record_many = "call records",
+                        .records = TrNMark("call record", "call records"),
                         .has_filler_records = true,
                         .has_table_layout = false,
                         .make = MakeCallConverter,
@@ -119,27 +119,28 @@ const std::vector<FileType>& FileTypes() {
                         .sheet_columns = kCallColumns},
          .look = {.bytes = kLookBytes,
                   .looks_like = calls::LooksLike,
-                  .kind = "a call-record file",
+                  .kind = TrMark("a call-record file"),
                   .unlike = ""},
          .choice = {.number_width = calls::kANumberLength, .has_dates = true},
          .answer = {.option = "--totals",
                     .names = "SOURCE...",
                     .sources = 0,
-                    .help = "calls, seconds and pulses of each A-number",
+                    .help = TrMark("calls, seconds and pulses of each A-number"),
                     .make = [] { return std::make_unique<answers::CallTotals>(); },
                     .make_chosen =
                         [](const RecordChoice& choice) {
                             return std::make_unique<ChosenAnswer>(
                                 std::make_unique<answers::CallTotals>(),
-                                std::make_shared<calls::CallChoice>(choice), "call records");
+                                std::make_shared<calls::CallChoice>(choice), "call records",
+                                TrNMark("call record not chosen", "call records not chosen"));
                         },
                     .make_report =
                         [](const std::vector<std::string>& sources, const RecordChoice& choice) {
                             return std::make_unique<reports::TotalsReport>(sources, choice);
                         },
                     .sheet_columns = kTotalsColumns,
-                    .unlike = ", not call records",
-                    .refused = "not counted (--any-type counts it)"},
+                    .unlike = TrMark(", not call records"),
+                    .refused = TrMark("not counted (--any-type counts it)")},
          .statement = {.make = [](const std::string& number,
                                   const std::vector<std::string>& sources,
                                   const RecordChoice& choice,
@@ -152,11 +153,10 @@ const std::vector<FileType>& FileTypes() {
                        },
                        .sheet_columns = kStatementColumns}},
         {.name = "803",
-         .description = "an S12 meter file (type 803) into a meter listing: one entry a line, or "
-                        "with --table one block a line",
+         .description = TrMark("an S12 meter file (type 803) into a meter listing: one entry a "
+                               "line, or with --table one block a line"),
          .conversion = {.records_per_block = meters::kEntriesPerBlock,
-                        .record_one = "meter entry",
-                        .record_many = "meter entries",
+                        .records = TrNMark("meter entry", "meter entries"),
                         .has_filler_records = false,
                         .has_table_layout = true,
                         .make = MakeMeterConverter,
@@ -164,27 +164,28 @@ const std::vector<FileType>& FileTypes() {
                         .sheet_columns = kMeterColumns},
          .look = {.bytes = kLookBytes,
                   .looks_like = meters::LooksLike,
-                  .kind = "a meter file",
-                  .unlike = ", not a meter file"},
+                  .kind = TrMark("a meter file"),
+                  .unlike = TrMark(", not a meter file")},
          .choice = {.number_width = meters::kNumberLength, .has_dates = false},
          .answer = {.option = "--diff",
                     .names = "OLD NEW",
                     .sources = 2,
-                    .help = "compare two meter readings, OLD and NEW",
+                    .help = TrMark("compare two meter readings, OLD and NEW"),
                     .make = [] { return std::make_unique<answers::MeterDiff>(); },
                     .make_chosen =
                         [](const RecordChoice& choice) {
                             return std::make_unique<ChosenAnswer>(
                                 std::make_unique<answers::MeterDiff>(),
-                                std::make_shared<meters::MeterChoice>(choice), "meter entries");
+                                std::make_shared<meters::MeterChoice>(choice), "meter entries",
+                                TrNMark("meter entry not chosen", "meter entries not chosen"));
                         },
                     .make_report =
                         [](const std::vector<std::string>& sources, const RecordChoice& choice) {
                             return std::make_unique<reports::DiffReport>(sources, choice);
                         },
                     .sheet_columns = kDiffColumns,
-                    .unlike = ", not a meter file",
-                    .refused = "not compared (--any-type compares it)"},
+                    .unlike = TrMark(", not a meter file"),
+                    .refused = TrMark("not compared (--any-type compares it)")},
          .statement = {}},
     };
     return types;

@@ -7,15 +7,19 @@
 #include <vector>
 
 #include "apps/s12conv/file_types.h"
+#include "common/translation.h"
 #include "shell/console/console_progress.h"
 #include "shell/console/reporter.h"
 #include "shell/console/s12conv_cli.h"
 #include "shell/files/large_pages.h"
+#include "shell/process/message_language.h"
 #include "shell/process/standard_descriptors.h"
 #include "shell/process/utf8_process.h"
 
 int main(int argc, char** argv) {
     OpenClosedStandardDescriptors();
+    // The messages in the user's language, before any thread starts; the outputs in none.
+    UseMessageCatalogue("s12conv", ORVANE_LOCALE_DIR);
     IgnoreBrokenPipes();
     IgnoreFileSizeLimitSignal();
     // The answers' large tables (TotalsTable) take their blocks from the default resource.
@@ -33,9 +37,9 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         report.Error(error, "");  // "out of memory" for std::bad_alloc
     } catch (...) {
-        report.Line("unknown error");
+        report.Line(Tr("unknown error"));
     }
     std::cout.flush();
-    if (!std::cout) return report.Failure("standard output", "write error");
+    if (!std::cout) return report.Failure(Tr("standard output"), Tr("write error"));
     return status;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/run_beside.h"
+#include "common/translation.h"
 #include "common/utf8_line_writer.h"
 #include "shell/console/answer_reading.h"
 #include "shell/console/console_host.h"
@@ -34,9 +35,9 @@ constexpr DestinationKind kAnswerDestination = DestinationKind::kReplaceAtCommit
 
 // What a failure other than a file's says.
 std::string ReasonOf(const std::exception& error) {
-    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) return "out of memory";
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) return Tr("out of memory");
     if (const auto* io = dynamic_cast<const IoError*>(&error)) return OperationAndReason(*io);
-    return error.what();
+    return Tr(error.what());
 }
 
 // Hands every line on to another writer and ends the writing (RunInterrupted) once a stop is
@@ -107,7 +108,8 @@ std::optional<int> CheckDestination(FileLayer& files, const std::vector<std::str
     const NameTarget target = dest == kStream ? NameTarget{} : files.TargetOf(dest);
     if (dest != kStream) {
         if (const std::optional<IoError> why = WhyNameRefused(dest, target, false)) {
-            return report.UsageError("DEST " + QuotedName(dest) + " " + why->Reason());
+            return report.UsageError(
+                TrFilled("DEST {1} {2}", {QuotedName(dest), Tr(why->Reason().c_str())}));
         }
     }
     if (const std::optional<Refusal> refused = WhyOutputsRefused(files, {{sources, dest}})) {
@@ -117,19 +119,20 @@ std::optional<int> CheckDestination(FileLayer& files, const std::vector<std::str
     }
     if (dest == kStream) return std::nullopt;
     if (const std::optional<IoError> why = WhyNotADestination(dest, target)) {
-        return report.Failure(QuotedName(dest), why->Reason());
+        return report.Failure(QuotedName(dest), Tr(why->Reason().c_str()));
     }
     if (target.null_device) return std::nullopt;
     if (target.identity) {
         // A folder: refused for what it is, as a source would be ("is a folder").
         if (!files.WhyNoFolder(dest)) {
             if (const std::optional<IoError> why = files.WhyNoSourceFile(dest)) {
-                return report.Failure(QuotedName(dest), why->Reason());
+                return report.Failure(QuotedName(dest), Tr(why->Reason().c_str()));
             }
         }
     } else if (const std::optional<IoError> why =
                    files.WhyNoFolder(DirectoryOf(target.final_name))) {
-        return report.Failure(QuotedName(dest), "its folder: " + why->Reason());
+        return report.Failure(QuotedName(dest),
+                              TrFilled("its folder: {1}", {Tr(why->Reason().c_str())}));
     }
     return std::nullopt;
 }
@@ -194,20 +197,21 @@ void FinishAnswer(BlockAnswer& answer, std::unique_ptr<BlockAnswer> twin) {
 
 // "; 7 bytes after the last whole block not read": of all the sources together.
 std::string BytesNotRead(std::uint64_t bytes, std::size_t sources) {
-    return "; " + CountText(bytes, "byte", "bytes") +
-           (sources == 1 ? " after the last whole block not read"
-                         : " after the last whole blocks not read");
+    return "; " + (sources == 1 ? CountText(bytes, "byte after the last whole block not read",
+                                            "bytes after the last whole block not read")
+                                : CountText(bytes, "byte after the last whole blocks not read",
+                                            "bytes after the last whole blocks not read"));
 }
 
 // What a stop after the reading says, with the status.
 int Interrupted(const Reporter& report, const StopRequest& stop, const std::string& dest,
                 bool writing) {
     if (dest == kStream && writing) {
-        report.Line("interrupted while writing standard output; the answer is not whole");
+        report.Line(Tr("interrupted while writing standard output; the answer is not whole"));
     } else if (dest == kStream) {
-        report.Line("interrupted; nothing written");
+        report.Line(Tr("interrupted; nothing written"));
     } else {
-        report.Line("interrupted; nothing written to " + DestLabel(dest));
+        report.Line(TrFilled("interrupted; nothing written to {1}", {DestLabel(dest)}));
     }
     return InterruptedStatus(stop);
 }
@@ -218,9 +222,9 @@ int SwappedSources(const Reporter& report, const FileType& type,
                    const std::vector<std::string>& sources, const char* why) {
     const std::string& names = type.answer.names;
     const std::size_t space = names.find(' ');
-    report.Line(std::string(why) + ": are " + names.substr(0, space) + " (" +
-                SourceLabel(sources[0]) + ") and " + names.substr(space + 1) + " (" +
-                SourceLabel(sources[1]) + ") swapped?");
+    report.Line(TrFilled("{1}: are {2} ({3}) and {4} ({5}) swapped?",
+                         {why, names.substr(0, space), SourceLabel(sources[0]),
+                          names.substr(space + 1), SourceLabel(sources[1])}));
     return kExitFailure;
 }
 
@@ -236,8 +240,10 @@ int Answer(const CommandOptions& given, FileLayer& files, const StopRequest& sto
     options.names.resize(given.names.size() - given.AnswerSources().size());
     options.names.insert(options.names.end(), sources.begin(), sources.end());
     if (!options.statement && type.answer.sources != 0 && sources.size() != type.answer.sources) {
-        return report.UsageError(type.answer.option + " takes " + type.answer.names + ", and " +
-                                 CountText(sources.size(), "file was", "files were") + " given");
+        return report.UsageError(
+            TrNFilled("{1} takes {2}, and {3} file was given",
+                      "{1} takes {2}, and {3} files were given", sources.size(),
+                      {type.answer.option, type.answer.names, std::to_string(sources.size())}));
     }
     std::string dest;
     try {
@@ -282,8 +288,8 @@ int Answer(const CommandOptions& given, FileLayer& files, const StopRequest& sto
                 return report.Failure(SourceLabel(sources[i]), why);
             }
         } catch (const RunInterrupted&) {
-            report.Line("interrupted while reading " + SourceLabel(sources[i]) +
-                        "; nothing written");
+            report.Line(TrFilled("interrupted while reading {1}; nothing written",
+                                 {SourceLabel(sources[i])}));
             return InterruptedStatus(stop);
         } catch (const std::exception& error) {
             return report.Failure(SourceLabel(sources[i]), ReasonOf(error));

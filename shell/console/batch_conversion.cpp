@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/run_beside.h"
+#include "common/translation.h"
 #include "shell/console/batch_output.h"
 #include "shell/console/console_host.h"
 #include "shell/console/console_progress.h"
@@ -104,7 +105,8 @@ void Run(BatchJob& job, const CommandOptions& options, FileLayer& files, const S
     host.PrintWarning();
     job.other_type = host.Warned();
     if (job.outcome == RunOutcome::kInterrupted) {
-        report.Line("interrupted: " + InterruptedText(QuotedName(job.dest), counts, kind));
+        report.Line(
+            TrFilled("interrupted: {1}", {InterruptedText(QuotedName(job.dest), counts, kind)}));
         job.nothing_written = kind == DestinationKind::kReplaceAtCommit;
     }
     job.counts = ConvertedCounts::Of(counts, made);
@@ -125,7 +127,7 @@ void RunBatchJob(BatchJob& job, const CommandOptions& options, FileLayer& files,
         said.Error(escaped, job.label);  // names the file
         job.outcome = RunOutcome::kMainPhaseFailed;
     } catch (...) {
-        said.Failure(job.label, "unknown error");
+        said.Failure(job.label, Tr("unknown error"));
         job.outcome = RunOutcome::kMainPhaseFailed;
     }
     job.state = job.outcome == RunOutcome::kInterrupted ? BatchJob::State::kInterrupted
@@ -138,7 +140,7 @@ void FailBatchJob(BatchJob& job, BatchOutput& output) noexcept {
     job.outcome = RunOutcome::kMainPhaseFailed;
     job.state = BatchJob::State::kFinished;
     try {
-        output.Print(LinePrefix() + job.label + ": out of memory\n");
+        output.Print(LinePrefix() + job.label + ": " + Tr("out of memory") + "\n");
     } catch (...) {
     }
 }
@@ -187,8 +189,8 @@ std::optional<Refusal> Clash(const std::vector<BatchJob>& jobs, FileLayer& files
     return WhyOutputsRefused(files, planned);
 }
 
-// "2 interrupted: c.s12 d.s12"
-std::string NamesLine(const std::vector<BatchJob>& jobs, BatchJob::State state, const char* what) {
+// "2 interrupted: c.s12 d.s12": `what` the two forms of the state.
+std::string NamesLine(const std::vector<BatchJob>& jobs, BatchJob::State state, PluralText what) {
     std::string names;
     std::size_t count = 0;
     for (const BatchJob& job : jobs) {
@@ -196,7 +198,7 @@ std::string NamesLine(const std::vector<BatchJob>& jobs, BatchJob::State state, 
         ++count;
         names += ' ' + job.label;
     }
-    return std::to_string(count) + ' ' + what + (count > 0 ? ":" : "") + names;
+    return TrNFilled(what, count) + (count > 0 ? ":" : "") + names;
 }
 
 }  // namespace
@@ -221,8 +223,9 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, const Repo
     if (!options.target_directory.empty()) {
         if (const std::optional<IoError> why =
                 HostFileLayer().WhyNoFolder(options.target_directory)) {
-            return report.UsageError("target folder " + QuotedName(options.target_directory) +
-                                     ": " + why->Reason());
+            return report.UsageError(
+                TrFilled("target folder {1}: {2}",
+                         {QuotedName(options.target_directory), Tr(why->Reason().c_str())}));
         }
     }
     if (const std::optional<Refusal> clash = Clash(jobs, HostFileLayer())) {
@@ -297,9 +300,12 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, const Repo
         report.Line(TotalLine(*options.type, files_ended, counts, CsvRows(options)));
     }
     if (stop.Requested()) {
-        report.Line(NamesLine(jobs, BatchJob::State::kFinished, "finished"));
-        report.Line(NamesLine(jobs, BatchJob::State::kInterrupted, "interrupted"));
-        report.Line(NamesLine(jobs, BatchJob::State::kWaiting, "not started"));
+        report.Line(
+            NamesLine(jobs, BatchJob::State::kFinished, TrNMark("{1} finished", "{1} finished")));
+        report.Line(NamesLine(jobs, BatchJob::State::kInterrupted,
+                              TrNMark("{1} interrupted", "{1} interrupted")));
+        report.Line(NamesLine(jobs, BatchJob::State::kWaiting,
+                              TrNMark("{1} not started", "{1} not started")));
         // A stop that came when every job had finished cut nothing short.
         const bool cut_short = std::any_of(jobs.begin(), jobs.end(), [](const BatchJob& job) {
             return job.state != BatchJob::State::kFinished;

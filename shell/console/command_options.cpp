@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "common/translation.h"
 #include "shell/console/usage_text.h"
 #include "shell/run/file_names.h"
 #include "shell/run/quoted_name.h"
@@ -51,15 +52,17 @@ std::string EncodingNames() {
         }
         names += std::string(names.empty() ? "" : ", ") + form.option;
     }
-    return names.empty() ? last : names + " or " + last;
+    return names.empty() ? last : TrFilled("{1} or {2}", {names, last});
 }
 
-const std::string kEncodingNeeds = "a name (" + EncodingNames() + ")";
-
+// What each option needs, in its message: "a name (UTF-8 or CP866)" for --encoding.
 const ValueOption kValueOptions[] = {
-    {"-t", "--target-directory", "a folder"}, {"-j", "--jobs", "a number of 1 or more"},
-    {"-o", "--output", "a file name"},        {nullptr, "--encoding", kEncodingNeeds.c_str()},
-    {nullptr, "--number", "a number", true},  {nullptr, "--dates", "a period MMDD-MMDD"},
+    {"-t", "--target-directory", TrMark("a folder")},
+    {"-j", "--jobs", TrMark("a number of 1 or more")},
+    {"-o", "--output", TrMark("a file name")},
+    {nullptr, "--encoding", TrMark("a name ({1})")},
+    {nullptr, "--number", TrMark("a number"), true},
+    {nullptr, "--dates", TrMark("a period MMDD-MMDD")},
 };
 
 // The value options, checked before CLI11 sees them so that their errors are in this program's
@@ -90,11 +93,12 @@ bool CheckValueOptions(const std::vector<std::string>& arguments, std::string& e
                 continue;
             }
             if (!has_value) {
-                error = "option '" + spelled + "' needs " + option.needs;
+                error = TrFilled("option '{1}' needs {2}",
+                                 {spelled, Filled(Tr(option.needs), {EncodingNames()})});
                 return false;
             }
             if (++given[o] > 1 && !option.repeatable) {
-                error = "option '" + spelled + "' may be given only once";
+                error = TrFilled("option '{1}' may be given only once", {spelled});
                 return false;
             }
             break;
@@ -124,8 +128,8 @@ bool CheckFlagValues(const std::vector<std::string>& arguments,
         if (argument == "--") return true;
         for (const std::string& flag : flags) {
             if (argument.rfind(flag + "=", 0) != 0) continue;
-            error = "option '" + flag + "' takes no value, not " +
-                    Shown(argument.substr(flag.size() + 1));
+            error = TrFilled("option '{1}' takes no value, not {2}",
+                             {flag, Shown(argument.substr(flag.size() + 1))});
             return false;
         }
     }
@@ -177,12 +181,11 @@ bool ReadForm(const std::vector<bool>& given, bool table, const std::string* enc
         if (!given[i]) continue;
         const OutputForm& form = forms[i];
         if (table && form.shape != OutputShape::kBoxedTable) {
-            error = std::string("--table and ") + form.option + " cannot be given together";
+            error = TrFilled("{1} and {2} cannot be given together", {"--table", form.option});
             return false;
         }
         if (chosen != nullptr) {
-            error =
-                std::string(chosen->option) + " and " + form.option + " cannot be given together";
+            error = TrFilled("{1} and {2} cannot be given together", {chosen->option, form.option});
             return false;
         }
         chosen = &form;
@@ -190,12 +193,13 @@ bool ReadForm(const std::vector<bool>& given, bool table, const std::string* enc
     if (encoding != nullptr) {
         const OutputForm* boxed = BoxedFormNamed(*encoding);
         if (boxed == nullptr) {
-            error = "--encoding: " + Shown(*encoding) + " is no encoding (" + EncodingNames() + ")";
+            error = TrFilled("--encoding: {1} is not an encoding ({2})",
+                             {Shown(*encoding), EncodingNames()});
             return false;
         }
         if (chosen != nullptr) {
-            error = std::string("--encoding applies to the boxed table only (") + chosen->option +
-                    " is always " + EncodingName(chosen->encoding) + ")";
+            error = TrFilled("--encoding applies to the boxed table only ({1} is always {2})",
+                             {chosen->option, EncodingName(chosen->encoding)});
             return false;
         }
         chosen = boxed;
@@ -210,25 +214,26 @@ bool CheckAnswerNames(const CommandOptions& options, std::string& error) {
     const std::vector<std::string>& names = options.names;
     const std::string& option = type.answer.option;
     if (options.Batch() || options.table || options.jobs != 0) {
-        error = option + " takes none of --table, --each, --target-directory and --jobs";
+        error =
+            TrFilled("{1} takes none of --table, --each, --target-directory and --jobs", {option});
         return false;
     }
     const std::size_t sources = names.size() - 1;
     if (sources == 0 || sources < type.answer.sources) {
-        error = option + " needs " + type.answer.names;
+        error = TrFilled("{1} needs {2}", {option, type.answer.names});
         return false;
     }
     if (type.answer.sources != 0 && sources > type.answer.sources) {
-        error = "too many arguments: " + option + " takes " + type.answer.names +
-                " (the destination is given with -o)";
+        error = TrFilled("too many arguments: {1} takes {2} (the destination is given with -o)",
+                         {option, type.answer.names});
         return false;
     }
     if (std::count(names.begin() + 1, names.end(), kStream) > 1) {
-        error = "standard input ('-') can be only one of the sources";
+        error = Tr("standard input ('-') can be only one of the sources");
         return false;
     }
     if (options.output.empty()) {
-        error = "-o: the file name is empty";
+        error = Tr("-o: the file name is empty");
         return false;
     }
     return true;
@@ -238,45 +243,52 @@ bool CheckAnswerNames(const CommandOptions& options, std::string& error) {
 bool CheckReport(const CommandOptions& options, std::string& error) {
     const FileType& type = *options.type;
     if (!options.form->conversions && !options.AnyAnswer()) {
-        error = std::string(options.form->option) + " is a form of " +
-                (type.answer.option.empty() ? std::string("--statement") : type.answer.option) +
-                (type.statement.make ? " and --statement" : "") + " only";
+        const std::string answer =
+            type.answer.option.empty() ? std::string("--statement") : type.answer.option;
+        error = type.statement.make && !type.answer.option.empty()
+                    ? TrFilled("{1} is a form of {2} and {3} only",
+                               {options.form->option, answer, "--statement"})
+                    : TrFilled("{1} is a form of {2} only", {options.form->option, answer});
         return false;
     }
     if (!options.statement) return true;
     if (!type.statement.make) {
-        error = "--statement is no option of type " + type.name;
+        error = TrFilled("{1} does not apply to type {2}", {"--statement", type.name});
         return false;
     }
     if (options.answer) {
-        error = type.answer.option + " and --statement cannot be given together";
+        error =
+            TrFilled("{1} and {2} cannot be given together", {type.answer.option, "--statement"});
         return false;
     }
     if (options.choice.HasNumbers()) {
-        error = "--number does not go with --statement, whose NUMBER is the one chosen";
+        error = Tr("--number cannot be given with --statement, whose NUMBER chooses the calls");
         return false;
     }
     if (options.Batch() || options.table || options.jobs != 0) {
-        error = "--statement takes none of --table, --each, --target-directory and --jobs";
+        error = TrFilled("{1} takes none of --table, --each, --target-directory and --jobs",
+                         {"--statement"});
         return false;
     }
     const std::vector<std::string>& names = options.names;
     if (names.size() < 3) {
-        error = "--statement needs NUMBER SOURCE...";
+        error = TrFilled("{1} needs {2}", {"--statement", "NUMBER SOURCE..."});
         return false;
     }
     std::string why;
     if (!CheckNumberPattern(names[1], type.choice.number_width, why) || names[1].back() == '*') {
-        error = "--statement: " + Shown(names[1]) + " is no A-number: " +
-                (why.empty() ? "a statement is of one whole number, without '*'" : why);
+        error =
+            TrFilled("--statement: {1} is not an A-number: {2}",
+                     {Shown(names[1]),
+                      why.empty() ? Tr("a statement is made for one whole number, without '*'") : why});
         return false;
     }
     if (std::count(names.begin() + 2, names.end(), kStream) > 1) {
-        error = "standard input ('-') can be only one of the sources";
+        error = Tr("standard input ('-') can be only one of the sources");
         return false;
     }
     if (options.output.empty()) {
-        error = "-o: the file name is empty";
+        error = Tr("-o: the file name is empty");
         return false;
     }
     return true;
@@ -287,7 +299,7 @@ bool CheckChoice(const CommandOptions& options, const std::vector<std::string>& 
                  bool dates_given, std::string& error) {
     const FileType& type = *options.type;
     if (!numbers.empty() && type.choice.number_width == 0) {
-        error = "--number is no option of type " + type.name;
+        error = TrFilled("{1} does not apply to type {2}", {"--number", type.name});
         return false;
     }
     for (const std::string& number : numbers) {
@@ -298,7 +310,8 @@ bool CheckChoice(const CommandOptions& options, const std::vector<std::string>& 
         }
     }
     if (dates_given && !type.choice.has_dates) {
-        error = "--dates is no option of type " + type.name + " (its records have no date)";
+        error =
+            TrFilled("--dates does not apply to type {1} (its records have no date)", {type.name});
         return false;
     }
     return true;
@@ -310,65 +323,71 @@ bool CheckNames(const std::vector<FileType>& types, CommandOptions& options,
                 const std::vector<std::string>& numbers, bool dates_given, std::string& error) {
     const std::vector<std::string>& names = options.names;
     if (names.empty()) {
-        error = "missing file type (known types: " + TypeNames(types) + ")";
+        error = TrFilled("missing file type (known types: {1})", {TypeNames(types)});
         return false;
     }
     for (const FileType& type : types) {
         if (type.name == names[0]) options.type = &type;
     }
     if (options.type == nullptr) {
-        error = "unknown file type " + Shown(names[0]) + " (known types: " + TypeNames(types) + ")";
+        error = TrFilled("unknown file type {1} (known types: {2})",
+                         {Shown(names[0]), TypeNames(types)});
         return false;
     }
     if (!CheckChoice(options, numbers, dates_given, error) || !CheckReport(options, error)) {
         return false;
     }
     if (options.wrapped_ok && (!options.answer || options.type->answer.sources != 2)) {
-        error = "--wrapped-ok is an option of " + OrderedAnswerOptions(types) + " only";
+        error =
+            TrFilled("{1} is an option of {2} only", {"--wrapped-ok", OrderedAnswerOptions(types)});
         return false;
     }
     if (options.statement) return true;
     if (options.answer) {
         if (options.type->answer.option.empty() ||
             !std::count(answer_given.begin(), answer_given.end(), options.type->answer.option)) {
-            error = answer_given.front() + " is no option of type " + options.type->name;
+            error = TrFilled("{1} does not apply to type {2}",
+                             {answer_given.front(), options.type->name});
             return false;
         }
         return CheckAnswerNames(options, error);
     }
     if (output_given || options.any_type) {
-        error = std::string(output_given ? "-o" : "--any-type") + " is an option of " +
-                AnswerOptions(types, true) + " only";
+        error = TrFilled("{1} is an option of {2} only",
+                         {output_given ? "-o" : "--any-type", AnswerOptions(types, true)});
         return false;
     }
     if (options.table && !options.type->conversion.has_table_layout) {
-        error = "--table is an option of type " + TypeNames(types, true) + " only";
+        error = TrFilled("{1} is an option of type {2} only", {"--table", TypeNames(types, true)});
         return false;
     }
     if (names.size() < 2) {
-        error = "missing SOURCE";
+        error = Tr("missing SOURCE");
         return false;
     }
     if (options.Batch()) {
         if (std::find(names.begin() + 1, names.end(), kStream) != names.end()) {
-            error = "standard input ('-') cannot be a source of --each or --target-directory";
+            error = Tr("standard input ('-') cannot be a source of --each or --target-directory");
             return false;
         }
         return true;
     }
     if (names.size() > 3) {
-        error = "too many arguments (many sources need --each or --target-directory)";
+        error = Tr("too many arguments (many sources need --each or --target-directory)");
         return false;
     }
     // "s12conv 800 A0001.s12 A0002.s12" meant two sources, not a charging file as DEST.
     if (names.size() == 3 && HasChargingFileExtension(names[2])) {
-        error = "DEST " + Shown(names[2]) + " has the extension of a charging file; to convert " +
-                Shown(names[1]) + " and " + Shown(names[2]) +
-                " each into its own table, give --each or -t DIR";
+        error = TrFilled(
+            "DEST {2} has the extension of a charging file; to convert {1} and {2} "
+            "each into its own table, give --each or -t DIR",
+            {Shown(names[1]), Shown(names[2])});
         return false;
     }
     if (names[1] == kStream && names.size() == 2) {
-        error = "missing DEST: standard input has no name to derive one from (give a file or '-')";
+        error =
+            Tr("missing DEST: standard input has no name to derive one from (give a file or "
+               "'-')");
         return false;
     }
     return true;
@@ -444,13 +463,13 @@ bool ParseCommandLine(const std::vector<FileType>& types, const std::vector<std:
     }
     for (const std::string& extra : app.remaining()) {
         if (extra == "--") continue;
-        error = "unknown option " + Shown(extra);
+        error = TrFilled("unknown option {1}", {Shown(extra)});
         return false;
     }
     // A flag given twice, under either of its names or in a group of short ones ("-qq").
     for (const std::string& flag : flag_names) {
         if (app.count(flag) > 1) {
-            error = "option '" + flag + "' may be given only once";
+            error = TrFilled("option '{1}' may be given only once", {flag});
             return false;
         }
     }
@@ -460,16 +479,17 @@ bool ParseCommandLine(const std::vector<FileType>& types, const std::vector<std:
         if (answer_flags[i]) answer_given.push_back(answer_options[i]);
     }
     if (answer_given.size() > 1) {
-        error = answer_given[0] + " and " + answer_given[1] + " cannot be given together";
+        error =
+            TrFilled("{1} and {2} cannot be given together", {answer_given[0], answer_given[1]});
         return false;
     }
     options.answer = !answer_given.empty();
     if (app.count("--target-directory") > 0 && options.target_directory.empty()) {
-        error = "--target-directory: the folder name is empty";
+        error = Tr("--target-directory: the folder name is empty");
         return false;
     }
     if (options.each && !options.target_directory.empty()) {
-        error = "--each and --target-directory cannot be given together";
+        error = TrFilled("{1} and {2} cannot be given together", {"--each", "--target-directory"});
         return false;
     }
     std::vector<bool> form_given(forms.size(), false);
@@ -494,7 +514,7 @@ bool ParseCommandLine(const std::vector<FileType>& types, const std::vector<std:
     if (app.count("--jobs") > 0) {
         options.jobs = JobCount(jobs);
         if (options.jobs == 0) {
-            error = "--jobs: " + Shown(jobs) + " is not a number of 1 or more";
+            error = TrFilled("--jobs: {1} is not a number of 1 or more", {Shown(jobs)});
             return false;
         }
     }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "common/translation.h"
+
 namespace s12conv {
 
 ConsoleHost::ConsoleHost(std::string source, std::string dest, ConsoleHostSettings settings,
@@ -27,7 +29,8 @@ void ConsoleHost::ShowMessage(const RunMessage& message, const std::exception* c
     if (message.kind == MessageKind::kInformation && (settings_.quiet || !settings_.show_success))
         return;
     if (progress_ != nullptr) progress_->Clear();
-    report_.Line(message.text);
+    // The five texts of the windows stay as they are in every language.
+    report_.Line(message.outcome == RunOutcome::kInterrupted ? Tr(message.text) : message.text);
     // The run passes the reason behind every failure: the check of a name, the file operation
     // or the converter's error.
     if (cause != nullptr) {

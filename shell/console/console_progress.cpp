@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/translation.h"
 #include "shell/console/reporter.h"
 #include "shell/files/descriptor_io.h"
 
@@ -54,13 +55,14 @@ void ConsoleProgress::SetPosition(std::uint64_t position) {
 
 void ConsoleProgress::SetBytesRead(std::uint64_t bytes) {
     if (!DueForRedraw()) return;
-    char amount[64];
     if (bytes < 1024 * 1024) {
-        std::snprintf(amount, sizeof amount, "%llu bytes", static_cast<unsigned long long>(bytes));
-    } else {
-        std::snprintf(amount, sizeof amount, "%.1f MiB", static_cast<double>(bytes) / 1048576.0);
+        Show(LinePrefix() +
+             TrNFilled("{1} byte read", "{1} bytes read", bytes, {std::to_string(bytes)}));
+        return;
     }
-    Show(LinePrefix() + amount + " read");
+    char amount[64];
+    std::snprintf(amount, sizeof amount, "%.1f", static_cast<double>(bytes) / 1048576.0);
+    Show(LinePrefix() + TrFilled("{1} MiB read", {amount}));
 }
 
 void ConsoleProgress::Clear() {

@@ -1,5 +1,6 @@
 #include "shell/console/conversion_setup.h"
 
+#include "common/translation.h"
 #include "common/utf8_converter.h"
 #include "shell/console/console_host.h"
 #include "shell/run/file_names.h"
@@ -22,7 +23,10 @@ ConverterForRun MakeConverter(const CommandOptions& options) {
 std::unique_ptr<BlockAnswer> MakeAnswer(const CommandOptions& options) {
     const FileType& type = *options.type;
     std::vector<std::string> shown;
-    for (const std::string& source : options.AnswerSources()) shown.push_back(SourceLabel(source));
+    // As the report's page names them, in every language the same.
+    for (const std::string& source : options.AnswerSources()) {
+        shown.push_back(SourceLabelInOutput(source));
+    }
     if (options.statement) {
         return type.statement.make(options.names[1], shown, options.choice, options.form->shape);
     }
@@ -44,21 +48,26 @@ std::string DerivedOutput(FileLayer& files, const std::string& source,
 
 std::string InterruptedText(const std::string& dest, const RunCounts& counts,
                             DestinationKind kind) {
-    std::string blocks = std::to_string(counts.blocks);
-    std::uint64_t counted = counts.blocks;
-    if (counts.total_blocks != BlockFile::kUnknownBlockCount) {
-        counted = counts.total_blocks;
-        blocks += " of " + std::to_string(counted);
+    const std::string done = std::to_string(counts.blocks);
+    const bool commit = kind == DestinationKind::kReplaceAtCommit;
+    if (counts.total_blocks == BlockFile::kUnknownBlockCount) {
+        return commit ? TrNFilled("{1} block converted; nothing written to {2}",
+                                  "{1} blocks converted; nothing written to {2}", counts.blocks,
+                                  {done, dest})
+                      : TrNFilled("{2} holds {1} block", "{2} holds {1} blocks", counts.blocks,
+                                  {done, dest});
     }
-    blocks += counted == 1 ? " block" : " blocks";
-    if (kind == DestinationKind::kReplaceAtCommit) {
-        return blocks + " converted; nothing written to " + dest;
-    }
-    return dest + " holds " + blocks;
+    // "3 of 10 blocks": the noun goes with the whole.
+    const std::string total = std::to_string(counts.total_blocks);
+    return commit ? TrNFilled("{1} of {2} block converted; nothing written to {3}",
+                              "{1} of {2} blocks converted; nothing written to {3}",
+                              counts.total_blocks, {done, total, dest})
+                  : TrNFilled("{3} holds {1} of {2} block", "{3} holds {1} of {2} blocks",
+                              counts.total_blocks, {done, total, dest});
 }
 
 std::string CountText(std::uint64_t n, const char* one, const char* many) {
-    return std::to_string(n) + ' ' + (n == 1 ? one : many);
+    return std::to_string(n) + ' ' + TrN(one, many, n);
 }
 
 ConvertedCounts ConvertedCounts::Of(const RunCounts& run, const ConverterForRun& made) {
@@ -78,22 +87,26 @@ ConvertedCounts& ConvertedCounts::operator+=(const ConvertedCounts& more) {
 std::string BlocksAndRecords(const FileType& type, const ConvertedCounts& counts, bool csv) {
     std::string text = CountText(counts.blocks, "block", "blocks") + ", " +
                        CountText(counts.blocks * type.conversion.records_per_block,
-                                 type.conversion.record_one, type.conversion.record_many);
+                                 type.conversion.records.one, type.conversion.records.many);
     std::string within;
     if (type.conversion.has_filler_records) {
-        within = CountText(counts.filler_records, "filler record", "filler records") +
-                 (csv || counts.chosen ? " left out" : "");
+        within = csv || counts.chosen
+                     ? CountText(counts.filler_records, "filler record left out",
+                                 "filler records left out")
+                     : CountText(counts.filler_records, "filler record", "filler records");
     }
     if (counts.chosen) {
-        within += (within.empty() ? "" : ", ") + std::to_string(counts.not_chosen) + " not chosen";
+        within += (within.empty() ? "" : ", ") +
+                  TrNFilled(TrNMark("{1} not chosen", "{1} not chosen"), counts.not_chosen);
     }
     return within.empty() ? text : text + " (" + within + ")";
 }
 
 std::string SummaryLine(const FileType& type, const ConvertedCounts& counts, bool csv) {
-    return "converted " + BlocksAndRecords(type, counts, csv) + "; " +
-           CountText(counts.bytes_after_last_block, "byte", "bytes") +
-           " after the last whole block not read";
+    return TrFilled("converted {1}; {2}", {BlocksAndRecords(type, counts, csv),
+                                           CountText(counts.bytes_after_last_block,
+                                                     "byte after the last whole block not read",
+                                                     "bytes after the last whole block not read")});
 }
 
 namespace {
@@ -112,14 +125,14 @@ std::vector<SummaryItem> SummaryItems(const FileType& type, const std::string& s
     std::vector<SummaryItem> items = {
         SummaryItem::Text("Source", source == "-" ? "standard input" : source),
         SummaryItem::Count("Blocks", counts.blocks),
-        SummaryItem::Count(Label(type.conversion.record_many),
+        SummaryItem::Count(Label(type.conversion.records.many),
                            counts.blocks * type.conversion.records_per_block)};
     if (type.conversion.has_filler_records) {
         items.push_back(SummaryItem::Count(csv ? "Filler records left out" : "Filler records",
                                            counts.filler_records));
     }
     if (counts.chosen) {
-        items.push_back(SummaryItem::Count(Label(type.conversion.record_many) + " not chosen",
+        items.push_back(SummaryItem::Count(Label(type.conversion.records.many) + " not chosen",
                                            counts.not_chosen));
     }
     items.push_back(SummaryItem::Count("Bytes after the last whole block not read",
@@ -158,19 +171,19 @@ FormFileLayer ConversionFiles(FileLayer& files, const OutputForm& form, const Fi
 
 std::string TotalLine(const FileType& type, const FileTotals& files, const ConvertedCounts& counts,
                       bool csv) {
-    std::string text = CountText(files.converted, "file", "files") + " converted, " +
-                       std::to_string(files.failed) + " failed";
+    std::string text = CountText(files.converted, "file converted", "files converted") + ", " +
+                       TrNFilled(TrNMark("{1} failed", "{1} failed"), files.failed);
     if (files.stopped) {
-        text += ", " + std::to_string(files.interrupted) + " interrupted, " +
-                std::to_string(files.not_started) + " not started";
+        text += ", " + TrNFilled(TrNMark("{1} interrupted", "{1} interrupted"), files.interrupted) +
+                ", " + TrNFilled(TrNMark("{1} not started", "{1} not started"), files.not_started);
     }
     if (files.other_type > 0) {
-        text += "; " + CountText(files.other_type, "file looked", "files looked") +
-                " like the other type";
+        text += "; " + CountText(files.other_type, "file looked like the other type",
+                                 "files looked like the other type");
     }
-    return text + "; " + BlocksAndRecords(type, counts, csv) + " in all; " +
-           CountText(counts.bytes_after_last_block, "byte", "bytes") +
-           " after the last whole blocks not read";
+    return text + "; " + TrFilled("{1} in all", {BlocksAndRecords(type, counts, csv)}) + "; " +
+           CountText(counts.bytes_after_last_block, "byte after the last whole blocks not read",
+                     "bytes after the last whole blocks not read");
 }
 
 }  // namespace s12conv

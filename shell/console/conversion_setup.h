@@ -46,7 +46,8 @@ std::string DerivedOutput(FileLayer& files, const std::string& source,
 std::string InterruptedText(const std::string& dest, const RunCounts& counts,
                             DestinationKind kind = DestinationKind::kInPlace);
 
-// "1 block", "2 blocks".
+// "1 block", "2 blocks": the count and the form of `one`/`many` that the user's language
+// gives it (TrN).
 std::string CountText(std::uint64_t n, const char* one, const char* many);
 
 // What runs of one type converted.

@@ -15,6 +15,7 @@
 #include "common/file_look.h"
 #include "common/output_shape.h"
 #include "common/record_choice.h"
+#include "common/translation.h"
 #include "shell/workbook/workbook_columns.h"
 
 namespace s12conv {
@@ -34,8 +35,9 @@ struct ConverterForRun {
 // How the type's files are converted, and how the summary line counts them.
 struct TypeConversion {
     std::uint64_t records_per_block = 0;
-    const char* record_one = "";   // "call record"
-    const char* record_many = "";  // "call records"
+    // Its records in the summary line, "call record" and "call records" (TrNMark: the forms of
+    // the user's language for the count); `many` labels them in a workbook too, in English.
+    PluralText records = {"", ""};
     bool has_filler_records = false;
     bool has_table_layout = false;  // whether --table applies
     // Makes a converter for one run that writes `shape`: the table or listing, or the CSV's rows.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/translation.h"
 #include "shell/files/standard_stream_layer.h"
 #include "shell/workbook/workbook_text_file.h"
 
@@ -37,7 +38,7 @@ const std::vector<OutputForm>& OutputForms() {
          .destination = kInPlace,
          .writer = nullptr,
          .on_terminal = true,
-         .help = "the boxed table's characters: CP866 (the default) or UTF-8"},
+         .help = TrMark("the boxed table's characters: CP866 (the default) or UTF-8")},
         {.option = "UTF-8",
          .extension = ".txt",
          .encoding = TextEncoding::kUtf8,
@@ -57,7 +58,7 @@ const std::vector<OutputForm>& OutputForms() {
          .destination = kInPlace,
          .writer = nullptr,
          .on_terminal = true,
-         .help = "CSV in UTF-8 for spreadsheets instead of the boxed table"},
+         .help = TrMark("CSV in UTF-8 for spreadsheets instead of the boxed table")},
         {.option = "--xlsx",
          .extension = ".xlsx",
          .encoding = TextEncoding::kUtf8,
@@ -67,9 +68,9 @@ const std::vector<OutputForm>& OutputForms() {
          .destination = kReplaceAtCommit,
          .writer = Workbook,
          .on_terminal = false,
-         .help = "the CSV's rows as a workbook, DEST \".xlsx\", after a summary\n"
-                 "sheet: counts and times as numbers, every other cell the\n"
-                 "CSV's text (not with --csv)"},
+         .help = TrMark("the CSV's rows as a workbook, DEST \".xlsx\", after a summary\n"
+                        "sheet: counts and times as numbers, every other cell the\n"
+                        "CSV's text (not with --csv)")},
         {.option = "--html",
          .extension = ".html",
          .encoding = TextEncoding::kUtf8,
@@ -79,8 +80,8 @@ const std::vector<OutputForm>& OutputForms() {
          .destination = kReplaceAtCommit,
          .writer = nullptr,
          .on_terminal = true,
-         .help = "the answer or the statement as an HTML page to look at and\n"
-                 "to print (A4), with charts"},
+         .help = TrMark("the answer or the statement as an HTML page to look at and\n"
+                        "to print (A4), with charts")},
     };
     return forms;
 }

@@ -54,6 +54,8 @@ private:
 
 // The name of a source as messages show it: quoted where it must be, "standard input" for "-".
 std::string SourceLabel(const std::string& source);
+// The same in an output file (a report's list of sources), which no language changes.
+std::string SourceLabelInOutput(const std::string& source);
 // The destination as messages name it: "standard output" for "-", else quoted as needed.
 std::string DestLabel(const std::string& dest);
 // "operation: reason" of an IoError, or the reason alone for the check of a name.

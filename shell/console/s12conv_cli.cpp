@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "common/translation.h"
 #include "shell/console/answer_run.h"
 #include "shell/console/batch_conversion.h"
 #include "shell/console/command_options.h"
@@ -29,8 +30,9 @@ std::optional<std::string> WhyNoWorkbookHere(const CommandOptions& options, bool
     if (options.form->on_terminal || !out_is_terminal || !ToStandardOutput(options)) {
         return std::nullopt;
     }
-    return options.AnyAnswer() ? "a workbook is not written to a terminal; give -o FILE or redirect"
-                               : "a workbook is not written to a terminal; give DEST or redirect";
+    return options.AnyAnswer()
+               ? Tr("a workbook is not written to a terminal; give -o FILE or redirect")
+               : Tr("a workbook is not written to a terminal; give DEST or redirect");
 }
 
 // A boxed table onto a terminal in the terminal's encoding: UTF-8 where the locale's is (on
@@ -61,11 +63,11 @@ int Main(const std::vector<FileType>& types, const std::vector<std::string>& arg
         return kExitSuccess;
     }
     if (options.version) {
-        report.Out(std::string("s12conv (Orvane) ") + ORVANE_VERSION +
-                   "\nCopyright (c) 2026 the Orvane developers\n"
-                   "License MIT <https://opensource.org/licenses/MIT>.\n"
-                   "This is free software: you are free to change and redistribute it.\n"
-                   "There is NO WARRANTY, to the extent permitted by law.\n");
+        report.Out(std::string("s12conv (Orvane) ") + ORVANE_VERSION + "\n" +
+                   Tr("Copyright (c) 2026 the Orvane developers\n"
+                      "License MIT <https://opensource.org/licenses/MIT>.\n"
+                      "This is free software: you are free to change and redistribute it.\n"
+                      "There is NO WARRANTY, to the extent permitted by law.\n"));
         return kExitSuccess;
     }
     if (const std::optional<std::string> why = WhyNoWorkbookHere(options, out_is_terminal)) {

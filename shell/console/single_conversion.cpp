@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/translation.h"
 #include "shell/console/console_host.h"
 #include "shell/console/conversion_setup.h"
 #include "shell/files/file_layers.h"
@@ -62,7 +63,7 @@ int Convert(const CommandOptions& options, const StopRequest& stop, const Report
     host.PrintWarning();
     progress.Clear();
     if (outcome == RunOutcome::kInterrupted) {
-        report.Line("interrupted: " + InterruptedText(DestLabel(dest), counts, kind));
+        report.Line(TrFilled("interrupted: {1}", {InterruptedText(DestLabel(dest), counts, kind)}));
         return InterruptedStatus(stop);
     }
     if (outcome != RunOutcome::kSucceeded) return kExitFailure;
@@ -85,7 +86,7 @@ int ConvertOne(const CommandOptions& options, const StopRequest& stop, const Rep
         report.Error(escaped, SourceLabel(options.names[1]));
     } catch (...) {
         progress.Clear();
-        report.Failure(SourceLabel(options.names[1]), "unknown error");
+        report.Failure(SourceLabel(options.names[1]), Tr("unknown error"));
     }
     return kExitFailure;
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/translation.h"
 #include "shell/run/forwarding_file_layer.h"
 
 namespace s12conv {
@@ -99,13 +100,17 @@ SourceCheck::SourceCheck(const std::vector<FileType>& types, const FileType& typ
         if (&other == &type) continue;
         // "looks like a meter file (type 803); converted as 800", or for an answer "looks like a
         // meter file (type 803), not call records; not counted (--any-type counts it)"
-        std::string text = "looks like " + std::string(other.look.kind) + " (type " + other.name +
-                           ")";
-        text += answer ? std::string(type.answer.unlike) + "; " + type.answer.refused
-                       : std::string(type.look.unlike) + "; converted as " + type.name;
+        std::string text =
+            answer ? TrFilled("looks like {1} (type {2}){3}; {4}",
+                              {Tr(other.look.kind), other.name, Tr(type.answer.unlike),
+                               Tr(type.answer.refused)})
+                   : TrFilled("looks like {1} (type {2}){3}; converted as {4}",
+                              {Tr(other.look.kind), other.name, Tr(type.look.unlike), type.name});
         others_.emplace_back(&other, std::move(text));
     }
-    if (answer) none_ = std::string("looks like no charging file; ") + type.answer.refused;
+    if (answer) {
+        none_ = TrFilled("looks like no charging file; {1}", {Tr(type.answer.refused)});
+    }
     layer_ = std::make_unique<FirstBytesLayer>(files, type.look.bytes,
                                                [this](const std::uint8_t* data, std::size_t size) {
                                                    warning_.store(WarningOf(data, size));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/translation.h"
 #include "shell/console/output_forms.h"
 
 namespace s12conv {
@@ -28,7 +29,7 @@ std::string AnswerOptions(const std::vector<FileType>& types, bool with_statemen
     }
     std::string text;
     for (std::size_t i = 0; i < options.size(); ++i) {
-        text += (i == 0 ? "" : i + 1 == options.size() ? " and " : ", ") + options[i];
+        text += (i == 0 ? "" : i + 1 == options.size() ? Tr(" and ") : ", ") + options[i];
     }
     return text;
 }
@@ -42,6 +43,14 @@ std::string OrderedAnswerOptions(const std::vector<FileType>& types) {
     return text;
 }
 
+std::size_t Columns(const std::string& text) {
+    std::size_t columns = 0;
+    for (const char c : text) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++columns;
+    }
+    return columns;
+}
+
 std::string Wrapped(const std::string& text, std::size_t width) {
     std::string wrapped, line;
     std::size_t start = 0;
@@ -49,7 +58,7 @@ std::string Wrapped(const std::string& text, std::size_t width) {
         std::size_t end = text.find(' ', start);
         if (end == std::string::npos) end = text.size();
         const std::string word = text.substr(start, end - start);
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
+        if (!line.empty() && Columns(line) + 1 + Columns(word) > width) {
             wrapped += line + '\n';
             line.clear();
         }
@@ -79,7 +88,7 @@ std::string FormsHelp() {
             std::string("  ") + (ChosenByFlag(form) ? form.option : "--encoding=NAME");
         column.resize(20, ' ');
         const std::string indent(20, ' ');
-        const std::string text = form.help;
+        const std::string text = Tr(form.help);
         for (std::size_t start = 0; start < text.size();) {
             std::size_t end = text.find('\n', start);
             if (end == std::string::npos) end = text.size();
@@ -98,9 +107,10 @@ std::string FormsLine() {
         if (!ChosenByFlag(form)) continue;
         (form.conversions ? conversions : answers_only).emplace_back(form.option);
     }
-    std::string line = "FORM: " + Listed(conversions, " or ");
+    std::string line = TrFilled("FORM: {1}", {Listed(conversions, Tr(" or "))});
     if (!answers_only.empty()) {
-        line += "; of an answer or a statement also " + Listed(answers_only, " or ");
+        line +=
+            TrFilled("; of an answer or a statement also {1}", {Listed(answers_only, Tr(" or "))});
     }
     return Wrapped(line + ".", kHelpWidth);
 }
@@ -109,85 +119,98 @@ std::string FormsLine() {
 
 std::string UsageText(const std::vector<FileType>& types) {
     std::string usage;
+    // The synopsis' lines under the first, after its word "Usage: ".
+    const std::string usage_word = Tr("Usage: ");
+    const std::string indent(Columns(usage_word), ' ');
     for (const FileType& type : types) {
-        usage += usage.empty() ? "Usage: " : "       ";
+        usage += usage.empty() ? usage_word : indent;
         usage += "s12conv [--quiet] [FORM] " + type.name +
                  (type.conversion.has_table_layout ? " [--table]" : "") + " SOURCE [DEST]\n";
     }
-    usage +=
-        "       s12conv [--quiet] [FORM] [-j N] TYPE --each SOURCE...\n"
-        "       s12conv [--quiet] [FORM] [-j N] TYPE -t DIR SOURCE...\n";
+    usage += indent + "s12conv [--quiet] [FORM] [-j N] TYPE --each SOURCE...\n";
+    usage += indent + "s12conv [--quiet] [FORM] [-j N] TYPE -t DIR SOURCE...\n";
     for (const FileType& type : types) {
         if (type.answer.option.empty()) continue;
-        usage += "       s12conv [--quiet] [FORM] " + type.name + " " + type.answer.option + " " +
+        usage += indent + "s12conv [--quiet] [FORM] " + type.name + " " + type.answer.option + " " +
                  type.answer.names + " [-o DEST]\n";
     }
     for (const FileType& type : types) {
         if (!type.statement.make) continue;
-        usage += "       s12conv [--quiet] [FORM] " + type.name + " --statement NUMBER SOURCE...\n";
+        usage +=
+            indent + "s12conv [--quiet] [FORM] " + type.name + " --statement NUMBER SOURCE...\n";
     }
     usage += FormsLine();
-    std::string converts = "Converts ";
+    std::string converts;
     for (std::size_t i = 0; i < types.size(); ++i) {
-        converts += (i == 0 ? "" : i + 1 == types.size() ? ", or " : ", ") + types[i].description;
+        converts += (i == 0                  ? ""
+                     : i + 1 == types.size() ? Tr(", or ")
+                                             : ", ") +
+                    std::string(Tr(types[i].description.c_str()));
     }
-    usage += Wrapped(converts + ".", kHelpWidth);
+    usage += Wrapped(TrFilled("Converts {1}.", {converts}), kHelpWidth);
     usage +=
-        "DEST defaults to SOURCE with its extension replaced by \".txt\" (\".csv\" with\n"
-        "--csv). SOURCE '-' reads standard input as a stream; DEST '-' writes to standard\n"
-        "output. While it converts, a progress bar is shown on standard error when that\n"
-        "is a terminal; after a successful run, a line with the blocks and records\n"
-        "converted and the bytes after the last whole block, which are not read.\n"
-        "\n"
-        "  -q, --quiet       no progress bar and no success lines; warnings and failures\n"
-        "                    are still printed\n";
-    usage += "  --table           type " + TypeNames(types, true) +
-             ": the table layout (not with --csv)\n";
+        Tr("DEST defaults to SOURCE with its extension replaced by \".txt\" (\".csv\" with\n"
+           "--csv). SOURCE '-' reads standard input as a stream; DEST '-' writes to standard\n"
+           "output. While it converts, a progress bar is shown on standard error when that\n"
+           "is a terminal; after a successful run, a line with the blocks and records\n"
+           "converted and the bytes after the last whole block, which are not read.\n");
+    usage += "\n";
+    usage +=
+        Tr("  -q, --quiet       no progress bar and no success lines; warnings and failures\n"
+           "                    are still printed\n");
+    usage += TrFilled("  --table           type {1}: the table layout (not with --csv)\n",
+                      {TypeNames(types, true)});
     usage += FormsHelp();
     usage +=
-        "  --each            convert every SOURCE into its own DEST beside it\n"
-        "  -t, --target-directory=DIR\n"
-        "                    convert every SOURCE into DIR, under its own name\n"
-        "  -j, --jobs=N      convert N sources at once (default: one for each processor)\n";
+        Tr("  --each            convert every SOURCE into its own DEST beside it\n"
+           "  -t, --target-directory=DIR\n"
+           "                    convert every SOURCE into DIR, under its own name\n"
+           "  -j, --jobs=N      convert N sources at once (default: one for each processor)\n");
     for (const FileType& type : types) {
         if (type.answer.option.empty()) continue;
         std::string option = "  " + type.answer.option;
         option.resize(20, ' ');
-        usage += option + "type " + type.name + ": " + type.answer.help + "\n";
+        usage +=
+            option + TrFilled("type {1}: {2}", {type.name, Tr(type.answer.help.c_str())}) + "\n";
     }
     for (const FileType& type : types) {
         if (!type.statement.make) continue;
-        usage += "  --statement       type " + type.name +
-                 ": every call of the A-number NUMBER in the order of\n"
-                 "                    date and time, with its totals\n";
+        usage += TrFilled(
+            "  --statement       type {1}: every call of the A-number NUMBER in the order of\n"
+            "                    date and time, with its totals\n",
+            {type.name});
     }
     usage +=
-        "  --number=N        only the records of the number N (with a trailing '*': of\n"
-        "                    every number that begins so); may be given again\n"
-        "  --dates=MMDD-MMDD only the records of these days";
+        Tr("  --number=N        only the records of the number N (with a trailing '*': of\n"
+           "                    every number that begins so); may be given again\n");
     std::string with_dates;
     for (const FileType& type : types) {
-        if (type.choice.has_dates)
-            with_dates += (with_dates.empty() ? " (type " : ", ") + type.name;
+        if (type.choice.has_dates) with_dates += (with_dates.empty() ? "" : ", ") + type.name;
     }
-    usage += with_dates + (with_dates.empty() ? "\n" : ")\n");
-    usage += "  -o, --output=DEST with " + AnswerOptions(types, true) +
-             ":\n"
-             "                    write to DEST (default: standard output); DEST is replaced\n"
-             "                    only when the answer is whole\n"
-             "  --any-type        with " +
-             AnswerOptions(types, true) +
-             ": count a SOURCE\n"
-             "                    that looks like the other type or like no charging file\n"
-             "  --wrapped-ok      with " +
-             OrderedAnswerOptions(types) +
-             ": write the answer even when most\n"
-             "                    counters went down (OLD and NEW seem swapped)\n"
-             "  -h, --help        show this help and exit\n"
-             "  --version         show the version and exit\n"
-             "\n"
-             "Exit status: 0 when every file was converted, 1 when any run failed, 2 for a\n"
-             "usage error, 128 + the signal's number when interrupted.\n";
+    usage += with_dates.empty()
+                 ? Tr("  --dates=MMDD-MMDD only the records of these days\n")
+                 : TrFilled("  --dates=MMDD-MMDD only the records of these days (type {1})\n",
+                            {with_dates});
+    usage += TrFilled(
+        "  -o, --output=DEST with {1}:\n"
+        "                    write to DEST (default: standard output); DEST is replaced\n"
+        "                    only when the answer is whole\n",
+        {AnswerOptions(types, true)});
+    usage += TrFilled(
+        "  --any-type        with {1}: count a SOURCE\n"
+        "                    that looks like the other type or like no charging file\n",
+        {AnswerOptions(types, true)});
+    usage += TrFilled(
+        "  --wrapped-ok      with {1}: write the answer even when most\n"
+        "                    counters went down (OLD and NEW seem swapped)\n",
+        {OrderedAnswerOptions(types)});
+    usage +=
+        Tr("  -h, --help        show this help and exit\n"
+           "  --version         show the version and exit\n");
+    usage += "\n";
+    usage +=
+        Tr("Exit status: 0 when every file was converted, 1 when any run failed, 2 for a\n"
+           "usage error, 128 + the signal's number when interrupted.\n");
     return usage;
 }
 

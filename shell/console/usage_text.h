@@ -26,6 +26,8 @@ std::string AnswerOptions(const std::vector<FileType>& types, bool with_statemen
 std::string OrderedAnswerOptions(const std::vector<FileType>& types);
 // "a, b or c": the items joined, `last` before the last one.
 std::string Listed(const std::vector<std::string>& items, const char* last);
+// The columns `text` takes on a terminal: its characters (UTF-8).
+std::size_t Columns(const std::string& text);
 // `text` broken into lines of at most `width` characters at its spaces, each with its line end.
 std::string Wrapped(const std::string& text, std::size_t width);
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "common/translation.h"
+
 BufferedBlockFile::BufferedBlockFile(std::string name, FileIdentity identity,
                                      std::size_t block_size, std::size_t read_ahead,
                                      std::error_code short_block_code)
@@ -57,7 +59,8 @@ std::size_t BufferedBlockFile::Fill(std::uint8_t* to, std::size_t filled, std::s
     }
     if (filled < block_size_) {
         if (handed_out_ < counted_) throw BecameShorter(handed_out_);  // counted_: 0 before any
-        throw IoError(short_block_code_, "read", name_, "the file ended inside a block");
+        throw IoError(short_block_code_, TrMark("read"), name_,
+                      TrMark("the file ended inside a block"));
     }
     return filled;
 }
@@ -102,8 +105,8 @@ std::size_t BufferedBlockFile::ReadBlocks(std::uint8_t* buffer, std::size_t coun
 }
 
 IoError BufferedBlockFile::BecameShorter(std::uint64_t handed_out) const {
-    return IoError(short_block_code_, "read", name_,
-                   "became shorter during the run; " + std::to_string(handed_out) + " of " +
-                       std::to_string(counted_) + (counted_ == 1 ? " block" : " blocks") +
-                       " converted");
+    return IoError(short_block_code_, TrMark("read"), name_,
+                   TrNFilled("became shorter during the run; {1} of {2} block converted",
+                             "became shorter during the run; {1} of {2} blocks converted", counted_,
+                             {std::to_string(handed_out), std::to_string(counted_)}));
 }

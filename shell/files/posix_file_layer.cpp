@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/translation.h"
 #include "shell/files/buffered_block_file.h"
 #include "shell/files/buffered_text_file.h"
 #include "shell/files/descriptor_io.h"
@@ -47,19 +48,20 @@ public:
     void Close() override {
         int fd = fd_;
         fd_ = -1;
-        if (::close(fd) != 0) throw IoError(ErrnoCode(errno), "close", Name());
+        if (::close(fd) != 0) throw IoError(ErrnoCode(errno), TrMark("close"), Name());
     }
 
 private:
     std::uint64_t SizeInBytes() override {
         struct stat info {};
-        if (::fstat(fd_, &info) != 0) throw IoError(ErrnoCode(errno), "get the size of", Name());
+        if (::fstat(fd_, &info) != 0)
+            throw IoError(ErrnoCode(errno), TrMark("get the size of"), Name());
         return static_cast<std::uint64_t>(info.st_size);
     }
 
     std::size_t ReadSome(std::uint8_t* to, std::size_t size) override {
         const ssize_t got = Retry([&] { return ::read(fd_, to, size); });
-        if (got < 0) throw IoError(ErrnoCode(errno), "read", Name());
+        if (got < 0) throw IoError(ErrnoCode(errno), TrMark("read"), Name());
         return static_cast<std::size_t>(got);
     }
 
@@ -80,10 +82,10 @@ void FlushFolderOf(const std::string& folder, const std::string& name) {
         return ::open(folder.empty() ? "." : folder.c_str(),
                       O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
     });
-    if (fd < 0) throw IoError(ErrnoCode(errno), "flush its folder", name);
+    if (fd < 0) throw IoError(ErrnoCode(errno), TrMark("flush its folder"), name);
     const int error = FlushDescriptor(fd, false);
     ::close(fd);
-    if (error != 0) throw IoError(ErrnoCode(error), "flush its folder", name);
+    if (error != 0) throw IoError(ErrnoCode(error), TrMark("flush its folder"), name);
 }
 
 class PosixTextFile final : public BufferedTextFile {
@@ -107,7 +109,7 @@ private:
     void FlushToDisk() override {
         if (stream_) return;
         if (const int error = FlushDescriptor(fd_, true); error != 0) {
-            throw IoError(ErrnoCode(error), "flush", Name());
+            throw IoError(ErrnoCode(error), TrMark("flush"), Name());
         }
         if (made_) FlushFolderOf(folder_, Name());
     }
@@ -115,14 +117,14 @@ private:
     void CloseFile() override {
         const int fd = fd_;
         fd_ = -1;
-        if (::close(fd) != 0) throw IoError(ErrnoCode(errno), "close", Name());
+        if (::close(fd) != 0) throw IoError(ErrnoCode(errno), TrMark("close"), Name());
     }
 
     void WriteOut(const char* data, std::size_t size) override {
         // A stream's descriptor is this file's own, left in O_NONBLOCK mode.
         const int error = stream_ ? descriptor_io::WriteToStream(fd_, data, size, Stop(), true)
                                   : descriptor_io::WriteAll(fd_, data, size);
-        if (error != 0) throw IoError(ErrnoCode(error), "write", Name());
+        if (error != 0) throw IoError(ErrnoCode(error), TrMark("write"), Name());
     }
 
     int fd_;
@@ -137,12 +139,12 @@ FileIdentity IdentityOf(const struct stat& info) {
 
 // What a file that is not a regular one is.
 const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "is a folder";
-    if (S_ISFIFO(mode)) return "is a FIFO";
-    if (S_ISCHR(mode)) return "is a character device";
-    if (S_ISBLK(mode)) return "is a block device";
-    if (S_ISSOCK(mode)) return "is a socket";
-    return "is not a regular file";
+    if (S_ISDIR(mode)) return TrMark("is a folder");
+    if (S_ISFIFO(mode)) return TrMark("is a FIFO");
+    if (S_ISCHR(mode)) return TrMark("is a character device");
+    if (S_ISBLK(mode)) return TrMark("is a block device");
+    if (S_ISSOCK(mode)) return TrMark("is a socket");
+    return TrMark("is not a regular file");
 }
 
 // True for the null device, under any name.
@@ -200,16 +202,17 @@ void MakeBlocking(int fd) {
 
 std::optional<IoError> PosixFileLayer::WhyNoSourceFile(const std::string& name) {
     struct stat info {};
-    if (::stat(name.c_str(), &info) != 0) return CheckFailed(errno, name, "no such file");
+    if (::stat(name.c_str(), &info) != 0) return CheckFailed(errno, name, TrMark("no such file"));
     if (!S_ISREG(info.st_mode)) return NotARegularFile(info.st_mode, "", name);
     return std::nullopt;
 }
 
 std::optional<IoError> PosixFileLayer::WhyNoFolder(const std::string& name) {
     struct stat info {};
-    if (name.empty()) return CheckFailed(ENOENT, name, "no such folder");
-    if (::stat(name.c_str(), &info) != 0) return CheckFailed(errno, name, "no such folder");
-    if (!S_ISDIR(info.st_mode)) return IoError(ErrnoCode(ENOTDIR), "", name, "is not a folder");
+    if (name.empty()) return CheckFailed(ENOENT, name, TrMark("no such folder"));
+    if (::stat(name.c_str(), &info) != 0) return CheckFailed(errno, name, TrMark("no such folder"));
+    if (!S_ISDIR(info.st_mode))
+        return IoError(ErrnoCode(ENOTDIR), "", name, TrMark("is not a folder"));
     return std::nullopt;
 }
 
@@ -223,7 +226,8 @@ std::string PosixFileLayer::FullPath(const std::string& name) {
     if (!name.empty() && name.front() == '/') return AbsoluteName(name, "/", PathSyntax::kPosix);
     std::vector<char> dir(4096);
     while (::getcwd(dir.data(), dir.size()) == nullptr) {
-        if (errno != ERANGE) throw IoError(ErrnoCode(errno), "find the current folder for", name);
+        if (errno != ERANGE)
+            throw IoError(ErrnoCode(errno), TrMark("find the current folder for"), name);
         dir.resize(dir.size() * 2);
     }
     return AbsoluteName(name, dir.data(), PathSyntax::kPosix);
@@ -252,16 +256,16 @@ std::unique_ptr<BlockFile> PosixFileLayer::OpenBlockFile(const std::string& name
     // Non-blocking: a FIFO without a writer would hold the open for ever.
     const int fd =
         Retry([&] { return ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
-    if (fd < 0) throw IoError(ErrnoCode(errno), "open", name);
+    if (fd < 0) throw IoError(ErrnoCode(errno), TrMark("open"), name);
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         const int error = errno;
         ::close(fd);
-        throw IoError(ErrnoCode(error), "open", name);
+        throw IoError(ErrnoCode(error), TrMark("open"), name);
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
-        throw NotARegularFile(info.st_mode, "open", name);
+        throw NotARegularFile(info.st_mode, TrMark("open"), name);
     }
     MakeBlocking(fd);
     if (read_ahead_ >= 2 * block_size) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -279,7 +283,7 @@ void RefuseDevice(const std::string& name) {
     struct stat before {};
     if (::stat(name.c_str(), &before) == 0) {
         if (std::string why = NotADestination(before); !why.empty()) {
-            throw IoError(ErrnoCode(EINVAL), "create", name, std::move(why));
+            throw IoError(ErrnoCode(EINVAL), TrMark("create"), name, std::move(why));
         }
     }
 }
@@ -289,9 +293,10 @@ IoError OpenFailed(int error, const std::string& name) {
     std::string reason;  // ENXIO: a FIFO without a reader, or a socket
     struct stat info {};
     if (error == ENXIO && ::stat(name.c_str(), &info) == 0) {
-        reason = S_ISFIFO(info.st_mode) ? "is a FIFO that no program reads" : KindOf(info.st_mode);
+        reason = S_ISFIFO(info.st_mode) ? TrMark("is a FIFO that no program reads")
+                                        : KindOf(info.st_mode);
     }
-    return IoError(ErrnoCode(error), "create", name, reason);
+    return IoError(ErrnoCode(error), TrMark("create"), name, reason);
 }
 
 // Holds a regular file that is to be written against a second run: false when another run
@@ -301,7 +306,7 @@ bool Hold(int fd) {
 }
 
 IoError InUse(const char* operation, const std::string& name) {
-    return IoError(ErrnoCode(EWOULDBLOCK), operation, name, "in use by another conversion");
+    return IoError(ErrnoCode(EWOULDBLOCK), operation, name, TrMark("in use by another conversion"));
 }
 
 // A descriptor closed when it goes, unless released.
@@ -349,7 +354,7 @@ int TakeUnfinished(const std::string& path, mode_t mode, const std::string& name
         });
         const bool made = fd >= 0;
         if (!made) {
-            if (errno != EEXIST) throw IoError(ErrnoCode(errno), "create", name);
+            if (errno != EEXIST) throw IoError(ErrnoCode(errno), TrMark("create"), name);
             fd = Retry([&] {
                 return ::open(path.c_str(),
                               O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -358,12 +363,12 @@ int TakeUnfinished(const std::string& path, mode_t mode, const std::string& name
             if (fd < 0) throw OpenFailed(errno, name);
         }
         OwnedFd owned(fd);
-        if (!Hold(fd)) throw InUse("create", name);
+        if (!Hold(fd)) throw InUse(TrMark("create"), name);
         if (!StillNamed(fd, path)) continue;
         if (made) return owned.Release();
         ::unlink(path.c_str());  // a killed run's: made anew, with the mode of this one
     }
-    throw IoError(ErrnoCode(EAGAIN), "create", name);
+    throw IoError(ErrnoCode(EAGAIN), TrMark("create"), name);
 }
 
 // For a destination about to be written in place: refused when a live run writes a replacement
@@ -376,7 +381,7 @@ void CheckUnfinished(const std::string& dest) {
     if (fd.Get() < 0) return;
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-    if (!Hold(fd.Get())) throw InUse("create", dest);
+    if (!Hold(fd.Get())) throw InUse(TrMark("create"), dest);
     if (StillNamed(fd.Get(), path)) ::unlink(path.c_str());
 }
 
@@ -413,12 +418,12 @@ public:
                 dest_fd_ = fd;
                 struct stat info {};
                 if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && !Hold(fd)) {
-                    throw InUse("replace", name_);
+                    throw InUse(TrMark("replace"), name_);
                 }
             }
         }
         if (::rename(path_.c_str(), dest_.c_str()) != 0) {
-            throw IoError(ErrnoCode(errno), "replace", name_);
+            throw IoError(ErrnoCode(errno), TrMark("replace"), name_);
         }
         renamed_ = true;
         Release();
@@ -468,17 +473,18 @@ std::unique_ptr<TextFile> PosixFileLayer::CreateInPlace(const std::string& name,
     if (fd < 0) throw OpenFailed(errno, name);
     auto file = std::make_unique<PosixTextFile>(fd, name);
     struct stat dest {};
-    if (::fstat(fd, &dest) != 0) throw IoError(ErrnoCode(errno), "create", name);
+    if (::fstat(fd, &dest) != 0) throw IoError(ErrnoCode(errno), TrMark("create"), name);
     if (std::string why = NotADestination(dest); !why.empty()) {  // made one since the check
-        throw IoError(ErrnoCode(EINVAL), "create", name, std::move(why));
+        throw IoError(ErrnoCode(EINVAL), TrMark("create"), name, std::move(why));
     }
     if (IsOneOf(IdentityOf(dest), sources)) {
-        throw IoError(ErrnoCode(EINVAL), "create", name, "it is the source file itself");
+        throw IoError(ErrnoCode(EINVAL), TrMark("create"), name,
+                      TrMark("it is the source file itself"));
     }
     if (S_ISREG(dest.st_mode)) {
         // Held until closed, so that a second run does not write into it at the same time, nor
         // while one writes a replacement of it.
-        if (!Hold(fd)) throw InUse("create", name);
+        if (!Hold(fd)) throw InUse(TrMark("create"), name);
         try {
             CheckUnfinished(FinalName(name));
         } catch (const IoError&) {
@@ -486,7 +492,7 @@ std::unique_ptr<TextFile> PosixFileLayer::CreateInPlace(const std::string& name,
             throw;
         }
         if (Retry([&] { return ::ftruncate(fd, 0); }) != 0) {
-            throw IoError(ErrnoCode(errno), "create", name);
+            throw IoError(ErrnoCode(errno), TrMark("create"), name);
         }
         MakeBlocking(fd);
         if (made) file->MadeIn(FolderPart(name));
@@ -515,17 +521,20 @@ std::unique_ptr<Replacement> PosixFileLayer::CreateReplacement(
         held.Reset(Retry(
             [&] { return ::open(dest.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }));
         if (held.Get() < 0) throw OpenFailed(errno, name);
-        if (::fstat(held.Get(), &old) != 0) throw IoError(ErrnoCode(errno), "create", name);
+        if (::fstat(held.Get(), &old) != 0) throw IoError(ErrnoCode(errno), TrMark("create"), name);
         if (!S_ISREG(old.st_mode)) return nullptr;  // made something else since the check
         if (IsOneOf(IdentityOf(old), sources)) {
-            throw IoError(ErrnoCode(EINVAL), "create", name, "it is the source file itself");
+            throw IoError(ErrnoCode(EINVAL), TrMark("create"), name,
+                          TrMark("it is the source file itself"));
         }
-        if (!Hold(held.Get())) throw InUse("create", name);
+        if (!Hold(held.Get())) throw InUse(TrMark("create"), name);
         if (old.st_nlink > 1) {
-            throw IoError(ErrnoCode(EMLINK), "create", name,
-                          "has " + std::to_string(old.st_nlink) +
-                              " hard links; replacing it would leave the others with the old "
-                              "content");
+            throw IoError(ErrnoCode(EMLINK), TrMark("create"), name,
+                          TrNFilled("has {1} hard link; replacing it would leave the others "
+                                    "with the old content",
+                                    "has {1} hard links; replacing it would leave the others "
+                                    "with the old content",
+                                    old.st_nlink, {std::to_string(old.st_nlink)}));
         }
     }
     // The new file, held until it is renamed: the mode of the file it replaces, or the mode a
@@ -536,7 +545,7 @@ std::unique_ptr<Replacement> PosixFileLayer::CreateReplacement(
     if (lock.Get() < 0) {
         const int error = errno;
         ::unlink(path.c_str());
-        throw IoError(ErrnoCode(error), "create", name);
+        throw IoError(ErrnoCode(error), TrMark("create"), name);
     }
     if (exists) {
         // The owner and group where the user may give them (root; the user's own groups), then
@@ -548,7 +557,7 @@ std::unique_ptr<Replacement> PosixFileLayer::CreateReplacement(
         if (::fchmod(made.Get(), old.st_mode & 07777) != 0) {
             const int error = errno;
             ::unlink(path.c_str());
-            throw IoError(ErrnoCode(error), "create", name);
+            throw IoError(ErrnoCode(error), TrMark("create"), name);
         }
     }
     return std::make_unique<PosixReplacement>(name, dest, folder, path, made.Release(),

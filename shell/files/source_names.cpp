@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/translation.h"
 #include "shell/files/utf8_path.h"
 #include "shell/run/file_names.h"
 #include "shell/run/quoted_name.h"
@@ -83,7 +84,8 @@ std::optional<std::string> ExpandSourceNames(std::vector<std::string>& names) {
 #if defined(_WIN32)
         if (IsPattern(name)) {
             const std::vector<std::string> matches = Matches(name);
-            if (matches.empty()) return QuotedName(name) + ": no file matches this pattern";
+            if (matches.empty())
+                return TrFilled("{1}: no file matches this pattern", {QuotedName(name)});
             expanded.insert(expanded.end(), matches.begin(), matches.end());
             continue;
         }
@@ -94,10 +96,10 @@ std::optional<std::string> ExpandSourceNames(std::vector<std::string>& names) {
         }
         const std::size_t before = expanded.size();
         if (!ChargingFilesIn(name, expanded)) {
-            return QuotedName(name) + ": the folder cannot be read";
+            return TrFilled("{1}: the folder cannot be read", {QuotedName(name)});
         }
         if (expanded.size() == before) {
-            return QuotedName(name) + ": the folder holds no charging file (*.s12)";
+            return TrFilled("{1}: the folder holds no charging file (*.s12)", {QuotedName(name)});
         }
     }
     names = std::move(expanded);

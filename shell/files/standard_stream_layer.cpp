@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "common/translation.h"
 #include "shell/files/descriptor_io.h"
 #include "shell/files/file_layers.h"
 #include "shell/files/stream_block_file.h"
@@ -70,7 +71,8 @@ std::unique_ptr<TextFile> StandardStreamLayer::CreateInPlace(
     bool regular = false;
     if (descriptor_io::IdentityOf(output_fd_, identity, regular) && regular &&
         std::find(sources.begin(), sources.end(), identity) != sources.end()) {
-        throw IoError(ErrnoCode(EINVAL), "create", kOutputName, "it is the source file itself");
+        throw IoError(ErrnoCode(EINVAL), TrMark("create"), kOutputName,
+                      TrMark("it is the source file itself"));
     }
     return std::make_unique<StreamTextFile>(output_fd_, kOutputName, output_encoding_);
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/translation.h"
 #include "shell/files/descriptor_io.h"
 #include "shell/run/file_layer.h"
 #include "shell/run/stop_request.h"
@@ -12,8 +13,8 @@
 class StandardStreamLayer : public FileLayer {
 public:
     static constexpr const char* kStreamName = "-";
-    static constexpr const char* kInputName = "standard input";
-    static constexpr const char* kOutputName = "standard output";
+    static constexpr const char* kInputName = TrMark("standard input");
+    static constexpr const char* kOutputName = TrMark("standard output");
 
     // `stop`, when given, ends a wait for input. The descriptors are those of standard input
     // and output unless a test gives others; -1 serves none.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "common/translation.h"
 #include "shell/files/descriptor_io.h"
 
 namespace {
@@ -47,7 +48,8 @@ bool StreamBlockFile::HasNextBlock() {
 
 void StreamBlockFile::ReadBlock(std::uint8_t* buffer) {
     if (!HasNextBlock()) {
-        throw IoError(ErrnoCode(EIO), "read", name_, "the stream ended inside a block");
+        throw IoError(ErrnoCode(EIO), TrMark("read"), name_,
+                      TrMark("the stream ended inside a block"));
     }
     std::memcpy(buffer, buffer_.get() + next_, block_size_);
     next_ += block_size_;
@@ -96,6 +98,7 @@ std::size_t StreamBlockFile::ReadSome(std::uint8_t* to, std::size_t size) {
         if (!descriptor_io::WaitForInput(fd_, kWaitMilliseconds)) continue;
         const std::ptrdiff_t got = descriptor_io::Read(fd_, to, size);
         if (got >= 0) return static_cast<std::size_t>(got);
-        if (errno != EINTR && errno != EAGAIN) throw IoError(ErrnoCode(errno), "read", name_);
+        if (errno != EINTR && errno != EAGAIN)
+            throw IoError(ErrnoCode(errno), TrMark("read"), name_);
     }
 }

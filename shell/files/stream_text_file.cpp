@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "common/translation.h"
 #include "shell/files/descriptor_io.h"
 
 StreamTextFile::StreamTextFile(int fd, std::string name, descriptor_io::TextEncoding encoding)
@@ -32,7 +33,7 @@ void StreamTextFile::CloseFile() {
 void StreamTextFile::FlushToDisk() {
     if (!regular_) return;
     if (const int error = descriptor_io::FlushToDisk(fd_); error != 0) {
-        throw IoError(ErrnoCode(error), "flush", Name());
+        throw IoError(ErrnoCode(error), TrMark("flush"), Name());
     }
 }
 
@@ -43,8 +44,8 @@ void StreamTextFile::WriteOut(const char* data, std::size_t size) {
                           ? descriptor_io::WriteToStream(own_fd_, data, size, Stop(), true)
                           : descriptor_io::WriteToStream(fd_, data, size, Stop());
     if (error == EPIPE) {
-        throw IoError(ErrnoCode(EPIPE), "write", Name(),
-                      "Broken pipe: the program reading it has ended");
+        throw IoError(ErrnoCode(EPIPE), TrMark("write"), Name(),
+                      TrMark("Broken pipe: the program reading it has ended"));
     }
-    if (error != 0) throw IoError(ErrnoCode(error), "write", Name());
+    if (error != 0) throw IoError(ErrnoCode(error), TrMark("write"), Name());
 }

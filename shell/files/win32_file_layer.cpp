@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/translation.h"
 #include "shell/files/buffered_block_file.h"
 #include "shell/files/buffered_text_file.h"
 #include "shell/files/file_layers.h"
@@ -61,11 +62,11 @@ const char* KindOf(HANDLE handle) {
         case FILE_TYPE_DISK:
             return nullptr;
         case FILE_TYPE_CHAR:
-            return "is a character device";
+            return TrMark("is a character device");
         case FILE_TYPE_PIPE:
-            return "is a pipe";
+            return TrMark("is a pipe");
         default:
-            return "is not a disk file";
+            return TrMark("is not a disk file");
     }
 }
 
@@ -77,9 +78,9 @@ bool KnownByName(const std::string& name, NameTarget& target) {
     if (device == "NUL") {
         target.null_device = true;
     } else if (!device.empty()) {
-        target.not_a_destination = "is the device " + device;
+        target.not_a_destination = TrFilled("is the device {1}", {device});
     } else if (NamesWindowsDataStream(name)) {
-        target.not_a_destination = "names a data stream of a file, not a file";
+        target.not_a_destination = TrMark("names a data stream of a file, not a file");
     } else {
         return false;
     }
@@ -88,7 +89,8 @@ bool KnownByName(const std::string& name, NameTarget& target) {
 
 // The error of a device refused by its name, before it is opened.
 IoError DeviceByName(const char* operation, const std::string& name, const std::string& device) {
-    return IoError(Win32Code(ERROR_INVALID_FUNCTION), operation, name, "is the device " + device);
+    return IoError(Win32Code(ERROR_INVALID_FUNCTION), operation, name,
+                   TrFilled("is the device {1}", {device}));
 }
 
 // A named pipe's name ("\\.\pipe\x"): opening it would connect to the program that serves it.
@@ -131,20 +133,21 @@ public:
           handle_(handle) {}
 
     void Close() override {
-        if (!handle_.Reset()) throw LastError("close", Name());
+        if (!handle_.Reset()) throw LastError(TrMark("close"), Name());
     }
 
 private:
     std::uint64_t SizeInBytes() override {
         LARGE_INTEGER size{};
-        if (!::GetFileSizeEx(handle_.Get(), &size)) throw LastError("get the size of", Name());
+        if (!::GetFileSizeEx(handle_.Get(), &size))
+            throw LastError(TrMark("get the size of"), Name());
         return static_cast<std::uint64_t>(size.QuadPart);
     }
 
     std::size_t ReadSome(std::uint8_t* to, std::size_t size) override {
         DWORD got = 0;
         if (!::ReadFile(handle_.Get(), to, static_cast<DWORD>(size), &got, nullptr)) {
-            throw LastError("read", Name());
+            throw LastError(TrMark("read"), Name());
         }
         return got;
     }
@@ -164,11 +167,11 @@ private:
     // A disk file's data to the disk; NUL and pipes have none to flush.
     void FlushToDisk() override {
         if (::GetFileType(handle_.Get()) != FILE_TYPE_DISK) return;
-        if (!::FlushFileBuffers(handle_.Get())) throw LastError("flush", Name());
+        if (!::FlushFileBuffers(handle_.Get())) throw LastError(TrMark("flush"), Name());
     }
 
     void CloseFile() override {
-        if (!handle_.Reset()) throw LastError("close", Name());
+        if (!handle_.Reset()) throw LastError(TrMark("close"), Name());
     }
 
     void WriteOut(const char* data, std::size_t size) override {
@@ -176,7 +179,7 @@ private:
             const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
             DWORD done = 0;
             if (!::WriteFile(handle_.Get(), data, chunk, &done, nullptr)) {
-                throw LastError("write", Name());
+                throw LastError(TrMark("write"), Name());
             }
             data += done;
             size -= done;
@@ -244,7 +247,7 @@ std::string UnfinishedOf(const std::string& dest) {
 }
 
 IoError InUse(const std::string& name) {
-    return IoError(Win32Code(ERROR_SHARING_VIOLATION), "create", name);
+    return IoError(Win32Code(ERROR_SHARING_VIOLATION), TrMark("create"), name);
 }
 
 }  // namespace
@@ -301,11 +304,11 @@ std::optional<IoError> Win32FileLayer::WhyNoSourceFile(const std::string& name) 
     const AttributesOrError found = Attributes(name);
     if (found.error == ERROR_FILE_NOT_FOUND || found.error == ERROR_PATH_NOT_FOUND ||
         found.error == ERROR_NO_UNICODE_TRANSLATION) {
-        return CheckFailed(found.error, name, "no such file");
+        return CheckFailed(found.error, name, TrMark("no such file"));
     }
     if (found.attributes != INVALID_FILE_ATTRIBUTES &&
         (found.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return IoError(Win32Code(ERROR_DIRECTORY), "", name, "is a folder");
+        return IoError(Win32Code(ERROR_DIRECTORY), "", name, TrMark("is a folder"));
     }
     // Devices (NUL, COM1, ...) have the attributes of a file: the reserved names are known
     // without an open, which may act on the device. Pipes have no attributes: only an open tells
@@ -315,8 +318,8 @@ std::optional<IoError> Win32FileLayer::WhyNoSourceFile(const std::string& name) 
         return DeviceByName("", name, device);
     }
     const HANDLE handle =
-        ::CreateFileW(Wide(name, "open").c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ::CreateFileW(Wide(name, TrMark("open")).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
         return CheckFailed(found.attributes == INVALID_FILE_ATTRIBUTES ? found.error : error, name,
@@ -331,10 +334,10 @@ std::optional<IoError> Win32FileLayer::WhyNoSourceFile(const std::string& name) 
 std::optional<IoError> Win32FileLayer::WhyNoFolder(const std::string& name) {
     const AttributesOrError found = Attributes(name);
     if (found.attributes == INVALID_FILE_ATTRIBUTES) {
-        return CheckFailed(found.error, name, "no such folder");
+        return CheckFailed(found.error, name, TrMark("no such folder"));
     }
     if ((found.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        return IoError(Win32Code(ERROR_DIRECTORY), "", name, "is not a folder");
+        return IoError(Win32Code(ERROR_DIRECTORY), "", name, TrMark("is not a folder"));
     }
     return std::nullopt;
 }
@@ -383,12 +386,12 @@ bool Win32FileLayer::MayMakeFilesIn(const std::string& name) {
 
 std::string Win32FileLayer::FullPath(const std::string& name) {
     if (name.empty()) return {};
-    const std::wstring wide = Wide(name, "find the full path of");
+    const std::wstring wide = Wide(name, TrMark("find the full path of"));
     std::wstring full(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length =
             ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-        if (length == 0) throw LastError("find the full path of", name);
+        if (length == 0) throw LastError(TrMark("find the full path of"), name);
         if (length < full.size()) {  // the length without the closing null
             full.resize(length);
             return Utf8FromWide(full);
@@ -400,21 +403,21 @@ std::string Win32FileLayer::FullPath(const std::string& name) {
 std::unique_ptr<BlockFile> Win32FileLayer::OpenBlockFile(const std::string& name,
                                                          std::size_t block_size) {
     if (const std::string device = WindowsDeviceName(name); !device.empty()) {
-        throw DeviceByName("open", name, device);
+        throw DeviceByName(TrMark("open"), name, device);
     }
-    const std::wstring wide = Wide(name, "open");
+    const std::wstring wide = Wide(name, TrMark("open"));
     const bool ahead = read_ahead_ >= 2 * block_size;
     HANDLE handle = ::CreateFileW(
         wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
         ahead ? FILE_FLAG_SEQUENTIAL_SCAN : FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) throw LastError("open", name);
+    if (handle == INVALID_HANDLE_VALUE) throw LastError(TrMark("open"), name);
     if (const char* kind = KindOf(handle)) {
         ::CloseHandle(handle);
-        throw IoError(Win32Code(ERROR_INVALID_FUNCTION), "open", name, kind);
+        throw IoError(Win32Code(ERROR_INVALID_FUNCTION), TrMark("open"), name, kind);
     }
     FileIdentity identity;
     if (!IdentityOf(handle, identity)) {
-        const IoError error = LastError("open", name);
+        const IoError error = LastError(TrMark("open"), name);
         ::CloseHandle(handle);
         throw error;
     }
@@ -427,28 +430,30 @@ std::unique_ptr<TextFile> Win32FileLayer::CreateInPlace(const std::string& name,
     // under any name is the one null device, in whatever folder it seems to be.
     NameTarget by_name;
     if (KnownByName(name, by_name) && !by_name.null_device) {
-        throw IoError(Win32Code(ERROR_INVALID_FUNCTION), "create", name, by_name.not_a_destination);
+        throw IoError(Win32Code(ERROR_INVALID_FUNCTION), TrMark("create"), name,
+                      by_name.not_a_destination);
     }
-    const std::wstring wide = by_name.null_device ? L"\\\\.\\NUL" : Wide(name, "create");
+    const std::wstring wide = by_name.null_device ? L"\\\\.\\NUL" : Wide(name, TrMark("create"));
     // Opened without cutting, so that the source can be recognised before anything is lost.
     HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) throw LastError("create", name);
+    if (handle == INVALID_HANDLE_VALUE) throw LastError(TrMark("create"), name);
     const bool made = ::GetLastError() != ERROR_ALREADY_EXISTS;
     auto file = std::make_unique<Win32TextFile>(handle, name);
     if (::GetFileType(handle) != FILE_TYPE_DISK) {
         // NUL discards, a pipe is written; any other device is none of the run's.
         if (::GetFileType(handle) == FILE_TYPE_CHAR && !by_name.null_device) {
-            throw IoError(Win32Code(ERROR_INVALID_FUNCTION), "create", name, KindOf(handle));
+            throw IoError(Win32Code(ERROR_INVALID_FUNCTION), TrMark("create"), name,
+                          KindOf(handle));
         }
         return file;
     }
 
     FileIdentity dest;
-    if (!IdentityOf(handle, dest)) throw LastError("create", name);
+    if (!IdentityOf(handle, dest)) throw LastError(TrMark("create"), name);
     if (std::find(sources.begin(), sources.end(), dest) != sources.end()) {
-        throw IoError(Win32Code(ERROR_SHARING_VIOLATION), "create", name,
-                      "it is the source file itself");
+        throw IoError(Win32Code(ERROR_SHARING_VIOLATION), TrMark("create"), name,
+                      TrMark("it is the source file itself"));
     }
     // Not while a run writes a replacement of it; a killed run's unfinished file goes.
     std::wstring unfinished;
@@ -457,7 +462,7 @@ std::unique_ptr<TextFile> Win32FileLayer::CreateInPlace(const std::string& name,
         if (made) ::DeleteFileW(wide.c_str());
         throw InUse(name);
     }
-    if (!::SetEndOfFile(handle)) throw LastError("create", name);
+    if (!::SetEndOfFile(handle)) throw LastError(TrMark("create"), name);
     return file;
 }
 
@@ -492,7 +497,7 @@ public:
             existed ? ::ReplaceFileW(dest_.c_str(), path_.c_str(), nullptr,
                                      REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
                     : ::MoveFileExW(path_.c_str(), dest_.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
-        if (!done) throw LastError("replace", name_);
+        if (!done) throw LastError(TrMark("replace"), name_);
         renamed_ = true;
     }
 
@@ -517,13 +522,14 @@ std::unique_ptr<Replacement> Win32FileLayer::CreateReplacement(
     NameTarget by_name;
     if (KnownByName(name, by_name)) {
         if (by_name.null_device) return nullptr;  // NUL discards: written in place
-        throw IoError(Win32Code(ERROR_INVALID_FUNCTION), "create", name, by_name.not_a_destination);
+        throw IoError(Win32Code(ERROR_INVALID_FUNCTION), TrMark("create"), name,
+                      by_name.not_a_destination);
     }
     if (IsPipeName(name)) return nullptr;
     // A link is followed: the file it leads to is replaced.
     const NameTarget target = TargetOf(name);
     const std::string dest = target.identity ? target.final_name : FullPath(name);
-    const std::wstring wide_dest = Wide(dest, "create");
+    const std::wstring wide_dest = Wide(dest, TrMark("create"));
     // Held for writing, as a conversion holds it, with deleting shared so that it can be
     // replaced: a file that the user may not write, or that another run holds, is refused as it
     // is then.
@@ -533,35 +539,39 @@ std::unique_ptr<Replacement> Win32FileLayer::CreateReplacement(
     DWORD attributes = FILE_ATTRIBUTE_NORMAL;
     if (held.Get() == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND) throw IoError(Win32Code(error), "create", name);
+        if (error != ERROR_FILE_NOT_FOUND) throw IoError(Win32Code(error), TrMark("create"), name);
     } else {
         if (::GetFileType(held.Get()) != FILE_TYPE_DISK) return nullptr;
         BY_HANDLE_FILE_INFORMATION info{};
-        if (!::GetFileInformationByHandle(held.Get(), &info)) throw LastError("create", name);
+        if (!::GetFileInformationByHandle(held.Get(), &info))
+            throw LastError(TrMark("create"), name);
         if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            throw IoError(Win32Code(ERROR_DIRECTORY), "create", name, "is a folder");
+            throw IoError(Win32Code(ERROR_DIRECTORY), TrMark("create"), name,
+                          TrMark("is a folder"));
         }
         const FileIdentity identity{
             info.dwVolumeSerialNumber,
             (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
         if (std::find(sources.begin(), sources.end(), identity) != sources.end()) {
-            throw IoError(Win32Code(ERROR_SHARING_VIOLATION), "create", name,
-                          "it is the source file itself");
+            throw IoError(Win32Code(ERROR_SHARING_VIOLATION), TrMark("create"), name,
+                          TrMark("it is the source file itself"));
         }
         constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                 FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
         if ((info.dwFileAttributes & kKept) != 0) attributes = info.dwFileAttributes & kKept;
         if (info.nNumberOfLinks > 1) {
-            throw IoError(Win32Code(ERROR_TOO_MANY_LINKS), "create", name,
-                          "has " + std::to_string(info.nNumberOfLinks) +
-                              " hard links; replacing it would leave the others with the old "
-                              "content");
+            throw IoError(Win32Code(ERROR_TOO_MANY_LINKS), TrMark("create"), name,
+                          TrNFilled("has {1} hard link; replacing it would leave the others "
+                                    "with the old content",
+                                    "has {1} hard links; replacing it would leave the others "
+                                    "with the old content",
+                                    info.nNumberOfLinks, {std::to_string(info.nNumberOfLinks)}));
         }
     }
     // The new file, open without sharing writing as long as it is written (a second run onto the
     // destination finds it held), with deleting shared so that a second stop signal can remove
     // it; a killed run's is removed first.
-    const std::wstring path = Wide(UnfinishedOf(dest), "create");
+    const std::wstring path = Wide(UnfinishedOf(dest), TrMark("create"));
     for (int tries = 0;; ++tries) {
         const HANDLE file =
             ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
@@ -571,7 +581,7 @@ std::unique_ptr<Replacement> Win32FileLayer::CreateReplacement(
         }
         const DWORD error = ::GetLastError();
         if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || tries == 100) {
-            throw IoError(Win32Code(error), "create", name);
+            throw IoError(Win32Code(error), TrMark("create"), name);
         }
         if (!RemoveUnheld(path)) throw InUse(name);
     }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "common/translation.h"
 #include "shell/run/chunk_pipeline.h"
 #include "shell/run/destination_rules.h"
 #include "shell/run/file_names.h"
@@ -97,7 +98,7 @@ RunOutcome RunConversion(RunHost& host, BlockConverter& converter, FileLayer& fi
         Report(host, RunOutcome::kMainPhaseFailed, &error);
     } catch (...) {
         outcome = RunOutcome::kMainPhaseFailed;
-        const std::runtime_error unknown("unknown error");
+        const std::runtime_error unknown(TrMark("unknown error"));
         Report(host, RunOutcome::kMainPhaseFailed, &unknown);
     }
     // Released after the message; a failed run's destination keeps what was written so far, or

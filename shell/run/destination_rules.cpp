@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 
+#include "common/translation.h"
 #include "shell/run/file_names.h"
 #include "shell/run/quoted_name.h"
 
@@ -27,7 +28,7 @@ FileKey KeyOf(const NameTarget& target) {
 // A name as messages show it: a stream by its name, a file quoted where it must be.
 std::string Shown(FileLayer& files, const std::string& name, bool as_source) {
     if (const std::optional<StreamTarget> stream = files.StreamOf(name, as_source)) {
-        return stream->name;
+        return Tr(stream->name.c_str());
     }
     return QuotedName(name);
 }
@@ -48,7 +49,8 @@ std::optional<Refusal> WhyOutputsRefused(FileLayer& files,
         names.emplace_back(&output.dest, false);
         for (const auto& [name, as_source] : names) {
             const std::optional<StreamTarget> stream = files.StreamOf(*name, as_source);
-            if (stream && stream->closed) return Refusal{false, stream->name + " is closed"};
+            if (stream && stream->closed)
+                return Refusal{false, TrFilled("{1} is closed", {Tr(stream->name.c_str())})};
         }
     }
     // Every file a source is, by key; the first place it was given.
@@ -69,9 +71,10 @@ std::optional<Refusal> WhyOutputsRefused(FileLayer& files,
             sources.emplace(key, SourcePlace{o, s});
             const auto [first, added] = own.emplace(key, s);
             if (!added && !given_twice) {
-                given_twice = Refusal{true, Shown(files, outputs[o].sources[first->second], true) +
-                                                " and " + Shown(files, name, true) +
-                                                " are one file: a source may be given only once"};
+                given_twice = Refusal{
+                    true, TrFilled("{1} and {2} are one file: a source may be given only once",
+                                   {Shown(files, outputs[o].sources[first->second], true),
+                                    Shown(files, name, true)})};
             }
         }
     }
@@ -88,28 +91,37 @@ std::optional<Refusal> WhyOutputsRefused(FileLayer& files,
         }
         if (!key || output.sources.empty()) continue;
         const std::string first = Shown(files, output.sources.front(), true);
-        const std::string into =
-            first + " would be converted into " + Shown(files, output.dest, false);
+        const std::string dest = Shown(files, output.dest, false);
         if (const auto source = sources.find(*key); source != sources.end()) {
             const SourcePlace place = source->second;
             const std::string& name = outputs[place.output].sources[place.source];
             if (files.StreamOf(name, true)) {
-                return Refusal{true, into + ", which is the file on " + Shown(files, name, true)};
+                return Refusal{true, TrFilled("{1} would be converted into {2}, which is the file "
+                                              "on {3}",
+                                              {first, dest, Shown(files, name, true)})};
             }
             if (place.output == o && place.source == 0) {
-                return Refusal{true, into + ", which is that source itself"};
+                return Refusal{true,
+                               TrFilled("{1} would be converted into {2}, which is that source "
+                                        "itself",
+                                        {first, dest})};
             }
-            return Refusal{true, into + ", which is the source " + QuotedName(name)};
+            return Refusal{true,
+                           TrFilled("{1} would be converted into {2}, which is the source {3}",
+                                    {first, dest, QuotedName(name)})};
         }
         const auto [other, added] = dests.emplace(*key, o);
         if (!added) {
             const PlannedOutput& earlier = outputs[other->second];
-            std::string both = Shown(files, earlier.sources.front(), true) + " and " + first +
-                               " would both be converted into " + Shown(files, output.dest, false);
+            const std::string earlier_source = Shown(files, earlier.sources.front(), true);
             if (earlier.dest != output.dest) {
-                both += ", the same file as " + Shown(files, earlier.dest, false);
+                return Refusal{true, TrFilled("{1} and {2} would both be converted into {3}, the "
+                                              "same file as {4}",
+                                              {earlier_source, first, dest,
+                                               Shown(files, earlier.dest, false)})};
             }
-            return Refusal{true, both};
+            return Refusal{true, TrFilled("{1} and {2} would both be converted into {3}",
+                                          {earlier_source, first, dest})};
         }
     }
     return given_twice;
@@ -117,21 +129,23 @@ std::optional<Refusal> WhyOutputsRefused(FileLayer& files,
 
 std::optional<IoError> WhyNotADestination(const std::string& dest, const NameTarget& target) {
     if (target.not_a_destination.empty()) return std::nullopt;
-    return IoError(ErrnoCode(EINVAL), "create", dest, target.not_a_destination);
+    return IoError(ErrnoCode(EINVAL), TrMark("create"), dest, target.not_a_destination);
 }
 
 std::optional<IoError> WhyNameRefused(const std::string& dest, const NameTarget& target,
                                       bool refuse_control_characters) {
     if (HasChargingFileExtension(dest)) {
-        return IoError(ErrnoCode(EINVAL), "create", dest, "has the extension of a charging file");
+        return IoError(ErrnoCode(EINVAL), TrMark("create"), dest,
+                       TrMark("has the extension of a charging file"));
     }
     // A link is followed by the system: the file it leads to counts.
     if (HasChargingFileExtension(target.final_name)) {
-        return IoError(ErrnoCode(EINVAL), "create", dest,
-                       "leads to the charging file " + QuotedName(target.final_name));
+        return IoError(ErrnoCode(EINVAL), TrMark("create"), dest,
+                       TrFilled("leads to the charging file {1}", {QuotedName(target.final_name)}));
     }
     if (refuse_control_characters && HasControlCharacter(dest)) {
-        return IoError(ErrnoCode(EINVAL), "create", dest, "holds a control character");
+        return IoError(ErrnoCode(EINVAL), TrMark("create"), dest,
+                       TrMark("holds a control character"));
     }
     return std::nullopt;
 }

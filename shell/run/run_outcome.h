@@ -1,6 +1,8 @@
 // How a conversion run ends, and the message that tells the user: its kind and its text.
 #pragma once
 
+#include "common/translation.h"
+
 enum class RunOutcome {
     kSucceeded,
     kSourceNameWrong,  // no existing file by that name
@@ -18,7 +20,8 @@ inline constexpr const char* kDestFolderWrong = "Директория файла
 inline constexpr const char* kDestNameWrong = "Имя файла назначения указано неправильно";
 inline constexpr const char* kFailed = "Ошибка !!!";
 inline constexpr const char* kDone = "Ура Переконвертировали !!!";
-inline constexpr const char* kInterrupted = "interrupted";
+// Not a text of the windows, which cannot be stopped: s12conv says it in the user's language.
+inline constexpr const char* kInterrupted = TrMark("interrupted");
 }  // namespace run_text
 
 struct RunMessage {

@@ -288,7 +288,7 @@ TEST(S12convChoice, UsageErrors) {
         const char* message;
     };
     const Case cases[] = {
-        {{"803", "--dates", "0101-0131", "c.s12"}, "--dates is no option of type 803"},
+        {{"803", "--dates", "0101-0131", "c.s12"}, "--dates does not apply to type 803"},
         {{"800", "--number", "123456789", "c.s12"}, "--number: '123456789': longer than a number"},
         {{"803", "--number", "12345678", "c.s12"}, "longer than a number of this type (7"},
         {{"800", "--number", "", "c.s12"}, "the number is empty"},
@@ -306,10 +306,10 @@ TEST(S12convChoice, UsageErrors) {
         {{"800", "--totals", "--statement", "11111111", "c.s12"},
          "--totals and --statement cannot be given together"},
         {{"800", "--statement", "--number", "1*", "11111111", "c.s12"},
-         "--number does not go with --statement"},
-        {{"800", "--statement", "1111*", "c.s12"}, "is no A-number"},
+         "--number cannot be given with --statement"},
+        {{"800", "--statement", "1111*", "c.s12"}, "is not an A-number"},
         {{"800", "--statement", "11111111"}, "--statement needs NUMBER SOURCE..."},
-        {{"803", "--statement", "1111111", "c.s12"}, "--statement is no option of type 803"},
+        {{"803", "--statement", "1111111", "c.s12"}, "--statement does not apply to type 803"},
         {{"800", "--statement", "11111111", "--each", "c.s12"}, "--statement takes none of"},
         {{"800", "--statement", "11111111", "-", "-"}, "standard input ('-') can be only one"},
     };

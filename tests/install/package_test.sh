@@ -84,7 +84,7 @@ installed_state() { dpkg-query --admindir="$admin" -W -f='${Status}' "$1" 2>/dev
 # The files each package installs.
 files_s12conv=(usr/bin/s12conv usr/share/man/man1/s12conv.1.gz usr/share/man/ru/man1/s12conv.1.gz
     usr/share/bash-completion/completions/s12conv usr/share/doc/s12conv/copyright
-    usr/share/doc/s12conv/changelog.gz usr/share/lintian/overrides/s12conv)
+    usr/share/doc/s12conv/changelog.gz usr/share/locale/ru/LC_MESSAGES/s12conv.mo)
 files_orvane=(usr/share/doc/orvane/copyright usr/share/doc/orvane/changelog.gz
     usr/share/mime/packages/orvane.xml)
 # The user's guide, its pages and pictures as the build made them.
@@ -167,6 +167,15 @@ cd "$work/run"
 "$built_s12conv" --quiet 803 --table meters.s12 meters-built.txt
 cmp calls.txt calls-built.txt || fail "800: installed and built s12conv differ"
 cmp meters-table.txt meters-built.txt || fail "803 --table: installed and built s12conv differ"
+# The installed catalogue, found from the program's own folder: Russian messages under LANGUAGE
+# with a locale that is not C, English under C; the output the same in both.
+said=$(LANGUAGE=ru LC_ALL=C.UTF-8 "$s12conv" 800 calls.s12 calls-ru.txt 2>&1) ||
+    fail "800 in Russian: exit status $?"
+[[ "$said" == *"переконвертировано: 3 блока, 102 записи о вызовах"* ]] ||
+    fail "the installed s12conv did not speak Russian: $said"
+said=$(LC_ALL=C "$s12conv" 800 calls.s12 calls-c.txt 2>&1) || fail "800 under C: exit status $?"
+[[ "$said" == *"converted 3 blocks, 102 call records"* ]] || fail "under C: $said"
+cmp calls-ru.txt calls-c.txt || fail "the output differs with the language"
 cd "$work"
 
 # Purged, in the order a user may choose (the windows first), nothing of either stays: no file

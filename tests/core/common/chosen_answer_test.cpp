@@ -59,7 +59,8 @@ void Add(BlockAnswer& answer, std::string block) {
 
 TEST(ChosenAnswer, TheOtherAnswerSeesTheRecordsNotChosenBlanked) {
     ChosenAnswer chosen(std::make_unique<Collecting>(), std::make_shared<LetterChoice>(),
-                        "call records");
+                        "call records",
+                        PluralText{"call record not chosen", "call records not chosen"});
     chosen.BeginSource(0);
     Add(chosen, "cnc");
     Add(chosen, "_nn");
@@ -82,7 +83,8 @@ namespace {
 
 TEST(ChosenAnswer, SummaryItemsWithTheRecordsNotChosen) {
     ChosenAnswer chosen(std::make_unique<Collecting>(), std::make_shared<LetterChoice>(),
-                        "meter entries");
+                        "meter entries",
+                        PluralText{"meter entry not chosen", "meter entries not chosen"});
     chosen.BeginSource(0);
     Add(chosen, "nnc");
     const std::vector<SummaryItem> items = chosen.SummaryItems();

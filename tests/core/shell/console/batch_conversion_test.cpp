@@ -59,8 +59,7 @@ struct Batch {
         FileType& type = types[0];
         type.name = std::string(3, '8');
         type.conversion.records_per_block = calls::kRecordsPerBlock;
-        type.conversion.record_one = "call record";
-        type.conversion.record_many = "call records";
+        type.conversion.records = {"call record", "call records"};
         type.conversion.make = [this](OutputShape) -> ConverterForRun {
             StopRequest* asked = stop_after_first ? &this->stop : nullptr;
             stop_after_first = false;  // only the first job's

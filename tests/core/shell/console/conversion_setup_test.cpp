@@ -24,8 +24,7 @@ FileType Calls() {
     FileType type;
     type.name = "800";
     type.conversion.records_per_block = 34;
-    type.conversion.record_one = "call record";
-    type.conversion.record_many = "call records";
+    type.conversion.records = {"call record", "call records"};
     type.conversion.has_filler_records = true;
     return type;
 }
@@ -80,8 +79,7 @@ TEST(ConversionSetup, TheSummaryAndTotalLinesSayWhatWasConverted) {
     const FileType calls = Calls();
     FileType meters;
     meters.conversion.records_per_block = 100;
-    meters.conversion.record_one = "meter entry";
-    meters.conversion.record_many = "meter entries";
+    meters.conversion.records = {"meter entry", "meter entries"};
     ConvertedCounts counts{3, 8, 7};
     const struct {
         const FileType* type;

@@ -56,8 +56,7 @@ std::vector<FileType> FaultyType(const Fault& fault) {
     type.description = "test";
     type.conversion.has_table_layout = false;
     type.conversion.records_per_block = 32;
-    type.conversion.record_one = "call record";
-    type.conversion.record_many = "call records";
+    type.conversion.records = {"call record", "call records"};
     type.conversion.has_filler_records = false;
     type.conversion.make = [fault, made](OutputShape) -> ConverterForRun {
         if (++*made > 1) return {MakeConverter(ConverterKind::kCalls), {}};

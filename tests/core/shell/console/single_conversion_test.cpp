@@ -49,8 +49,7 @@ std::vector<s12conv::FileType> Types() {
     type.name = "4";
     type.description = "four bytes a block";
     type.conversion.records_per_block = 1;
-    type.conversion.record_one = "quad";
-    type.conversion.record_many = "quads";
+    type.conversion.records = {"quad", "quads"};
     type.conversion.make = [](OutputShape shape) {
         return s12conv::ConverterForRun{std::make_unique<FourBytes>(shape), {}};
     };
