@@ -62,31 +62,50 @@ bool Fits(std::size_t of_kind, std::size_t not_blank, std::size_t least) {
     return of_kind >= least && 2 * of_kind >= not_blank;
 }
 
-}  // namespace
+// What the two readings of the first bytes found.
+struct Readings {
+    std::size_t entries = 0, meter_entries = 0;  // not blank, and meter entries among them
+    std::size_t records = 0, call_records = 0;   // not blank, and call records among them
 
-FileKind GuessFileKind(const std::uint8_t* bytes, std::size_t size) {
+    bool Meter() const { return Fits(meter_entries, entries, kMinMeterEntries); }
+    bool Call() const { return Fits(call_records, records, kMinCallRecords); }
+};
+
+Readings Read(const std::uint8_t* bytes, std::size_t size) {
     if (size > kFileKindBytes) size = kFileKindBytes;
-    std::size_t entries = 0, meter_entries = 0;
+    Readings found;
     for (std::size_t at = 0; at + meters::kEntrySize <= size; at += meters::kEntrySize) {
         if (IsBlank(bytes + at, meters::kEntrySize)) continue;
-        ++entries;
-        if (IsMeterEntry(bytes + at)) ++meter_entries;
+        ++found.entries;
+        if (IsMeterEntry(bytes + at)) ++found.meter_entries;
     }
-    std::size_t records = 0, call_records = 0;
     for (std::size_t block = 0; block < size; block += calls::kBlockSize) {
         for (std::size_t n = 0; n < calls::kRecordsPerBlock; ++n) {
             const std::size_t at = block + calls::kBlockHeader + calls::kRecordSize * n;
             if (at + calls::kRecordSize > size) break;
             if (IsBlank(bytes + at, calls::kDecodedBytes)) continue;
-            ++records;
-            if (IsCallRecord(bytes + at)) ++call_records;
+            ++found.records;
+            if (IsCallRecord(bytes + at)) ++found.call_records;
         }
     }
-    const bool meter = Fits(meter_entries, entries, kMinMeterEntries);
-    const bool call = Fits(call_records, records, kMinCallRecords);
+    return found;
+}
+
+}  // namespace
+
+FileKind GuessFileKind(const std::uint8_t* bytes, std::size_t size) {
+    const Readings found = Read(bytes, size);
+    const bool meter = found.Meter();
+    const bool call = found.Call();
     if (meter && !call) return FileKind::kMeterEntries;
     if (call && !meter) return FileKind::kCallRecords;
     return FileKind::kUnknown;
+}
+
+bool LooksLikeNoChargingFile(const std::uint8_t* bytes, std::size_t size) {
+    const Readings found = Read(bytes, size);
+    return found.entries >= kMinMeterEntries && found.records >= kMinCallRecords &&
+           !found.Meter() && !found.Call();
 }
 
 }  // namespace answers

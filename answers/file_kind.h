@@ -29,4 +29,9 @@ inline constexpr std::size_t kFileKindBytes = 8 * 1024;
 // one damaged beyond both readings, never gives an answer.
 FileKind GuessFileKind(const std::uint8_t* bytes, std::size_t size);
 
+// True when the first bytes hold enough items to tell (eight entries and four records that are
+// not blank, as GuessFileKind counts them) and fit neither reading: a file of no charging
+// type, such as a text or a picture. A short or blank start is never one.
+bool LooksLikeNoChargingFile(const std::uint8_t* bytes, std::size_t size);
+
 }  // namespace answers

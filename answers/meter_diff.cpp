@@ -78,9 +78,7 @@ void MeterDiff::AddBlock(std::uint8_t* block) {
     meters::CopyEntryTexts(block, listed, meters::kEntrySize);
     for (int k = 0; k < meters::kEntriesPerBlock; ++k) {
         const char* entry = listed + meters::kEntrySize * static_cast<std::size_t>(k);
-        bool empty = true;
-        for (std::size_t j = 0; j < meters::kEntrySize; ++j) empty = empty && entry[j] == '\0';
-        if (empty) continue;
+        if (meters::IsEmptySlot(entry)) continue;
         Listing& listing = numbers_[CsvText(entry, kNumberLength)][reading_];
         if (listing.present) {
             listing.repeated = true;

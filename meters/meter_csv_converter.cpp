@@ -60,7 +60,14 @@ std::string_view CsvTextOf(char listed) {
     return {text.bytes, text.length};
 }
 
-MeterCsvConverter::MeterCsvConverter() {
+bool IsEmptySlot(const char* listed) {
+    for (std::size_t i = 0; i < kEntrySize; ++i) {
+        if (listed[i] != '\0') return false;
+    }
+    return true;
+}
+
+MeterCsvConverter::MeterCsvConverter(EmptySlots empty_slots) : empty_slots_(empty_slots) {
     InitMeterConverter();
 }
 
@@ -70,11 +77,16 @@ std::size_t MeterCsvConverter::BlockSize() const {
 
 void MeterCsvConverter::WriteOpeningLines(LineWriter& out, LayoutChoice&) {
     blocks_ = 0;  // each run numbers its blocks from 1
+    empty_slots_left_out_ = 0;
     out.WriteLine(MeterCsvHeader());
 }
 
 std::unique_ptr<BlockConverter> MeterCsvConverter::Twin() const {
-    return std::make_unique<MeterCsvConverter>();
+    return std::make_unique<MeterCsvConverter>(empty_slots_);
+}
+
+void MeterCsvConverter::AddCounts(const BlockConverter& twin) {
+    empty_slots_left_out_ += static_cast<const MeterCsvConverter&>(twin).empty_slots_left_out_;
 }
 
 void MeterCsvConverter::ConvertBlock(std::uint8_t* block, LineWriter& out) {
@@ -86,6 +98,10 @@ void MeterCsvConverter::ConvertBlock(std::uint8_t* block, LineWriter& out) {
     ++blocks_;
     for (int k = 0; k < kEntriesPerBlock; ++k) {
         const char* entry = listed + kEntrySize * static_cast<std::size_t>(k);
+        if (empty_slots_ == EmptySlots::kLeftOut && IsEmptySlot(entry)) {
+            ++empty_slots_left_out_;
+            continue;
+        }
         end = AppendNumber(blocks_, end);
         *end++ = ',';
         end =

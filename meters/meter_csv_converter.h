@@ -21,10 +21,17 @@ std::string_view MeterCsvHeader();
 // field is quoted.
 std::string_view CsvTextOf(char listed);
 
+// Whether an entry, as the listing shows its 16 characters, is an empty slot: none of them is
+// a character (all are 0x00).
+bool IsEmptySlot(const char* listed);
+
 class MeterCsvConverter final : public BlockConverter {
 public:
+    // What becomes of the entries that are empty slots: a row each, or none (counted).
+    enum class EmptySlots { kListed, kLeftOut };
+
     // Makes sure that CharTable is ready.
-    MeterCsvConverter();
+    explicit MeterCsvConverter(EmptySlots empty_slots = EmptySlots::kListed);
     std::size_t BlockSize() const override;
     bool OpeningLinesAfterBlockCount() const override { return true; }
     // The header row; the layout plays no part.
@@ -35,9 +42,16 @@ public:
     // Nothing: the last row ends with its line end.
     std::string_view ClosingLine() const override { return ""; }
     std::unique_ptr<BlockConverter> Twin() const override;
+    // `twin` is a MeterCsvConverter made by Twin.
+    void AddCounts(const BlockConverter& twin) override;
+
+    // Empty slots left out since the opening lines (none when they are listed).
+    std::uint64_t EmptySlotsLeftOut() const { return empty_slots_left_out_; }
 
 private:
+    EmptySlots empty_slots_;
     std::uint64_t blocks_ = 0;
+    std::uint64_t empty_slots_left_out_ = 0;
 };
 
 }  // namespace meters

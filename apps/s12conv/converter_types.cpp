@@ -3,6 +3,7 @@
 #include "answers/call_totals.h"
 #include "answers/file_kind.h"
 #include "answers/meter_diff.h"
+#include "answers/store_columns.h"
 #include "calls/call_converter.h"
 #include "calls/call_csv_converter.h"
 #include "meters/meter_converter.h"
@@ -39,6 +40,63 @@ const char* LooksLike(const std::uint8_t* bytes, std::size_t size) {
                : "looks like a call-record file (type 800), not a meter file; converted as 803";
 }
 
+// The CSV's rows as the store keeps them: the meters' empty slots left out and counted.
+ConverterForRun MakeMeterStoreRows() {
+    auto converter =
+        std::make_unique<meters::MeterCsvConverter>(meters::MeterCsvConverter::EmptySlots::kLeftOut);
+    const meters::MeterCsvConverter* made = converter.get();
+    return {std::move(converter), [made] { return made->EmptySlotsLeftOut(); }};
+}
+
+// The CSV's fields of a call record: block, record, T, ... DURAT. (8), PULSES (9), ...
+constexpr std::size_t kDurationField = 8;
+constexpr std::size_t kPulsesField = 9;
+// Of a meter entry: block, entry, number, counter (3).
+constexpr std::size_t kCounterField = 3;
+
+// Why the store takes no source whose first bytes look like `other`, or like no charging file.
+template <answers::FileKind other>
+const char* NotStored(const std::uint8_t* bytes, std::size_t size) {
+    if (answers::GuessFileKind(bytes, size) == other) {
+        return other == answers::FileKind::kMeterEntries
+                   ? "looks like a meter file (type 803), not call records; not loaded "
+                     "(--any-type loads it)"
+                   : "looks like a call-record file (type 800), not a meter file; not loaded "
+                     "(--any-type loads it)";
+    }
+    if (answers::LooksLikeNoChargingFile(bytes, size)) {
+        return "looks like no charging file; not loaded (--any-type loads it)";
+    }
+    return nullptr;
+}
+
+LoadForm CallStoreForm() {
+    LoadForm form;
+    form.table = RecordTable::kCallRecords;
+    form.block_size = calls::kBlockSize;
+    form.records_per_block = calls::kRecordsPerBlock;
+    form.typed = [](const std::string_view* fields, std::optional<std::int64_t>* typed) {
+        typed[0] = answers::DurationSeconds(fields[kDurationField]);
+        typed[1] = answers::DigitsValue(fields[kPulsesField], 6);
+    };
+    form.look_bytes = answers::kFileKindBytes;
+    form.refusal = NotStored<answers::FileKind::kMeterEntries>;
+    return form;
+}
+
+LoadForm MeterStoreForm() {
+    LoadForm form;
+    form.table = RecordTable::kMeterEntries;
+    form.block_size = meters::kBlockSize;
+    form.records_per_block = meters::kEntriesPerBlock;
+    form.typed = [](const std::string_view* fields, std::optional<std::int64_t>* typed) {
+        typed[0] = answers::DigitsValue(fields[kCounterField], 8);
+    };
+    form.look_bytes = answers::kFileKindBytes;
+    form.refusal = NotStored<answers::FileKind::kCallRecords>;
+    return form;
+}
+
 }  // namespace
 
 const std::vector<ConverterType>& ConverterTypes() {
@@ -59,7 +117,9 @@ const std::vector<ConverterType>& ConverterTypes() {
          answers::kFileKindBytes,
          LooksLike<answers::FileKind::kMeterEntries>,
          {0, 1},
-         {1, 2, 3}},
+         {1, 2, 3},
+         [] { return MakeCallConverter(true); },
+         CallStoreForm()},
         {"803",
          "an S12 meter file (type 803) into a meter listing: one entry a line, or with --table "
          "one block a line",
@@ -77,7 +137,9 @@ const std::vector<ConverterType>& ConverterTypes() {
          answers::kFileKindBytes,
          LooksLike<answers::FileKind::kCallRecords>,
          {0, 1},
-         {1, 2, 3}},
+         {1, 2, 3},
+         MakeMeterStoreRows,
+         MeterStoreForm()},
     };
     return types;
 }

@@ -52,6 +52,7 @@ constexpr ValueOption kValueOptions[] = {
     {"-j", "--jobs", "a number of 1 or more"},
     {"-o", "--output", "a file name"},
     {nullptr, "--encoding", "a name (UTF-8 or CP866)"},
+    {nullptr, "--db", "a store (a file or a PostgreSQL connection)"},
 };
 
 // The value options, checked before CLI11 sees them so that their errors are in this program's
@@ -182,6 +183,25 @@ bool CheckAnswerNames(const CommandOptions& options, std::string& error) {
     return true;
 }
 
+// The checks of a store's command line (--db) once its type is known.
+bool CheckStoreNames(const CommandOptions& options, bool output_given, std::string& error) {
+    if (options.answer || options.Batch() || options.table || options.CsvRows() ||
+        options.utf8 || output_given || options.update) {
+        error = "--db takes none of the forms, answers and destinations (--table, --csv, --xlsx, "
+                "--encoding, --diff, --totals, --each, -t, -o, -u)";
+        return false;
+    }
+    if (options.db == kStream) {
+        error = "--db: '-' is no store (give a file or a PostgreSQL connection)";
+        return false;
+    }
+    if (options.names.size() < 2) {
+        error = "missing SOURCE";
+        return false;
+    }
+    return true;
+}
+
 // The checks after CLI11 has sorted the arguments.
 bool CheckNames(const std::vector<ConverterType>& types, CommandOptions& options,
                 const std::vector<std::string>& answer_given, bool output_given,
@@ -196,6 +216,15 @@ bool CheckNames(const std::vector<ConverterType>& types, CommandOptions& options
     }
     if (options.type == nullptr) {
         error = "unknown file type " + Shown(names[0]) + " (known types: " + TypeNames(types) + ")";
+        return false;
+    }
+    if (options.Store()) return CheckStoreNames(options, output_given, error);
+    if (options.any_type) {
+        error = "--any-type is an option of --db only";
+        return false;
+    }
+    if (options.update && !options.Batch()) {
+        error = "-u (--update) is an option of --each and --target-directory only";
         return false;
     }
     if (options.answer) {
@@ -263,6 +292,9 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
     app.add_option("-t,--target-directory", options.target_directory);
     app.add_option("-j,--jobs", jobs);
     app.add_option("-o,--output", options.output);
+    app.add_option("--db", options.db);
+    app.add_flag("--any-type", options.any_type);
+    app.add_flag("-u,--update", options.update);
     std::string encoding;
     app.add_option("--encoding", encoding);
     // One flag for each answer option of the types; "--diff" given to type 800 is an error.
@@ -308,6 +340,10 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
         return false;
     }
     options.answer = !answer_given.empty();
+    if (app.count("--db") > 0 && options.db.empty()) {
+        error = "--db: the name is empty";
+        return false;
+    }
     if (app.count("--target-directory") > 0 && options.target_directory.empty()) {
         error = "--target-directory: the folder name is empty";
         return false;
@@ -350,8 +386,9 @@ std::string UsageText(const std::vector<ConverterType>& types) {
                  (type.has_table_layout ? " [--table]" : "") + " SOURCE [DEST]\n";
     }
     usage +=
-        "       s12conv [--quiet] [--csv] [-j N] TYPE --each SOURCE...\n"
-        "       s12conv [--quiet] [--csv] [-j N] TYPE -t DIR SOURCE...\n";
+        "       s12conv [--quiet] [--csv] [-j N] [-u] TYPE --each SOURCE...\n"
+        "       s12conv [--quiet] [--csv] [-j N] [-u] TYPE -t DIR SOURCE...\n"
+        "       s12conv [--quiet] [-j N] [--any-type] TYPE --db DB SOURCE...\n";
     for (const ConverterType& type : types) {
         if (type.answer_option.empty()) continue;
         usage += "       s12conv [--quiet] [--csv] " + type.name + " " + type.answer_option + " " +
@@ -380,7 +417,13 @@ std::string UsageText(const std::vector<ConverterType>& types) {
         "  --each            convert every SOURCE into its own DEST beside it\n"
         "  -t, --target-directory=DIR\n"
         "                    convert every SOURCE into DIR, under its own name\n"
-        "  -j, --jobs=N      convert N sources at once (default: one for each processor)\n";
+        "  -j, --jobs=N      convert N sources at once (default: one for each processor)\n"
+        "  -u, --update      with --each or -t: skip a SOURCE whose DEST is not older\n"
+        "  --db=DB           load every SOURCE into the charging store DB (a SQLite file,\n"
+        "                    or a PostgreSQL connection: postgresql://... or key=value),\n"
+        "                    each file once, whole or not at all\n"
+        "  --any-type        with --db: load a SOURCE that looks like the other type or\n"
+        "                    like no charging file\n";
     for (const ConverterType& type : types) {
         if (type.answer_option.empty()) continue;
         std::string option = "  " + type.answer_option;

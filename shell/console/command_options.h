@@ -12,6 +12,7 @@
 
 #include "common/block_answer.h"
 #include "common/block_converter.h"
+#include "shell/store/store_load.h"
 
 namespace s12conv {
 
@@ -51,6 +52,12 @@ struct ConverterType {
     // (the block and record numbers); those of the answer's CSV.
     std::vector<std::size_t> number_columns;
     std::vector<std::size_t> answer_number_columns;
+
+    // How the type's files go into a charging store (--db): the rows of the CSV converter that
+    // `make_store_rows` makes (the CSV's, less what the store leaves out), into the table and
+    // typed columns of `store`, which also says which sources are not loaded.
+    std::function<ConverterForRun()> make_store_rows;
+    LoadForm store;
 };
 
 struct CommandOptions {
@@ -71,6 +78,16 @@ struct CommandOptions {
     std::vector<std::string> names;  // SOURCE [DEST], or the sources of a batch or an answer
     bool answer = false;             // the type's answer (--diff, --totals) over the sources
     std::string output = "-";        // -o DEST of an answer; "-": standard output
+
+    // --db DB: every source loaded into the charging store DB instead of converted.
+    std::string db;
+    bool Store() const { return !db.empty(); }
+    // --any-type: a source that looks like the other type, or like no charging file, is
+    // loaded all the same.
+    bool any_type = false;
+    // -u, --update: with --each or -t, a source whose destination exists and is not older than
+    // it is skipped.
+    bool update = false;
 
     // The CSV's rows: the CSV itself or the workbook made of them.
     bool CsvRows() const { return csv || xlsx; }

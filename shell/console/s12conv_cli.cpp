@@ -5,6 +5,7 @@
 #include "shell/console/command_options.h"
 #include "shell/console/conversion_setup.h"
 #include "shell/console/single_conversion.h"
+#include "shell/console/store_run.h"
 #include "shell/files/stop_signals.h"
 
 namespace s12conv {
@@ -31,6 +32,7 @@ int Main(const std::vector<ConverterType>& types, const std::vector<std::string>
     }
     StopRequest stop;
     const StopSignals signals(stop);
+    if (options.Store()) return LoadIntoStore(options, stop, err, err_is_terminal);
     if (options.answer) return ComputeAnswer(options, stop, err);
     if (options.Batch()) return ConvertMany(options, stop, err, err_is_terminal);
     return ConvertOne(options, stop, err, {err_is_terminal, out_is_terminal});

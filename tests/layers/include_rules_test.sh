@@ -64,6 +64,15 @@ planted=(
     'shell/process|"calls/call_converter.h"'
     'shell/process|<QString>'
     'shell/process|<xlsxwriter.h>'
+    'shell/store|"shell/console/console_host.h"'
+    'shell/store|"shell/files/file_layers.h"'
+    'shell/store|"calls/call_csv_converter.h"'
+    'shell/store|<unistd.h>'
+    'shell/run|"shell/store/charging_store.h"'
+    'shell/files|"shell/store/store_load.h"'
+    'shell/console|<sqlite3.h>'
+    'shell/console|<libpq-fe.h>'
+    'answers|<sqlite3.h>'
 )
 status=0
 for plant in "${planted[@]}"; do
