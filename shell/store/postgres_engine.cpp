@@ -5,6 +5,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <utility>
 
@@ -12,7 +13,7 @@ namespace {
 
 // The advisory lock that keeps two programs from making the schema at once.
 constexpr long long kSchemaLockKey = 0x4F5256414E453336LL;
-// COPY data go to the server in pieces of this size.
+// COPY's rows go to the server in pieces of at most this size.
 constexpr std::size_t kCopyPiece = 256 * 1024;
 
 // libpq's message in one line: its lines (and the tabs that begin its hints) joined.
@@ -63,9 +64,6 @@ std::string Numbered(std::string_view sql) {
     return text;
 }
 
-void PutBigEndian(std::string& out, std::uint64_t value, int bytes) {
-    for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
 
 class PostgresEngine final : public StoreEngine {
 public:
@@ -141,6 +139,11 @@ public:
         if (PQtransactionStatus(conn_.handle) == PQTRANS_IDLE) return;
         PQclear(PQexec(conn_.handle, "ROLLBACK"));
     }
+    // For the transaction's index builds: a sort in memory, on the server's workers too.
+    void BeginIndexBuilds() override {
+        Run("SET LOCAL maintenance_work_mem = '256MB'");
+        Run("SET LOCAL max_parallel_maintenance_workers = 4");
+    }
     void LockSchema() override {
         Run("SELECT pg_advisory_xact_lock(?)", {StoreValue::Integer(kSchemaLockKey)});
     }
@@ -176,30 +179,32 @@ private:
     } conn_;
 };
 
-// A batch: rows in COPY's binary form, each as its count of fields and each field's length and
-// bytes (whole numbers as 8-byte bigint, texts as their bytes).
+// A batch: rows in COPY's text form, tab between the fields and a line feed after each row;
+// NULL as \N, and in a text each backslash, tab, line feed and carriage return escaped.
 class PostgresBatch final : public RowBatch {
 public:
     explicit PostgresBatch(std::size_t columns) : columns_(columns) {}
 
     void Add(const StoreValue* values) override {
-        PutBigEndian(data_, columns_, 2);
         for (std::size_t c = 0; c < columns_; ++c) {
+            if (c > 0) data_ += '\t';
             const StoreValue& value = values[c];
             switch (value.kind) {
                 case StoreValue::Kind::kNull:
-                    PutBigEndian(data_, 0xFFFFFFFFu, 4);
+                    data_ += "\\N";
                     break;
-                case StoreValue::Kind::kInteger:
-                    PutBigEndian(data_, 8, 4);
-                    PutBigEndian(data_, static_cast<std::uint64_t>(value.integer), 8);
+                case StoreValue::Kind::kInteger: {
+                    char digits[24];
+                    const auto end = std::to_chars(digits, digits + sizeof digits, value.integer).ptr;
+                    data_.append(digits, static_cast<std::size_t>(end - digits));
                     break;
+                }
                 case StoreValue::Kind::kText:
-                    PutBigEndian(data_, value.text.size(), 4);
-                    data_.append(value.text);
+                    AppendEscaped(value.text);
                     break;
             }
         }
+        data_ += '\n';
         ++rows_;
     }
     std::uint64_t Rows() const override { return rows_; }
@@ -211,12 +216,33 @@ public:
     }
 
 private:
+    void AppendEscaped(std::string_view text) {
+        for (const char c : text) {
+            switch (c) {
+                case '\\':
+                    data_ += "\\\\";
+                    break;
+                case '\t':
+                    data_ += "\\t";
+                    break;
+                case '\n':
+                    data_ += "\\n";
+                    break;
+                case '\r':
+                    data_ += "\\r";
+                    break;
+                default:
+                    data_ += c;
+            }
+        }
+    }
+
     std::size_t columns_;
     std::string data_;
     std::uint64_t rows_ = 0;
 };
 
-// COPY ... FROM STDIN (FORMAT binary): a header, the batches' rows, and the end mark.
+// COPY ... FROM STDIN: the batches' rows in COPY's text form.
 class PostgresRows final : public RowWriter {
 public:
     PostgresRows(const PostgresEngine& engine, const std::string& sql, std::size_t columns)
@@ -224,10 +250,6 @@ public:
         const Result result(PQexec(engine_.Handle(), sql.c_str()));
         engine_.Check(result.handle, PGRES_COPY_IN, PGRES_COPY_IN);
         copying_ = true;
-        std::string header("PGCOPY\n\377\r\n\0", 11);
-        PutBigEndian(header, 0, 4);  // flags
-        PutBigEndian(header, 0, 4);  // no header extension
-        Send(header);
     }
     ~PostgresRows() override {
         if (!copying_) return;
@@ -244,9 +266,6 @@ public:
         batch.Clear();
     }
     void Finish() override {
-        std::string end;
-        PutBigEndian(end, 0xFFFF, 2);
-        Send(end);
         copying_ = false;
         if (PQputCopyEnd(engine_.Handle(), nullptr) != 1) {
             throw StoreError(StoreFailure::kConnection, OneLine(PQerrorMessage(engine_.Handle())));
@@ -280,7 +299,7 @@ std::unique_ptr<RowWriter> PostgresEngine::BulkRows(std::string_view table,
     for (std::size_t c = 0; c < columns.size(); ++c) {
         sql += (c == 0 ? "" : ", ") + std::string(columns[c]);
     }
-    sql += ") FROM STDIN (FORMAT binary)";
+    sql += ") FROM STDIN";
     return std::make_unique<PostgresRows>(*this, sql, columns.size());
 }
 

@@ -1,6 +1,6 @@
 // The store on a PostgreSQL server, through libpq: the connection as libpq takes it (a URI or
 // key=value words; the password from the connection, PGPASSWORD or the password file), rows
-// in bulk by COPY in its binary form.
+// in bulk by COPY.
 #pragma once
 
 #include <memory>

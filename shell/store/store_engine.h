@@ -66,7 +66,7 @@ public:
 
 // A table's rows added in bulk in the current transaction, batch by batch: SQLite's batches
 // are small databases of their own whose rows are copied as they are stored, PostgreSQL's the
-// rows in COPY's binary form.
+// rows in COPY's text form.
 class RowWriter {
 public:
     virtual ~RowWriter() = default;
