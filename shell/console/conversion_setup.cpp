@@ -72,8 +72,9 @@ std::string SummaryLine(const ConverterType& type, const ConvertedCounts& counts
 
 std::string TotalLine(const ConverterType& type, const FileTotals& files,
                       const ConvertedCounts& counts, bool csv) {
-    std::string text = "s12conv: " + CountText(files.converted, "file", "files") + " converted, " +
-                       std::to_string(files.failed) + " failed";
+    std::string text = "s12conv: " + CountText(files.converted, "file", "files") + " converted, ";
+    if (files.update) text += std::to_string(files.skipped) + " skipped (up to date), ";
+    text += std::to_string(files.failed) + " failed";
     if (files.stopped) {
         text += ", " + std::to_string(files.interrupted) + " interrupted, " +
                 std::to_string(files.not_started) + " not started";

@@ -70,6 +70,9 @@ std::string SummaryLine(const ConverterType& type, const ConvertedCounts& counts
 struct FileTotals {
     std::uint64_t converted = 0;
     std::uint64_t failed = 0;
+    // With -u (`update` set): files whose destination was not older than them, not converted.
+    bool update = false;
+    std::uint64_t skipped = 0;
     // Of a batch that was stopped, and shown only then: files cut short and files not begun.
     bool stopped = false;
     std::uint64_t interrupted = 0;
@@ -77,7 +80,8 @@ struct FileTotals {
 };
 
 // "s12conv: 3 files converted, 1 failed; 9 blocks, ... in all; 21 bytes after the last whole
-// blocks not read"; of a stopped batch "s12conv: 1 file converted, 0 failed, 2 interrupted, 2
+// blocks not read" (with -u "3 files converted, 2 skipped (up to date), 1 failed"); of a stopped
+// batch "s12conv: 1 file converted, 0 failed, 2 interrupted, 2
 // not started; ...", its blocks those of the files converted and of what the interrupted
 // files' destinations hold.
 std::string TotalLine(const ConverterType& type, const FileTotals& files,

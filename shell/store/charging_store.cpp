@@ -90,6 +90,7 @@ FileLoad::FileLoad(StoreEngine& engine, RecordTable table, const SourceFacts& fa
     : engine_(engine), spec_(RecordTableOf(table)), rebuild_indexes_(rebuild_indexes) {
     try {
         if (rebuild_indexes_) {
+            engine_.LockTable(spec_.table);
             for (const RecordIndex& index : spec_.indexes) {
                 engine_.Run("DROP INDEX " + std::string(index.name));
             }

@@ -139,6 +139,10 @@ public:
         if (PQtransactionStatus(conn_.handle) == PQTRANS_IDLE) return;
         PQclear(PQexec(conn_.handle, "ROLLBACK"));
     }
+    // The statement names the schema's own table.
+    void LockTable(std::string_view table) override {
+        Run("LOCK TABLE " + std::string(table) + " IN ACCESS EXCLUSIVE MODE");
+    }
     // For the transaction's index builds: a sort in memory, on the server's workers too.
     void BeginIndexBuilds() override {
         Run("SET LOCAL maintenance_work_mem = '256MB'");

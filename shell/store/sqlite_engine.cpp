@@ -180,7 +180,7 @@ std::string InsertStatement(std::string_view table, const std::vector<std::strin
     return sql + ") VALUES (" + marks + ")";
 }
 
-// A batch: a database of its own in memory whose pages lie in one piece (SQLite's memdb), with
+// A batch: a database of its own in memory (SQLite's memdb, whose pages lie in one piece), with
 // the table made as the store's, filled in a transaction of its own.
 class SqliteBatch final : public RowBatch {
 public:
@@ -209,13 +209,12 @@ public:
     }
     std::uint64_t Rows() const override { return rows_; }
 
-    // The batch's pages, valid until Clear.
-    std::pair<unsigned char*, sqlite3_int64> Image() {
+    // A copy of the batch's pages, in memory from sqlite3_malloc.
+    std::pair<unsigned char*, sqlite3_int64> Copy() {
         connection_.Run("COMMIT");
         sqlite3_int64 size = 0;
-        unsigned char* pages =
-            sqlite3_serialize(connection_.Handle(), "main", &size, SQLITE_SERIALIZE_NOCOPY);
-        if (pages == nullptr) throw StoreError(StoreFailure::kOther, "a batch has no pages");
+        unsigned char* pages = sqlite3_serialize(connection_.Handle(), "main", &size, 0);
+        if (pages == nullptr) throw std::bad_alloc();
         return {pages, size};
     }
     void Clear(std::string_view table) {
@@ -252,31 +251,21 @@ public:
     void Write(RowBatch& written) override {
         auto& batch = static_cast<SqliteBatch&>(written);
         if (batch.Rows() == 0) return;
-        const auto [pages, size] = batch.Image();
-        Read(pages, size);
-        try {
-            store_.Run(copy_);
-        } catch (...) {
-            ForgetBatch();
-            throw;
-        }
-        ForgetBatch();
+        Read(batch.Copy());
+        store_.Run(copy_);
         batch.Clear(table_);
     }
     void Finish() override {}
 
 private:
-    // The store's connection reads the batch's pages in place, under kBatchSchema.
-    void Read(unsigned char* pages, sqlite3_int64 size) {
-        const int read = sqlite3_deserialize(store_.Handle(), kBatchSchema, pages, size, size,
-                                             SQLITE_DESERIALIZE_READONLY);
+    // The store's connection reads a copy of the batch's pages under kBatchSchema, a database
+    // of its own that it may write (BEGIN IMMEDIATE takes every attached database for writing)
+    // and frees when the next batch takes its place.
+    void Read(std::pair<unsigned char*, sqlite3_int64> copy) {
+        const int read = sqlite3_deserialize(
+            store_.Handle(), kBatchSchema, copy.first, copy.second, copy.second,
+            SQLITE_DESERIALIZE_RESIZEABLE | SQLITE_DESERIALIZE_FREEONCLOSE);
         if (read != SQLITE_OK) store_.Fail(read);
-    }
-    // An empty database in place of the batch's, before the batch changes again.
-    void ForgetBatch() noexcept {
-        static unsigned char none[1];
-        sqlite3_deserialize(store_.Handle(), kBatchSchema, none, 0, 1,
-                            SQLITE_DESERIALIZE_READONLY);
     }
 
     Connection& store_;
@@ -297,10 +286,10 @@ public:
             throw StoreError(StoreFailure::kReadOnly, "the store may not be written");
         }
         // The first statement reads: a file that is no database is found before any write.
-        const std::vector<StoreRow> objects = Run("SELECT count(*) FROM sqlite_master");
+        const std::vector<StoreRow> objects = RunWaiting("SELECT count(*) FROM sqlite_master");
         const bool empty = objects.at(0).at(0).value_or("0") == "0";
-        if (empty) Run("PRAGMA page_size = " + std::to_string(kPageSize));
-        Run("PRAGMA journal_mode = WAL");
+        if (empty) RunWaiting("PRAGMA page_size = " + std::to_string(kPageSize));
+        RunWaiting("PRAGMA journal_mode = WAL");
         Run("PRAGMA synchronous = FULL");
         Run("PRAGMA cache_size = -" + std::to_string(kCacheKib));
         Run("PRAGMA journal_size_limit = " + std::to_string(kJournalLimit));
@@ -308,6 +297,25 @@ public:
     }
 
     SqlDialect Dialect() const override { return SqlDialect::kSqlite; }
+
+    // A statement of the store's opening, tried again while another program that opens a new
+    // store at the same time holds it: there SQLite answers "busy" at once where a wait could
+    // deadlock (two programs that both want the lock that turns the file to WAL).
+    std::vector<StoreRow> RunWaiting(const std::string& sql) {
+        const auto until = std::chrono::steady_clock::now() + kSqliteBusyLimit;
+        for (;;) {
+            try {
+                return Run(sql);
+            } catch (const StoreError& error) {
+                if (error.Failure() != StoreFailure::kBusy ||
+                    std::chrono::steady_clock::now() > until) {
+                    throw;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
     std::vector<StoreRow> Run(std::string_view sql,
                               std::initializer_list<StoreValue> values = {}) override {
         return connection_.Run(sql, values);

@@ -95,6 +95,10 @@ public:
     // Keeps another program from changing the schema until the transaction ends (SQLite:
     // Begin's lock does it; PostgreSQL: an advisory lock).
     virtual void LockSchema() = 0;
+    // Before a large load drops the indexes of `table` to make them anew: the table to this
+    // transaction alone (PostgreSQL: taken before its indexes, so that two such loads wait in
+    // turn and never for each other; SQLite: Begin's lock does it).
+    virtual void LockTable(std::string_view table) { (void)table; }
     // Around the indexes that a large load makes anew: how the engine sorts best.
     virtual void BeginIndexBuilds() {}
     virtual void EndIndexBuilds() {}
