@@ -46,6 +46,7 @@ std::string UtcTimeText(std::chrono::system_clock::time_point time) {
 
 ChargingStore::ChargingStore(std::unique_ptr<StoreEngine> engine) : engine_(std::move(engine)) {
     PrepareSchema(*engine_);
+    engine_->SchemaReady();
 }
 
 ChargingStore::~ChargingStore() = default;

@@ -286,10 +286,13 @@ public:
             throw StoreError(StoreFailure::kReadOnly, "the store may not be written");
         }
         // The first statement reads: a file that is no database is found before any write.
-        const std::vector<StoreRow> objects = RunWaiting("SELECT count(*) FROM sqlite_master");
+        const std::vector<StoreRow> objects = RunWaiting(
+            "SELECT count(*), count(CASE WHEN name = 'store_schema' THEN 1 END) FROM sqlite_master");
         const bool empty = objects.at(0).at(0).value_or("0") == "0";
         if (empty) RunWaiting("PRAGMA page_size = " + std::to_string(kPageSize));
-        RunWaiting("PRAGMA journal_mode = WAL");
+        // WAL at once in a new store or a store; another database is left as it is until the
+        // schema is made in it (a refused one is not changed at all).
+        if (empty || objects.at(0).at(1).value_or("0") != "0") SchemaReady();
         Run("PRAGMA synchronous = FULL");
         Run("PRAGMA cache_size = -" + std::to_string(kCacheKib));
         Run("PRAGMA journal_size_limit = " + std::to_string(kJournalLimit));
@@ -328,6 +331,11 @@ public:
         }
     }
     void LockSchema() override {}
+    void SchemaReady() override {
+        if (wal_) return;
+        RunWaiting("PRAGMA journal_mode = WAL");
+        wal_ = true;
+    }
     void BeginIndexBuilds() override {
         Run("PRAGMA cache_size = -" + std::to_string(kSortingCacheKib));
         Run("PRAGMA threads = " + std::to_string(kSortingThreads));
@@ -348,6 +356,7 @@ public:
 
 private:
     Connection connection_;
+    bool wal_ = false;
 };
 
 }  // namespace

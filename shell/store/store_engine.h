@@ -102,6 +102,8 @@ public:
     // Around the indexes that a large load makes anew: how the engine sorts best.
     virtual void BeginIndexBuilds() {}
     virtual void EndIndexBuilds() {}
+    // Once the schema is made or found as it should be, before the store is used.
+    virtual void SchemaReady() {}
     // Whether a table or view of that name is in the store's schema.
     virtual bool HasTable(std::string_view name) = 0;
     // Rows into every column of `table` in bulk, in the order of its definition
