@@ -36,13 +36,19 @@ std::size_t ReadBytes(BlockFile& raw, std::uint8_t* to, std::size_t size, std::u
     const bool stream = left == BlockFile::kUnknownBlockCount;
     if (!stream) size = static_cast<std::size_t>(std::min<std::uint64_t>(size, left));
     if (size == 0) return 0;
+    // A file: every byte asked for, which a file may hand out in several calls; a stream: what
+    // has come.
     std::size_t got = 0;
     try {
-        got = raw.ReadBlocks(to, size);
+        do {
+            const std::size_t more = raw.ReadBlocks(to + got, size - got);
+            if (more == 0) break;
+            got += more;
+        } while (!stream && got < size);
     } catch (const IoError& error) {
-        // Nothing at all where bytes were counted: the file was cut.
+        // The file's own report of the cut counts single bytes as blocks.
         if (!stream && error.Reason().rfind("became shorter", 0) == 0) {
-            throw BecameShorter(name, read, counted, block_size);
+            throw BecameShorter(name, read + got, counted, block_size);
         }
         throw;
     }

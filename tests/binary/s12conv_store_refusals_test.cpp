@@ -44,6 +44,33 @@ std::string Sqlite(const std::string& db, const std::string& sql) {
     return result.out;
 }
 
+TEST(S12convStoreRefusals, UsageErrorsOfTheStoresOptions) {
+    TempDir dir;
+    GeneratedSource(dir, "A0001.s12", "800", 1, 0, 1);
+    const struct {
+        std::vector<std::string> arguments;
+        const char* error;
+    } cases[] = {
+        {{"--csv", "800", "--db", "s.sqlite", "A0001.s12"}, "--db takes none of the forms"},
+        {{"800", "--db", "s.sqlite", "--totals", "A0001.s12"}, "--db takes none of the forms"},
+        {{"800", "--db", "s.sqlite", "-t", ".", "A0001.s12"}, "--db takes none of the forms"},
+        {{"-u", "800", "--db", "s.sqlite", "A0001.s12"}, "--db takes none of the forms"},
+        {{"800", "--db", "s.sqlite"}, "missing SOURCE"},
+        {{"800", "--db", "s.sqlite", "-", "-"}, "standard input ('-') can be only one of"},
+        {{"800", "--db"}, "option '--db' needs a store"},
+        {{"800", "--db", "a.sqlite", "--db=b.sqlite", "A0001.s12"}, "may be given only once"},
+        {{"--any-type", "800", "A0001.s12", "out.txt"}, "--any-type is an option of --db only"},
+        {{"-u", "800", "A0001.s12", "out.txt"}, "-u (--update) is an option of --each and"},
+    };
+    for (const auto& c : cases) {
+        const ProgramResult result = S12conv(c.arguments, dir.Path());
+        EXPECT_EQ(result.exit_status, 2) << c.error;
+        EXPECT_TRUE(Contains(result.err, c.error)) << result.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "s.sqlite"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.txt"));
+}
+
 TEST(S12convStoreRefusals, ASourceThatLooksLikeTheOtherTypeOrNoChargingFileIsNotLoaded) {
     TempDir dir;
     GeneratedSource(dir, "A0001.s12", "800", 10, 0, 1);

@@ -128,5 +128,33 @@ TEST(FileKind, ShortBlankAndRandomStartsGiveNoAnswer) {
               FileKind::kUnknown);
 }
 
+bool NoChargingFile(const std::string& bytes) {
+    return LooksLikeNoChargingFile(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                   bytes.size());
+}
+
+TEST(FileKind, NoChargingFileIsAStartOfEnoughItemsThatFitNeitherType) {
+    for (bool meters : {false, true}) {
+        for (std::uint64_t seed = 1; seed <= 500; ++seed) {
+            const std::string file = GeneratedFile(meters, seed * 104729, 1 + seed % 9, seed % 700);
+            EXPECT_FALSE(NoChargingFile(file)) << (meters ? "803, seed " : "800, seed ") << seed;
+        }
+    }
+    std::string text;
+    while (text.size() < kFileKindBytes) text += "A0001.s12;37004815;0315;140739;000217\r\n";
+    samples::Random random{7};
+    std::string noise(kFileKindBytes, '\0');
+    for (char& byte : noise) byte = static_cast<char>(random.Next());
+    EXPECT_TRUE(NoChargingFile(text));
+    EXPECT_TRUE(NoChargingFile(noise));
+    EXPECT_TRUE(NoChargingFile(std::string(kFileKindBytes, '\xF0')));
+    // Too little to tell, blank, or a few items among blanks: no answer, as for the type.
+    EXPECT_FALSE(NoChargingFile(""));
+    EXPECT_FALSE(NoChargingFile(text.substr(0, 100)));
+    EXPECT_FALSE(NoChargingFile(std::string(kFileKindBytes, '\x40')));
+    EXPECT_FALSE(NoChargingFile(std::string(kFileKindBytes, '\0')));
+    EXPECT_FALSE(NoChargingFile(Repeat(kExampleEntry, 7)));
+}
+
 }  // namespace
 }  // namespace answers
