@@ -96,6 +96,10 @@ endforeach()
 install(FILES apps/s12conv/s12conv.bash-completion
     DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME s12conv)
 
+# The charging store's documented queries, which the README shows for sqlite3 and psql.
+install(FILES docs/store/totals.sql docs/store/month-totals.sql docs/store/diff.sql
+    DESTINATION ${CMAKE_INSTALL_DOCDIR}/store)
+
 # The copyright file in Debian's machine-readable form, with the text of LICENSE after its
 # copyright line; CHANGELOG.md's releases in the form of a Debian changelog; lintian's
 # overrides of the package.

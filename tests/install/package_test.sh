@@ -26,10 +26,11 @@ debs=("$work"/package/*.deb)
 [[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "cpack made no single .deb: ${debs[*]}"
 deb=${debs[0]}
 
-# The run-time packages: the C++ library always, Qt 6 with the windows.
+# The run-time packages: the C++ library and the store's SQLite and libpq always, Qt 6 with
+# the windows.
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ',|' '\n\n' <<<"$depends" | sed -E 's/\(.*\)//; s/[[:space:]]//g' | sort -u)
-expected=(libc6 libstdc++6)
+expected=(libc6 libstdc++6 libsqlite3-0 libpq5)
 [[ ${#windows[@]} -gt 0 ]] && expected+=(libqt6core6 libqt6gui6 libqt6widgets6)
 for package in "${expected[@]}"; do
     grep -qxF "$package" <<<"$names" || fail "Depends lacks $package: $depends"
@@ -59,7 +60,8 @@ fi
 # The installed files.
 installed=(usr/bin/s12conv usr/share/man/man1/s12conv.1.gz
     usr/share/bash-completion/completions/s12conv usr/share/doc/orvane/copyright
-    usr/share/doc/orvane/changelog.gz)
+    usr/share/doc/orvane/changelog.gz usr/share/doc/orvane/store/totals.sql
+    usr/share/doc/orvane/store/month-totals.sql usr/share/doc/orvane/store/diff.sql)
 for program in "${windows[@]}"; do
     installed+=("usr/bin/$program" "usr/share/applications/$program.desktop"
         "usr/share/man/man1/$program.1.gz"
