@@ -21,10 +21,14 @@ public:
         std::string row;
         for (std::size_t c = 0; c < columns_; ++c) {
             const StoreValue& value = values[c];
-            row += c == 0 ? "" : "|";
-            row += value.kind == StoreValue::Kind::kNull      ? "NULL"
-                   : value.kind == StoreValue::Kind::kInteger ? std::to_string(value.integer)
-                                                              : "'" + std::string(value.text) + "'";
+            if (c > 0) row += '|';
+            if (value.kind == StoreValue::Kind::kNull) {
+                row += "NULL";
+            } else if (value.kind == StoreValue::Kind::kInteger) {
+                row += std::to_string(value.integer);
+            } else {
+                row.append("'").append(value.text).append("'");
+            }
         }
         rows.push_back(row);
     }
