@@ -42,6 +42,10 @@ foreach(picture IN LISTS ORVANE_PICTURE_NAMES)
 endforeach()
 list(REMOVE_DUPLICATES ORVANE_GUIDE_PICTURES)
 install(FILES ${ORVANE_GUIDE_PICTURES} DESTINATION docs)
+# The charging store's documented queries, which the guide shows.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/store/totals.sql
+    ${PROJECT_SOURCE_DIR}/docs/store/month-totals.sql ${PROJECT_SOURCE_DIR}/docs/store/diff.sql
+    DESTINATION docs/store)
 
 set(CPACK_GENERATOR NSIS)
 set(CPACK_PACKAGE_NAME orvane)

@@ -42,8 +42,8 @@ const char* LooksLike(const std::uint8_t* bytes, std::size_t size) {
 
 // The CSV's rows as the store keeps them: the meters' empty slots left out and counted.
 ConverterForRun MakeMeterStoreRows() {
-    auto converter =
-        std::make_unique<meters::MeterCsvConverter>(meters::MeterCsvConverter::EmptySlots::kLeftOut);
+    auto converter = std::make_unique<meters::MeterCsvConverter>(
+        meters::MeterCsvConverter::EmptySlots::kLeftOut);
     const meters::MeterCsvConverter* made = converter.get();
     return {std::move(converter), [made] { return made->EmptySlotsLeftOut(); }};
 }

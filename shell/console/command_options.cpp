@@ -185,10 +185,11 @@ bool CheckAnswerNames(const CommandOptions& options, std::string& error) {
 
 // The checks of a store's command line (--db) once its type is known.
 bool CheckStoreNames(const CommandOptions& options, bool output_given, std::string& error) {
-    if (options.answer || options.Batch() || options.table || options.CsvRows() ||
-        options.utf8 || output_given || options.update) {
-        error = "--db takes none of the forms, answers and destinations (--table, --csv, --xlsx, "
-                "--encoding, --diff, --totals, --each, -t, -o, -u)";
+    if (options.answer || options.Batch() || options.table || options.CsvRows() || options.utf8 ||
+        output_given || options.update) {
+        error =
+            "--db takes none of the forms, answers and destinations (--table, --csv, --xlsx, "
+            "--encoding, --diff, --totals, --each, -t, -o, -u)";
         return false;
     }
     if (options.db == kStream) {

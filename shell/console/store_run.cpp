@@ -99,18 +99,31 @@ std::unique_ptr<ChargingStore> OpenStore(const StoreAddress& address, const Stop
     return std::make_unique<ChargingStore>(OpenSqliteStore(address.text, &stop));
 }
 
-// SQLite's one connection, which the workers take in turn.
+// SQLite's one connection for the loads, which the workers take in turn, and one more for their
+// look-ups, which a worker may use while another loads (WAL: readers never wait for a writer).
 class SharedStore final : public StoreTurns {
 public:
-    explicit SharedStore(std::unique_ptr<ChargingStore> store) : store_(std::move(store)) {}
+    SharedStore(std::unique_ptr<ChargingStore> store, const StoreAddress& address,
+                const StopRequest& stop)
+        : address_(address), stop_(stop), store_(std::move(store)) {}
     void WithStore(const std::function<void(ChargingStore&)>& work) override EXCLUDES(mutex_) {
         GuardedLock lock(mutex_);
         work(*store_);
     }
+    void WithReader(const std::function<void(ChargingStore&)>& work) override
+        EXCLUDES(reader_mutex_) {
+        GuardedLock lock(reader_mutex_);
+        if (!reader_) reader_ = OpenStore(address_, stop_);
+        work(*reader_);
+    }
 
 private:
+    const StoreAddress& address_;
+    const StopRequest& stop_;
     GuardedMutex mutex_;
     std::unique_ptr<ChargingStore> store_ PT_GUARDED_BY(mutex_);
+    GuardedMutex reader_mutex_;
+    std::unique_ptr<ChargingStore> reader_ GUARDED_BY(reader_mutex_);
 };
 
 // A PostgreSQL worker's own connection, made when it first needs one (the first worker's is
@@ -141,8 +154,7 @@ std::string RowsText(const ConverterType& type, const LoadedCounts& counts) {
 }
 
 std::string AsName(const StoredFile& file) {
-    return file.path.empty() ? std::string(StandardStreamLayer::kInputName)
-                             : QuotedName(file.path);
+    return file.path.empty() ? std::string(StandardStreamLayer::kInputName) : QuotedName(file.path);
 }
 
 // The job's load and its lines; what ends it is reported under its name.
@@ -175,8 +187,8 @@ void RunJob(StoreJob& job, const CommandOptions& options, StoreTurns& store, Fil
             }
             if (!options.quiet) {
                 const LoadedCounts& counts = job.result.counts;
-                lines << prefix << "loaded " << CountText(counts.blocks, "block", "blocks")
-                      << ": " << RowsText(type, counts) << "; "
+                lines << prefix << "loaded " << CountText(counts.blocks, "block", "blocks") << ": "
+                      << RowsText(type, counts) << "; "
                       << CountText(counts.bytes_after_last_block, "byte", "bytes")
                       << " after the last whole block not read\n";
             }
@@ -226,7 +238,8 @@ std::string WhyNoStoreFile(FileLayer& files, const std::string& db,
                            const std::vector<std::string>& sources, bool& usage) {
     usage = true;
     const std::string shown = QuotedName(db);
-    if (HasChargingFileExtension(db)) return "--db " + shown + " has the extension of a charging file";
+    if (HasChargingFileExtension(db))
+        return "--db " + shown + " has the extension of a charging file";
     const NameTarget target = files.TargetOf(db);
     if (HasChargingFileExtension(target.final_name)) {
         return "--db " + shown + " leads to the charging file " + QuotedName(target.final_name);
@@ -333,7 +346,7 @@ int LoadIntoStore(const CommandOptions& options, const StopRequest& stop, std::o
     std::unique_ptr<SharedStore> shared;
     std::vector<std::unique_ptr<OwnStore>> own(workers);
     if (address.engine == StoreEngineKind::kSqlite) {
-        shared = std::make_unique<SharedStore>(std::move(first));
+        shared = std::make_unique<SharedStore>(std::move(first), address, stop);
     } else {
         for (std::size_t w = 0; w < workers; ++w) {
             own[w] = std::make_unique<OwnStore>(address, stop, w == 0 ? std::move(first) : nullptr);

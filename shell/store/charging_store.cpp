@@ -1,12 +1,12 @@
 #include "shell/store/charging_store.h"
 
-#include "shell/store/store_rows.h"
-
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
+
+#include "shell/store/store_rows.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ std::string UtcTimeText(std::chrono::system_clock::time_point time) {
     char text[48];
     std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                  static_cast<int>(clock.hours().count()),
+                  static_cast<int>(clock.minutes().count()),
                   static_cast<int>(clock.seconds().count()));
     return text;
 }
@@ -69,14 +70,13 @@ std::optional<StoredFile> ChargingStore::LastLoadedAs(const std::string& path) {
 }
 
 std::unique_ptr<FileLoad> ChargingStore::BeginFile(RecordTable table, const SourceFacts& facts,
-                                                   std::uint64_t expected_rows,
-                                                   TypedValues typed) {
+                                                   std::uint64_t expected_rows, TypedValues typed) {
     engine_->Begin();
     try {
         // A file with more rows than the table holds: its indexes are made anew after the rows.
-        const std::vector<StoreRow> held = engine_->Run(
-            "SELECT COALESCE(SUM(records), 0) FROM files WHERE type = ?",
-            {StoreValue::Text(facts.type)});
+        const std::vector<StoreRow> held =
+            engine_->Run("SELECT COALESCE(SUM(records), 0) FROM files WHERE type = ?",
+                         {StoreValue::Text(facts.type)});
         const std::int64_t rows = WholeNumber(held.at(0).at(0).value_or("0"));
         const bool rebuild = expected_rows > static_cast<std::uint64_t>(rows);
         return std::make_unique<FileLoad>(*engine_, table, facts, rebuild, std::move(typed));

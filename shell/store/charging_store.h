@@ -78,8 +78,8 @@ class StoreRows;
 // destination that the pipeline drives (StoreRows). Rolled back when it goes uncommitted.
 class FileLoad {
 public:
-    FileLoad(StoreEngine& engine, RecordTable table, const SourceFacts& facts,
-             bool rebuild_indexes, TypedValues typed);
+    FileLoad(StoreEngine& engine, RecordTable table, const SourceFacts& facts, bool rebuild_indexes,
+             TypedValues typed);
     ~FileLoad();
     FileLoad(const FileLoad&) = delete;
     FileLoad& operator=(const FileLoad&) = delete;

@@ -64,7 +64,6 @@ std::string Numbered(std::string_view sql) {
     return text;
 }
 
-
 class PostgresEngine final : public StoreEngine {
 public:
     explicit PostgresEngine(const std::string& connection) {
@@ -117,9 +116,9 @@ public:
                 if (PQgetisnull(result.handle, r, c)) {
                     row.emplace_back();
                 } else {
-                    row.emplace_back(std::string(PQgetvalue(result.handle, r, c),
-                                                 static_cast<std::size_t>(
-                                                     PQgetlength(result.handle, r, c))));
+                    row.emplace_back(
+                        std::string(PQgetvalue(result.handle, r, c),
+                                    static_cast<std::size_t>(PQgetlength(result.handle, r, c))));
                 }
             }
         }
@@ -168,7 +167,8 @@ public:
         const ExecStatusType status = PQresultStatus(result);
         if (result != nullptr && (status == good || status == also_good)) return;
         const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-        const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        const char* primary =
+            result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
         throw StoreError(FailureOf(state),
                          primary ? std::string(primary) : OneLine(PQerrorMessage(conn_.handle)));
     }
@@ -199,7 +199,8 @@ public:
                     break;
                 case StoreValue::Kind::kInteger: {
                     char digits[24];
-                    const auto end = std::to_chars(digits, digits + sizeof digits, value.integer).ptr;
+                    const auto end =
+                        std::to_chars(digits, digits + sizeof digits, value.integer).ptr;
                     data_.append(digits, static_cast<std::size_t>(end - digits));
                     break;
                 }
@@ -263,7 +264,9 @@ public:
         while (PGresult* result = PQgetResult(engine_.Handle())) PQclear(result);
     }
 
-    std::unique_ptr<RowBatch> NewBatch() override { return std::make_unique<PostgresBatch>(columns_); }
+    std::unique_ptr<RowBatch> NewBatch() override {
+        return std::make_unique<PostgresBatch>(columns_);
+    }
     void Write(RowBatch& written) override {
         auto& batch = static_cast<PostgresBatch&>(written);
         Send(batch.Data());

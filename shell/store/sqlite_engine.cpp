@@ -51,7 +51,8 @@ public:
     // Opens `path` (":memory:" for a database in memory).
     void Open(const std::string& path, int flags, const StopRequest* stop) {
         stop_ = stop;
-        const int opened = sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        const int opened =
+            sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
         if (opened != SQLITE_OK) {
             throw StoreError(FailureOf(opened), db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(opened));
         }
@@ -190,9 +191,9 @@ public:
         // An empty image, which SQLite grows as the batch needs.
         auto* image = static_cast<unsigned char*>(sqlite3_malloc64(1));
         if (image == nullptr) throw std::bad_alloc();
-        const int made = sqlite3_deserialize(
-            connection_.Handle(), "main", image, 0, 1,
-            SQLITE_DESERIALIZE_RESIZEABLE | SQLITE_DESERIALIZE_FREEONCLOSE);
+        const int made =
+            sqlite3_deserialize(connection_.Handle(), "main", image, 0, 1,
+                                SQLITE_DESERIALIZE_RESIZEABLE | SQLITE_DESERIALIZE_FREEONCLOSE);
         if (made != SQLITE_OK) connection_.Fail(made);
         connection_.Run("PRAGMA page_size = " + std::to_string(kPageSize));
         connection_.Run("PRAGMA journal_mode = OFF");
@@ -202,7 +203,8 @@ public:
     }
 
     void Add(const StoreValue* values) override {
-        for (std::size_t c = 0; c < columns_; ++c) insert_->Bind(static_cast<int>(c + 1), values[c]);
+        for (std::size_t c = 0; c < columns_; ++c)
+            insert_->Bind(static_cast<int>(c + 1), values[c]);
         insert_->Step();
         insert_->Reset();
         ++rows_;
@@ -262,9 +264,9 @@ private:
     // of its own that it may write (BEGIN IMMEDIATE takes every attached database for writing)
     // and frees when the next batch takes its place.
     void Read(std::pair<unsigned char*, sqlite3_int64> copy) {
-        const int read = sqlite3_deserialize(
-            store_.Handle(), kBatchSchema, copy.first, copy.second, copy.second,
-            SQLITE_DESERIALIZE_RESIZEABLE | SQLITE_DESERIALIZE_FREEONCLOSE);
+        const int read =
+            sqlite3_deserialize(store_.Handle(), kBatchSchema, copy.first, copy.second, copy.second,
+                                SQLITE_DESERIALIZE_RESIZEABLE | SQLITE_DESERIALIZE_FREEONCLOSE);
         if (read != SQLITE_OK) store_.Fail(read);
     }
 
@@ -287,7 +289,8 @@ public:
         }
         // The first statement reads: a file that is no database is found before any write.
         const std::vector<StoreRow> objects = RunWaiting(
-            "SELECT count(*), count(CASE WHEN name = 'store_schema' THEN 1 END) FROM sqlite_master");
+            "SELECT count(*), count(CASE WHEN name = 'store_schema' THEN 1 END) FROM "
+            "sqlite_master");
         const bool empty = objects.at(0).at(0).value_or("0") == "0";
         if (empty) RunWaiting("PRAGMA page_size = " + std::to_string(kPageSize));
         // WAL at once in a new store or a store; another database is left as it is until the

@@ -45,9 +45,9 @@ std::string MaskedUri(std::string_view uri, std::size_t prefix) {
     if (end < uri.size() && uri[end] == '@') {
         const std::string_view user = uri.substr(at, end - at);
         const std::size_t colon = user.find(':');
-        masked += colon == std::string_view::npos ? user
-                                                  : std::string(user.substr(0, colon + 1)) +
-                                                        std::string(kMask);
+        masked += colon == std::string_view::npos
+                      ? user
+                      : std::string(user.substr(0, colon + 1)) + std::string(kMask);
         masked += '@';
         at = end + 1;
     }
@@ -100,7 +100,8 @@ std::string MaskedKeyValues(std::string_view text) {
             }
         }
         at = std::min(at, text.size());
-        masked += keyword == "password" ? std::string(kMask) : std::string(text.substr(value, at - value));
+        masked += keyword == "password" ? std::string(kMask)
+                                        : std::string(text.substr(value, at - value));
         const std::size_t blanks = at;
         while (at < text.size() && IsSpace(text[at])) ++at;
         masked += text.substr(blanks, at - blanks);

@@ -84,7 +84,7 @@ public:
         if (count == 0 || ended_) return 0;
         const std::size_t wanted = count * block_size_;
         std::size_t filled = std::min(pending_.size(), wanted);
-        std::memcpy(buffer, pending_.data(), filled);
+        if (filled > 0) std::memcpy(buffer, pending_.data(), filled);
         pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(filled));
         const bool stream = counted_ == kUnknownBlockCount;
         // A file: the whole blocks left; a stream: at least one whole block, or its end.
@@ -193,12 +193,14 @@ LoadResult LoadSource(StoreTurns& store, FileLayer& files, const std::string& so
     const bool stream = size == BlockFile::kUnknownBlockCount;
     // A content that may be in the store: hashed first, and not loaded when it is.
     bool hash_first = false;
-    if (!stream) store.WithStore([&](ChargingStore& held) { hash_first = held.HasFileOfSize(size); });
+    if (!stream)
+        store.WithReader([&](ChargingStore& held) { hash_first = held.HasFileOfSize(size); });
     if (hash_first) {
         raw->Close();
         raw.reset();
         const std::string sha256 = HashOf(files, source, name, form.block_size, host);
-        store.WithStore([&](ChargingStore& held) { result.already = held.FileWithContent(sha256); });
+        store.WithReader(
+            [&](ChargingStore& held) { result.already = held.FileWithContent(sha256); });
         if (result.already) {
             result.counts.size = size;
             result.counts.sha256 = sha256;

@@ -36,11 +36,14 @@ public:
 
 // The store as the workers of a load share it: `work` runs with a store to itself, SQLite's one
 // connection held by one worker at a time, or a PostgreSQL worker's connection of its own.
-// The hash of a source is made between two turns, so that the workers hash side by side.
+// The look-ups before a load (WithReader) may take another connection, so that a worker can
+// look while another loads; the hash of a source is made outside both, so that the workers
+// hash side by side.
 class StoreTurns {
 public:
     virtual ~StoreTurns() = default;
     virtual void WithStore(const std::function<void(ChargingStore&)>& work) = 0;
+    virtual void WithReader(const std::function<void(ChargingStore&)>& work) { WithStore(work); }
 };
 
 struct LoadResult {

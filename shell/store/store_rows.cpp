@@ -76,16 +76,15 @@ public:
     }
 
     std::size_t BlockSize() const override { return csv_.BlockSize(); }
-    bool OpeningLinesAfterBlockCount() const override {
-        return csv_.OpeningLinesAfterBlockCount();
-    }
+    bool OpeningLinesAfterBlockCount() const override { return csv_.OpeningLinesAfterBlockCount(); }
     void WriteOpeningLines(LineWriter&, LayoutChoice& layout) override {
         HeldLines header;
         csv_.WriteOpeningLines(header, layout);
         std::string_view line = header.Text();
         if (line.size() >= 2 && line.substr(line.size() - 2) == "\r\n") line.remove_suffix(2);
         const std::vector<std::string_view>& expected = rows_.spec_.csv_header;
-        if (!Split(line, fields_) || !std::equal(fields_.begin(), fields_.end(), expected.begin())) {
+        if (!Split(line, fields_) ||
+            !std::equal(fields_.begin(), fields_.end(), expected.begin())) {
             throw std::logic_error("the CSV's header is not that of the table " +
                                    std::string(rows_.spec_.table));
         }

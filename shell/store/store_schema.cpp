@@ -36,15 +36,15 @@ const std::vector<TableSpec>& Tables() {
           {"filler_records", Kind::kInteger, true},
           {"bytes_after_last_block", Kind::kInteger, true}}},
         {"call_records",
-         {{"file_id", Kind::kFileId, true},  {"block", Kind::kInteger, true},
-          {"record", Kind::kInteger, true},  {"t", Kind::kText, true},
-          {"cat", Kind::kText, true},        {"a_number", Kind::kText, true},
-          {"b_number", Kind::kText, true},   {"date", Kind::kText, true},
-          {"time", Kind::kText, true},       {"duration", Kind::kText, true},
-          {"pulses", Kind::kText, true},     {"tc", Kind::kText, true},
-          {"rc", Kind::kText, true},         {"r", Kind::kText, true},
-          {"m", Kind::kText, true},          {"inc", Kind::kText, true},
-          {"outg", Kind::kText, true},       {"b", Kind::kText, true},
+         {{"file_id", Kind::kFileId, true},   {"block", Kind::kInteger, true},
+          {"record", Kind::kInteger, true},   {"t", Kind::kText, true},
+          {"cat", Kind::kText, true},         {"a_number", Kind::kText, true},
+          {"b_number", Kind::kText, true},    {"date", Kind::kText, true},
+          {"time", Kind::kText, true},        {"duration", Kind::kText, true},
+          {"pulses", Kind::kText, true},      {"tc", Kind::kText, true},
+          {"rc", Kind::kText, true},          {"r", Kind::kText, true},
+          {"m", Kind::kText, true},           {"inc", Kind::kText, true},
+          {"outg", Kind::kText, true},        {"b", Kind::kText, true},
           {"seconds", Kind::kInteger, false}, {"pulse_count", Kind::kInteger, false}}},
         {"meter_entries",
          {{"file_id", Kind::kFileId, true},
@@ -121,20 +121,19 @@ const RecordTableSpec& RecordTableOf(RecordTable table) {
     static const RecordTableSpec calls = {
         "call_records",
         ColumnNames("call_records"),
-        {"block", "record", "T", "CAT", "A-NUMBER", "B-NUMBER", "DATE", "TIME", "DURAT.",
-         "PULSES", "TC", "RC", "R", "M", "INC", "OUTG", "B"},
+        {"block", "record", "T", "CAT", "A-NUMBER", "B-NUMBER", "DATE", "TIME", "DURAT.", "PULSES",
+         "TC", "RC", "R", "M", "INC", "OUTG", "B"},
         2,
         2,
         {{"call_records_by_file", "(file_id, record)", true},
          {"call_records_by_a_number", "(a_number)", false}}};
-    static const RecordTableSpec meters = {
-        "meter_entries",
-        ColumnNames("meter_entries"),
-        {"block", "entry", "number", "counter"},
-        2,
-        1,
-        {{"meter_entries_by_file", "(file_id, entry)", true},
-         {"meter_entries_by_number", "(number)", false}}};
+    static const RecordTableSpec meters = {"meter_entries",
+                                           ColumnNames("meter_entries"),
+                                           {"block", "entry", "number", "counter"},
+                                           2,
+                                           1,
+                                           {{"meter_entries_by_file", "(file_id, entry)", true},
+                                            {"meter_entries_by_number", "(number)", false}}};
     return table == RecordTable::kCallRecords ? calls : meters;
 }
 
@@ -183,8 +182,7 @@ int SchemaVersion(StoreEngine& engine) {
     return version;
 }
 
-void PrepareSchema(StoreEngine& engine, int version,
-                   std::span<const SchemaMigration> migrations) {
+void PrepareSchema(StoreEngine& engine, int version, std::span<const SchemaMigration> migrations) {
     engine.Begin();
     try {
         engine.LockSchema();
@@ -192,7 +190,8 @@ void PrepareSchema(StoreEngine& engine, int version,
             // A store of no version yet: only where none of its names is taken.
             std::vector<std::string_view> names;
             for (const TableSpec& table : Tables()) names.push_back(table.name);
-            for (const std::string_view view : {"call_file_totals", "call_totals", "meter_readings"}) {
+            for (const std::string_view view :
+                 {"call_file_totals", "call_totals", "meter_readings"}) {
                 names.push_back(view);
             }
             for (const std::string_view name : names) {

@@ -84,11 +84,13 @@ TEST(S12convStoreRefusals, ASourceThatLooksLikeTheOtherTypeOrNoChargingFileIsNot
     const ProgramResult refused =
         S12conv({"800", "--db", db, "A0001.s12", "M0001.s12", "calls.s12"}, dir.Path());
     EXPECT_EQ(refused.exit_status, 1) << refused.err;
-    EXPECT_TRUE(Contains(refused.err, "s12conv: M0001.s12: looks like a meter file (type 803), "
-                                      "not call records; not loaded (--any-type loads it)\n"))
+    EXPECT_TRUE(Contains(refused.err,
+                         "s12conv: M0001.s12: looks like a meter file (type 803), "
+                         "not call records; not loaded (--any-type loads it)\n"))
         << refused.err;
-    EXPECT_TRUE(Contains(refused.err, "s12conv: calls.s12: looks like no charging file; not "
-                                      "loaded (--any-type loads it)\n"))
+    EXPECT_TRUE(Contains(refused.err,
+                         "s12conv: calls.s12: looks like no charging file; not "
+                         "loaded (--any-type loads it)\n"))
         << refused.err;
     EXPECT_TRUE(Contains(refused.err, "s12conv: 1 file loaded, 0 already in the store, 2 failed;"))
         << refused.err;
@@ -96,8 +98,7 @@ TEST(S12convStoreRefusals, ASourceThatLooksLikeTheOtherTypeOrNoChargingFileIsNot
     EXPECT_EQ(Sqlite(db, "SELECT count(*) FROM call_records WHERE file_id <> 1"), "0\n");
     // A call-record file as meters, likewise; and --any-type takes them all.
     const ProgramResult as_meters = S12conv({"803", "--db", db, "A0001.s12"}, dir.Path());
-    EXPECT_EQ(as_meters.exit_status, 0) << "the content is in the store already: "
-                                        << as_meters.err;
+    EXPECT_EQ(as_meters.exit_status, 0) << "the content is in the store already: " << as_meters.err;
     GeneratedSource(dir, "A0002.s12", "800", 10, 0, 3);
     EXPECT_TRUE(Contains(S12conv({"803", "--db", db, "A0002.s12"}, dir.Path()).err,
                          "s12conv: A0002.s12: looks like a call-record file (type 800), not a "
@@ -125,8 +126,9 @@ TEST(S12convStoreRefusals, AStoreOfNoOrAnotherSchemaIsRefusedAndLeftAsItWas) {
         std::string message;
     };
     const Case cases[] = {
-        {newer, "the store's schema is version 2, newer than this s12conv knows (1); use a newer "
-                "s12conv"},
+        {newer,
+         "the store's schema is version 2, newer than this s12conv knows (1); use a newer "
+         "s12conv"},
         {foreign, "is no charging store, and holds a table or view named files"},
         {notes, "file is not a database"},
     };
@@ -211,8 +213,7 @@ TEST(S12convStoreRefusals, AFullDiskLeavesNothingOfTheFileOnEitherEngine) {
 
     // A server whose files may grow no further than 24 MiB: its table of big.s12 cannot.
     std::string why;
-    const std::unique_ptr<PostgresServer> server =
-        PostgresServer::Start(why, {24 * 1024 * 1024});
+    const std::unique_ptr<PostgresServer> server = PostgresServer::Start(why, {24 * 1024 * 1024});
     if (!server) GTEST_SKIP() << why;
     const std::string connection = server->Connection("postgres");
     ASSERT_EQ(S12conv({"-q", "800", "--db", connection, "A0001.s12"}, dir.Path()).exit_status, 0);
@@ -241,13 +242,14 @@ protected:
 
 TEST_F(PostgresRefusals, AServerThatIsDownIsNamedWithItsSocketAndPort) {
     TempDir empty;
-    const ProgramResult down = S12conv(
-        {"800", "--db", "host=" + empty.Path() + " port=5999 dbname=charging", "A0001.s12"},
-        dir_.Path());
+    const ProgramResult down =
+        S12conv({"800", "--db", "host=" + empty.Path() + " port=5999 dbname=charging", "A0001.s12"},
+                dir_.Path());
     EXPECT_EQ(down.exit_status, 1) << down.err;
     EXPECT_TRUE(Contains(down.err, "s12conv: host=" + empty.Path() +
                                        " port=5999 dbname=charging: connection to server on "
-                                       "socket \"" + empty.Path() + "/.s.PGSQL.5999\" failed"))
+                                       "socket \"" +
+                                       empty.Path() + "/.s.PGSQL.5999\" failed"))
         << down.err;
     EXPECT_EQ(down.err.find('\t'), std::string::npos) << down.err;
 }
@@ -259,8 +261,8 @@ TEST_F(PostgresRefusals, ARefusedLoginSaysWhyAndNeverShowsThePassword) {
     const std::string wrong = "postgresql://clerk:wrong-secret@/" + database_ + host;
     const ProgramResult refused = S12conv({"800", "--db", wrong, "A0001.s12"}, dir_.Path());
     EXPECT_EQ(refused.exit_status, 1) << refused.err;
-    EXPECT_TRUE(Contains(refused.err, "s12conv: postgresql://clerk:***@/" + database_ + host +
-                                          ": "))
+    EXPECT_TRUE(
+        Contains(refused.err, "s12conv: postgresql://clerk:***@/" + database_ + host + ": "))
         << refused.err;
     EXPECT_TRUE(Contains(refused.err, "password authentication failed for user \"clerk\""))
         << refused.err;

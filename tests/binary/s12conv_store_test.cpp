@@ -151,11 +151,11 @@ TEST_P(StoreTest, RowsAreTheFieldsOfTheCsvAndTheFileRowSaysWhatWasRead) {
                             "records, bytes_after_last_block FROM files ORDER BY id"),
               "1,800,A0001.s12," + calls + "," + std::to_string(600 * 2048 + 515) + "," +
                   Sha256Of(calls) + ",2026-03-31 23:59:58,600," +
-                  std::to_string(std::count(call_csv.begin(), call_csv.end(), '\n')) +
-                  ",515\n" + "2,803," + meters + "," + meters + "," +
-                  std::to_string(600 * 1600 + 7) + "," + Sha256Of(meters) + "," +
-                  store_->Query("SELECT modified FROM files WHERE id = 2").substr(0, 19) +
-                  ",600," + std::to_string(records) + ",7\n");
+                  std::to_string(std::count(call_csv.begin(), call_csv.end(), '\n')) + ",515\n" +
+                  "2,803," + meters + "," + meters + "," + std::to_string(600 * 1600 + 7) + "," +
+                  Sha256Of(meters) + "," +
+                  store_->Query("SELECT modified FROM files WHERE id = 2").substr(0, 19) + ",600," +
+                  std::to_string(records) + ",7\n");
     EXPECT_EQ(store_->Query("SELECT filler_records FROM files WHERE id = 2"),
               std::to_string(empty_slots) + "\n");
     EXPECT_EQ(store_->Query("SELECT filler_records + records FROM files WHERE id = 1"),
@@ -167,8 +167,9 @@ TEST_P(StoreTest, RowsAreTheFieldsOfTheCsvAndTheFileRowSaysWhatWasRead) {
     EXPECT_EQ(store_->Query("SELECT substr(loaded, 1, 10) FROM files WHERE id = 1"),
               std::string(today) + "\n");
     EXPECT_TRUE(Contains(loaded.err, "s12conv: A0001.s12: loaded 600 blocks: "));
-    EXPECT_TRUE(Contains(loaded.err, "s12conv: 1 file loaded, 0 already in the store, 0 failed; "
-                                     "600 blocks: "));
+    EXPECT_TRUE(Contains(loaded.err,
+                         "s12conv: 1 file loaded, 0 already in the store, 0 failed; "
+                         "600 blocks: "));
 }
 
 TEST_P(StoreTest, DocumentedQueriesGiveWhatTotalsAndDiffGive) {
@@ -195,8 +196,8 @@ TEST_P(StoreTest, DocumentedQueriesGiveWhatTotalsAndDiffGive) {
     ASSERT_EQ(Load("803", {"M01.s12"}).exit_status, 0);
     ASSERT_EQ(Load("803", {"M02.s12"}).exit_status, 0);
 
-    const std::string all = CsvRows({"800", "--totals", dir_ / march[0], dir_ / march[1],
-                                     dir_ / april});
+    const std::string all =
+        CsvRows({"800", "--totals", dir_ / march[0], dir_ / march[1], dir_ / april});
     EXPECT_GT(std::count(all.begin(), all.end(), '\n'), 300);
     EXPECT_TRUE(SameLines(store_->QueryFile(kQueries + "totals.sql", {}), all));
     EXPECT_TRUE(
@@ -205,11 +206,13 @@ TEST_P(StoreTest, DocumentedQueriesGiveWhatTotalsAndDiffGive) {
     const std::string ids = store_->Query("SELECT id FROM files WHERE type = '803' ORDER BY id");
     const std::vector<std::string> id = Split(ids, "\n");
     ASSERT_GE(id.size(), 2u);
-    EXPECT_TRUE(SameLines(store_->QueryFile(kQueries + "diff.sql", {{"old", id[0]}, {"new", id[1]}}),
-                          CsvRows({"803", "--diff", dir_ / "M01.s12", dir_ / "M02.s12"})));
+    EXPECT_TRUE(
+        SameLines(store_->QueryFile(kQueries + "diff.sql", {{"old", id[0]}, {"new", id[1]}}),
+                  CsvRows({"803", "--diff", dir_ / "M01.s12", dir_ / "M02.s12"})));
     // Swapped, every counter goes round.
-    EXPECT_TRUE(SameLines(store_->QueryFile(kQueries + "diff.sql", {{"old", id[1]}, {"new", id[0]}}),
-                          CsvRows({"803", "--diff", dir_ / "M02.s12", dir_ / "M01.s12"})));
+    EXPECT_TRUE(
+        SameLines(store_->QueryFile(kQueries + "diff.sql", {{"old", id[1]}, {"new", id[0]}}),
+                  CsvRows({"803", "--diff", dir_ / "M02.s12", dir_ / "M01.s12"})));
 }
 
 TEST_P(StoreTest, EachContentGoesInOnceAndANewContentOfAnOldNameBesideIt) {
@@ -305,8 +308,9 @@ TEST_P(StoreTest, AStoppedOrKilledLoadLeavesNothingAndTheNextRunLoadsTheFileWhol
         const ProgramResult stopped = child.Wait();
         if (signal == SIGTERM) {
             EXPECT_EQ(stopped.exit_status, 128 + SIGTERM) << stopped.err;
-            EXPECT_TRUE(Contains(stopped.err, "s12conv: big.s12: interrupted: nothing of it "
-                                              "stored\n"))
+            EXPECT_TRUE(Contains(stopped.err,
+                                 "s12conv: big.s12: interrupted: nothing of it "
+                                 "stored\n"))
                 << stopped.err;
         } else {
             EXPECT_EQ(child.TermSignal(), SIGKILL);

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,9 +49,9 @@ inline testing::AssertionResult SameLines(const std::string& actual, const std::
         const std::string a = i < got.size() ? got[i] : "(none)";
         const std::string b = i < want.size() ? want[i] : "(none)";
         if (a != b) {
-            return testing::AssertionFailure() << got.size() << " lines against " << want.size()
-                                               << "; line " << i + 1 << " is \"" << a
-                                               << "\" where \"" << b << "\" is expected";
+            return testing::AssertionFailure()
+                   << got.size() << " lines against " << want.size() << "; line " << i + 1
+                   << " is \"" << a << "\" where \"" << b << "\" is expected";
         }
     }
     return testing::AssertionFailure() << "the texts differ";

@@ -71,7 +71,7 @@ while IFS= read -r hit; do
     failed=1
 done < <(grep -rnE --include='*.h' --include='*.cpp' "^[[:space:]]*#[[:space:]]*include[[:space:]]*($engines)" \
     common calls meters answers shell/run shell/files shell/process shell/workbook shell/console shell/form shell/window shell/win32 \
-    apps tests/support tests/form tests/win32 tests/binary || true)
+    apps tests/support tests/core tests/form tests/win32 tests/binary || true)
 
 if ((failed)); then
     echo "include_rules: forbidden includes found; see HACKING.md for the layers" >&2

@@ -76,17 +76,32 @@ std::unique_ptr<PostgresServer> PostgresServer::Start(std::string& why, const Se
         return nullptr;
     }
     // The owner over the socket without a password; everyone else with one.
-    WriteFile(data + "/pg_hba.conf", std::string("local all ") + kOwner +
-                                         " trust\nlocal all all scram-sha-256\n");
-    if (::geteuid() == 0) (void)::chown((data + "/pg_hba.conf").c_str(), kUnprivileged, kUnprivileged);
+    WriteFile(data + "/pg_hba.conf",
+              std::string("local all ") + kOwner + " trust\nlocal all all scram-sha-256\n");
+    if (::geteuid() == 0 &&
+        ::chown((data + "/pg_hba.conf").c_str(), kUnprivileged, kUnprivileged) != 0) {
+        why = "cannot give pg_hba.conf to the server's user";
+        return nullptr;
+    }
 
     const std::string postgres = bin + "/postgres";
     const std::string log = folder + "/server.log";
-    const std::vector<std::string> arguments = {
-        postgres, "-D", data, "-k", folder, "-c", "listen_addresses=", "-c", "fsync=off",
-        "-c", "max_connections=60", "-c", "unix_socket_permissions=0777"};
+    const std::vector<std::string> arguments = {postgres,
+                                                "-D",
+                                                data,
+                                                "-k",
+                                                folder,
+                                                "-c",
+                                                "listen_addresses=",
+                                                "-c",
+                                                "fsync=off",
+                                                "-c",
+                                                "max_connections=60",
+                                                "-c",
+                                                "unix_socket_permissions=0777"};
     std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     const pid_t parent = ::getpid();
     const pid_t child = ::fork();
@@ -103,9 +118,8 @@ std::unique_ptr<PostgresServer> PostgresServer::Start(std::string& why, const Se
         const int in = ::open("/dev/null", O_RDONLY);  // never read
         if (in >= 0) ::dup2(in, 0);
         for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::signal(signal, SIG_DFL);
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivileged) != 0 ||
-             ::setuid(kUnprivileged) != 0)) {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivileged) != 0 ||
+                                 ::setuid(kUnprivileged) != 0)) {
             ::_exit(125);
         }
         if (settings.file_size_limit != 0) {
@@ -126,7 +140,8 @@ std::unique_ptr<PostgresServer> PostgresServer::Start(std::string& why, const Se
             RunProgram(bin + "/pg_isready", {"-q", "-h", folder, "-U", kOwner, "-d", "postgres"});
         if (ready.exit_status == 0) break;
         int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == child || std::chrono::steady_clock::now() > deadline) {
+        if (::waitpid(child, &status, WNOHANG) == child ||
+            std::chrono::steady_clock::now() > deadline) {
             server->postmaster_ = -1;
             why = "the server did not start: " + ReadFile(log);
             return nullptr;
@@ -173,7 +188,7 @@ std::string PostgresServer::NewDatabase() {
 
 ProgramResult PostgresServer::Psql(const std::string& database,
                                    const std::vector<std::string>& arguments) const {
-    std::vector<std::string> all = {"-X", "-A", "-t", "-q", "-v", "ON_ERROR_STOP=1",
+    std::vector<std::string> all = {"-X", "-A",           "-t", "-q",   "-v", "ON_ERROR_STOP=1",
                                     "-h", socket_folder_, "-U", kOwner, "-d", database};
     all.insert(all.end(), arguments.begin(), arguments.end());
     return RunProgram(bin_ + "/psql", all);

@@ -44,7 +44,8 @@ public:
     std::string NewDatabase();
     // psql -X -A -t -q -v ON_ERROR_STOP=1 as the owner on `database`, with `arguments` after
     // those (-c SQL, --csv, -v name=value, -f FILE ...).
-    ProgramResult Psql(const std::string& database, const std::vector<std::string>& arguments) const;
+    ProgramResult Psql(const std::string& database,
+                       const std::vector<std::string>& arguments) const;
     // The output of one statement, which must succeed.
     std::string Query(const std::string& database, const std::string& sql) const;
     // Whether the server still runs.

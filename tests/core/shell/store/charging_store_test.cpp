@@ -20,7 +20,8 @@ using testing_support::TempDir;
 
 TEST(ChargingStore, TimesAreWrittenInUtcToTheSecond) {
     using namespace std::chrono;
-    const sys_seconds leap_day = sys_days(year(2024) / 2 / 29) + hours(23) + minutes(59) + seconds(7);
+    const sys_seconds leap_day =
+        sys_days(year(2024) / 2 / 29) + hours(23) + minutes(59) + seconds(7);
     EXPECT_EQ(UtcTimeText(leap_day + milliseconds(999)), "2024-02-29 23:59:07");
     EXPECT_EQ(UtcTimeText(sys_days(year(1999) / 12 / 31)), "1999-12-31 00:00:00");
 }
@@ -96,12 +97,14 @@ TEST(ChargingStore, LargeAndSmallLoadsBothLeaveTheIndexes) {
     EXPECT_EQ(One(store, indexes), "2");
     EXPECT_FALSE(LoadSample(store, 2, 2, "small.s12"));  // into the indexes as they are
     EXPECT_EQ(One(store, indexes), "2");
-    EXPECT_EQ(One(store, "SELECT count(*) FROM call_records INDEXED BY call_records_by_file "
-                         "WHERE file_id = 2"),
+    EXPECT_EQ(One(store,
+                  "SELECT count(*) FROM call_records INDEXED BY call_records_by_file "
+                  "WHERE file_id = 2"),
               One(store, "SELECT records FROM files WHERE id = 2"));
     // Each file's records are its own, once.
-    EXPECT_EQ(One(store, "SELECT count(*) FROM (SELECT file_id, record FROM call_records "
-                         "GROUP BY file_id, record HAVING count(*) > 1)"),
+    EXPECT_EQ(One(store,
+                  "SELECT count(*) FROM (SELECT file_id, record FROM call_records "
+                  "GROUP BY file_id, record HAVING count(*) > 1)"),
               "0");
 }
 

@@ -46,39 +46,40 @@ TEST_F(PostgresEngineTest, CopysRowsKeepEveryCharacterAndNull) {
     const std::string odd[] = {"tab\there", "line\nend", "cr\rhere", "back\\slash", "\\N", ""};
     engine_->Begin();
     {
-        const std::unique_ptr<RowWriter> writer =
-            engine_->BulkRows("meter_entries", RecordTableOf(RecordTable::kMeterEntries).columns, "");
+        const std::unique_ptr<RowWriter> writer = engine_->BulkRows(
+            "meter_entries", RecordTableOf(RecordTable::kMeterEntries).columns, "");
         const std::unique_ptr<RowBatch> batch = writer->NewBatch();
         for (int i = 0; i < 6; ++i) {
-            const StoreValue values[] = {StoreValue::Integer(1), StoreValue::Integer(1),
-                                         StoreValue::Integer(i + 1), StoreValue::Text(odd[i]),
-                                         StoreValue::Text("│"), i == 4 ? StoreValue::Null()
-                                                                      : StoreValue::Integer(-i)};
+            const StoreValue values[] = {
+                StoreValue::Integer(1),     StoreValue::Integer(1),
+                StoreValue::Integer(i + 1), StoreValue::Text(odd[i]),
+                StoreValue::Text("│"),      i == 4 ? StoreValue::Null() : StoreValue::Integer(-i)};
             batch->Add(values);
         }
         writer->Write(*batch);
         writer->Finish();
     }
     engine_->Commit();
-    const std::vector<StoreRow> rows = engine_->Run(
-        "SELECT number, counter, counter_value FROM meter_entries ORDER BY entry");
+    const std::vector<StoreRow> rows =
+        engine_->Run("SELECT number, counter, counter_value FROM meter_entries ORDER BY entry");
     ASSERT_EQ(rows.size(), 6u);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(rows[i].at(0), odd[i]) << i;
         EXPECT_EQ(rows[i].at(1), "│");
-        EXPECT_EQ(rows[i].at(2), i == 4 ? std::nullopt : std::optional<std::string>(std::to_string(-i)));
+        EXPECT_EQ(rows[i].at(2),
+                  i == 4 ? std::nullopt : std::optional<std::string>(std::to_string(-i)));
     }
 }
 
 TEST_F(PostgresEngineTest, AnAbandonedCopyIsRolledBackAndTheConnectionGoesOn) {
     engine_->Begin();
     {
-        const std::unique_ptr<RowWriter> writer =
-            engine_->BulkRows("meter_entries", RecordTableOf(RecordTable::kMeterEntries).columns, "");
+        const std::unique_ptr<RowWriter> writer = engine_->BulkRows(
+            "meter_entries", RecordTableOf(RecordTable::kMeterEntries).columns, "");
         const std::unique_ptr<RowBatch> batch = writer->NewBatch();
         const StoreValue values[] = {StoreValue::Integer(1), StoreValue::Integer(1),
                                      StoreValue::Integer(1), StoreValue::Text("1"),
-                                     StoreValue::Text("2"), StoreValue::Integer(2)};
+                                     StoreValue::Text("2"),  StoreValue::Integer(2)};
         batch->Add(values);
         writer->Write(*batch);
     }  // no Finish
@@ -103,10 +104,10 @@ TEST_F(PostgresEngineTest, AUniqueConstraintIsADuplicateAndAFailedTransactionCom
 }
 
 TEST_F(PostgresEngineTest, TheSchemaIsMadeOnceAndFoundAgain) {
-    for (const char* name : {"store_schema", "files", "call_records", "meter_entries",
-                             "call_records_by_file", "call_records_by_a_number",
-                             "meter_entries_by_file", "meter_entries_by_number", "call_totals",
-                             "call_file_totals", "meter_readings"}) {
+    for (const char* name :
+         {"store_schema", "files", "call_records", "meter_entries", "call_records_by_file",
+          "call_records_by_a_number", "meter_entries_by_file", "meter_entries_by_number",
+          "call_totals", "call_file_totals", "meter_readings"}) {
         EXPECT_TRUE(engine_->HasTable(name)) << name;
     }
     PrepareSchema(*engine_);

@@ -88,9 +88,9 @@ TEST(SqliteEngine, TheWriteLockIsWaitedForAndAStopEndsTheWait) {
 // Rows through batches, made on another thread, in the columns' order; read back as text.
 std::string ThroughBatches(StoreEngine& engine, int batches) {
     engine.Begin();
-    const std::unique_ptr<RowWriter> writer = engine.BulkRows(
-        "meter_entries", RecordTableOf(RecordTable::kMeterEntries).columns,
-        CreateTableStatement("meter_entries", SqlDialect::kSqlite));
+    const std::unique_ptr<RowWriter> writer =
+        engine.BulkRows("meter_entries", RecordTableOf(RecordTable::kMeterEntries).columns,
+                        CreateTableStatement("meter_entries", SqlDialect::kSqlite));
     std::unique_ptr<RowBatch> batch;
     std::thread maker([&] { batch = writer->NewBatch(); });
     maker.join();
@@ -98,11 +98,13 @@ std::string ThroughBatches(StoreEngine& engine, int batches) {
         std::thread filler([&] {
             for (int row = 0; row < 3; ++row) {
                 const std::string number = "n'," + std::to_string(b * 3 + row);
-                const StoreValue values[] = {StoreValue::Integer(7), StoreValue::Integer(b + 1),
-                                             StoreValue::Integer(b * 3 + row + 1),
-                                             StoreValue::Text(number), StoreValue::Text("0000\"1"),
-                                             row == 1 ? StoreValue::Null()
-                                                      : StoreValue::Integer(row)};
+                const StoreValue values[] = {
+                    StoreValue::Integer(7),
+                    StoreValue::Integer(b + 1),
+                    StoreValue::Integer(b * 3 + row + 1),
+                    StoreValue::Text(number),
+                    StoreValue::Text("0000\"1"),
+                    row == 1 ? StoreValue::Null() : StoreValue::Integer(row)};
                 batch->Add(values);
             }
         });

@@ -1,7 +1,8 @@
-// One source's load into a SQLite store, through a file layer that fails on request: every
-// file operation failed in turn, a source cut during the load, a stop and a refusal each leave
-// nothing of the source in the store; a content the store holds is found by its hash without a
-// load, under any name; what the load counts is what it read.
+// One source's load into a store, SQLite and (where the tests have a server) PostgreSQL, through
+// a file layer that fails on request: every kind of file operation failed at each stage, a
+// source cut during the load, a stop and a refusal each leave nothing of the source in the
+// store; a content the store holds is found by its hash without a load, under any name; what
+// the load counts is what it read.
 #include "shell/store/store_load.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,15 @@
 #include "calls/call_converter.h"
 #include "calls/call_csv_converter.h"
 #include "shell/files/file_layers.h"
+#include "shell/store/postgres_engine.h"
 #include "shell/store/sha256.h"
 #include "shell/store/sqlite_engine.h"
 #include "support/converter_cases.h"
 #include "support/faulty_file_layer.h"
 #include "support/test_support.h"
+#if !defined(_WIN32)
+#include "support/postgres_server.h"
+#endif
 
 namespace {
 
@@ -55,35 +60,66 @@ LoadForm CallForm(bool refuse_all = false) {
     return form;
 }
 
-class StoreLoadTest : public testing::Test {
+enum class Engine { kSqlite, kPostgres };
+
+// A new store of the engine's; none when the tests have no PostgreSQL server.
+std::unique_ptr<ChargingStore> NewStore(Engine engine, const TempDir& dir, std::string& why) {
+    if (engine == Engine::kSqlite) {
+        return std::make_unique<ChargingStore>(OpenSqliteStore(dir / "s.sqlite", nullptr));
+    }
+#if defined(_WIN32)
+    why = "no PostgreSQL in this build";
+    return nullptr;
+#else
+    testing_support::PostgresServer* server = testing_support::SharedPostgresServer(why);
+    if (server == nullptr) return nullptr;
+    return std::make_unique<ChargingStore>(
+        ConnectPostgresStore(server->Connection(server->NewDatabase())));
+#endif
+}
+
+class StoreLoadTest : public testing::TestWithParam<Engine> {
 protected:
-    StoreLoadTest()
-        : store_(OpenSqliteStore(dir_ / "s.sqlite", nullptr)), turn_(store_), files_(HostFileLayer()) {}
+    StoreLoadTest() : files_(HostFileLayer()) {}
+    void SetUp() override {
+        std::string why;
+        owned_ = NewStore(GetParam(), dir_, why);
+        if (!owned_) GTEST_SKIP() << why;
+        turn_ = std::make_unique<OwnTurn>(*owned_);
+    }
 
     SourceFacts Facts(const std::string& name) {
         return {"800", name, dir_ / name, std::string("2026-03-01 00:00:00")};
     }
     LoadResult Load(const std::string& name, const LoadForm& form = CallForm()) {
         calls::CallCsvConverter converter;
-        return LoadSource(turn_, files_, dir_ / name, Facts(name), form, converter,
-                          [&converter] { return converter.FillerRecords(); }, host_);
+        return LoadSource(
+            *turn_, files_, dir_ / name, Facts(name), form, converter,
+            [&converter] { return converter.FillerRecords(); }, host_);
     }
     std::string Held() {
-        const StoreRow row = store_.Engine()
-                                 .Run("SELECT (SELECT count(*) FROM files) || ' files, ' || "
-                                      "(SELECT count(*) FROM call_records) || ' rows'")
+        const StoreRow row = owned_->Engine()
+                                 .Run(
+                                     "SELECT (SELECT count(*) FROM files) || ' files, ' || "
+                                     "(SELECT count(*) FROM call_records) || ' rows'")
                                  .at(0);
         return row.at(0).value_or("");
     }
 
     TempDir dir_;
-    ChargingStore store_;
-    OwnTurn turn_;
+    std::unique_ptr<ChargingStore> owned_;
+    std::unique_ptr<OwnTurn> turn_;
     FaultyFileLayer files_;
     RecordingHost host_;
 };
 
-TEST_F(StoreLoadTest, WhatALoadCountsIsWhatItRead) {
+INSTANTIATE_TEST_SUITE_P(Engines, StoreLoadTest,
+                         testing::Values(Engine::kSqlite, Engine::kPostgres),
+                         [](const testing::TestParamInfo<Engine>& info) {
+                             return info.param == Engine::kSqlite ? "Sqlite" : "Postgres";
+                         });
+
+TEST_P(StoreLoadTest, WhatALoadCountsIsWhatItRead) {
     // Two chunks and some, and bytes after the last whole block.
     const std::string source = SampleSource(ConverterKind::kCalls, 300, 77);
     WriteFile(dir_ / "A.s12", source);
@@ -97,11 +133,12 @@ TEST_F(StoreLoadTest, WhatALoadCountsIsWhatItRead) {
     hash.Update(reinterpret_cast<const std::uint8_t*>(source.data()), source.size());
     EXPECT_EQ(loaded.counts.sha256, hash.HexDigest());
     EXPECT_EQ(Held(), "1 files, " + std::to_string(loaded.counts.records) + " rows");
-    EXPECT_EQ(store_.Engine().Run("SELECT sum(seconds), count(pulse_count) FROM call_records").at(0),
-              (StoreRow{std::to_string(loaded.counts.records), "0"}));
+    EXPECT_EQ(
+        owned_->Engine().Run("SELECT sum(seconds), count(pulse_count) FROM call_records").at(0),
+        (StoreRow{std::to_string(loaded.counts.records), "0"}));
 }
 
-TEST_F(StoreLoadTest, AContentInTheStoreIsFoundByItsHashUnderAnyName) {
+TEST_P(StoreLoadTest, AContentInTheStoreIsFoundByItsHashUnderAnyName) {
     const std::string source = SampleSource(ConverterKind::kCalls, 5, 0);
     WriteFile(dir_ / "A.s12", source);
     WriteFile(dir_ / "copy.s12", source);
@@ -127,7 +164,7 @@ TEST_F(StoreLoadTest, AContentInTheStoreIsFoundByItsHashUnderAnyName) {
 // the blocks and in the bytes after them, also with a store that holds a file of the source's
 // size (where the source is hashed first and opened twice). A load that met a failure keeps
 // nothing; one that met none (a call that never came) keeps the source whole.
-TEST_F(StoreLoadTest, EveryFileOperationFailedAtEachStageLeavesNothingOfTheSource) {
+TEST_P(StoreLoadTest, EveryFileOperationFailedAtEachStageLeavesNothingOfTheSource) {
     const std::size_t blocks = 300;
     WriteFile(dir_ / "A.s12", SampleSource(ConverterKind::kCalls, blocks, 5));
     const std::uint64_t bytes = blocks * calls::kBlockSize;
@@ -142,11 +179,20 @@ TEST_F(StoreLoadTest, EveryFileOperationFailedAtEachStageLeavesNothingOfTheSourc
             const char* operation;
             std::uint64_t call;
         } faults[] = {
-            {"OpenBlockFile", 1}, {"OpenBlockFile", 2},     {"BlockCount", 1},
-            {"BlockCount", 2},    {"Close", 1},             {"Close", 2},
-            {"ReadBlock", 1},     {"ReadBlock", 100},       {"ReadBlock", bytes / 2},
-            {"ReadBlock", bytes}, {"ReadBlock", bytes + 3}, {"ReadBlock", bytes + 5},
-            {"ReadBlock", bytes + 6}, {"ReadBlock", 2 * bytes + 10},
+            {"OpenBlockFile", 1},
+            {"OpenBlockFile", 2},
+            {"BlockCount", 1},
+            {"BlockCount", 2},
+            {"Close", 1},
+            {"Close", 2},
+            {"ReadBlock", 1},
+            {"ReadBlock", 100},
+            {"ReadBlock", bytes / 2},
+            {"ReadBlock", bytes},
+            {"ReadBlock", bytes + 3},
+            {"ReadBlock", bytes + 5},
+            {"ReadBlock", bytes + 6},
+            {"ReadBlock", 2 * bytes + 10},
         };
         int failed = 0;
         for (const auto& fault : faults) {
@@ -158,9 +204,10 @@ TEST_F(StoreLoadTest, EveryFileOperationFailedAtEachStageLeavesNothingOfTheSourc
             try {
                 Load("A.s12");
                 EXPECT_EQ(files_.Injected(), 0u) << where << ": a failure that was not reported";
-                store_.Engine().Run("DELETE FROM call_records WHERE file_id = "
-                                    "(SELECT id FROM files WHERE name = 'A.s12')");
-                store_.Engine().Run("DELETE FROM files WHERE name = 'A.s12'");
+                owned_->Engine().Run(
+                    "DELETE FROM call_records WHERE file_id = "
+                    "(SELECT id FROM files WHERE name = 'A.s12')");
+                owned_->Engine().Run("DELETE FROM files WHERE name = 'A.s12'");
             } catch (const IoError&) {
                 EXPECT_EQ(files_.Injected(), 1u) << where;
                 ++failed;
@@ -175,7 +222,7 @@ TEST_F(StoreLoadTest, EveryFileOperationFailedAtEachStageLeavesNothingOfTheSourc
     EXPECT_FALSE(Load("A.s12").already);
 }
 
-TEST_F(StoreLoadTest, ASourceCutDuringTheLoadIsAFailureInItsBlocks) {
+TEST_P(StoreLoadTest, ASourceCutDuringTheLoadIsAFailureInItsBlocks) {
     const std::string name = dir_ / "A.s12";
     WriteFile(name, SampleSource(ConverterKind::kCalls, 1000, 0));
     // Cut to 300 blocks once the first chunk is read (the fault layer reads a byte at a time).
@@ -196,7 +243,7 @@ TEST_F(StoreLoadTest, ASourceCutDuringTheLoadIsAFailureInItsBlocks) {
     EXPECT_EQ(Held(), "0 files, 0 rows");
 }
 
-TEST_F(StoreLoadTest, AStopAndARefusalLeaveNothingOfTheSource) {
+TEST_P(StoreLoadTest, AStopAndARefusalLeaveNothingOfTheSource) {
     WriteFile(dir_ / "A.s12", SampleSource(ConverterKind::kCalls, 600, 0));
     host_.stop_requested = true;
     EXPECT_THROW(Load("A.s12"), RunInterrupted);

@@ -43,7 +43,8 @@ class TextWriter final : public RowWriter {
 public:
     std::unique_ptr<RowBatch> NewBatch() override {
         ++batches;
-        return std::make_unique<TextBatch>(RecordTableOf(RecordTable::kMeterEntries).columns.size());
+        return std::make_unique<TextBatch>(
+            RecordTableOf(RecordTable::kMeterEntries).columns.size());
     }
     void Write(RowBatch& batch) override {
         auto& text = static_cast<TextBatch&>(batch);
@@ -122,16 +123,15 @@ TEST(StoreRows, EachChunksRowsGoInTheirBatchAndOutInTurn) {
     EXPECT_TRUE(writer.finished);
     EXPECT_EQ(rows.Rows(), 6u);
     const std::vector<std::string> expected = {
-        "42|1|10|'n0'|'00000012'|12", "42|1|11|'n1'|'0000000x'|NULL",
-        "42|2|20|'n0'|'00000012'|12", "42|3|30|'n0'|'00000012'|12",
-        "42|3|31|'n1'|'0000000x'|NULL", "42|3|32|'n2'|'00000012'|12"};
+        "42|1|10|'n0'|'00000012'|12", "42|1|11|'n1'|'0000000x'|NULL", "42|2|20|'n0'|'00000012'|12",
+        "42|3|30|'n0'|'00000012'|12", "42|3|31|'n1'|'0000000x'|NULL", "42|3|32|'n2'|'00000012'|12"};
     EXPECT_EQ(writer.written, expected);
 }
 
 TEST(StoreRows, AHeaderOrARowOfAnotherTableIsRefused) {
     LayoutHost layout(false);
-    for (const char* header : {"block,entry,number", "block,entry,number,counter,more",
-                               "block,record,number,counter"}) {
+    for (const char* header :
+         {"block,entry,number", "block,entry,number,counter,more", "block,record,number,counter"}) {
         TextWriter writer;
         StoreRows rows(writer, RecordTableOf(RecordTable::kMeterEntries), 1, Typed);
         RowsConverter csv(header);

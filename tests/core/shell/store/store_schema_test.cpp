@@ -25,10 +25,10 @@ TEST(StoreSchema, MadeWholeInAnEmptyStoreAndFoundAgainAsItIs) {
     const std::unique_ptr<StoreEngine> engine = OpenSqliteStore(dir / "s.sqlite", nullptr);
     PrepareSchema(*engine);
     EXPECT_EQ(SchemaVersion(*engine), kStoreSchemaVersion);
-    for (const char* name : {"store_schema", "files", "call_records", "meter_entries",
-                             "call_records_by_file", "call_records_by_a_number",
-                             "meter_entries_by_file", "meter_entries_by_number", "call_totals",
-                             "call_file_totals", "meter_readings"}) {
+    for (const char* name :
+         {"store_schema", "files", "call_records", "meter_entries", "call_records_by_file",
+          "call_records_by_a_number", "meter_entries_by_file", "meter_entries_by_number",
+          "call_totals", "call_file_totals", "meter_readings"}) {
         EXPECT_TRUE(engine->HasTable(name)) << name;
     }
     const std::string objects = One(*engine, "SELECT count(*) FROM sqlite_master");
@@ -46,8 +46,9 @@ TEST(StoreSchema, ANewerStoreOrATakenNameIsRefusedAndLeftAsItWas) {
         PrepareSchema(*newer);
         ADD_FAILURE() << "a newer store was taken";
     } catch (const StoreError& error) {
-        EXPECT_STREQ(error.what(), "the store's schema is version 2, newer than this s12conv "
-                                   "knows (1); use a newer s12conv");
+        EXPECT_STREQ(error.what(),
+                     "the store's schema is version 2, newer than this s12conv "
+                     "knows (1); use a newer s12conv");
     }
     EXPECT_EQ(SchemaVersion(*newer), 2);
 
@@ -64,8 +65,9 @@ TEST(StoreSchema, AnOlderStoreIsBroughtUpStepByStepAndAFailedStepChangesNothing)
     TempDir dir;
     const std::unique_ptr<StoreEngine> engine = OpenSqliteStore(dir / "s.sqlite", nullptr);
     PrepareSchema(*engine);
-    engine->Run("INSERT INTO files (type, name, size, loaded, blocks, records, filler_records, "
-                "bytes_after_last_block) VALUES ('800', 'kept.s12', 1, 'x', 0, 0, 0, 1)");
+    engine->Run(
+        "INSERT INTO files (type, name, size, loaded, blocks, records, filler_records, "
+        "bytes_after_last_block) VALUES ('800', 'kept.s12', 1, 'x', 0, 0, 0, 1)");
     const SchemaMigration add_note = {
         1, [](StoreEngine& e) { e.Run("ALTER TABLE files ADD COLUMN note TEXT"); }};
     const SchemaMigration fill_note = {
