@@ -268,4 +268,15 @@ std::string CallTotals::SummaryLine() const {
            Plural(left_out_, "record", "records") + " left out of the sums";
 }
 
+std::vector<SummaryItem> CallTotals::SummaryItems() const {
+    return {SummaryItem::Count("Call records", records_),
+            SummaryItem::Count("A-numbers", twin_ ? TotalsTable::DistinctKeys(table_, twin_->table_)
+                                                  : table_.Size()),
+            SummaryItem::Count("Calls", records_),
+            SummaryItem::Count("Seconds", seconds_),
+            SummaryItem::Seconds("Time", seconds_),
+            SummaryItem::Count("Pulses", pulses_),
+            SummaryItem::Count("Records left out of the sums", left_out_)};
+}
+
 }  // namespace answers

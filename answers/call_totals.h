@@ -42,6 +42,9 @@ public:
     // "2 sources, 68 call records, 5 A-numbers: 68 calls, 4000 seconds (1:06:40), 120 pulses;
     // 1 record left out of the sums"
     std::string SummaryLine() const override;
+    // "Call records", "A-numbers", "Calls", "Seconds", "Time" (the seconds as hh:mm:ss),
+    // "Pulses", "Records left out of the sums".
+    std::vector<SummaryItem> SummaryItems() const override;
 
     // The rows in the order of the A-numbers as text, once every block was added.
     std::vector<TotalsRow> Rows();
@@ -82,7 +85,7 @@ private:
 
     std::array<std::uint8_t, 256> rank_{};
     std::array<char, kBase> characters_{};
-    mutable TotalsTable table_;      // counted by SummaryLine, which adds the calls kept back
+    mutable TotalsTable table_;  // counted by SummaryLine, which adds the calls kept back
     std::unique_ptr<CallTotals> twin_;
     std::uint64_t sources_ = 0;
     std::uint64_t records_ = 0;

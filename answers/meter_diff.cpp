@@ -151,22 +151,44 @@ void MeterDiff::WriteAnswer(LineWriter& out, bool csv) {
     table.WriteEnd(out);
 }
 
-std::string MeterDiff::SummaryLine() const {
-    std::uint64_t sum = 0;
-    std::map<std::string, std::uint64_t> counted;
+MeterDiff::Counted MeterDiff::Count() const {
+    Counted counted;
     const std::vector<DiffRow>& rows = Rows();
+    counted.numbers = rows.size();
+    std::map<std::string, std::uint64_t> notes;
     for (const DiffRow& row : rows) {
-        sum += row.difference.value_or(0);
-        for (const char* note : row.notes) ++counted[note];
+        counted.sum += row.difference.value_or(0);
+        for (const char* note : row.notes) ++notes[note];
     }
-    std::string line = std::to_string(rows.size()) + (rows.size() == 1 ? " number" : " numbers") +
-                       " compared, differences " + std::to_string(sum) + " in all";
+    const char* order[] = {kNoteWrapped, kNoteNew, kNoteGone, kNoteNotANumber, kNoteRepeated};
+    for (std::size_t n = 0; n < counted.notes.size(); ++n)
+        counted.notes[n] = {order[n], notes[order[n]]};
+    return counted;
+}
+
+std::string MeterDiff::SummaryLine() const {
+    const Counted counted = Count();
+    std::string line = std::to_string(counted.numbers) +
+                       (counted.numbers == 1 ? " number" : " numbers") + " compared, differences " +
+                       std::to_string(counted.sum) + " in all";
     const char* separator = "; ";
-    for (const char* note : {kNoteWrapped, kNoteNew, kNoteGone, kNoteNotANumber, kNoteRepeated}) {
-        line += separator + std::to_string(counted[note]) + " " + note;
+    for (const auto& [note, count] : counted.notes) {
+        line += separator + std::to_string(count) + " " + note;
         separator = ", ";
     }
     return line;
+}
+
+std::vector<SummaryItem> MeterDiff::SummaryItems() const {
+    const Counted counted = Count();
+    std::vector<SummaryItem> items = {SummaryItem::Count("Numbers compared", counted.numbers),
+                                      SummaryItem::Count("Differences in all", counted.sum)};
+    for (const auto& [note, count] : counted.notes) {
+        std::string label = note;
+        label[0] = static_cast<char>(label[0] - 'a' + 'A');
+        items.push_back(SummaryItem::Count(label, count));
+    }
+    return items;
 }
 
 }  // namespace answers

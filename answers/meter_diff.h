@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/block_answer.h"
@@ -46,11 +47,21 @@ public:
     // "5 numbers compared, differences 1234 in all; 1 wrapped, 1 new, 0 gone, 0 not a
     // number, 1 repeated"
     std::string SummaryLine() const override;
+    // "Numbers compared", "Differences in all", then the rows of each note ("Wrapped", ...).
+    std::vector<SummaryItem> SummaryItems() const override;
 
     // The rows in the order of the numbers as text (worked out once after the last block).
     const std::vector<DiffRow>& Rows() const;
 
 private:
+    // What the summary counts: the numbers, the differences added up, the rows of each note.
+    struct Counted {
+        std::uint64_t numbers = 0;
+        std::uint64_t sum = 0;
+        std::array<std::pair<const char*, std::uint64_t>, 5> notes{};
+    };
+    Counted Count() const;
+
     // What one reading says of a number: its first counter, and whether it came again.
     struct Listing {
         bool present = false;

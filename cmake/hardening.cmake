@@ -1,7 +1,8 @@
 # Hardening flags for every target, as Debian builds its packages (dpkg-buildflags with
 # hardening=+all): the stack protector, fortified C library calls, position-independent
 # executables and a read-only GOT bound at start (RELRO, BIND_NOW); with mingw-w64, address
-# space randomisation with 64-bit entropy, no-execute data and the stack protector. The stack
+# space randomisation (with 64-bit entropy in a 64-bit build), no-execute data and the stack
+# protector. The stack
 # protector, PIE and the link flags are used where the compiler or linker accepts them.
 # ORVANE_HARDENING=OFF leaves them all out.
 # Included before the first target.
@@ -54,10 +55,16 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-pie>")
     orvane_harden_link(-Wl,-z,relro -Wl,-z,now)
 elseif(MINGW)
-    # Relocatable images at a random (high-entropy) base, and data pages that never execute.
+    # Relocatable images at a random base, and data pages that never execute; a 64-bit image's
+    # base of high entropy, and a 32-bit one that may use 4 GiB of addresses on 64-bit Windows.
     # The stack protector's and the fortified calls' run-time is libssp, which the compiler
     # driver links when it sees the flag.
-    orvane_harden_link(-Wl,--dynamicbase -Wl,--nxcompat -Wl,--high-entropy-va)
+    orvane_harden_link(-Wl,--dynamicbase -Wl,--nxcompat)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+        orvane_harden_link(-Wl,--high-entropy-va)
+    else()
+        orvane_harden_link(-Wl,--large-address-aware)
+    endif()
     if(ORVANE_CXX_HAS_fstack_protector_strong)
         add_link_options(-fstack-protector-strong)
     endif()

@@ -1,10 +1,10 @@
 # The engines of the charging store, for shell/store alone: SQLite as the target orvane_sqlite
 # and libpq as PostgreSQL::PostgreSQL (ORVANE_WITH_POSTGRES).
 # On Linux Debian's libsqlite3-dev and libpq-dev, linked dynamically. In the mingw-w64 cross
-# build SQLite is built from Debian's own source package, which tools/install-deps fetches into
-# ORVANE_SQLITE_SOURCE (default: deps/sqlite3 in the build folder): its one-file amalgamation
-# made there with the build machine's compiler and Tcl, then compiled statically. libpq is not
-# built for Windows: there the store is SQLite alone.
+# builds SQLite is built from Debian's own source package, which tools/install-deps fetches into
+# ORVANE_SQLITE_SOURCE (default: sqlite3 in the cross build's ORVANE_DEPS_DIR): its one-file
+# amalgamation made there with the build machine's compiler and Tcl, then compiled statically
+# with the build's toolchain. libpq is not built for Windows: there the store is SQLite alone.
 if(NOT WIN32)
     find_package(SQLite3 REQUIRED)
     add_library(orvane_sqlite INTERFACE)
@@ -15,7 +15,7 @@ if(NOT WIN32)
 endif()
 
 set(ORVANE_WITH_POSTGRES OFF)
-set(ORVANE_SQLITE_SOURCE ${CMAKE_BINARY_DIR}/deps/sqlite3
+set(ORVANE_SQLITE_SOURCE ${ORVANE_DEPS_DIR}/sqlite3
     CACHE PATH "The unpacked source package of SQLite (tools/install-deps fetches it)")
 if(NOT EXISTS ${ORVANE_SQLITE_SOURCE}/configure)
     message(FATAL_ERROR "No source of SQLite in ${ORVANE_SQLITE_SOURCE}: run "

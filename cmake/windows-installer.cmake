@@ -1,10 +1,13 @@
 # The Windows installer: `cpack` in a mingw-w64 build folder makes orvane-<version>-win64.exe
-# with CPack's NSIS generator (Debian's nsis). It shows the licence, installs the three
-# programs into one folder with the licence (LICENSE.txt) and the user's guide (the README as
-# HTML, README.html, with its pictures in docs\), adds Start-menu entries for both windows,
-# which start in the user's Documents folder, and for the guide, registers an uninstaller, and
-# can run silently (/S). Included after the programs' targets and their install rules are
-# defined.
+# (orvane-<version>-win32.exe in the 32-bit build) with CPack's NSIS generator (Debian's nsis)
+# and the installer script of packaging/windows/ (NSIS.template.in, with
+# installer-functions.nsh and installer-texts.nsh): in English and Russian, the licence shown
+# as information, the three programs in one folder with the licence (LICENSE.txt) and the
+# user's guide (the README as HTML, README.html, with its pictures in docs\), Start-menu entries
+# for both windows, which start in the user's Documents folder, and for the guide, "Open with"
+# entries of .s12 files for both windows, "Add s12conv to PATH", an uninstaller, for all users
+# or for one, and silently too (/S). Included after the programs' targets and their install
+# rules are defined.
 
 # The licence with CR LF line ends, for the licence page and Notepad, made when the build is
 # configured (CPack wants it then), and the README as an HTML page made at build time with
@@ -47,38 +50,37 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/store/totals.sql
     ${PROJECT_SOURCE_DIR}/docs/store/month-totals.sql ${PROJECT_SOURCE_DIR}/docs/store/diff.sql
     DESTINATION docs/store)
 
+# The processor of the build's programs: a 64-bit installer into the 64-bit Program Files, or a
+# 32-bit one into the Program Files of 32-bit programs.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(ORVANE_INSTALLER_SUFFIX win64)
+    set(CPACK_ORVANE_NSIS_TARGET amd64-unicode)
+    set(CPACK_ORVANE_PROGRAM_FILES "$PROGRAMFILES64")
+else()
+    set(ORVANE_INSTALLER_SUFFIX win32)
+    set(CPACK_ORVANE_NSIS_TARGET x86-unicode)
+    set(CPACK_ORVANE_PROGRAM_FILES "$PROGRAMFILES")
+endif()
+
 set(CPACK_GENERATOR NSIS)
+# CPack takes NSIS.template.in from the module path.
+list(PREPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/packaging/windows)
+set(CPACK_MONOLITHIC_INSTALL ON)
 set(CPACK_PACKAGE_NAME orvane)
 set(CPACK_PACKAGE_VENDOR "Orvane developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "converters of S12 charging files into boxed text tables")
-set(CPACK_PACKAGE_FILE_NAME orvane-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_FILE_NAME orvane-${PROJECT_VERSION}-${ORVANE_INSTALLER_SUFFIX})
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Orvane)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Orvane)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${ORVANE_WINDOWS_DOC_DIR}/LICENSE.txt)
-# The Start-menu entries are made by packaging/windows/start-menu.nsh, which sets their working
-# folder, and not from CPACK_PACKAGE_EXECUTABLES, whose shortcuts start in the programs' folder.
-set(ORVANE_800_TITLE "Orvane 800.S12")
-set(ORVANE_803_TITLE "Orvane 803.S12")
-set(ORVANE_GUIDE_TITLE "Orvane user's guide")
-set(ORVANE_NSIS_DIR ${CMAKE_BINARY_DIR}/packaging/windows)
-foreach(script start-menu start-menu-delete uninstall-entry)
-    configure_file(packaging/windows/${script}.nsh.in ${ORVANE_NSIS_DIR}/${script}.nsh @ONLY)
-endforeach()
-# Included by the installer's script where CPack leaves room; the single quotes are NSIS's.
-set(CPACK_NSIS_CREATE_ICONS_EXTRA "!include '${ORVANE_NSIS_DIR}/start-menu.nsh'")
-set(CPACK_NSIS_DELETE_ICONS_EXTRA "!include '${ORVANE_NSIS_DIR}/start-menu-delete.nsh'")
-set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!include '${ORVANE_NSIS_DIR}/uninstall-entry.nsh'")
-# A 64-bit installer for 64-bit programs: it runs where they run, also on a Wine without
-# 32-bit support.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-set(CPACK_NSIS_DISPLAY_NAME "Orvane ${PROJECT_VERSION}")
-set(CPACK_NSIS_PACKAGE_NAME "Orvane")
-set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/apps/orvane800/orvane800.ico)
-set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/apps/orvane800/orvane800.ico)
-set(CPACK_NSIS_INSTALLED_ICON_NAME bin\\\\orvane800.exe)
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-# No question about the PATH: s12conv.exe is started by its full name or from its folder.
-set(CPACK_NSIS_MODIFY_PATH OFF)
+# What the installer's script takes besides CPack's own values (CPack passes on the CPACK_
+# variables alone).
+set(CPACK_ORVANE_NSIS_DIR ${PROJECT_SOURCE_DIR}/packaging/windows)
+set(CPACK_ORVANE_HOMEPAGE ${ORVANE_HOMEPAGE})
+set(CPACK_ORVANE_ICON ${PROJECT_SOURCE_DIR}/apps/orvane800/orvane800.ico)
+set(CPACK_ORVANE_800_TITLE "Orvane 800.S12")
+set(CPACK_ORVANE_803_TITLE "Orvane 803.S12")
+set(CPACK_ORVANE_GUIDE_TITLE "Orvane user's guide")
+set(CPACK_ORVANE_GUIDE ${ORVANE_GUIDE})
 include(CPack)

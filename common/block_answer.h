@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/line_writer.h"
+#include "common/summary_item.h"
 
 class BlockAnswer {
 public:
@@ -33,4 +35,6 @@ public:
     virtual void WriteAnswer(LineWriter& out, bool csv) = 0;
     // The summary line for standard error, without "s12conv: " and without a line end.
     virtual std::string SummaryLine() const = 0;
+    // What the summary line says, each count with its label, as a workbook lists it.
+    virtual std::vector<SummaryItem> SummaryItems() const { return {}; }
 };

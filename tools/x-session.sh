@@ -127,6 +127,40 @@ frame() {
     echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }
 
+# window_of_type TITLE TYPE: the visible window with this title whose _NET_WM_WINDOW_TYPE is
+# TYPE (NORMAL: a program's main window, DIALOG: its message box), or nothing.
+window_of_type() {
+    local id
+    for id in $(xdotool search --onlyvisible --name "$(title_pattern "$1")" 2>/dev/null); do
+        if xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q "_NET_WM_WINDOW_TYPE_$2"; then
+            echo "$id"
+            return 0
+        fi
+    done
+}
+
+# click_start MAIN_ID: clicks the start button of a window program's main window (Qt's), as a
+# person does: in the client area of 140 pixels below the menu bar, at (136, 116).
+click_start() {
+    local height
+    height=$(xwininfo -id "$1" | awk '/Height:/ {print $2}')
+    xdotool mousemove --window "$1" 136 $((height - 140 + 116)) click 1
+}
+
+# await_end PID SECONDS: waits up to SECONDS for the shell's child PID to end and sets $status
+# to its exit status; to "running" when it has not ended by then, after killing it.
+process_ended() { ! kill -0 "$1" 2>/dev/null; }
+await_end() {
+    status=0
+    if wait_until "$2" process_ended "$1"; then
+        wait "$1" 2>/dev/null || status=$?
+    else
+        status=running
+        kill "$1" 2>/dev/null || true
+        wait "$1" 2>/dev/null || true
+    fi
+}
+
 # A window program's message box is a second top-level window with the program's TITLE.
 box_shown() { [[ $(windows_titled "$1") -ge 2 ]]; }
 box_gone() { [[ $(windows_titled "$1") -le 1 ]]; }

@@ -97,49 +97,56 @@ LoadForm MeterStoreForm() {
     return form;
 }
 
+// What a workbook makes of each column of the CSVs: counts, times and durations as numbers,
+// everything that names or codes something as text; the most characters each shows.
+const CellKind kText = CellKind::kText;
+const CellKind kCount = CellKind::kCount;
+
+// block,record,T,CAT,A-NUMBER,B-NUMBER,DATE,TIME,DURAT.,PULSES,TC,RC,R,M,INC,OUTG,B: a call's
+// duration and pulses are numbers together (as --totals sums them) or both text.
+const WorkbookColumns kCallColumns = {{{kCount, 8},
+                                       {kCount, 2},
+                                       {kText, 1},
+                                       {kText, 3},
+                                       {kText, 8},
+                                       {kText, 15},
+                                       {kText, 4},
+                                       {CellKind::kClockTime, 8},
+                                       {CellKind::kDuration, 8, true},
+                                       {kCount, 6, true},
+                                       {kText, 2},
+                                       {kText, 2},
+                                       {kText, 1},
+                                       {kText, 1},
+                                       {kText, 4},
+                                       {kText, 4},
+                                       {kText, 2}}};
+// block,entry,number,counter
+const WorkbookColumns kMeterColumns = {{{kCount, 8}, {kCount, 10}, {kText, 7}, {kText, 8}}};
+// a-number,calls,seconds,pulses
+const WorkbookColumns kTotalsColumns = {{{kText, 8}, {kCount, 10}, {kCount, 12}, {kCount, 12}}};
+// number,old,new,difference,note: the counters as text, like the meter listing's.
+const WorkbookColumns kDiffColumns = {
+    {{kText, 7}, {kText, 8}, {kText, 8}, {kCount, 9}, {kText, 22}}};
+
 }  // namespace
 
 const std::vector<ConverterType>& ConverterTypes() {
     static const std::vector<ConverterType> types = {
-        {"800",
-         "an S12 call-record file (type 800) into a boxed text table",
-         false,
-         calls::kRecordsPerBlock,
-         "call record",
-         "call records",
-         true,
-         MakeCallConverter,
-         "--totals",
-         "SOURCE...",
-         0,
-         "calls, seconds and pulses of each A-number",
-         [] { return std::make_unique<answers::CallTotals>(); },
-         answers::kFileKindBytes,
-         LooksLike<answers::FileKind::kMeterEntries>,
-         {0, 1},
-         {1, 2, 3},
-         [] { return MakeCallConverter(true); },
-         CallStoreForm()},
+        {"800", "an S12 call-record file (type 800) into a boxed text table", false,
+         calls::kRecordsPerBlock, "call record", "call records", true, MakeCallConverter,
+         "--totals", "SOURCE...", 0, "calls, seconds and pulses of each A-number",
+         [] { return std::make_unique<answers::CallTotals>(); }, answers::kFileKindBytes,
+         LooksLike<answers::FileKind::kMeterEntries>, kCallColumns, kTotalsColumns,
+         [] { return MakeCallConverter(true); }, CallStoreForm()},
         {"803",
          "an S12 meter file (type 803) into a meter listing: one entry a line, or with --table "
          "one block a line",
-         true,
-         meters::kEntriesPerBlock,
-         "meter entry",
-         "meter entries",
-         false,
-         MakeMeterConverter,
-         "--diff",
-         "OLD NEW",
-         2,
-         "compare two meter readings, OLD and NEW",
-         [] { return std::make_unique<answers::MeterDiff>(); },
-         answers::kFileKindBytes,
-         LooksLike<answers::FileKind::kCallRecords>,
-         {0, 1},
-         {1, 2, 3},
-         MakeMeterStoreRows,
-         MeterStoreForm()},
+         true, meters::kEntriesPerBlock, "meter entry", "meter entries", false, MakeMeterConverter,
+         "--diff", "OLD NEW", 2, "compare two meter readings, OLD and NEW",
+         [] { return std::make_unique<answers::MeterDiff>(); }, answers::kFileKindBytes,
+         LooksLike<answers::FileKind::kCallRecords>, kMeterColumns, kDiffColumns,
+         MakeMeterStoreRows, MeterStoreForm()},
     };
     return types;
 }

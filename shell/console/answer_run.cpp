@@ -76,10 +76,22 @@ void WriteAnswerTo(FileLayer& files, const std::string& name, BlockAnswer& answe
     if (options.xlsx) {
         const ConverterType& type = *options.type;
         const std::string shown = name == kStream ? StandardStreamLayer::kOutputName : name;
-        out = std::make_unique<WorkbookTextFile>(
-            std::move(out), shown,
-            WorkbookSetup{type.answer_option.substr(type.answer_option.find_first_not_of('-')),
-                          type.answer_number_columns});
+        WorkbookSetup setup;
+        setup.sheet_name = type.answer_option.substr(type.answer_option.find_first_not_of('-'));
+        setup.columns = type.answer_sheet_columns;
+        // The summary sheet: the sources, then what the summary line says.
+        setup.summary = [&](std::uint64_t) {
+            std::vector<SummaryItem> items;
+            for (std::size_t i = 1; i < options.names.size(); ++i) {
+                const std::string& source = options.names[i];
+                items.push_back(SummaryItem::Text(
+                    type.answer_sources == 2 ? (i == 1 ? "Old" : "New") : "Source",
+                    source == kStream ? "standard input" : source));
+            }
+            for (SummaryItem& item : answer.SummaryItems()) items.push_back(std::move(item));
+            return items;
+        };
+        out = std::make_unique<WorkbookTextFile>(std::move(out), shown, std::move(setup));
     }
     if (options.utf8) {
         Utf8LineWriter utf8(out.get());

@@ -44,8 +44,8 @@ struct BatchJob {
     std::atomic<std::size_t> block_size{0};     // once its converter is made
     std::atomic<std::uint64_t> blocks_done{0};  // while it runs
     std::atomic<State> state{State::kWaiting};
-    bool one_thread = false;  // converted on its worker's thread alone
-    bool skipped = false;     // -u: its destination was not older than it
+    bool one_thread = false;                      // converted on its worker's thread alone
+    bool skipped = false;                         // -u: its destination was not older than it
     RunOutcome outcome = RunOutcome::kSucceeded;  // once finished
     ConvertedCounts counts;                       // of a successful run
 
@@ -97,8 +97,7 @@ void Run(BatchJob& job, const CommandOptions& options, FileLayer& files, const S
     BatchHost host(job, settings, messages);
     RunCounts counts;
     if (options.xlsx) {
-        WorkbookFileLayer book(check.Files(),
-                               {SheetNameOf(job.source), options.type->number_columns});
+        WorkbookFileLayer book = ConversionWorkbook(check.Files(), *options.type, job.source, made);
         job.outcome = RunConversion(host, *made.converter, book, &counts);
     } else {
         job.outcome = RunConversion(host, *made.converter, check.Files(), &counts);

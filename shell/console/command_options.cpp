@@ -413,8 +413,9 @@ std::string UsageText(const std::vector<ConverterType>& types) {
     usage +=
         "  --csv             CSV in UTF-8 for spreadsheets instead of the boxed table\n"
         "  --encoding=NAME   the boxed table's characters: CP866 (the default) or UTF-8\n"
-        "  --xlsx            the CSV's rows as a workbook, DEST \".xlsx\": numbers as\n"
-        "                    numbers, every other cell the CSV's text (not with --csv)\n"
+        "  --xlsx            the CSV's rows as a workbook, DEST \".xlsx\", after a summary\n"
+        "                    sheet: counts and times as numbers, every other cell the\n"
+        "                    CSV's text (not with --csv)\n"
         "  --each            convert every SOURCE into its own DEST beside it\n"
         "  -t, --target-directory=DIR\n"
         "                    convert every SOURCE into DIR, under its own name\n"

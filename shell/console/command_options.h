@@ -13,6 +13,7 @@
 #include "common/block_answer.h"
 #include "common/block_converter.h"
 #include "shell/store/store_load.h"
+#include "shell/workbook/workbook_columns.h"
 
 namespace s12conv {
 
@@ -48,10 +49,9 @@ struct ConverterType {
     // be ("looks like a meter file (type 803); converted as 800"). None: no look.
     std::size_t check_bytes = 0;
     std::function<const char*(const std::uint8_t* bytes, std::size_t size)> check;
-    // The columns of the CSV (counted from 0) whose whole numbers a workbook holds as numbers
-    // (the block and record numbers); those of the answer's CSV.
-    std::vector<std::size_t> number_columns;
-    std::vector<std::size_t> answer_number_columns;
+    // What a workbook makes of the columns of the CSV, and of those of the answer's CSV.
+    WorkbookColumns sheet_columns;
+    WorkbookColumns answer_sheet_columns;
 
     // How the type's files go into a charging store (--db): the rows of the CSV converter that
     // `make_store_rows` makes (the CSV's, less what the store leaves out), into the table and

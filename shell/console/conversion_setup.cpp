@@ -2,6 +2,7 @@
 
 #include "common/utf8_converter.h"
 #include "shell/run/file_names.h"
+#include "shell/workbook/sheet_names.h"
 
 namespace s12conv {
 
@@ -68,6 +69,50 @@ std::string SummaryLine(const ConverterType& type, const ConvertedCounts& counts
     return "s12conv: converted " + BlocksAndRecords(type, counts, csv) + "; " +
            CountText(counts.bytes_after_last_block, "byte", "bytes") +
            " after the last whole block not read";
+}
+
+namespace {
+
+// "call records" as a label: "Call records".
+std::string Label(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
+
+}  // namespace
+
+std::vector<SummaryItem> SummaryItems(const ConverterType& type, const std::string& source,
+                                      const ConvertedCounts& counts, bool csv) {
+    std::vector<SummaryItem> items = {
+        SummaryItem::Text("Source", source == "-" ? "standard input" : source),
+        SummaryItem::Count("Blocks", counts.blocks),
+        SummaryItem::Count(Label(type.record_many), counts.blocks * type.records_per_block)};
+    if (type.has_filler_records) {
+        items.push_back(SummaryItem::Count(csv ? "Filler records left out" : "Filler records",
+                                           counts.filler_records));
+    }
+    items.push_back(SummaryItem::Count("Bytes after the last whole block not read",
+                                       counts.bytes_after_last_block));
+    return items;
+}
+
+WorkbookFileLayer ConversionWorkbook(FileLayer& files, const ConverterType& type,
+                                     const std::string& source, const ConverterForRun& made) {
+    const auto filler_records = made.filler_records;
+    ConversionSummary summary = [&type, source, filler_records](std::uint64_t rows,
+                                                                std::uint64_t bytes_after) {
+        // Every record is a row but the filler records, which the CSV leaves out.
+        ConvertedCounts counts;
+        counts.filler_records = filler_records ? filler_records() : 0;
+        counts.blocks = (rows + counts.filler_records) / type.records_per_block;
+        counts.bytes_after_last_block = bytes_after;
+        return SummaryItems(type, source, counts, true);
+    };
+    WorkbookSetup setup;
+    setup.sheet_name = SheetNameOf(source);
+    setup.columns = type.sheet_columns;
+    return WorkbookFileLayer(files, std::move(setup), std::move(summary));
 }
 
 std::string TotalLine(const ConverterType& type, const FileTotals& files,

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "shell/console/command_options.h"
 #include "shell/run/conversion_run.h"
 #include "shell/run/file_layer.h"
 #include "shell/run/stop_request.h"
+#include "shell/workbook/workbook_file_layer.h"
 
 namespace s12conv {
 
@@ -65,6 +67,17 @@ std::string BlocksAndRecords(const ConverterType& type, const ConvertedCounts& c
 // "s12conv: converted 3 blocks, 102 call records (8 filler records); 7 bytes after the last
 // whole block not read"
 std::string SummaryLine(const ConverterType& type, const ConvertedCounts& counts, bool csv);
+
+// What the summary sheet of a conversion's workbook lists: the source ("standard input" for
+// "-"), then what SummaryLine says, each count with its label.
+std::vector<SummaryItem> SummaryItems(const ConverterType& type, const std::string& source,
+                                      const ConvertedCounts& counts, bool csv);
+
+// The workbook layer of a conversion of `source` by `made` over `files`: its sheets named after
+// the source, the type's columns, and a summary sheet with the counts of the run (its blocks
+// from the rows written and the filler records left out).
+WorkbookFileLayer ConversionWorkbook(FileLayer& files, const ConverterType& type,
+                                     const std::string& source, const ConverterForRun& made);
 
 // How the files of a batch ended.
 struct FileTotals {

@@ -10,8 +10,6 @@
 #include "shell/run/conversion_run.h"
 #include "shell/run/file_clash.h"
 #include "shell/run/quoted_name.h"
-#include "shell/workbook/sheet_names.h"
-#include "shell/workbook/workbook_file_layer.h"
 
 namespace s12conv {
 
@@ -55,7 +53,7 @@ int Convert(const CommandOptions& options, const StopRequest& stop, std::ostream
     ConsoleHost host(source, dest, settings, err, show_progress ? &progress : nullptr);
     RunCounts counts;
     // A workbook: the CSV's rows written as its cells (WorkbookTextFile).
-    WorkbookFileLayer book(check.Files(), {SheetNameOf(source), type.number_columns});
+    WorkbookFileLayer book = ConversionWorkbook(check.Files(), type, source, made);
     FileLayer& run_files = options.xlsx ? static_cast<FileLayer&>(book) : check.Files();
     const RunOutcome outcome = RunConversion(host, *made.converter, run_files, &counts);
     host.PrintWarning();

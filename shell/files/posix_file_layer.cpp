@@ -175,6 +175,12 @@ std::optional<IoError> PosixFileLayer::WhyNoFolder(const std::string& name) {
     return std::nullopt;
 }
 
+bool PosixFileLayer::MayMakeFilesIn(const std::string& name) {
+    if (WhyNoFolder(name)) return false;
+    // Writing and searching the folder make a file in it; EROFS on a read-only medium.
+    return ::faccessat(AT_FDCWD, name.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 std::string PosixFileLayer::FullPath(const std::string& name) {
     if (!name.empty() && name.front() == '/') return AbsoluteName(name, "/", PathSyntax::kPosix);
     std::vector<char> dir(4096);

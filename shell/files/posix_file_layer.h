@@ -15,6 +15,9 @@ public:
 
     std::optional<IoError> WhyNoSourceFile(const std::string& name) override;
     std::optional<IoError> WhyNoFolder(const std::string& name) override;
+    // The folder's permissions for the program's effective user (faccessat, AT_EACCESS), and
+    // a medium mounted read-only.
+    bool MayMakeFilesIn(const std::string& name) override;
     std::string FullPath(const std::string& name) override;
     NameTarget TargetOf(const std::string& name) override;
     std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "shell/files/buffered_block_file.h"
 #include "shell/files/buffered_text_file.h"
@@ -303,6 +304,48 @@ std::optional<IoError> Win32FileLayer::WhyNoFolder(const std::string& name) {
         return IoError(Win32Code(ERROR_DIRECTORY), "", name, "is not a folder");
     }
     return std::nullopt;
+}
+
+bool Win32FileLayer::MayMakeFilesIn(const std::string& name) {
+    std::wstring folder;
+    if (WhyNoFolder(name) || !WideFromUtf8(name, folder)) return false;
+    // A volume that takes no writes (a CD, a medium locked against writing).
+    std::wstring root(MAX_PATH + 1, L'\0');
+    DWORD volume_flags = 0;
+    if (::GetVolumePathNameW(folder.c_str(), root.data(), static_cast<DWORD>(root.size())) &&
+        ::GetVolumeInformationW(root.c_str(), nullptr, 0, nullptr, nullptr, &volume_flags, nullptr,
+                                0) &&
+        (volume_flags & FILE_READ_ONLY_VOLUME) != 0) {
+        return false;
+    }
+    // The folder's security against the program's own token, as the system checks it when a
+    // file is made there; a folder whose security cannot be read counts as one that may be
+    // written, and the run finds out.
+    constexpr SECURITY_INFORMATION kParts =
+        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    DWORD needed = 0;
+    ::GetFileSecurityW(folder.c_str(), kParts, nullptr, 0, &needed);
+    if (needed == 0) return true;  // no security to check: a file system without it
+    std::vector<BYTE> security(needed);
+    if (!::GetFileSecurityW(folder.c_str(), kParts, security.data(), needed, &needed)) return true;
+    HANDLE process_token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, &process_token)) {
+        return true;
+    }
+    HANDLE token = nullptr;
+    const BOOL duplicated = ::DuplicateToken(process_token, SecurityImpersonation, &token);
+    ::CloseHandle(process_token);
+    if (!duplicated) return true;
+    GENERIC_MAPPING mapping = {FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                               FILE_ALL_ACCESS};
+    PRIVILEGE_SET privileges{};
+    DWORD privileges_size = sizeof(privileges);
+    DWORD granted = 0;
+    BOOL allowed = FALSE;
+    const BOOL checked = ::AccessCheck(security.data(), token, FILE_ADD_FILE, &mapping, &privileges,
+                                       &privileges_size, &granted, &allowed);
+    ::CloseHandle(token);
+    return !checked || allowed != FALSE;
 }
 
 std::string Win32FileLayer::FullPath(const std::string& name) {

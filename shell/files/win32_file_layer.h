@@ -15,6 +15,10 @@ public:
 
     std::optional<IoError> WhyNoSourceFile(const std::string& name) override;
     std::optional<IoError> WhyNoFolder(const std::string& name) override;
+    // The folder's access rights for the program's token (AccessCheck for adding a file, as
+    // for a program in C:\Program Files that only administrators may write), and a volume that
+    // is read-only.
+    bool MayMakeFilesIn(const std::string& name) override;
     // The system's full path (GetFullPathNameW): the current drive and folder, "." and "..".
     std::string FullPath(const std::string& name) override;
     NameTarget TargetOf(const std::string& name) override;

@@ -8,7 +8,10 @@ FileNameFields ReadCommandLine(const std::vector<std::string>& arguments,
     FileNameFields fields;
     if (arguments.size() == 1) {
         fields.source = arguments[0];
-        fields.dest = DefaultDestination(program_file, default_name);
+        // An installed program's folder, which its users may not write, would fail every run.
+        fields.dest = files.MayMakeFilesIn(DirectoryOf(program_file))
+                          ? DefaultDestination(program_file, default_name)
+                          : DerivedDestination(files, fields.source);
     } else if (arguments.size() == 2) {
         fields.source = arguments[0];
         fields.dest = arguments[1];

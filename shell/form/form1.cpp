@@ -21,6 +21,7 @@ bool TForm1::Guarded(Handler handler) {
     } catch (...) {
         message = "unknown error";
     }
+    if (view_.DisplayLost()) return false;  // nothing can be shown any more
     if (running_) view_.DropInput();
     view_.ShowMessage(MessageKind::kError, program_.title, ErrorReportText(message));
     return false;
@@ -57,8 +58,10 @@ void TForm1::SetField(FormControl field, std::string name) {
 }
 
 void TForm1::FieldEdited(FormControl field) {
-    std::string text = view_.FieldText(field);
-    if (HasControlCharacter(text)) SetField(field, std::move(text));
+    const std::string text = view_.FieldText(field);
+    if (!HasControlCharacter(text)) return;
+    const ShownName& shown = field == FormControl::kEditSource ? source_name_ : dest_name_;
+    SetField(field, shown.NameFor(text));
 }
 
 void TForm1::FirstShown() {
@@ -83,35 +86,59 @@ void TForm1::Button1Click() {
     if (running_) return;
     RunOutcome outcome = RunOutcome::kSucceeded;
     running_ = true;
+    outcome_known_ = false;
     const bool returned = Guarded([this, &outcome] {
         // No later size notification starts the unattended run again, whatever this one does.
         run_pending_ = false;
         outcome = RunConversion(*this, converter_, files_);
+        if (outcome == RunOutcome::kInterrupted && session_stop_ && !SignalRequested() &&
+            !view_.DisplayLost()) {
+            // Stopped for an end of the session that has not come (yet): the run did not
+            // finish, and the user is told so as of any run that failed while converting.
+            outcome = RunOutcome::kMainPhaseFailed;
+            ShowMessage(MessageOf(outcome), nullptr);
+            if (ending_) return;  // the session ended while the message was due
+        }
         // Started from the command line, the window closes once a run that opened both files
         // has ended (its message dismissed, both files released); an early failure leaves it
         // open, so that the names can be corrected.
         if (!process_.arguments.empty() && ReachedMainPhase(outcome)) view_.CloseWindow();
     });
     running_ = false;
+    session_stop_ = false;
     last_run_failed_ = !returned || outcome != RunOutcome::kSucceeded;
     if (outcome == RunOutcome::kInterrupted) {
-        // Stopped by a signal: both files are closed with what was converted; no message.
+        // Stopped by a signal, or with the display gone: both files are closed with what was
+        // converted; no message.
         StopSignalled();
         return;
     }
+    if (ending_) return;
     // What was pressed while the run ended without a message acts on nothing either.
     view_.DropInput();
 }
 
 void TForm1::StopSignalled() {
-    if (!StopRequested() || ending_) return;
+    if (ending_ || !(SignalRequested() || view_.DisplayLost())) return;
     ending_ = true;
     view_.EndProgram();
 }
 
+void TForm1::SessionEndAsked() {
+    if (running_) session_stop_ = true;
+}
+
+bool TForm1::StopRequested() {
+    return SignalRequested() || session_stop_ || view_.DisplayLost();
+}
+
 int TForm1::ExitStatus() const {
-    if (stop_ != nullptr && stop_->Requested()) return 128 + stop_->Signal();
+    if (SignalRequested()) return 128 + stop_->Signal();
     return last_run_failed_ ? 1 : 0;
+}
+
+int TForm1::ExitStatusNow() const {
+    return running_ && !outcome_known_ ? 1 : ExitStatus();
 }
 
 void TForm1::SourceMenuClick() {
@@ -217,6 +244,8 @@ void TForm1::SetDestName(const std::string& name) {
 void TForm1::ShowMessage(const RunMessage& message, const std::exception*) {
     // Known before the box, which the window may be closed from.
     last_run_failed_ = message.outcome != RunOutcome::kSucceeded;
+    outcome_known_ = true;
+    if (view_.DisplayLost()) return;  // nothing can be shown any more
     // Nothing pressed during the run may dismiss the box before it is seen.
     view_.DropInput();
     view_.ShowMessage(message.kind, program_.title, message.text);

@@ -47,8 +47,8 @@ public:
     void ExitMenuClick();
     // The handler of a menu item, for a view that builds its menu from the window's facts.
     void MenuClick(FormMenuItem item);
-    // The user changed a field's text (typed, pasted): a control character in it is shown
-    // visibly from now on, the name's own bytes kept behind the text.
+    // The user changed a field's text (typed, pasted): a name with a control character is
+    // shown quoted from now on, the name's own bytes kept behind the text.
     void FieldEdited(FormControl field);
     // Files dragged over the window: whether a drop would be taken or answered (no run holds
     // the window, and the first of the list is an existing file or folder).
@@ -67,13 +67,25 @@ public:
     // 128 + the signal's number after a stop request; otherwise 0 when no run was made or the
     // last run succeeded, 1 when the last run failed, however the window was closed after it.
     int ExitStatus() const;
+    // The exit status of a program that ends at this moment, without its window (the display
+    // is gone): ExitStatus, but 1 while a run converts, before its outcome is known.
+    int ExitStatusNow() const;
+    // True once the form has had the view end the program.
+    bool Ending() const { return ending_; }
 
     // The request that the stop signals make (and, on Windows, the end of the session). A run
     // asks it before each block (or chunk) and stops there; the view calls StopSignalled when
     // its event loop sees it.
     void SetStopRequest(StopRequest* stop) { stop_ = stop; }
-    // Outside the blocks of a run: ends the program at once when a stop was requested.
+    // Outside the blocks of a run: ends the program at once when a stop was requested or the
+    // view's display is gone.
     void StopSignalled();
+    // The system asks whether the session may end (on Windows WM_QUERYENDSESSION): a run
+    // stops before its next chunk as a stop signal stops it, with whole lines and both files
+    // closed, but the program goes on, since another program may keep the session from ending.
+    // A run stopped so is reported as one that failed ("Ошибка !!!"); the end of the session
+    // itself comes as a stop request.
+    void SessionEndAsked();
 
     // RunHost.
     std::string SourceName() override;
@@ -83,7 +95,9 @@ public:
     void SetGaugeMax(std::uint64_t max) override { view_.SetGaugeMax(max); }
     void SetGaugePosition(std::uint64_t position) override { view_.SetGaugePosition(position); }
     bool TableLayoutChosen() override;
-    bool StopRequested() override { return stop_ != nullptr && stop_->Requested(); }
+    // A stop signal, the question whether the session may end during this run, or the view's
+    // display gone.
+    bool StopRequested() override;
     bool RefusesControlCharacters() override { return true; }
 
 private:
@@ -92,6 +106,7 @@ private:
     // destination, and becomes the open dialog's preset name.
     void SourceChosen(const std::string& name);
     void SetField(FormControl field, std::string name);
+    bool SignalRequested() const { return stop_ != nullptr && stop_->Requested(); }
     // Takes a layout item (kColumnMenu, kTableMenu) as the choice and checks it alone.
     void ChooseLayout(FormMenuItem item);
     // Runs a handler as the event loop would: an error that escapes it is reported in an
@@ -113,7 +128,9 @@ private:
     bool first_shown_ = false;
     bool last_run_failed_ = false;
     bool running_ = false;
-    bool ending_ = false;  // EndProgram was called
+    bool outcome_known_ = false;  // the running run has shown its message
+    bool session_stop_ = false;   // the running run was asked to stop for the end of the session
+    bool ending_ = false;         // EndProgram was called
     StopRequest* stop_ = nullptr;
     bool table_layout_ = false;  // "Таблица" chosen in "Формат"
 };

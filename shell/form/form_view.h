@@ -50,4 +50,7 @@ public:
     // Ends the event loop at once, every modal box and dialog on it included, and so the
     // program, which then exits with the form's exit status.
     virtual void EndProgram() = 0;
+    // True once the window can no longer be shown (its display is gone): from then on the form
+    // shows and asks nothing, a run stops before its next chunk, and the program ends.
+    virtual bool DisplayLost() { return false; }
 };

@@ -112,6 +112,13 @@ public:
     // folder", permission denied, ...). An empty name never denotes one.
     virtual std::optional<IoError> WhyNoFolder(const std::string& name) = 0;
     bool DirectoryExists(const std::string& name) { return !WhyNoFolder(name); }
+    // True when the program's user may make files in the existing folder `name`, as the
+    // system's permissions and a read-only medium decide; false for a folder that does not
+    // exist. A layer without folders of its own answers true.
+    virtual bool MayMakeFilesIn(const std::string& name) {
+        (void)name;
+        return true;
+    }
     // The name made absolute from the current directory. On POSIX "." and repeated separators
     // are dropped and ".." is left for the system, which knows where a symbolic link leads;
     // on Windows the system's full path, "." and ".." resolved.

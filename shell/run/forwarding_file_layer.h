@@ -14,6 +14,7 @@ public:
     std::optional<IoError> WhyNoFolder(const std::string& name) override {
         return files_.WhyNoFolder(name);
     }
+    bool MayMakeFilesIn(const std::string& name) override { return files_.MayMakeFilesIn(name); }
     std::string FullPath(const std::string& name) override { return files_.FullPath(name); }
     NameTarget TargetOf(const std::string& name) override { return files_.TargetOf(name); }
     std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,

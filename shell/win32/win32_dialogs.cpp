@@ -2,9 +2,12 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
+
 #include "shell/files/win32_text.h"
 #include "shell/win32/win32_about_box.h"
 #include "shell/win32/win32_controls.h"
+#include "shell/win32/win32_text_ink.h"
 
 namespace {
 
@@ -35,10 +38,83 @@ std::vector<std::wstring> SplitDialogAnswer(const wchar_t* answer) {
     return names;
 }
 
+namespace {
+
+// The control of a message box that holds its text.
+constexpr int kMessageTextId = 0xFFFF;
+
+HHOOK message_hook = nullptr;
+
+// A window's place in its parent's client area.
+RECT PlaceInParent(HWND window) {
+    RECT place{};
+    ::GetWindowRect(window, &place);
+    ::MapWindowPoints(HWND_DESKTOP, ::GetParent(window), reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+// Moves a window by `dx` pixels in its parent.
+void MoveBy(HWND window, int dx) {
+    const RECT place = PlaceInParent(window);
+    ::SetWindowPos(window, nullptr, place.left + dx, place.top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Widens the text of a message box, which the system sizes to its characters' advances, to the
+// width that its glyphs are drawn in. The box grows with it where the text would take more than
+// half of its right margin, keeping its centre and its buttons centred.
+void FitMessageText(HWND box) {
+    HWND text = ::GetDlgItem(box, kMessageTextId);
+    if (text == nullptr) return;
+    const RECT place = PlaceInParent(text);
+    const int width = place.right - place.left;
+    std::wstring content(static_cast<std::size_t>(::GetWindowTextLengthW(text)) + 1, L'\0');
+    content.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(text, content.data(), static_cast<int>(content.size()))));
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(text, WM_GETFONT, 0, 0));
+    const int more = DrawnTextWidth(font, content, DT_WORDBREAK | DT_EXPANDTABS, width) - width;
+    if (more <= 0) return;
+    ::SetWindowPos(text, nullptr, 0, 0, width + more, place.bottom - place.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client{};
+    ::GetClientRect(box, &client);
+    const int grow = std::max(0, more - static_cast<int>(client.right - place.right) / 2);
+    if (grow == 0) return;
+    RECT outer{};
+    ::GetWindowRect(box, &outer);
+    ::SetWindowPos(box, nullptr, outer.left - grow / 2, outer.top, outer.right - outer.left + grow,
+                   outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    for (HWND child = ::GetWindow(box, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[16] = {};
+        ::GetClassNameW(child, name, 16);
+        if (::lstrcmpiW(name, L"Button") == 0) MoveBy(child, grow / 2);
+    }
+}
+
+// The first dialog that the thread sets up after the hook is set is the message box: fitted
+// once its own set-up has sized its controls, before it is shown.
+LRESULT CALLBACK MessageBoxHook(int code, WPARAM wparam, LPARAM lparam) {
+    const LRESULT next = ::CallNextHookEx(message_hook, code, wparam, lparam);
+    const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lparam);
+    if (code == HC_ACTION && call->message == WM_INITDIALOG && message_hook != nullptr) {
+        ::UnhookWindowsHookEx(message_hook);
+        message_hook = nullptr;
+        FitMessageText(call->hwnd);
+    }
+    return next;
+}
+
+}  // namespace
+
 void RealWin32Dialogs::Message(HWND owner, MessageKind kind, const std::string& title,
                                const std::string& text) {
     const UINT icon = kind == MessageKind::kError ? MB_ICONERROR : MB_ICONINFORMATION;
+    message_hook =
+        ::SetWindowsHookExW(WH_CALLWNDPROCRET, MessageBoxHook, nullptr, ::GetCurrentThreadId());
     ::MessageBoxW(owner, Wide(text).c_str(), Wide(title).c_str(), MB_OK | icon);
+    if (message_hook != nullptr) ::UnhookWindowsHookEx(message_hook);
+    message_hook = nullptr;
 }
 
 std::vector<std::string> RealWin32Dialogs::ChooseFiles(HWND owner, const FileDialogSetup& setup) {

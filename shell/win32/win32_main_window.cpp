@@ -7,6 +7,7 @@
 #include "shell/files/win32_text.h"
 #include "shell/win32/win32_controls.h"
 #include "shell/win32/win32_resources.h"
+#include "shell/win32/win32_text_ink.h"
 
 namespace {
 
@@ -37,6 +38,16 @@ void RegisterMainClass(WNDPROC procedure) {
     ::RegisterClassExW(&window_class);  // fails harmlessly when it is registered already
 }
 
+// The font in which the system draws menus.
+HFONT CreateMenuFont() {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    if (!::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+        return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+    }
+    return ::CreateFontIndirectW(&metrics.lfMenuFont);
+}
+
 }  // namespace
 
 HFONT CreateWindowFont() {
@@ -50,7 +61,8 @@ Win32MainWindow::Win32MainWindow(const WindowProgram& program, BlockConverter& c
     : program_(program),
       facts_(MainWindowFactsOf(program)),
       dialogs_(dialogs),
-      font_(CreateWindowFont()) {
+      font_(CreateWindowFont()),
+      menu_font_(CreateMenuFont()) {
     RegisterMainClass(Procedure);
     BuildMenu();
     RECT frame = {0, 0, facts_.client_width, facts_.client_height};
@@ -69,6 +81,7 @@ Win32MainWindow::Win32MainWindow(const WindowProgram& program, BlockConverter& c
 Win32MainWindow::~Win32MainWindow() {
     if (window_ != nullptr) ::DestroyWindow(window_);
     ::DeleteObject(font_);
+    ::DeleteObject(menu_font_);
 }
 
 // A menu bar that needs two lines takes from the client area: the window grows instead.
@@ -102,22 +115,62 @@ void Win32MainWindow::BuildControls() {
 
 void Win32MainWindow::BuildMenu() {
     // No accelerator letters: no "&" in any caption. The layout items' check marks are set by
-    // the form.
+    // the form. The captions stay the items' texts, for whatever reads them.
     menu_ = ::CreateMenu();
-    for (const MenuFacts& item : facts_.menu_bar) {
-        if (item.items.empty()) {
-            ::AppendMenuW(menu_, MF_STRING, CommandOf(item.command), Wide(item.caption).c_str());
-            continue;
+    for (const MenuFacts& item : facts_.menu_bar) bar_captions_.push_back(Wide(item.caption));
+    for (std::size_t i = 0; i < facts_.menu_bar.size(); ++i) {
+        const MenuFacts& item = facts_.menu_bar[i];
+        MENUITEMINFOW entry{};
+        entry.cbSize = sizeof(entry);
+        entry.fMask = MIIM_FTYPE | MIIM_STRING | MIIM_DATA | MIIM_ID;
+        entry.fType = MFT_OWNERDRAW;
+        entry.dwTypeData = bar_captions_[i].data();
+        entry.dwItemData = i;
+        entry.wID = static_cast<UINT>(CommandOf(item.command));
+        if (!item.items.empty()) {
+            HMENU popup = ::CreatePopupMenu();
+            // Plain check items, not a radio group: the form keeps exactly one checked.
+            for (const MenuFacts& layout : item.items) {
+                ::AppendMenuW(popup, MF_STRING | MF_UNCHECKED, CommandOf(layout.command),
+                              Wide(layout.caption).c_str());
+            }
+            entry.fMask |= MIIM_SUBMENU;
+            entry.hSubMenu = popup;
+            entry.wID = 0;
         }
-        HMENU popup = ::CreatePopupMenu();
-        // Plain check items, not a radio group: the form keeps exactly one checked.
-        for (const MenuFacts& entry : item.items) {
-            ::AppendMenuW(popup, MF_STRING | MF_UNCHECKED, CommandOf(entry.command),
-                          Wide(entry.caption).c_str());
-        }
-        ::AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(popup),
-                      Wide(item.caption).c_str());
+        ::InsertMenuItemW(menu_, static_cast<UINT>(i), TRUE, &entry);
     }
+}
+
+// As wide as the caption is drawn in the menu font; the system adds the room of two average
+// characters of that font to an item it does not draw itself, and gives a menu bar item the
+// bar's height whatever it is told.
+void Win32MainWindow::MeasureMenuBarItem(MEASUREITEMSTRUCT& item) const {
+    const std::wstring& caption = bar_captions_.at(item.itemData);
+    item.itemWidth = static_cast<UINT>(DrawnTextWidth(menu_font_, caption, DT_SINGLELINE));
+    item.itemHeight = static_cast<UINT>(::GetSystemMetrics(SM_CYMENUSIZE));
+}
+
+// In the colours in which the system draws its menu bar: the item chosen (by the keyboard or
+// the mouse) in the highlight's.
+void Win32MainWindow::DrawMenuBarItem(const DRAWITEMSTRUCT& item) const {
+    const std::wstring& caption = bar_captions_.at(item.itemData);
+    BOOL flat = FALSE;
+    ::SystemParametersInfoW(SPI_GETFLATMENU, 0, &flat, 0);
+    const bool chosen = (item.itemState & (ODS_SELECTED | ODS_HOTLIGHT)) != 0;
+    const bool grayed = (item.itemState & (ODS_GRAYED | ODS_DISABLED)) != 0;
+    const int face =
+        chosen ? (flat ? COLOR_MENUHILIGHT : COLOR_HIGHLIGHT) : (flat ? COLOR_MENUBAR : COLOR_MENU);
+    ::FillRect(item.hDC, &item.rcItem, ::GetSysColorBrush(face));
+    ::SetTextColor(item.hDC, ::GetSysColor(grayed   ? COLOR_GRAYTEXT
+                                           : chosen ? COLOR_HIGHLIGHTTEXT
+                                                    : COLOR_MENUTEXT));
+    ::SetBkMode(item.hDC, TRANSPARENT);
+    const HGDIOBJ old = ::SelectObject(item.hDC, menu_font_);
+    RECT place = item.rcItem;
+    ::DrawTextW(item.hDC, caption.c_str(), static_cast<int>(caption.size()), &place,
+                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    ::SelectObject(item.hDC, old);
 }
 
 void Win32MainWindow::Show() {
@@ -139,6 +192,21 @@ LRESULT CALLBACK Win32MainWindow::Procedure(HWND window, UINT message, WPARAM wp
                             reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     auto* self = reinterpret_cast<Win32MainWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    // The menu bar is measured while the window is made, and drawn at any time.
+    if (self != nullptr && message == WM_MEASUREITEM) {
+        auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lparam);
+        if (item->CtlType == ODT_MENU) {
+            self->MeasureMenuBarItem(*item);
+            return TRUE;
+        }
+    }
+    if (self != nullptr && message == WM_DRAWITEM) {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+        if (item->CtlType == ODT_MENU) {
+            self->DrawMenuBarItem(*item);
+            return TRUE;
+        }
+    }
     if (self == nullptr || self->window_ == nullptr) {
         return ::DefWindowProcW(window, message, wparam, lparam);
     }
@@ -185,9 +253,9 @@ LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             if (wparam == kStopTimer && form_) form_->StopSignalled();
             return 0;
         case WM_QUERYENDSESSION:
-            // A run whose box is open stops as a signal stops it; an idle window waits for
-            // the end itself.
-            if (form_ && form_->Running()) RequestStop();
+            // A run whose box is open has finished converting; an idle window waits for the
+            // end itself, which another program may still keep from coming.
+            if (form_) form_->SessionEndAsked();
             return TRUE;
         case WM_ENDSESSION:
             if (wparam != FALSE) EndSession();
@@ -209,14 +277,15 @@ LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 // Inside a run's gauge step, which only sent messages reach: the question whether the session
-// may end stops the run before its next block, as a stop signal does; it is answered yes, and
-// as the run takes no more sent messages after it, the end itself (WM_ENDSESSION) waits until
-// the run has closed both files and is back in the event loop. Everything else is left to the
-// system: no handler of the form may start inside a run.
+// may end stops the run before its next block (TForm1::SessionEndAsked); it is answered yes,
+// and as the run takes no more sent messages after it, the answer to it (WM_ENDSESSION) waits
+// until the run has closed both files: the session's end then ends the program, its staying
+// leaves the window with the stopped run's message. Everything else is left to the system: no
+// handler of the form may start inside a run.
 LRESULT Win32MainWindow::OnMessageDuringRun(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_QUERYENDSESSION:
-            RequestStop();
+            form_->SessionEndAsked();
             return TRUE;
         case WM_ENDSESSION:
             // Only after a question that stopped the run, which then takes no sent message.
@@ -251,7 +320,7 @@ void Win32MainWindow::SetGaugePosition(std::uint64_t position) {
 // when the percentage shown changes and otherwise at most every kSentCheckMilliseconds: the
 // run's own check of the session's end, until a stop is requested.
 void Win32MainWindow::TakeSentMessages(bool percent_changed) {
-    if (stop_ == nullptr || stop_->Requested() || in_run_check_) return;
+    if (stop_ == nullptr || !form_ || form_->StopRequested() || in_run_check_) return;
     const ULONGLONG now = ::GetTickCount64();
     if (!percent_changed && now - last_sent_check_ < kSentCheckMilliseconds) return;
     last_sent_check_ = now;
@@ -319,8 +388,13 @@ void Win32MainWindow::SetChecked(FormMenuItem item, bool checked) {
     ::CheckMenuItem(menu_, CommandOf(item), MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
+// What was sent to the window first (the end of the session, answered after a run's stop),
+// so that no box opens for a program that ends.
 void Win32MainWindow::ShowMessage(MessageKind kind, const std::string& title,
                                   const std::string& text) {
+    MSG message{};
+    ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    if (form_ && form_->Ending()) return;
     dialogs_.Message(window_, kind, title, text);
 }
 

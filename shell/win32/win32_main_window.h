@@ -92,7 +92,11 @@ private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
     void BuildControls();
+    // The menu bar's commands and "Формат", drawn by the window in the system's menu font and
+    // measured as that font draws them (MeasureMenuBarItem, DrawMenuBarItem).
     void BuildMenu();
+    void MeasureMenuBarItem(MEASUREITEMSTRUCT& item) const;
+    void DrawMenuBarItem(const DRAWITEMSTRUCT& item) const;
     void FitClientArea();
     void Command(int id);
     void Dropped(HDROP drop);
@@ -106,6 +110,8 @@ private:
     const MainWindowFacts facts_;
     Win32Dialogs& dialogs_;
     HFONT font_ = nullptr;
+    HFONT menu_font_ = nullptr;               // the system's menu font
+    std::vector<std::wstring> bar_captions_;  // by the bar items' data
     HWND window_ = nullptr;
     HWND button_ = nullptr;
     HWND edit_source_ = nullptr;

@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "shell/form/window_facts.h"
+#include "shell/window/refused_states.h"
 #include "shell/window/window_font.h"
 
 namespace {
@@ -61,6 +62,7 @@ TAboutBox::TAboutBox(const QString& product_name, const QString& picture, QWidge
     Place(*OKButton, facts.ok_button.place);
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    new RefusedStates(*this, RefusedStates::Kind::kBox);
     create();
     windowHandle()->installEventFilter(this);
 }

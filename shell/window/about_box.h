@@ -1,6 +1,8 @@
 // TAboutBox: the About box, a fixed dialog centred on the screen at every opening, with the
 // program's picture, product name, version and the maker's details on a bevelled panel, and an OK
-// button; its texts and places from AboutBoxFactsOf (shell/form/window_facts.h).
+// button; its texts and places from AboutBoxFactsOf (shell/form/window_facts.h). Made with the
+// main window as its parent, it is transient for it: no minimise or maximise button, and never
+// minimised, maximised or full screen (RefusedStates).
 #pragma once
 
 #include <QDialog>

@@ -6,10 +6,17 @@
 #include <QGridLayout>
 #include <QMessageBox>
 
+#include "shell/window/refused_states.h"
+
 void QtDialogs::Message(QWidget* parent, MessageKind kind, const QString& title,
                         const QString& text) {
+    // A dialog of the main window with a title bar, its menu and a close button alone, kept
+    // from being minimised, maximised or made full screen.
     QMessageBox box(kind == MessageKind::kError ? QMessageBox::Critical : QMessageBox::Information,
-                    title, text, QMessageBox::Ok, parent);
+                    title, text, QMessageBox::Ok, parent,
+                    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    new RefusedStates(box, RefusedStates::Kind::kBox);
     // Wide enough for the window manager to show the whole caption beside its buttons: the
     // caption in bold, and seven text lines' height for its icon, three buttons and borders.
     QFont bold = box.font();

@@ -19,7 +19,9 @@
 #include <algorithm>
 
 #include "shell/window/about_box.h"
+#include "shell/window/display_loss.h"
 #include "shell/window/gauge.h"
+#include "shell/window/refused_states.h"
 #include "shell/window/source_drop.h"
 #include "shell/window/window_font.h"
 
@@ -135,6 +137,7 @@ QtMainWindow::QtMainWindow(const WindowProgram& program, BlockConverter& convert
     // The client area has a fixed size; the window is as large as it and the menu bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(facts_.left, facts_.top);
+    new RefusedStates(*this, RefusedStates::Kind::kMainWindow);
     create();
     windowHandle()->installEventFilter(this);
     form_ = std::make_unique<TForm1>(program, converter, files, *this, std::move(process));
@@ -264,6 +267,7 @@ void QtMainWindow::dropEvent(QDropEvent* event) {
 }
 
 void QtMainWindow::DropInput() {
+    if (DisplayConnectionBroken()) return;  // nothing comes any more, and Qt would end here
     const InputDrop drop;
     // Everything the display sent until now, read and delivered to the filter.
     QGuiApplication::sync();
@@ -272,6 +276,10 @@ void QtMainWindow::DropInput() {
 
 void QtMainWindow::EndProgram() {
     QCoreApplication::exit(0);  // every event loop of the thread, the modal boxes' included
+}
+
+bool QtMainWindow::DisplayLost() {
+    return DisplayConnectionBroken();
 }
 
 QLineEdit* QtMainWindow::Edit(FormControl field) const {

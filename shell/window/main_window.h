@@ -48,6 +48,7 @@ public:
     void CloseWindow() override { close(); }
     void DropInput() override;
     void EndProgram() override;
+    bool DisplayLost() override;
 
     // The controls and menu items, built from the window's facts; FormatMenu, ColumnMenu and
     // TableMenu only with the layout menu.

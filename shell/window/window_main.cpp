@@ -15,6 +15,7 @@
 #include "shell/window/about_box.h"
 #include "shell/window/dialogs.h"
 #include "shell/window/display_check.h"
+#include "shell/window/display_loss.h"
 #include "shell/window/main_window.h"
 #include "shell/window/qt_translations.h"
 
@@ -48,8 +49,12 @@ int RunWindowProgram(int argc, char** argv, const WindowProgram& program, const 
 
     QtDialogs dialogs;
     QtMainWindow Form1(program, converter, HostFileLayer(), dialogs, std::move(process));
-    TAboutBox AboutBox(QString::fromStdString(program.product_name), QString::fromUtf8(picture));
+    // Transient for the main window, which it cannot be minimised apart from.
+    TAboutBox AboutBox(QString::fromStdString(program.product_name), QString::fromUtf8(picture),
+                       &Form1);
     Form1.SetAboutBox(&AboutBox);
+    // A display that goes away ends the program with the status of its last run.
+    const DisplayLossExit display_loss([&Form1] { return Form1.Form().ExitStatusNow(); });
     // A stop signal ends a run before its next block (the run asks the form) and, between
     // runs, the program through the event loop, which this timer wakes.
     StopRequest stop;

@@ -7,8 +7,13 @@ std::unique_ptr<TextFile> WorkbookFileLayer::CreateTextFile(const std::string& n
     // Messages name standard output as the stream layer does.
     const std::string shown =
         name == StandardStreamLayer::kStreamName ? StandardStreamLayer::kOutputName : name;
-    // The workbook first: when it cannot be made, the destination is not touched.
-    auto book = std::make_unique<WorkbookTextFile>(shown, setup_);
-    book->SetDestination(Files().CreateTextFile(name, source));
-    return book;
+    WorkbookSetup setup = setup_;
+    if (summary_) {
+        // The run closes the workbook before it lets the source go.
+        setup.summary = [summary = summary_, &source](std::uint64_t rows) {
+            return summary(rows, source.BytesAfterLastBlock());
+        };
+    }
+    return std::make_unique<WorkbookTextFile>(Files().CreateTextFile(name, source), shown,
+                                              std::move(setup));
 }

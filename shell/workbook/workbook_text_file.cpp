@@ -1,233 +1,245 @@
 #include "shell/workbook/workbook_text_file.h"
 
-#include <xlsxwriter.h>
-
-#include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <exception>
 #include <stdexcept>
 
 #include "common/guarded_mutex.h"
-#include "shell/files/utf8_path.h"
-#include "shell/workbook/csv_fields.h"
+#include "shell/workbook/deflate_pieces.h"
+#include "shell/workbook/piece_workers.h"
 #include "shell/workbook/sheet_names.h"
-#include "shell/workbook/temporary_folder.h"
+#include "shell/workbook/sheet_xml.h"
 
 namespace {
 
-// Characters of a UTF-8 text: its bytes that start one.
-std::size_t Characters(const std::string& text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+// The CSV bytes of a piece: small enough that the workers' XML stays small, large enough that
+// a piece's fresh start costs its compression little.
+constexpr std::size_t kPieceBytes = 64 << 10;
+
+bool IsSummaryName(const std::string& name) {
+    const std::string summary = kSummarySheetName;
+    if (name.size() != summary.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c =
+            name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
+        const char s = summary[i] >= 'A' && summary[i] <= 'Z'
+                           ? static_cast<char>(summary[i] - 'A' + 'a')
+                           : summary[i];
+        if (c != s) return false;
+    }
+    return true;
 }
 
-// A whole number that a cell holds exactly: an optional '-' and 1 to 15 digits.
-bool IsWholeNumber(const std::string& field) {
-    const std::size_t digits = field.size() - (!field.empty() && field[0] == '-' ? 1 : 0);
-    return digits >= 1 && digits <= 15 &&
-           std::all_of(field.end() - static_cast<std::ptrdiff_t>(digits), field.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
-}
+// A part made whole on the calling thread.
+struct WholePart {
+    std::string deflated;
+    std::uint32_t crc;
+    std::uint64_t size;
+};
 
-// The width of a column for `characters` characters, with a little room for the bold header
-// and the cell's margins.
-double ColumnWidth(std::size_t characters) {
-    return static_cast<double>(characters) + 2.0;
-}
-
-// libxlsxwriter's close writes the workbook's dates through gmtime, whose result is one buffer
-// of the process: the workbooks of a batch, made on several threads, close one at a time.
-GuardedMutex& WorkbookCloseMutex() {
-    static GuardedMutex mutex;
-    return mutex;
+WholePart Deflated(std::string_view xml) {
+    PieceDeflater deflater;
+    WholePart part{{}, Crc32(0, xml), xml.size()};
+    deflater.Compress(xml, true, part.deflated);
+    return part;
 }
 
 }  // namespace
 
-WorkbookTextFile::WorkbookTextFile(std::unique_ptr<TextFile> dest, std::string dest_name,
-                                   WorkbookSetup setup)
-    : WorkbookTextFile(std::move(dest_name), std::move(setup)) {
-    dest_ = std::move(dest);
-}
+struct WorkbookTextFile::Shared {
+    GuardedMutex mutex;
+    std::condition_variable done;
+    bool dropped GUARDED_BY(mutex) = false;
+};
 
-WorkbookTextFile::WorkbookTextFile(std::string dest_name, WorkbookSetup setup)
-    : dest_name_(std::move(dest_name)), setup_(std::move(setup)) {
+struct WorkbookTextFile::Piece {
+    // Given:
+    std::string member;  // not empty: the piece begins this member, with the sheet's head
+    std::string rows;    // whole CSV lines
+    std::string tail;    // not empty: the piece ends the sheet with it
+    // Made by a worker, read once `done`:
+    bool done = false;  // guarded by Shared::mutex
+    std::exception_ptr error;
+    std::string deflated;
+    std::uint32_t crc = 0;
+    std::uint64_t size = 0;
+};
+
+WorkbookTextFile::WorkbookTextFile(std::unique_ptr<TextFile> dest, std::string dest_name,
+                                   WorkbookSetup setup, PieceWorkers* workers)
+    : dest_(std::move(dest)),
+      dest_name_(std::move(dest_name)),
+      setup_(std::move(setup)),
+      workers_(workers != nullptr ? *workers : PieceWorkers::Shared()),
+      shared_(std::make_shared<Shared>()),
+      zip_(*dest_) {
     if (setup_.rows_per_sheet == 0 || setup_.rows_per_sheet > kMaxRowsPerSheet) {
         setup_.rows_per_sheet = kMaxRowsPerSheet;
     }
-    for (const std::size_t column : setup_.number_columns) {
-        if (numbers_.size() <= column) numbers_.resize(column + 1);
-        numbers_[column] = true;
-    }
-    try {
-        folder_ = std::make_unique<TemporaryFolder>();
-    } catch (const IoError& error) {
-        Fail("cannot make the workbook's temporary folder" +
-             (error.File().empty() ? "" : " " + error.File()) + ": " + error.Reason());
-    }
-    book_name_ = folder_->NameOf("workbook.xlsx");
-    const std::string tmpdir = Utf8OfPath(folder_->Path());
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    options.tmpdir = const_cast<char*>(tmpdir.c_str());
-    book_ = workbook_new_opt(book_name_.c_str(), &options);
-    if (book_ == nullptr) Fail("libxlsxwriter cannot make a workbook");
-    bold_ = workbook_add_format(book_);
-    if (bold_ == nullptr) Fail("libxlsxwriter cannot make a format");
-    format_set_bold(bold_);
-    AddSheet();
 }
 
 WorkbookTextFile::~WorkbookTextFile() {
-    Drop();
-}
-
-void WorkbookTextFile::Drop() noexcept {
-    if (book_ != nullptr) {
-        // The sheets' rows wait in files that freeing the workbook leaves open.
-        for (lxw_worksheet* sheet : sheets_) {
-            if (sheet->optimize_tmpfile != nullptr) std::fclose(sheet->optimize_tmpfile);
-            sheet->optimize_tmpfile = nullptr;
-            sheet->file = nullptr;
-        }
-        lxw_workbook_free(book_);
-        book_ = nullptr;
-    }
-    sheets_.clear();
-    folder_.reset();
-}
-
-void WorkbookTextFile::Fail(const std::string& reason) {
-    Drop();
-    throw IoError(ErrnoCode(EIO), "write", dest_name_, reason);
-}
-
-void WorkbookTextFile::Check(int error) {
-    if (error != LXW_NO_ERROR) {
-        Fail(std::string("libxlsxwriter: ") + lxw_strerror(static_cast<lxw_error>(error)));
-    }
-}
-
-void WorkbookTextFile::AddSheet() {
-    const std::string name = NumberedSheetName(setup_.sheet_name, sheets_.size() + 1);
-    lxw_worksheet* sheet = workbook_add_worksheet(book_, name.c_str());
-    if (sheet == nullptr) {
-        Fail("libxlsxwriter cannot add the sheet " + name +
-             " (its temporary file cannot be made in " + Utf8OfPath(folder_->Path()) + ")");
-    }
-    sheets_.push_back(sheet);
-    row_ = 0;
-    if (has_header_) WriteHeader();
-}
-
-void WorkbookTextFile::WriteHeader() {
-    lxw_worksheet* sheet = sheets_.back();
-    widths_.assign(header_.size(), 0);
-    for (std::size_t c = 0; c < header_.size(); ++c) {
-        if (!header_[c].empty()) {
-            Check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), header_[c].c_str(),
-                                         bold_));
-        }
-        widths_[c] = Characters(header_[c]);
-    }
-    worksheet_freeze_panes(sheet, 1, 0);
-}
-
-void WorkbookTextFile::FinishSheet() {
-    lxw_worksheet* sheet = sheets_.back();
-    for (std::size_t c = 0; c < widths_.size(); ++c) {
-        const auto column = static_cast<lxw_col_t>(c);
-        Check(worksheet_set_column(sheet, column, column, ColumnWidth(widths_[c]), nullptr));
-    }
-}
-
-void WorkbookTextFile::Row(std::string_view line) {
-    SplitCsvLine(line, fields_);
-    if (!has_header_) {
-        header_ = fields_;
-        has_header_ = true;
-        WriteHeader();
-        return;
-    }
-    if (row_ == setup_.rows_per_sheet) {
-        FinishSheet();
-        AddSheet();
-    }
-    ++row_;
-    lxw_worksheet* sheet = sheets_.back();
-    if (widths_.size() < fields_.size()) widths_.resize(fields_.size(), 0);
-    for (std::size_t c = 0; c < fields_.size(); ++c) {
-        const std::string& field = fields_[c];
-        if (field.empty()) continue;
-        const auto column = static_cast<lxw_col_t>(c);
-        if (c < numbers_.size() && numbers_[c] && IsWholeNumber(field)) {
-            Check(worksheet_write_number(sheet, row_, column, std::stod(field), nullptr));
-        } else {
-            Check(worksheet_write_string(sheet, row_, column, field.c_str(), nullptr));
-        }
-        widths_[c] = std::max(widths_[c], Characters(field));
-    }
+    // The workers skip what they have not begun; what they are doing ends on its own.
+    const GuardedLock lock(shared_->mutex);
+    shared_->dropped = true;
 }
 
 void WorkbookTextFile::WriteLine(std::string_view text) {
-    if (pending_.empty()) {
-        Row(text);
-    } else {
-        pending_.append(text);
+    Take(text);
+    Take("\r\n");
+}
+
+void WorkbookTextFile::Take(std::string_view text) {
+    if (closed_) throw std::logic_error("a workbook written after its close");
+    if (!pending_.empty()) {
+        const std::size_t end = text.find('\n');
+        pending_.append(text.substr(0, end == std::string_view::npos ? text.size() : end + 1));
+        if (end == std::string_view::npos) return;
         const std::string line = std::move(pending_);
         pending_.clear();
-        Row(line);
+        Line(line);
+        text.remove_prefix(end + 1);
+    }
+    while (!text.empty()) {
+        const void* found = std::memchr(text.data(), '\n', text.size());
+        if (found == nullptr) {
+            pending_.assign(text);
+            return;
+        }
+        const std::size_t length =
+            static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) + 1;
+        Line(text.substr(0, length));
+        text.remove_prefix(length);
     }
 }
 
-void WorkbookTextFile::WriteText(std::string_view text) {
-    pending_.append(text);
+void WorkbookTextFile::Line(std::string_view line) {
+    if (!xml_) {
+        std::string_view header = line;
+        if (!header.empty() && header.back() == '\n') header.remove_suffix(1);
+        if (!header.empty() && header.back() == '\r') header.remove_suffix(1);
+        xml_ = std::make_shared<const SheetXml>(setup_.columns, header, true);
+        return;
+    }
+    if (sheets_.empty()) BeginSheet();
+    if (sheets_.back().rows == setup_.rows_per_sheet) {
+        Submit(true);
+        BeginSheet();
+    }
+    rows_.append(line);
+    ++sheets_.back().rows;
+    ++rows_written_;
+    if (rows_.size() >= kPieceBytes) Submit(false);
 }
 
-void WorkbookTextFile::WatchStop(const StopRequest* stop) {
-    if (dest_) dest_->WatchStop(stop);
+void WorkbookTextFile::BeginSheet() {
+    const std::size_t number = sheets_.size() + 1 + (IsSummaryName(setup_.sheet_name) ? 1 : 0);
+    DataSheet sheet;
+    sheet.name = NumberedSheetName(setup_.sheet_name, number);
+    sheet.columns = xml_->ShownColumns();
+    sheet.has_header = xml_->HasHeader();
+    sheets_.push_back(std::move(sheet));
+    sheet_begun_ = false;
+}
+
+void WorkbookTextFile::Submit(bool last) {
+    auto piece = std::make_shared<Piece>();
+    if (!sheet_begun_) {
+        piece->member = SheetPartName(sheets_.size() + 1);
+        sheet_begun_ = true;
+    }
+    piece->rows = std::move(rows_);
+    rows_.clear();
+    rows_.reserve(kPieceBytes + 4096);
+    if (last) piece->tail = xml_->Tail(sheets_.back().rows);
+    queue_.push_back(piece);
+    workers_.Post([piece, xml = xml_, shared = shared_](PieceScratch* scratch) {
+        {
+            const GuardedLock lock(shared->mutex);
+            if (shared->dropped) return;
+        }
+        try {
+            if (scratch == nullptr) throw std::bad_alloc();
+            XmlBuffer& out = scratch->xml;
+            out.Clear();
+            if (!piece->member.empty()) out.Append(xml->Head());
+            xml->AppendRows(piece->rows, out);
+            out.Append(piece->tail);
+            piece->crc = Crc32(0, out.View());
+            piece->size = out.Size();
+            scratch->deflated.clear();
+            scratch->deflater.Compress(out.View(), !piece->tail.empty(), scratch->deflated);
+            piece->deflated = scratch->deflated;
+            std::string().swap(piece->rows);
+        } catch (...) {
+            piece->error = std::current_exception();
+        }
+        {
+            const GuardedLock lock(shared->mutex);
+            piece->done = true;
+        }
+        shared->done.notify_all();
+    });
+    // No more pieces waiting than the workers can take, and a few ready to be written.
+    WriteDone(workers_.Threads() + 2);
+}
+
+void WorkbookTextFile::WriteDone(std::size_t most_waiting) {
+    while (!queue_.empty()) {
+        const std::shared_ptr<Piece> piece = queue_.front();
+        {
+            GuardedLock lock(shared_->mutex);
+            if (!piece->done) {
+                if (queue_.size() <= most_waiting) return;
+                lock.Wait(shared_->done, [&]() NO_THREAD_SAFETY_ANALYSIS { return piece->done; });
+            }
+        }
+        queue_.pop_front();
+        if (piece->error) std::rethrow_exception(piece->error);
+        if (!piece->member.empty()) {
+            zip_.BeginMember(piece->member);
+            member_crc_ = 0;
+            member_size_ = 0;
+        }
+        zip_.Write(piece->deflated);
+        member_crc_ = CombineCrc32(member_crc_, piece->crc, piece->size);
+        member_size_ += piece->size;
+        if (!piece->tail.empty()) zip_.EndMember(member_crc_, member_size_);
+    }
 }
 
 void WorkbookTextFile::Close() {
     if (closed_) return;
-    if (!dest_) throw std::logic_error("a workbook closed without its destination");
-    if (book_ == nullptr) Fail("the workbook was dropped after a failure");
     if (!pending_.empty()) {
         const std::string line = std::move(pending_);
         pending_.clear();
-        Row(line);
+        Line(line);
     }
-    FinishSheet();
-    // libxlsxwriter writes the rows into its temporary files without asking how that went.
-    for (lxw_worksheet* sheet : sheets_) {
-        if (sheet->optimize_tmpfile != nullptr &&
-            (std::fflush(sheet->optimize_tmpfile) != 0 || std::ferror(sheet->optimize_tmpfile))) {
-            Fail("the workbook's temporary files in " + Utf8OfPath(folder_->Path()) +
-                 " could not be written");
-        }
-    }
-    lxw_workbook* book = book_;
-    book_ = nullptr;  // closing frees it, whatever the outcome
-    sheets_.clear();
-    {
-        const GuardedLock one_close(WorkbookCloseMutex());
-        Check(workbook_close(book));
-    }
+    if (!xml_) xml_ = std::make_shared<const SheetXml>(setup_.columns, "", false);
+    if (sheets_.empty()) BeginSheet();
+    Submit(true);
+    WriteDone(0);
     closed_ = true;
-    // The whole workbook into the destination, through its own checked writes.
-    std::ifstream in(*PathOfUtf8(book_name_), std::ios::binary);
-    if (!in) Fail("cannot read the finished workbook " + book_name_);
-    std::vector<char> chunk(1 << 20);
-    while (in) {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        const std::streamsize got = in.gcount();
-        if (got > 0)
-            dest_->WriteText(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
+    std::vector<SummaryItem> items =
+        setup_.summary ? setup_.summary(rows_written_)
+                       : std::vector<SummaryItem>{SummaryItem::Count("Rows", rows_written_)};
+    const std::size_t sheets = sheets_.size() + 1;
+    const struct {
+        std::string name;
+        std::string xml;
+    } parts[] = {
+        {SheetPartName(1), SummarySheetXml(items)},
+        {"xl/workbook.xml", WorkbookXml(sheets_)},
+        {"xl/_rels/workbook.xml.rels", WorkbookRelationshipsXml(sheets)},
+        {"xl/styles.xml", StylesXml()},
+        {"_rels/.rels", PackageRelationshipsXml()},
+        {"[Content_Types].xml", ContentTypesXml(sheets)},
+    };
+    for (const auto& part : parts) {
+        const WholePart made = Deflated(part.xml);
+        zip_.AddMember(part.name, made.deflated, made.crc, made.size);
     }
-    if (in.bad()) Fail("cannot read the finished workbook " + book_name_);
-    in.close();
-    folder_.reset();
+    zip_.Finish();
     dest_->Close();
 }

@@ -1,79 +1,92 @@
 // A destination that takes CSV lines (RFC 4180, UTF-8, as the CSV converters and answers write
-// them) and makes of them an Office Open XML workbook: the first line the header, bold and
-// frozen, on every sheet; each further line a row. In the number columns a field that is a
-// whole number of at most 15 digits is a number cell; every other field a text cell that holds
-// the field exactly (leading zeros, "2E25"). Each column is as wide as its widest text. A sheet
-// holds at most `rows_per_sheet` rows after its header; further rows go on a next sheet,
-// "NAME (2)", ... The workbook is written with libxlsxwriter in its constant-memory mode into
-// a temporary folder of its own and copied into the destination at Close, so that the
-// destination holds a whole workbook or a failure is reported.
+// them) and makes of them an Office Open XML workbook, streamed into the destination it wraps
+// as the rows come: first a "Summary" sheet (what the summary line says, learnt at Close), then
+// the data sheets. On every data sheet the CSV's header in capitals, bold and frozen, with a
+// filter and repeated on every printed page (landscape A4, as wide as the page); each further
+// line a row, its cells as WorkbookColumns says (counts as numbers, times and durations as
+// numbers shown hh:mm:ss with a seconds column after each duration, everything else text that
+// holds the field exactly: leading zeros, "2E25"). Each column as wide as its widest cell can
+// be. A sheet holds at most `rows_per_sheet` rows after its header; further rows go on a next
+// sheet, "NAME (2)", ... The rows are made into XML and compressed in pieces on the process's
+// PieceWorkers while the run goes on, and written in order; Close writes the rest of the
+// package.
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/summary_item.h"
 #include "shell/run/file_layer.h"
+#include "shell/workbook/workbook_columns.h"
+#include "shell/workbook/workbook_parts.h"
+#include "shell/workbook/zip_container.h"
 
-struct lxw_workbook;
-struct lxw_worksheet;
-struct lxw_format;
-class TemporaryFolder;
+class PieceWorkers;
+class SheetXml;
 
 // The most rows after the header on one sheet: a spreadsheet's 1,048,576 rows less the header.
 inline constexpr std::uint32_t kMaxRowsPerSheet = 1048575;
 
 struct WorkbookSetup {
-    std::string sheet_name;                   // the first sheet's (SheetNameOf)
-    std::vector<std::size_t> number_columns;  // counted from 0
+    std::string sheet_name;  // the first data sheet's (SheetNameOf)
+    WorkbookColumns columns;
     std::uint32_t rows_per_sheet = kMaxRowsPerSheet;
+    // What the summary sheet lists, asked at Close with the rows written below the headers.
+    // None: the count of the rows alone.
+    std::function<std::vector<SummaryItem>(std::uint64_t rows)> summary;
 };
 
 class WorkbookTextFile final : public TextFile {
 public:
-    // `dest` is the destination, already created, that `dest_name` names in messages. Throws
-    // IoError when the temporary folder or the workbook cannot be made.
-    WorkbookTextFile(std::unique_ptr<TextFile> dest, std::string dest_name, WorkbookSetup setup);
-    // The same with the destination given later (SetDestination, before Close), so that a
-    // workbook that cannot be made leaves the destination untouched.
-    WorkbookTextFile(std::string dest_name, WorkbookSetup setup);
-    void SetDestination(std::unique_ptr<TextFile> dest) { dest_ = std::move(dest); }
-    // Without Close: the workbook is dropped and the destination released as it is.
+    // `dest` is the destination, already created, that `dest_name` names in messages; the
+    // pieces are made on `workers` (the process's when none is given).
+    WorkbookTextFile(std::unique_ptr<TextFile> dest, std::string dest_name, WorkbookSetup setup,
+                     PieceWorkers* workers = nullptr);
+    // Without Close: the pieces not begun are dropped and the destination released as it is.
     ~WorkbookTextFile() override;
 
     void WriteLine(std::string_view text) override;
     // Text without a line end: the start of a row that a later line or Close ends.
-    void WriteText(std::string_view text) override;
-    // Closes the workbook, copies it into the destination and closes that; any failure of
-    // libxlsxwriter, of the temporary files or of the destination throws IoError.
+    void WriteText(std::string_view text) override { Take(text); }
+    void WriteLines(std::string_view lines) override { Take(lines); }
+    void WriteThrough(std::string_view lines) override { Take(lines); }
+    // Writes what is left of the workbook and closes the destination; a failure of a piece or
+    // of the destination throws (IoError from the destination).
     void Close() override;
-    void WatchStop(const StopRequest* stop) override;
+    void WatchStop(const StopRequest* stop) override { dest_->WatchStop(stop); }
 
 private:
-    void Row(std::string_view line);
-    void AddSheet();
-    void WriteHeader();
-    void FinishSheet();
-    void Check(int error);
-    [[noreturn]] void Fail(const std::string& reason);
-    void Drop() noexcept;
+    struct Piece;
+    struct Shared;
+
+    void Take(std::string_view text);
+    void Line(std::string_view line);  // with its line end, if it has one
+    void BeginSheet();
+    // Hands the rows gathered to the workers; `last` ends the sheet.
+    void Submit(bool last);
+    // Writes the pieces that are done, in order; waits for the first while more than
+    // `most_waiting` are not written.
+    void WriteDone(std::size_t most_waiting);
 
     std::unique_ptr<TextFile> dest_;
     std::string dest_name_;
     WorkbookSetup setup_;
-    std::unique_ptr<TemporaryFolder> folder_;
-    std::string book_name_;
-    lxw_workbook* book_ = nullptr;
-    lxw_format* bold_ = nullptr;
-    std::vector<lxw_worksheet*> sheets_;
-    std::vector<bool> numbers_;  // by column: a number column
-    std::vector<std::string> header_;
-    bool has_header_ = false;
-    std::uint32_t row_ = 0;            // the rows after the header on the current sheet
-    std::vector<std::size_t> widths_;  // of the current sheet's columns, in characters
-    std::vector<std::string> fields_;
-    std::string pending_;  // text of a row not ended yet
+    PieceWorkers& workers_;
+    std::shared_ptr<Shared> shared_;
+    ZipContainer zip_;
+    std::shared_ptr<const SheetXml> xml_;  // made from the header line
+    std::string pending_;                  // text of a line not ended yet
+    std::string rows_;                     // whole lines gathered for the next piece
+    bool sheet_begun_ = false;             // the current sheet has a piece
+    std::vector<DataSheet> sheets_;
+    std::uint64_t rows_written_ = 0;  // below the headers, on every sheet
+    std::deque<std::shared_ptr<Piece>> queue_;
+    std::uint32_t member_crc_ = 0;  // of the member being written
+    std::uint64_t member_size_ = 0;
     bool closed_ = false;
 };

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -71,6 +73,8 @@ const std::string& Python() {
 struct Sheet {
     std::string name;
     std::string freeze;
+    std::string setup;    // filter, print titles, orientation, paper and fit, as the dump says
+    std::string ignored;  // the ranges whose numbers as text are not marked
     std::map<std::string, double> widths;  // by column letter
     Rows rows;
 };
@@ -96,7 +100,11 @@ std::vector<Sheet> Dump(const std::string& workbook) {
     while (std::getline(lines, line)) {
         std::vector<std::string> parts = Split(line, '\t');
         if (parts[0] == "sheet" && parts.size() == 3) {
-            sheets.push_back({parts[1], parts[2].substr(7), {}, {}});
+            sheets.push_back({parts[1], parts[2].substr(7), {}, {}, {}, {}});
+        } else if (parts[0] == "setup" && !sheets.empty()) {
+            sheets.back().setup = line.substr(6);
+        } else if (parts[0] == "ignored" && parts.size() == 2 && !sheets.empty()) {
+            sheets.back().ignored = parts[1];
         } else if (parts[0] == "width" && parts.size() == 3 && !sheets.empty()) {
             sheets.back().widths[parts[1]] = std::stod(parts[2]);
         } else if (parts[0] == "row" && !sheets.empty()) {
@@ -121,26 +129,106 @@ Rows CsvRows(const std::string& csv) {
     return rows;
 }
 
-// The cells the dump shows for a CSV: the header bold text, the whole numbers of the number
-// columns numbers, every other field text, empty fields empty.
-Rows Expected(const Rows& csv, const std::vector<std::size_t>& number_columns) {
-    Rows rows;
-    for (std::size_t r = 0; r < csv.size(); ++r) {
-        std::vector<std::string> cells;
-        for (std::size_t c = 0; c < csv[r].size(); ++c) {
-            const std::string& field = csv[r][c];
-            const bool number = r > 0 &&
-                                std::count(number_columns.begin(), number_columns.end(), c) &&
-                                !field.empty() && field.size() <= 15 &&
-                                field.find_first_not_of("0123456789") == std::string::npos;
-            if (field.empty()) {
-                cells.push_back("-");
-            } else if (number) {
-                cells.push_back("n:" + std::to_string(std::stoull(field)));
-            } else {
-                cells.push_back((r == 0 ? "sB:" : "s:") + field);
-            }
+// What the workbook makes of a CSV column, by the CSV's header name.
+enum class Kind { kText, kCount, kClock, kDuration };
+
+Kind KindOf(const std::string& name) {
+    static const std::map<std::string, Kind> kinds = {
+        {"block", Kind::kCount},     {"record", Kind::kCount},  {"entry", Kind::kCount},
+        {"PULSES", Kind::kCount},    {"TIME", Kind::kClock},    {"DURAT.", Kind::kDuration},
+        {"calls", Kind::kCount},     {"seconds", Kind::kCount}, {"pulses", Kind::kCount},
+        {"difference", Kind::kCount}};
+    const auto found = kinds.find(name);
+    return found == kinds.end() ? Kind::kText : found->second;
+}
+
+bool AllDigits(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The seconds of "hhmmss", or -1 when it is none (a time of day: hours below 24 too).
+long SecondsOf(const std::string& text, bool clock) {
+    if (text.size() != 6 || !AllDigits(text)) return -1;
+    const long h = std::stol(text.substr(0, 2)), m = std::stol(text.substr(2, 2)),
+               s = std::stol(text.substr(4, 2));
+    return m > 59 || s > 59 || (clock && h > 23) ? -1 : h * 3600 + m * 60 + s;
+}
+
+std::string Clock(long seconds) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", seconds / 3600 % 100, seconds / 60 % 60,
+                  seconds % 60);
+    return text;
+}
+
+// One CSV row as a sheet shows it, a cell a field (and the seconds after a duration), each as
+// `number(text)`, `time(hh:mm:ss)` or `text(field)` make it: counts of at most 15 digits as
+// numbers, valid times and durations as times, a call's duration and pulses as numbers only
+// together, everything else as the CSV's text; `empty` for an empty field.
+template <class Number, class Time, class Text>
+std::vector<std::string> ShownRow(const std::vector<std::string>& header,
+                                  const std::vector<std::string>& row, Number number, Time time,
+                                  Text text, const std::string& empty) {
+    std::vector<std::string> cells;
+    bool summed = true;
+    for (std::size_t c = 0; c < row.size(); ++c) {
+        if (header[c] == "DURAT.") summed = summed && SecondsOf(row[c], false) >= 0;
+        if (header[c] == "PULSES") summed = summed && AllDigits(row[c]);
+    }
+    for (std::size_t c = 0; c < row.size(); ++c) {
+        const std::string& field = row[c];
+        const Kind kind = KindOf(header[c]);
+        const bool in_sums = header[c] == "DURAT." || header[c] == "PULSES";
+        long seconds = -1;
+        if (kind == Kind::kCount && AllDigits(field) && field.size() <= 15 &&
+            (summed || !in_sums)) {
+            cells.push_back(number(std::to_string(std::stoull(field))));
+        } else if ((kind == Kind::kClock || kind == Kind::kDuration) &&
+                   (seconds = SecondsOf(field, kind == Kind::kClock)) >= 0 &&
+                   (summed || !in_sums)) {
+            cells.push_back(time(Clock(seconds)));
+        } else {
+            seconds = -1;
+            cells.push_back(field.empty() ? empty : text(field));
         }
+        if (kind == Kind::kDuration) {
+            cells.push_back(seconds >= 0 ? number(std::to_string(seconds)) : empty);
+        }
+    }
+    return cells;
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The header a sheet shows for a CSV's: in capitals, a seconds column after DURAT.
+std::vector<std::string> ShownHeader(const std::vector<std::string>& header) {
+    std::vector<std::string> shown;
+    for (const std::string& name : header) {
+        shown.push_back(Upper(name));
+        if (name == "DURAT.") shown.push_back("SECONDS");
+    }
+    return shown;
+}
+
+// The cells the dump shows for a CSV: the header bold (and right-aligned over numbers), the
+// cells as ShownRow makes them, numbers and times right-aligned.
+Rows Expected(const Rows& csv) {
+    Rows rows;
+    std::vector<std::string> header_cells;
+    for (const std::string& name : csv[0]) {
+        header_cells.push_back((KindOf(name) == Kind::kText ? "sB:" : "sBR:") + Upper(name));
+        if (name == "DURAT.") header_cells.push_back("sBR:SECONDS");
+    }
+    rows.push_back(header_cells);
+    for (std::size_t r = 1; r < csv.size(); ++r) {
+        std::vector<std::string> cells = ShownRow(
+            csv[0], csv[r], [](const std::string& n) { return "nR:" + n; },
+            [](const std::string& t) { return "tR:" + t; },
+            [](const std::string& t) { return "s:" + t; }, "-");
+        cells.resize(header_cells.size(), "-");
         rows.push_back(cells);
     }
     return rows;
@@ -150,20 +238,6 @@ std::size_t Characters(const std::string& text) {
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }));
-}
-
-// Every column at least as wide as the longest text in it.
-void ExpectWideEnough(const Sheet& sheet, const Rows& csv) {
-    for (std::size_t c = 0; c < csv[0].size(); ++c) {
-        std::size_t widest = 0;
-        for (const std::vector<std::string>& row : csv) {
-            if (c < row.size()) widest = std::max(widest, Characters(row[c]));
-        }
-        const std::string letter(1, static_cast<char>('A' + c));
-        ASSERT_TRUE(sheet.widths.count(letter)) << sheet.name << ": no width of column " << letter;
-        EXPECT_GE(sheet.widths.at(letter), static_cast<double>(widest))
-            << sheet.name << ": column " << letter;
-    }
 }
 
 void Generate(const std::string& type, const std::string& name, int blocks, int seed) {
@@ -215,7 +289,36 @@ struct Converted {
 };
 const Converted kConverted[] = {{"800", "calls"}, {"803", "meters"}, {"803", "tricky"}};
 
-TEST(S12convXlsx, CellsHoldTheCsvsFieldsWithNumbersBoldFrozenHeaderAndWideColumns) {
+// The dump's text of a cell without its kind: what it shows.
+std::string Shown(const std::string& cell) {
+    const std::size_t colon = cell.find(':');
+    return colon == std::string::npos ? "" : cell.substr(colon + 1);
+}
+
+// Every column at least as wide as the longest text it shows.
+void ExpectWideEnough(const Sheet& sheet) {
+    for (std::size_t c = 0; c < sheet.rows[0].size(); ++c) {
+        std::size_t widest = 0;
+        for (const std::vector<std::string>& row : sheet.rows) {
+            if (c < row.size()) widest = std::max(widest, Characters(Shown(row[c])));
+        }
+        const std::string letter(1, static_cast<char>('A' + c));
+        ASSERT_TRUE(sheet.widths.count(letter)) << sheet.name << ": no width of column " << letter;
+        EXPECT_GE(sheet.widths.at(letter), static_cast<double>(widest))
+            << sheet.name << ": column " << letter;
+    }
+}
+
+// The number after `label` in a summary line: "102" of "... 102 call records ...".
+std::uint64_t CountBefore(const std::string& line, const std::string& label) {
+    const std::size_t at = line.find(" " + label);
+    EXPECT_NE(at, std::string::npos) << label << " in " << line;
+    if (at == std::string::npos) return 0;
+    const std::size_t start = line.find_last_not_of("0123456789", at - 1) + 1;
+    return std::stoull(line.substr(start, at - start));
+}
+
+TEST(S12convXlsx, CellsAreNumbersTimesAndTextAsTheColumnsMeanWithFilterAndPrintSetup) {
     SKIP_WITHOUT_OPENPYXL();
     TempDir dir;
     MakeSources(dir);
@@ -228,24 +331,104 @@ TEST(S12convXlsx, CellsHoldTheCsvsFieldsWithNumbersBoldFrozenHeaderAndWideColumn
         EXPECT_TRUE(Contains(made.err, "s12conv: converted ")) << made.err;
         const Rows csv = CsvRows(ReadFile(dir / (c.source + ".csv")));
         const std::vector<Sheet> sheets = Dump(dir / (c.source + ".xlsx"));
-        ASSERT_EQ(sheets.size(), 1u) << c.source;
-        EXPECT_EQ(sheets[0].name, c.source);
-        EXPECT_EQ(sheets[0].freeze, "A2") << c.source;
-        EXPECT_EQ(sheets[0].rows, Expected(csv, {0, 1})) << c.source;
-        ExpectWideEnough(sheets[0], csv);
+        ASSERT_EQ(sheets.size(), 2u) << c.source;
+        const Sheet& data = sheets[1];
+        EXPECT_EQ(data.name, c.source);
+        EXPECT_EQ(data.freeze, "A2") << c.source;
+        const Rows expected = Expected(csv);
+        EXPECT_EQ(data.rows, expected) << c.source;
+        const std::string last_column(1, static_cast<char>('A' + expected[0].size() - 1));
+        const std::string last_row = std::to_string(csv.size());
+        EXPECT_EQ(data.setup, "filter=A1:" + last_column + last_row +
+                                  "\ttitles=$1:$1\tlandscape\tpaper=9\tfit=1x0")
+            << c.source;
+        EXPECT_EQ(data.ignored, "A2:" + last_column + last_row) << c.source;
+        ExpectWideEnough(data);
+        // The summary sheet first: what the summary line says, each count a number.
+        const Sheet& summary = sheets[0];
+        EXPECT_EQ(summary.name, "Summary");
+        EXPECT_EQ(summary.freeze, "None");
+        const std::string line = made.err.substr(made.err.find("s12conv: converted "));
+        const bool calls = c.type == "800";
+        Rows items = {
+            {"s:Source", "s:" + source},
+            {"s:Blocks", "nR:" + std::to_string(CountBefore(line, "block"))},
+            {calls ? "s:Call records" : "s:Meter entries",
+             "nR:" + std::to_string(CountBefore(line, calls ? "call records" : "meter entries"))}};
+        if (calls) {
+            items.push_back({"s:Filler records left out",
+                             "nR:" + std::to_string(CountBefore(line, "filler record"))});
+        }
+        items.push_back({"s:Bytes after the last whole block not read",
+                         "nR:" + std::to_string(CountBefore(line, "bytes after"))});
+        EXPECT_EQ(summary.rows, items) << c.source;
+        ExpectWideEnough(summary);
     }
 }
 
-TEST(S12convXlsx, LibreOfficeFindsEveryCellAsInTheCsv) {
+// A spreadsheet's sums over PULSES and SECONDS are what --totals counts of the same file.
+TEST(S12convXlsx, SumsOfPulsesAndSecondsAreTheTotalsOfTheCalls) {
+    SKIP_WITHOUT_OPENPYXL();
+    TempDir dir;
+    Generate("800", dir / "calls.s12", 40, 11);
+    ASSERT_EQ(RunProgram(S12CONV_PATH, {"-q", "--xlsx", "800", dir / "calls.s12"}).exit_status, 0);
+    const ProgramResult totals = RunProgram(
+        S12CONV_PATH, {"--csv", "800", "--totals", dir / "calls.s12", "-o", dir / "totals.csv"});
+    ASSERT_EQ(totals.exit_status, 0) << totals.err;
+    const std::vector<Sheet> sheets = Dump(dir / "calls.xlsx");
+    ASSERT_EQ(sheets.size(), 2u);
+    const std::vector<std::string>& header = sheets[1].rows[0];
+    const auto column = [&](const std::string& name) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), "sBR:" + name) -
+                                        header.begin());
+    };
+    std::uint64_t pulses = 0, seconds = 0, text_pulses = 0;
+    for (std::size_t r = 1; r < sheets[1].rows.size(); ++r) {
+        const std::vector<std::string>& row = sheets[1].rows[r];
+        if (row[column("PULSES")].rfind("nR:", 0) == 0) {
+            pulses += std::stoull(Shown(row[column("PULSES")]));
+        } else {
+            ++text_pulses;
+        }
+        if (row[column("SECONDS")].rfind("nR:", 0) == 0) {
+            seconds += std::stoull(Shown(row[column("SECONDS")]));
+        }
+    }
+    EXPECT_EQ(pulses, CountBefore(totals.err, "pulses")) << totals.err;
+    EXPECT_EQ(seconds, CountBefore(totals.err, "seconds")) << totals.err;
+    // The file has calls that the sums leave out, so the rule was put to the test.
+    EXPECT_EQ(text_pulses, CountBefore(totals.err, "records left out")) << totals.err;
+    EXPECT_GT(text_pulses, 0u);
+}
+
+// LibreOffice's view of a CSV row: numbers without leading zeros, times as hh:mm:ss, text as
+// it is, the header in capitals.
+std::string OfficeCsv(const Rows& csv) {
+    std::string text;
+    for (std::size_t r = 0; r < csv.size(); ++r) {
+        const std::vector<std::string> cells =
+            r == 0 ? ShownHeader(csv[0])
+                   : ShownRow(
+                         csv[0], csv[r], [](const std::string& n) { return n; },
+                         [](const std::string& t) { return t; },
+                         [](const std::string& t) { return t; }, "");
+        for (std::size_t c = 0; c < cells.size(); ++c) text += (c ? "," : "") + cells[c];
+        text += "\n";
+    }
+    return text;
+}
+
+TEST(S12convXlsx, LibreOfficeFindsEveryCellAsInTheCsvAndPrintsTheHeaderOnEveryPage) {
     const std::vector<std::string> found = OnPath("soffice");
     if (found.empty()) GTEST_SKIP() << "soffice (libreoffice-calc-nogui) is missing";
     TempDir dir;
     MakeSources(dir);
+    // Every sheet into a CSV of its own, "NAME-SHEET.csv", as the cells are shown.
     std::vector<std::string> arguments = {
         "-env:UserInstallation=file://" + (dir / "profile"),
         "--headless",
         "--convert-to",
-        "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false",
+        "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1",
         "--outdir",
         dir / "office"};
     for (const Converted& c : kConverted) {
@@ -258,12 +441,10 @@ TEST(S12convXlsx, LibreOfficeFindsEveryCellAsInTheCsv) {
         RunProgram(found.front(), arguments, dir.Path(), std::chrono::seconds(240));
     ASSERT_EQ(office.exit_status, 0) << office.out << office.err;
     for (const Converted& c : kConverted) {
-        std::string csv = ReadFile(dir / (c.source + ".csv"));
-        std::string read = ReadFile(dir / ("office/" + c.source + ".csv"));
-        for (std::string* text : {&csv, &read}) {
-            text->erase(std::remove(text->begin(), text->end(), '\r'), text->end());
-        }
-        EXPECT_EQ(read, csv) << c.source;
+        const std::string csv = ReadFile(dir / (c.source + ".csv"));
+        std::string read = ReadFile(dir / ("office/" + c.source + "-" + c.source + ".csv"));
+        read.erase(std::remove(read.begin(), read.end(), '\r'), read.end());
+        EXPECT_EQ(read, OfficeCsv(CsvRows(csv))) << c.source;
         // The fields that a spreadsheet would turn into numbers stayed as they are.
         if (c.source == "tricky") {
             for (const char* field :
@@ -271,6 +452,36 @@ TEST(S12convXlsx, LibreOfficeFindsEveryCellAsInTheCsv) {
                 EXPECT_TRUE(Contains(read, field)) << field;
             }
         }
+        const std::string summary = ReadFile(dir / ("office/" + c.source + "-Summary.csv"));
+        EXPECT_TRUE(Contains(summary, c.source == "tricky" ? "Blocks,1\n" : "Blocks,12\n"))
+            << summary;
+    }
+    // Printed: landscape A4 pages as wide as the sheet, each with the header on top.
+    const ProgramResult pdf =
+        RunProgram(found.front(),
+                   {"-env:UserInstallation=file://" + (dir / "profile"), "--headless",
+                    "--convert-to", "pdf", "--outdir", dir / "office", dir / "calls.xlsx"},
+                   dir.Path(), std::chrono::seconds(240));
+    ASSERT_EQ(pdf.exit_status, 0) << pdf.out << pdf.err;
+    const std::vector<std::string> pdftotext = OnPath("pdftotext");
+    if (pdftotext.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+    const ProgramResult text =
+        RunProgram(pdftotext.front(), {"-layout", dir / "office/calls.pdf", "-"});
+    ASSERT_EQ(text.exit_status, 0) << text.err;
+    const std::vector<std::string> pages = Split(text.out, '\f');
+    std::size_t data_pages = 0;
+    for (std::size_t p = 1; p < pages.size(); ++p) {  // the first page is the summary
+        if (pages[p].find_first_not_of(" \n") == std::string::npos) continue;
+        ++data_pages;
+        EXPECT_TRUE(Contains(pages[p], "BLOCK")) << "page " << p + 1;
+        EXPECT_TRUE(Contains(pages[p], "B-NUMBER")) << "page " << p + 1;
+        EXPECT_TRUE(Contains(pages[p], "OUTG")) << "page " << p + 1 << ": not as wide as the sheet";
+    }
+    EXPECT_GE(data_pages, 3u);
+    const std::vector<std::string> pdfinfo = OnPath("pdfinfo");
+    if (!pdfinfo.empty()) {
+        const ProgramResult info = RunProgram(pdfinfo.front(), {dir / "office/calls.pdf"});
+        EXPECT_TRUE(Contains(info.out, "841.89 x 595.")) << info.out;  // A4, landscape
     }
 }
 
@@ -286,6 +497,9 @@ TEST(S12convXlsx, SheetsAreNamedAfterTheSource) {
         {"'quoted'.s12", "quoted"},
         {"счётчики 日本.s12", "счётчики 日本"},
         {"a-name-of-more-than-thirty-one-characters.s12", "a-name-of-more-than-thirty-one-"},
+        // A source named like the summary sheet: its sheets numbered from 2.
+        {"summary.s12", "summary (2)"},
+        {"a&b's.s12", "a&b's"},
     };
     for (const auto& c : cases) {
         WriteFile(dir / c.source, TrickyMeters());
@@ -293,8 +507,9 @@ TEST(S12convXlsx, SheetsAreNamedAfterTheSource) {
             RunProgram(S12CONV_PATH, {"-q", "--xlsx", "803", c.source, "out.xlsx"}, dir.Path());
         ASSERT_EQ(made.exit_status, 0) << made.err;
         const std::vector<Sheet> sheets = Dump(dir / "out.xlsx");
-        ASSERT_EQ(sheets.size(), 1u);
-        EXPECT_EQ(sheets[0].name, c.sheet) << c.source;
+        ASSERT_EQ(sheets.size(), 2u);
+        EXPECT_EQ(sheets[0].name, "Summary") << c.source;
+        EXPECT_EQ(sheets[1].name, c.sheet) << c.source;
     }
 }
 
@@ -306,17 +521,22 @@ TEST(S12convXlsx, RowsBeyondASheetGoOnNextSheetsWithTheHeaderAgain) {
     WriteFile(dir / "source", "");
     FileLayer& files = HostFileLayer();
     const std::unique_ptr<BlockFile> source = files.OpenBlockFile(dir / "source", 1);
-    std::string csv = "block,text\r\n";
+    std::string csv = "block,text\r\n";  // block a count, text a text
     for (int row = 1; row <= 7; ++row)
         csv += std::to_string(row) + ",0" + std::to_string(row) + "\r\n";
     {
-        WorkbookTextFile book(files.CreateTextFile(name, *source), name,
-                              {"a sheet name of exactly 31 char", {0}, 3});
+        WorkbookSetup setup;
+        setup.sheet_name = "a sheet name of exactly 31 char";
+        setup.columns = {{{CellKind::kCount, 1}, {CellKind::kText, 2}}};
+        setup.rows_per_sheet = 3;
+        WorkbookTextFile book(files.CreateTextFile(name, *source), name, setup);
         book.WriteLines(csv);
         book.Close();
     }
-    const std::vector<Sheet> sheets = Dump(name);
-    ASSERT_EQ(sheets.size(), 3u);
+    std::vector<Sheet> sheets = Dump(name);
+    ASSERT_EQ(sheets.size(), 4u);
+    EXPECT_EQ(sheets[0].rows, (Rows{{"s:Rows", "nR:7"}}));
+    sheets.erase(sheets.begin());
     const Rows all = CsvRows(csv);
     const char* names[] = {"a sheet name of exactly 31 char", "a sheet name of exactly 31 (2)",
                            "a sheet name of exactly 31 (3)"};
@@ -327,13 +547,13 @@ TEST(S12convXlsx, RowsBeyondASheetGoOnNextSheetsWithTheHeaderAgain) {
         }
         EXPECT_EQ(sheets[s].name, names[s]);
         EXPECT_EQ(sheets[s].freeze, "A2") << names[s];
-        EXPECT_EQ(sheets[s].rows, Expected(part, {0})) << names[s];
+        EXPECT_EQ(sheets[s].rows, Expected(part)) << names[s];
     }
 }
 
 // The real limit: a meter file of 1,048,600 entries fills a sheet with 1,048,575 rows under its
 // header, and the last 25 go on a second sheet. Read with Python's zipfile, row tags counted as
-// the archive is read, as openpyxl would take minutes.
+// the archive is read (a piece's rows never straddle a chunk), as openpyxl would take minutes.
 TEST(S12convXlsxSlow, AMillionRowsFillASheetAndTheRestGoOnTheNext) {
     SKIP_WITHOUT_OPENPYXL();
     TempDir dir;
@@ -345,26 +565,25 @@ TEST(S12convXlsxSlow, AMillionRowsFillASheetAndTheRestGoOnTheNext) {
 import re, sys, zipfile
 book = zipfile.ZipFile(sys.argv[1])
 print(",".join(re.findall(r'<sheet name="([^"]*)"', book.read("xl/workbook.xml").decode())))
-for n in (1, 2):
-    rows, last, first, tail = 0, "", "", b""
+for n in (2, 3):
+    rows, first, tail = 0, "", b""
     with book.open("xl/worksheets/sheet%d.xml" % n) as sheet:
         for chunk in iter(lambda: sheet.read(1 << 20), b""):
             data = tail + chunk
-            rows += data.count(b"<row ")
-            found = re.findall(rb'<row r="(\d+)"', data)
-            last = found[-1].decode() if found else last
-            if not first:
-                cell = re.search(rb'<c r="B2"[^>]*><v>(\d+)</v>', data)
+            rows += data.count(b"<row>")  # the tail is too short to hold one
+            if not first and rows > 1:
+                # The entry of the first row after the header: its second cell.
+                cell = re.search(rb'</row><row><c [^>]*><v>\d+</v></c><c [^>]*><v>(\d+)</v>', data)
                 first = cell.group(1).decode() if cell else ""
             tail = data[-4:]
-    print("sheet%d rows %d last %s B2 %s" % (n, rows, last, first))
+    print("sheet%d rows %d B2 %s" % (n, rows, first))
 )py";
     const ProgramResult read = RunProgram(Python(), {"-c", script, dir / "big.xlsx"});
     ASSERT_EQ(read.exit_status, 0) << read.err;
     EXPECT_EQ(read.out,
-              "big,big (2)\n"
-              "sheet1 rows 1048576 last 1048576 B2 1\n"
-              "sheet2 rows 26 last 26 B2 1048576\n");
+              "Summary,big,big (2)\n"
+              "sheet2 rows 1048576 B2 1\n"
+              "sheet3 rows 26 B2 1048576\n");
 }
 
 TEST(S12convXlsx, StandardOutputEachAndTargetFolderWriteTheSameWorkbook) {
@@ -386,7 +605,7 @@ TEST(S12convXlsx, StandardOutputEachAndTargetFolderWriteTheSameWorkbook) {
     ASSERT_EQ(piped.exit_status, 0) << piped.err;
     EXPECT_EQ(piped.out.substr(0, 2), "PK");  // a zip archive
     WriteFile(dir / "piped.xlsx", piped.out);
-    EXPECT_EQ(Dump(dir / "piped.xlsx")[0].rows, Dump(dir / "single-x.xlsx")[0].rows);
+    EXPECT_EQ(Dump(dir / "piped.xlsx")[1].rows, Dump(dir / "single-x.xlsx")[1].rows);
     const ProgramResult each = RunProgram(
         S12CONV_PATH, {"-q", "--xlsx", "-j", "2", "800", "--each", "x.s12", "y.s12"}, dir.Path());
     ASSERT_EQ(each.exit_status, 0) << each.err;
@@ -398,14 +617,15 @@ TEST(S12convXlsx, StandardOutputEachAndTargetFolderWriteTheSameWorkbook) {
         for (const std::string& made :
              {dir / (name + std::string(".xlsx")), dir / ("out/" + std::string(name) + ".xlsx")}) {
             const std::vector<Sheet> sheets = Dump(made);
-            ASSERT_EQ(sheets.size(), 1u) << made;
-            EXPECT_EQ(sheets[0].name, name) << made;
+            ASSERT_EQ(sheets.size(), 2u) << made;
+            EXPECT_EQ(sheets[1].name, name) << made;
+            EXPECT_EQ(sheets[1].rows, single[1].rows) << made;
             EXPECT_EQ(sheets[0].rows, single[0].rows) << made;
         }
     }
 }
 
-TEST(S12convXlsx, AnswersHoldTheirNumbersAsNumbersAndTheNumbersOfLinesAsText) {
+TEST(S12convXlsx, AnswersHoldTheirCountsAsNumbersAndTheirIdentifiersAsTextAfterASummary) {
     SKIP_WITHOUT_OPENPYXL();
     TempDir dir;
     auto reading = [](std::vector<std::string> entries) {
@@ -424,28 +644,45 @@ TEST(S12convXlsx, AnswersHoldTheirNumbersAsNumbersAndTheNumbersOfLinesAsText) {
         dir.Path());
     ASSERT_EQ(diff.exit_status, 0) << diff.err;
     const std::vector<Sheet> diff_sheets = Dump(dir / "d.xlsx");
-    ASSERT_EQ(diff_sheets.size(), 1u);
-    EXPECT_EQ(diff_sheets[0].name, "diff");
-    EXPECT_EQ(diff_sheets[0].freeze, "A2");
+    ASSERT_EQ(diff_sheets.size(), 2u);
+    EXPECT_EQ(diff_sheets[1].name, "diff");
+    EXPECT_EQ(diff_sheets[1].freeze, "A2");
+    // The counters as text, as on the meter listing's sheet; the header in capitals.
     const Rows diff_rows = {
-        {"sB:number", "sB:old", "sB:new", "sB:difference", "sB:note"},
-        {"s:0100001", "n:100", "n:350", "n:250", "-"},
-        {"s:1000002", "s:0000A012", "n:12", "-", "s:not a number"},
-        {"s:1000003", "n:7", "-", "-", "s:gone"},
+        {"sB:NUMBER", "sB:OLD", "sB:NEW", "sBR:DIFFERENCE", "sB:NOTE"},
+        {"s:0100001", "s:00000100", "s:00000350", "nR:250", "-"},
+        {"s:1000002", "s:0000A012", "s:00000012", "-", "s:not a number"},
+        {"s:1000003", "s:00000007", "-", "-", "s:gone"},
     };
-    EXPECT_EQ(diff_sheets[0].rows, diff_rows);
+    EXPECT_EQ(diff_sheets[1].rows, diff_rows);
+    const Rows diff_summary = {{"s:Old", "s:old.s12"},
+                               {"s:New", "s:new.s12"},
+                               {"s:Numbers compared", "nR:3"},
+                               {"s:Differences in all", "nR:250"},
+                               {"s:Wrapped", "nR:0"},
+                               {"s:New", "nR:0"},
+                               {"s:Gone", "nR:1"},
+                               {"s:Not a number", "nR:1"},
+                               {"s:Repeated", "nR:0"}};
+    EXPECT_EQ(diff_sheets[0].rows, diff_summary);
     const ProgramResult totals = RunProgram(
         S12CONV_PATH, {"-q", "--xlsx", "800", "--totals", "c.s12", "-o", "-"}, dir.Path());
     ASSERT_EQ(totals.exit_status, 0) << totals.err;
     WriteFile(dir / "t.xlsx", totals.out);
     const std::vector<Sheet> totals_sheets = Dump(dir / "t.xlsx");
-    ASSERT_EQ(totals_sheets.size(), 1u);
-    EXPECT_EQ(totals_sheets[0].name, "totals");
+    ASSERT_EQ(totals_sheets.size(), 2u);
+    EXPECT_EQ(totals_sheets[1].name, "totals");
     const Rows totals_rows = {
-        {"sB:a-number", "sB:calls", "sB:seconds", "sB:pulses"},
-        {"s:37004815", "n:3", "n:411", "n:36"},
+        {"sB:A-NUMBER", "sBR:CALLS", "sBR:SECONDS", "sBR:PULSES"},
+        {"s:37004815", "nR:3", "nR:411", "nR:36"},
     };
-    EXPECT_EQ(totals_sheets[0].rows, totals_rows);
+    EXPECT_EQ(totals_sheets[1].rows, totals_rows);
+    const Rows totals_summary = {
+        {"s:Source", "s:c.s12"}, {"s:Call records", "nR:3"},
+        {"s:A-numbers", "nR:1"}, {"s:Calls", "nR:3"},
+        {"s:Seconds", "nR:411"}, {"s:Time", "tR:00:06:51"},
+        {"s:Pulses", "nR:36"},   {"s:Records left out of the sums", "nR:0"}};
+    EXPECT_EQ(totals_sheets[0].rows, totals_summary);
 }
 
 TEST(S12convXlsx, WithTableOrCsvIsAUsageError) {
@@ -482,16 +719,12 @@ TEST(S12convXlsx, AFailingDestinationIsReportedAndNoSuccess) {
     EXPECT_EQ(limited.exit_status, 1) << limited.err;
     EXPECT_TRUE(Contains(limited.err, "s12conv: " + dest + ": write: ")) << limited.err;
     EXPECT_FALSE(Contains(limited.err, "converted")) << limited.err;
-    // No temporary folder to write the workbook in: the destination is not touched.
+    // The workbook needs no temporary folder: it goes straight into its destination.
     const ProgramResult no_temporary = RunProgram(
         "/usr/bin/env",
         {"TMPDIR=" + (dir / "none"), S12CONV_PATH, "--xlsx", "800", dir / "c.s12", dir / "t.xlsx"});
-    EXPECT_EQ(no_temporary.exit_status, 1) << no_temporary.err;
-    EXPECT_TRUE(Contains(no_temporary.err, "s12conv: " + (dir / "t.xlsx") +
-                                               ": write: cannot make the workbook's temporary "
-                                               "folder: No such file or directory\n"))
-        << no_temporary.err;
-    EXPECT_FALSE(std::filesystem::exists(dir / "t.xlsx"));
+    EXPECT_EQ(no_temporary.exit_status, 0) << no_temporary.err;
+    EXPECT_EQ(ReadFile(dir / "t.xlsx").substr(0, 2), "PK");
     // A folder as the destination.
     std::filesystem::create_directory(dir / "folder.xlsx");
     const ProgramResult folder =

@@ -89,12 +89,20 @@ TEST_F(FormTest, StartSequence) {
         const char* what;
         std::vector<std::string> arguments;
         std::string source, dest;
-        Events run;  // after the repaints of the first size notification
+        Events run;                           // after the repaints of the first size notification
+        bool program_folder_writable = true;  // may the user make files beside the program
     };
+    std::filesystem::create_directories(dir / "bin");
     const std::string beside_program = DefaultDestination(program_file, "800.TXT");
     const std::vector<Case> cases = {
         {"0 arguments", {}, "", "", {}},
-        {"1 argument", {in}, in, beside_program, {"pending cleared", kFolderWrong}},
+        {"1 argument", {in}, in, beside_program, {"pending cleared", "run", kDone, "close"}},
+        {"1 argument, the program's folder not writable",
+         {in},
+         in,
+         dir / "A0001.txt",
+         {"pending cleared", "run", kDone, "close"},
+         false},
         {"2 arguments", {in, out}, in, out, {"pending cleared", "run", kDone, "close"}},
         {"2 arguments, folder missing",
          {in, dir / "none/out.txt"},
@@ -106,6 +114,7 @@ TEST_F(FormTest, StartSequence) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         view = RecordingView();
+        files.writable_folders[dir / "bin"] = c.program_folder_writable;
         TForm1& made = Make(c.arguments);
         EXPECT_EQ(view.source_text, c.source);
         EXPECT_EQ(view.dest_text, c.dest);
@@ -223,7 +232,7 @@ TEST_F(FormTest, TheFormClearsThePendingRunBeforeARunAndClosesTheWindowAfterIt) 
         {"success", {in, dir / "out.txt"}, nullptr, false, true},
         {"main phase failed", {in, dir / "out.txt"}, "ReadBlock", false, true},
         {"stopped", {in, dir / "out.txt"}, nullptr, true, true},
-        {"destination folder wrong", {in}, nullptr, false, false},
+        {"source missing", {dir / "none.s12", dir / "out.txt"}, nullptr, false, false},
         {"started by the button", {}, nullptr, false, false},
     };
     for (const Case& c : cases) {
@@ -461,6 +470,106 @@ TEST_F(FormTest, AStopRequestEndsTheRunAndTheProgram) {
     EXPECT_EQ(idle.ExitStatus(), 129);
 }
 
+// The question whether the session may end, during a run: the run stops before its next block
+// as for a stop signal, but the program goes on and the run is reported as failed; started from
+// the command line, the window closes after the message. Between runs, or once a run has
+// finished converting, the question changes nothing, and the next run is not stopped.
+TEST_F(FormTest, TheQuestionOfTheSessionsEndStopsTheRunButNotTheProgram) {
+    const std::string in = Sample("A0001.s12", 4);
+    for (const bool from_command_line : {false, true}) {
+        SCOPED_TRACE(from_command_line ? "from the command line" : "by the button");
+        view = RecordingView();
+        StopRequest stop;
+        TForm1& made = Make(from_command_line ? std::vector<std::string>{in, dir / "out.txt"}
+                                              : std::vector<std::string>{});
+        made.SetStopRequest(&stop);
+        made.SessionEndAsked();  // idle: nothing to stop
+        files.on_operation = [&](const std::string& operation) {
+            if (operation == "ReadBlock") made.SessionEndAsked();
+        };
+        if (from_command_line) {
+            made.FirstShown();
+        } else {
+            view.source_text = in;
+            view.dest_text = dir / "out.txt";
+            made.Button1Click();
+        }
+        files.on_operation = nullptr;
+        EXPECT_EQ(std::count(view.events.begin(), view.events.end(), kFailed), 1);
+        EXPECT_EQ(std::count(view.events.begin(), view.events.end(), "close"),
+                  from_command_line ? 1 : 0);
+        EXPECT_EQ(std::count(view.events.begin(), view.events.end(), "end"), 0);
+        EXPECT_EQ(made.ExitStatus(), 1);
+        EXPECT_EQ(files.OpenFiles(), 0);
+        const std::string written = testing_support::ReadFile(dir / "out.txt");
+        ASSERT_GE(written.size(), 2u);
+        EXPECT_EQ(written.substr(written.size() - 2), "\r\n");  // whole lines, not the whole file
+        made.StopSignalled();                                   // no signal: the program goes on
+        EXPECT_EQ(std::count(view.events.begin(), view.events.end(), "end"), 0);
+    }
+
+    // The question while the run's success message is shown, and the next run.
+    view = RecordingView();
+    TForm1& made = Make({});
+    view.source_text = in;
+    view.dest_text = dir / "out.txt";
+    view.on_event = [&](const std::string& event) {
+        if (event == kDone) made.SessionEndAsked();
+    };
+    made.Button1Click();
+    view.on_event = nullptr;
+    made.Button1Click();
+    EXPECT_EQ(std::count(view.events.begin(), view.events.end(), kDone), 2);
+    EXPECT_EQ(std::count(view.events.begin(), view.events.end(), kFailed), 0);
+    EXPECT_EQ(made.ExitStatus(), 0);
+}
+
+// The view's display gone: during a run, the run stops before its next block with no message
+// and the program ends with 1; once the display is gone nothing is shown. The status of a
+// program that ends at once is the last run's, and 1 while a run converts.
+TEST_F(FormTest, TheDisplayGoneStopsTheRunAndEndsTheProgram) {
+    const std::string in = Sample("A0001.s12", 4);
+    TForm1& made = Make({});
+    EXPECT_EQ(made.ExitStatusNow(), 0);
+    view.source_text = in;
+    view.dest_text = dir / "out.txt";
+    made.Button1Click();
+    EXPECT_EQ(made.ExitStatusNow(), 0);  // after a success
+
+    int status_in_run = -1;
+    files.on_operation = [&](const std::string& operation) {
+        if (operation != "ReadBlock" || view.display_lost) return;
+        status_in_run = made.ExitStatusNow();
+        view.display_lost = true;
+    };
+    view.events.clear();
+    made.Button1Click();
+    files.on_operation = nullptr;
+    EXPECT_EQ(status_in_run, 1);
+    for (const std::string& event : view.events) {
+        EXPECT_NE(event.rfind("message ", 0), 0u) << event;
+        EXPECT_NE(event, "drop input");
+    }
+    EXPECT_EQ(view.events.back(), "end");
+    EXPECT_EQ(made.ExitStatus(), 1);
+    EXPECT_EQ(made.ExitStatusNow(), 1);
+    EXPECT_EQ(files.OpenFiles(), 0);
+    const std::string written = testing_support::ReadFile(dir / "out.txt");
+    ASSERT_GE(written.size(), 2u);
+    EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
+
+    // Between runs: nothing shown, and the program ends when the view looks.
+    RecordingView gone_view;
+    gone_view.display_lost = true;
+    TForm1 idle(program, converter, files, gone_view,
+                ProcessStart{{dir / "none.s12"}, program_file});
+    idle.FirstShown();  // the unattended run's source message cannot be shown
+    idle.StopSignalled();
+    EXPECT_EQ(std::count(gone_view.events.begin(), gone_view.events.end(), kSourceWrong), 0);
+    EXPECT_EQ(gone_view.events.back(), "end");
+    EXPECT_EQ(idle.ExitStatusNow(), 1);
+}
+
 // A name with a control character pasted into a field is shown quoted, keeps its bytes and is
 // refused as a destination with the destination's message; no file of that name is made.
 TEST_F(FormTest, ControlCharactersInADestinationAreShownAndRefused) {
@@ -516,7 +625,9 @@ TEST_F(FormTest, DropsDuringARunAndDroppedFolders) {
     EXPECT_FALSE(made.AcceptsDrop({dir / "none.s12"}));  // nothing there: refused as before
 }
 
-// A name that the form put into a field keeps its bytes while the field shows it unchanged.
+// A name that the form put into a field is shown quoted when it holds bytes that are not UTF-8,
+// and keeps its bytes while the field shows it, also where the user edits it: what the edit
+// leaves stands for the same bytes as before.
 TEST_F(FormTest, NamesThatAreNotUtf8KeepTheirBytes) {
     if (kHostSyntax == PathSyntax::kWindows) {
         GTEST_SKIP() << "Windows names are UTF-16: the file layer takes valid UTF-8 only";
@@ -524,42 +635,37 @@ TEST_F(FormTest, NamesThatAreNotUtf8KeepTheirBytes) {
     const std::string cp1251 = "\xC7\xE2\xEE\xED\xEA\xE8_\xEC\xE0\xF0\xF2.s12";  // Звонки_март
     const std::string dest = "out\xE9.txt";
     TForm1& made = Make({cp1251, dest});
-    EXPECT_EQ(view.source_text, ShownText(cp1251));
-    EXPECT_NE(view.source_text, cp1251);
+    EXPECT_EQ(view.source_text, QuotedName(cp1251));
     EXPECT_EQ(made.SourceName(), cp1251);
     // The destination's folder part is empty: it became the derived destination.
     EXPECT_EQ(made.DestName(), WithTxtExtension(files.FullPath(cp1251)));
 
     made.SetDestName(dest);
-    EXPECT_EQ(view.dest_text, "out\xEF\xBF\xBD.txt");
+    EXPECT_EQ(view.dest_text, "'out'$'\\351''.txt'");
     EXPECT_EQ(made.DestName(), dest);
-    view.dest_text = "typed.txt";  // the user changed the field: the text counts
+    view.dest_text += "2";  // End and "2" typed
+    EXPECT_EQ(made.DestName(), dest + "2");
+    view.dest_text = "'new'$'\\351''.txt'";  // the start changed, the byte kept
+    EXPECT_EQ(made.DestName(), "new\xE9.txt");
+    view.dest_text = "typed.txt";  // a name typed over it
     EXPECT_EQ(made.DestName(), "typed.txt");
-    view.dest_text = "out\xEF\xBF\xBD.txt";  // typed back to what was shown: the bytes again
-    EXPECT_EQ(made.DestName(), dest);
-}
+    view.dest_text = "it's.txt";  // not a quoted word: the text as typed
+    EXPECT_EQ(made.DestName(), "it's.txt");
 
-TEST(ShownText, ShowsEveryByteThatIsNotUtf8AsAReplacementCharacter) {
-    struct Case {
-        std::string name, shown;
-    };
-    const std::string r = "\xEF\xBF\xBD";
-    for (const Case& c : std::vector<Case>{
-             {"", ""},
-             {"plain.s12", "plain.s12"},
-             {"Звонки 日本 😀", "Звонки 日本 😀"},
-             {"a\xE9z", "a" + r + "z"},
-             {"\xD0", r},                          // a sequence cut short
-             {"\xC0\xAF", r + r},                  // an overlong form
-             {"\xED\xA0\x80", r + r + r},          // a surrogate
-             {"\xF4\x90\x80\x80", r + r + r + r},  // above U+10FFFF
-             {"\xE2\x82", r + r},                  // cut short at the end
-             {"a\nb.txt", "'a'$'\\n''b.txt'"},     // control characters quoted, never a blank
-             {"\tx\x7F", "''$'\\t''x'$'\\177'"},
-             {"a\x01\xE9", "'a'$'\\001\\351'"},
-         }) {
-        EXPECT_EQ(ShownText(c.name), c.shown) << c.name;
-    }
+    // A line break pasted into the edited name: shown quoted again, every byte kept.
+    made.SetDestName(dest);
+    view.dest_text = "'out'$'\\351''.txt'\nx";
+    made.FieldEdited(FormControl::kEditDest);
+    EXPECT_EQ(made.DestName(), dest + "\nx");
+    EXPECT_EQ(view.dest_text, QuotedName(dest + "\nx"));
+
+    // The run creates the file of the edited name, byte for byte.
+    view.source_text = Sample("A0001.s12", 1);
+    made.SetDestName(dir / dest);
+    view.dest_text += "2";
+    made.Button1Click();
+    EXPECT_TRUE(std::filesystem::exists(dir / (dest + "2")));
+    EXPECT_EQ(made.ExitStatus(), 0);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ public:
     std::vector<FileDialogSetup> dialogs;
     std::deque<std::vector<std::string>> answers;  // an empty list cancels; none left cancels
     bool throw_in_dialog = false;
+    bool display_lost = false;  // what DisplayLost answers
 
     std::string FieldText(FormControl field) override {
         return field == FormControl::kEditSource ? source_text : dest_text;
@@ -65,6 +66,7 @@ public:
     void CloseWindow() override { Record("close"); }
     void DropInput() override { Record("drop input"); }
     void EndProgram() override { Record("end"); }
+    bool DisplayLost() override { return display_lost; }
 
 private:
     void Record(std::string event) {

@@ -1,6 +1,6 @@
 // Names that are not UTF-8 in the Qt window: a source named in CP1251 and a destination with a
-// Latin-1 byte, given on the command line, reach the run with their exact bytes although the
-// fields can show them only with replacement characters; a name with a control character
+// Latin-1 byte, given on the command line, are shown quoted and reach the run with their exact
+// bytes, also after the user typed at the end of the field; a name with a control character
 // pasted into a field is shown quoted and refused as a destination.
 #include <QApplication>
 #include <QClipboard>
@@ -29,10 +29,9 @@ private slots:
         gui_testing::MakeSample(Program::k800, dir / "sample.s12", 2);
         testing_support::WriteFile(source, testing_support::ReadFile(dir / "sample.s12"));
         Window window(Program::k800, {source, dest});
-        const QString replacement(QChar(0xFFFD));
-        QVERIFY(window->EditSource->text().endsWith(replacement.repeated(6) + "_" +
-                                                    replacement.repeated(4) + ".s12"));
-        QVERIFY(window->EditDest->text().endsWith("out" + replacement + ".txt"));
+        QVERIFY(window->EditSource->text().endsWith(
+            "$'\\307\\342\\356\\355\\352\\350''_'$'\\354\\340\\360\\362''.s12'"));
+        QVERIFY(window->EditDest->text().endsWith("out'$'\\351''.txt'"));
         window.ShowAndSettle();
 
         QCOMPARE(window.dialogs.Texts(), QStringList{QString::fromUtf8(run_text::kDone)});
@@ -40,6 +39,25 @@ private slots:
         QCOMPARE(testing_support::ReadFile(dest),
                  gui_testing::CoreOutput(Program::k800, source, dir / "core.txt"));
         QVERIFY(!QFile::exists(QString::fromStdString(dir / "out\xEF\xBF\xBD.txt")));
+    }
+
+    // The destination's field edited by keys at its end: the bytes before the keys are kept.
+    void EditingTheEndOfANameKeepsItsBytes() {
+        const testing_support::TempDir& dir = Folder();
+        const std::string source = dir / "in.s12";
+        gui_testing::MakeSample(Program::k800, source, 2);
+        Window window(Program::k800, {});
+        window.ShowAndSettle();
+        window->Form().SetDestName(dir / "x\xFF.txt");  // as a failed folder check sets it
+        window->EditSource->setText(QString::fromStdString(source));
+        window->EditDest->setFocus();
+        QTest::keyClick(window->EditDest, Qt::Key_End);
+        QTest::keyClick(window->EditDest, Qt::Key_2);
+        QTest::mouseClick(window->Button1, Qt::LeftButton);
+        QCOMPARE(window.dialogs.Texts(), QStringList{QString::fromUtf8(run_text::kDone)});
+        QCOMPARE(testing_support::ReadFile(dir / "x\xFF.txt2"),
+                 gui_testing::CoreOutput(Program::k800, source, dir / "core.txt"));
+        QVERIFY(!QFile::exists(QString::fromStdString(dir / "x\xEF\xBF\xBD.txt2")));
     }
 
     // A destination with a line break pasted into the field: shown quoted, never as a blank,

@@ -115,9 +115,12 @@ private slots:
         std::vector<std::string> arguments = {source, Path("out.txt")};
         std::string program_file = "/opt/orvane/bin/orvane803";
         if (failure == "source") arguments[0] = Path("none.s12");
-        if (failure == "folder") arguments.pop_back(), program_file = Path("none/orvane803");
+        // A destination folder that is gone by the time the run starts.
+        QVERIFY(QDir().mkpath(QString::fromStdString(Path("gone"))));
+        if (failure == "folder") arguments[1] = Path("gone/out.txt");
         if (failure == "create") arguments[1] = Folder().Path();  // a folder
         Window window(Program::k803, arguments, program_file);
+        if (failure == "folder") QVERIFY(QDir().rmdir(QString::fromStdString(Path("gone"))));
         if (failure == "open") window.files.FailNthCall("OpenBlockFile", 1, EACCES);
         window.ShowAndSettle();
 

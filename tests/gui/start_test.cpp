@@ -132,16 +132,18 @@ private slots:
         const QString in = "{tmp}/in/A0001.s12";
         QTest::newRow("0 arguments") << Program::k800 << QStringList{} << program << ""
                                      << "" << QStringList{};
+        // One argument: beside the program in a folder its user may write, otherwise (here a
+        // folder that does not exist) the destination derived from the source.
         QTest::newRow("1 relative argument")
-            << Program::k800 << QStringList{"A0001.s12"} << program << "A0001.s12"
-            << "/opt/x/800.TXT" << QStringList{kSourceWrong};
-        QTest::newRow("1 argument, orvane803")
-            << Program::k803 << QStringList{in} << "/opt/x/orvane803" << in << "/opt/x/803.TXT"
-            << QStringList{kDestFolderWrong};
-        QTest::newRow("1 argument, program in the root")
-            << Program::k800 << QStringList{"A0001.s12"} << "/orvane800"
+            << Program::k800 << QStringList{"A0001.s12"} << "{tmp}/in/orvane800"
             << "A0001.s12"
-            << "/800.TXT" << QStringList{kSourceWrong};
+            << "{tmp}/in/800.TXT" << QStringList{kSourceWrong};
+        QTest::newRow("1 argument, orvane803")
+            << Program::k803 << QStringList{in} << "{tmp}/in/orvane803" << in << "{tmp}/in/803.TXT"
+            << QStringList{kDone};
+        QTest::newRow("1 argument, the program's folder missing")
+            << Program::k803 << QStringList{in} << "/opt/x/orvane803" << in << "{tmp}/in/A0001.txt"
+            << QStringList{kDone};
         QTest::newRow("2 arguments, destination folder present")
             << Program::k800 << QStringList{in, "{tmp}/out.txt"} << program << in << "{tmp}/out.txt"
             << QStringList{kDone};
@@ -173,7 +175,7 @@ private slots:
         for (const QString& argument : arguments) {
             argument_list.push_back(Expand(argument).toStdString());
         }
-        Window window(program, argument_list, program_file.toStdString());
+        Window window(program, argument_list, Expand(program_file).toStdString());
         QtMainWindow& form = window.form();
 
         // FormCreate has filled the fields and set RunPending; nothing has run yet.

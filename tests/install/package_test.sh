@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Makes the Debian package from what the build folder has built, installs it with dpkg -i into
-# a scratch root (never into this system), and runs the installed s12conv. The scratch root's
-# package database holds only the packages that ours depends on, copied from this system's, so
-# dpkg checks our Depends line against what is really installed here.
+# Makes the Debian packages from what the build folder has built (s12conv and, with the windows,
+# orvane), installs them with dpkg -i into a scratch root (never into this system): s12conv
+# alone first, as a server has it, then orvane beside it; runs the installed s12conv, and purges
+# both, which must leave nothing of theirs behind. The scratch root's package database holds
+# only the packages that ours depend on, copied from this system's, so dpkg checks our Depends
+# lines against what is really installed here.
 #   package_test.sh BUILD_DIR S12CONV S12GEN [WINDOW_PROGRAM...]
 set -euo pipefail
 
@@ -17,73 +19,125 @@ fail() {
     exit 1
 }
 
-# The package, from the files already built: cpack installs them into its own staging folder.
+# The packages, from the files already built: cpack installs them into its own staging folder.
 if ! cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1; then
     cat "$work/cpack.log" >&2
     fail "cpack failed"
 fi
-debs=("$work"/package/*.deb)
-[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "cpack made no single .deb: ${debs[*]}"
-deb=${debs[0]}
+packages=(s12conv)
+[[ ${#windows[@]} -gt 0 ]] && packages+=(orvane)
+made=$(cd "$work/package" && ls ./*.deb | sed 's|^\./||; s|_.*||' | sort | paste -sd ' ')
+[[ $made == "$(printf '%s\n' "${packages[@]}" | sort | paste -sd ' ')" ]] ||
+    fail "cpack made the packages '$made', not '${packages[*]}'"
+deb() { echo "$work/package/$1"_*.deb; }
 
-# The run-time packages: the C++ library and the store's SQLite and libpq always, Qt 6 with
-# the windows.
-depends=$(dpkg-deb -f "$deb" Depends)
-names=$(tr ',|' '\n\n' <<<"$depends" | sed -E 's/\(.*\)//; s/[[:space:]]//g' | sort -u)
-expected=(libc6 libstdc++6 libsqlite3-0 libpq5)
-[[ ${#windows[@]} -gt 0 ]] && expected+=(libqt6core6 libqt6gui6 libqt6widgets6)
-for package in "${expected[@]}"; do
-    grep -qxF "$package" <<<"$names" || fail "Depends lacks $package: $depends"
+# names PACKAGE: the package names in the Depends line of PACKAGE's .deb, one a line.
+names() {
+    dpkg-deb -f "$(deb "$1")" Depends | tr ',|' '\n\n' | sed -E 's/\(.*\)//; s/[[:space:]]//g' |
+        sed '/^$/d' | sort -u
+}
+# The run-time packages: the C++ library for both, the store's SQLite and libpq for s12conv;
+# Qt 6 for the windows, never for s12conv.
+for package in libc6 libstdc++6 libsqlite3-0 libpq5; do
+    names s12conv | grep -qxF $package || fail "s12conv's Depends lacks $package"
 done
+! names s12conv | grep -q qt || fail "s12conv depends on Qt: $(names s12conv | paste -sd ' ')"
+if [[ ${#windows[@]} -gt 0 ]]; then
+    for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+        names orvane | grep -qxF $package || fail "orvane's Depends lacks $package"
+    done
+    # The translations and s12conv are recommended, not needed.
+    [[ $(dpkg-deb -f "$(deb orvane)" Recommends) == "qt6-translations-l10n, s12conv" ]] ||
+        fail "orvane recommends '$(dpkg-deb -f "$(deb orvane)" Recommends)'"
+    ! names orvane | grep -qx 'qt6-translations-l10n\|s12conv' ||
+        fail "orvane depends on what it should recommend: $(names orvane | paste -sd ' ')"
+fi
 
 # The scratch root and its package database.
 root=$work/root
 admin=$root/var/lib/dpkg
 mkdir -p "$admin/info" "$admin/updates"
 : >"$admin/status"
-for name in $names; do
-    status=$(dpkg-query -W -f='${Status}' "$name" 2>/dev/null || true)
+# A package of this system's architecture, or of none (Architecture: all); with i386 beside
+# amd64 a library may be installed for both.
+native=$(dpkg --print-architecture)
+for name in $(for package in "${packages[@]}"; do names "$package"; done | sort -u); do
+    for spec in "$name:$native" "$name"; do
+        status=$(dpkg-query -W -f='${Status}' "$spec" 2>/dev/null || true)
+        [[ "$status" == "install ok installed" ]] && break
+    done
     [[ "$status" == "install ok installed" ]] || continue  # dpkg -i reports it if it matters
-    dpkg-query -s "$name" >>"$admin/status"
+    dpkg-query -s "$spec" >>"$admin/status"
     echo >>"$admin/status"
-    touch "$admin/info/$(dpkg-query -W -f='${binary:Package}' "$name").list"
+    touch "$admin/info/$(dpkg-query -W -f='${binary:Package}' "$spec").list"
 done
 dpkg_options=(--root="$root" --log="$work/dpkg.log")
 [[ $(id -u) -eq 0 ]] || dpkg_options+=(--force-not-root)  # the scratch root is the user's
-if ! dpkg "${dpkg_options[@]}" -i "$deb" >"$work/dpkg.log" 2>&1; then
-    cat "$work/dpkg.log" >&2
-    fail "dpkg -i into the scratch root failed"
-fi
-[[ $(dpkg-query --admindir="$admin" -W -f='${Status}' orvane) == "install ok installed" ]] ||
-    fail "the package is not configured in the scratch root"
+# dpkg_in ARGUMENT...: dpkg on the scratch root; its output shown when it fails.
+dpkg_in() {
+    if ! dpkg "${dpkg_options[@]}" "$@" >"$work/dpkg.out" 2>&1; then
+        cat "$work/dpkg.out" >&2
+        fail "dpkg $* in the scratch root failed"
+    fi
+}
+installed_state() { dpkg-query --admindir="$admin" -W -f='${Status}' "$1" 2>/dev/null || true; }
 
-# The installed files.
-installed=(usr/bin/s12conv usr/share/man/man1/s12conv.1.gz
-    usr/share/bash-completion/completions/s12conv usr/share/doc/orvane/copyright
-    usr/share/doc/orvane/changelog.gz usr/share/doc/orvane/store/totals.sql
-    usr/share/doc/orvane/store/month-totals.sql usr/share/doc/orvane/store/diff.sql)
+# The files each package installs.
+files_s12conv=(usr/bin/s12conv usr/share/man/man1/s12conv.1.gz
+    usr/share/bash-completion/completions/s12conv usr/share/doc/s12conv/copyright
+    usr/share/doc/s12conv/changelog.gz usr/share/doc/s12conv/store/totals.sql
+    usr/share/doc/s12conv/store/month-totals.sql usr/share/doc/s12conv/store/diff.sql)
+files_orvane=(usr/share/doc/orvane/copyright usr/share/doc/orvane/changelog.gz
+    usr/share/mime/packages/orvane.xml)
 for program in "${windows[@]}"; do
-    installed+=("usr/bin/$program" "usr/share/applications/$program.desktop"
-        "usr/share/man/man1/$program.1.gz"
-        "usr/share/metainfo/org.example.orvane.$program.metainfo.xml")
+    files_orvane+=("usr/bin/$program" "usr/share/applications/$program.desktop"
+        "usr/share/man/man1/$program.1.gz")
     for size in 16 24 32 48 64 128; do
-        installed+=("usr/share/icons/hicolor/${size}x$size/apps/$program.png")
+        files_orvane+=("usr/share/icons/hicolor/${size}x$size/apps/$program.png")
     done
 done
-for file in "${installed[@]}"; do
-    [[ -f "$root/$file" ]] || fail "not installed: /$file"
-done
-for program in s12conv "${windows[@]}"; do
-    missing=$(ldd "$root/usr/bin/$program" | grep 'not found' || true)
-    [[ -z "$missing" ]] || fail "$program: libraries not found: $missing"
-done
+# check_files PACKAGE: PACKAGE's files are in the scratch root, and nothing else of it.
+check_files() {
+    local -n files="files_$1"
+    local file
+    for file in "${files[@]}"; do
+        [[ -f "$root/$file" ]] || fail "$1 did not install /$file"
+    done
+    for file in "${files[@]}"; do echo "/$file"; done | sort >"$work/expected"
+    dpkg-query --admindir="$admin" -L "$1" | while read -r path; do
+        [[ -d "$root$path" ]] || echo "$path"
+    done | grep -v '^/usr/share/metainfo/' | sort >"$work/listed"
+    diff -u "$work/expected" "$work/listed" >&2 || fail "$1 installs other files than expected"
+}
+
+# s12conv alone, as on a server.
+dpkg_in -i "$(deb s12conv)"
+[[ $(installed_state s12conv) == "install ok installed" ]] || fail "s12conv is not configured"
+check_files s12conv
+missing=$(ldd "$root/usr/bin/s12conv" | grep 'not found' || true)
+[[ -z "$missing" ]] || fail "s12conv: libraries not found: $missing"
+
+# Then the windows beside it.
+if [[ ${#windows[@]} -gt 0 ]]; then
+    dpkg_in -i "$(deb orvane)"
+    [[ $(installed_state orvane) == "install ok installed" ]] || fail "orvane is not configured"
+    check_files orvane
+    for program in "${windows[@]}"; do
+        [[ -f $(echo "$root"/usr/share/metainfo/*."$program".metainfo.xml) ]] ||
+            fail "orvane installed no metainfo of $program"
+        missing=$(ldd "$root/usr/bin/$program" | grep 'not found' || true)
+        [[ -z "$missing" ]] || fail "$program: libraries not found: $missing"
+    done
+fi
 
 # The installed s12conv: its version, and conversions of generated files.
 s12conv=$root/usr/bin/s12conv
 version=$("$s12conv" --version | head -n 1)
-[[ "$version" == "s12conv (Orvane) $(dpkg-deb -f "$deb" Version)" ]] || fail "--version printed: $version"
+[[ "$version" == "s12conv (Orvane) $(dpkg-deb -f "$(deb s12conv)" Version)" ]] ||
+    fail "--version printed: $version"
 
-cd "$work"
+mkdir "$work/run"
+cd "$work/run"
 "$s12gen" 800 calls.s12 --blocks 3 --extra 100
 "$s12gen" 803 meters.s12 --blocks 2
 "$s12conv" --quiet 800 calls.s12 || fail "800: exit status $?"
@@ -95,4 +149,15 @@ cd "$work"
 "$built_s12conv" --quiet 803 --table meters.s12 meters-built.txt
 cmp calls.txt calls-built.txt || fail "800: installed and built s12conv differ"
 cmp meters-table.txt meters-built.txt || fail "803 --table: installed and built s12conv differ"
-echo "package_test: $(basename "$deb") installed and run"
+cd "$work"
+
+# Purged, in the order a user may choose (the windows first), nothing of either stays: no file
+# and no folder of their own under usr/, and no entry in the package database.
+for package in $(printf '%s\n' "${packages[@]}" | tac); do
+    dpkg_in --purge "$package"
+    [[ -z $(installed_state "$package") || $(installed_state "$package") == "unknown ok not-installed" ]] ||
+        fail "$package is still known after --purge: $(installed_state "$package")"
+done
+left=$(cd "$root" && find usr -mindepth 1 2>/dev/null || true)
+[[ -z $left ]] || fail "the purged packages left: $(paste -sd ' ' <<<"$left")"
+echo "package_test: ${packages[*]} installed, run and purged"

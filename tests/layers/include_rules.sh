@@ -11,7 +11,7 @@ system='<(unistd|fcntl|pty|termios|dirent|grp|pwd|signal|windows|shellapi|io|dir
 qt='<Q[A-Za-z]*>|<Qt[A-Za-z]*/'
 converters='"(calls|meters|answers)/'
 above_run='"shell/(files|process|workbook|store|console|form|window|win32)/'
-xlsxwriter='<xlsxwriter[./]'
+zlib='<zlib\.h>'
 engines='<(sqlite3|libpq-fe)\.h>'
 
 # folder | forbidden includes (extended regular expression) | the rule
@@ -23,7 +23,7 @@ rules=(
     "shell/run|$above_run|$converters|\"(apps|support|tools)/|$qt|$system|the run uses common/ only, with no toolkit and no system calls"
     "shell/files|\"shell/(process|workbook|store|console|form|window|win32)/|$converters|\"(apps|support|tools)/|$qt|the file layers use the run and common/"
     "shell/process|\"shell/(workbook|store|console|form|window|win32)/|$converters|\"(apps|support|tools)/|$qt|the process start-up uses the file layers, the run and common/"
-    "shell/workbook|\"shell/(process|store|console|form|window|win32)/|$converters|\"(apps|support|tools)/|$qt|the workbook writer uses the file layers, the run and libxlsxwriter"
+    "shell/workbook|\"shell/(process|store|console|form|window|win32)/|$converters|\"(apps|support|tools)/|$qt|the workbook writer uses the file layers, the run, common/ and zlib"
     "shell/store|\"shell/(files|process|workbook|console|form|window|win32)/|$converters|\"(apps|support|tools)/|$qt|$system|the store uses the run, common/, SQLite and libpq, and names no converter"
     "shell/console|\"shell/(form|window|win32)/|$converters|\"(apps|support|tools)/|$qt|the console uses the run, the file layers, the process start-up, the workbook writer and the store, and names no converter"
     "shell/form|\"shell/(files|process|workbook|store|console|window|win32)/|$converters|\"(apps|support|tools)/|$qt|$system|the form uses the run only, with no toolkit and no system calls"
@@ -55,14 +55,14 @@ done < <(grep -rnE --include='*.h' --include='*.cpp' "^[[:space:]]*#[[:space:]]*
     common calls meters answers shell/run shell/files shell/process shell/workbook shell/store shell/console shell/form shell/win32 apps/s12conv \
     tests/support tests/core tests/form tests/win32 tests/console tests/binary || true)
 
-# libxlsxwriter only in the workbook writer.
+# zlib only in the workbook writer (and the test support that reads its archives back).
 while IFS= read -r hit; do
     [[ -n "$hit" ]] || continue
-    echo "$hit  (only shell/workbook uses libxlsxwriter)"
+    echo "$hit  (only shell/workbook uses zlib)"
     failed=1
-done < <(grep -rnE --include='*.h' --include='*.cpp' "^[[:space:]]*#[[:space:]]*include[[:space:]]*($xlsxwriter)" \
+done < <(grep -rnE --include='*.h' --include='*.cpp' "^[[:space:]]*#[[:space:]]*include[[:space:]]*($zlib)" \
     common calls meters answers shell/run shell/files shell/process shell/store shell/console shell/form shell/window shell/win32 \
-    apps tests/support tests/core tests/form tests/win32 tests/binary || true)
+    apps tests/core tests/form tests/win32 tests/binary || true)
 
 # SQLite and libpq only in the store.
 while IFS= read -r hit; do

@@ -29,6 +29,9 @@ public:
     // Folders whose existence the test decides: WhyNoFolder answers for them without asking
     // the real layer.
     std::map<std::string, bool> directories;
+    // Folders in which the test decides whether files may be made: MayMakeFilesIn answers for
+    // them without asking the real layer.
+    std::map<std::string, bool> writable_folders;
     // Called with each operation's name before it is counted, on the thread that makes it: a
     // test's way to act in the middle of a run.
     std::function<void(const std::string& operation)> on_operation;
@@ -56,6 +59,10 @@ public:
         return inner_.WhyNoSourceFile(name);
     }
     std::optional<IoError> WhyNoFolder(const std::string& name) override;
+    bool MayMakeFilesIn(const std::string& name) override {
+        const auto answer = writable_folders.find(name);
+        return answer == writable_folders.end() ? inner_.MayMakeFilesIn(name) : answer->second;
+    }
     std::string FullPath(const std::string& name) override;
     NameTarget TargetOf(const std::string& name) override { return inner_.TargetOf(name); }
     std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,

@@ -1,5 +1,6 @@
 #include "win32_support.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -100,6 +101,88 @@ RECT PlaceInParent(HWND window) {
     return {place.left, place.top, place.right - place.left, place.bottom - place.top};
 }
 
+namespace {
+
+// The ink of a 32-bit top-down picture against its top left pixel.
+InkColumns InkOf(const DWORD* pixels, int width, int height) {
+    InkColumns ink;
+    const DWORD background = pixels[0] & 0xFFFFFF;
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            if ((pixels[y * width + x] & 0xFFFFFF) == background) continue;
+            if (ink.first < 0) ink.first = x;
+            ink.last = x;
+            break;
+        }
+    }
+    return ink;
+}
+
+// A 32-bit top-down picture selected into a memory DC of the screen's, for `paint` to draw
+// into; returns its ink.
+template <class Paint>
+InkColumns InkOfPicture(int width, int height, Paint paint) {
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = ::SelectObject(dc, bitmap);
+    paint(dc);
+    ::GdiFlush();
+    const InkColumns ink = InkOf(static_cast<const DWORD*>(bits), width, height);
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    ::ReleaseDC(nullptr, screen);
+    return ink;
+}
+
+}  // namespace
+
+InkColumns WindowInk(HWND window, RECT rect) {
+    ::RedrawWindow(window, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    HDC source = ::GetWindowDC(window);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    const InkColumns ink = InkOfPicture(width, height, [&](HDC dc) {
+        ::BitBlt(dc, 0, 0, width, height, source, rect.left, rect.top, SRCCOPY);
+    });
+    ::ReleaseDC(window, source);
+    return ink;
+}
+
+InkColumns TextInk(HFONT font, const std::wstring& text, int width) {
+    constexpr int kRoom = 40;
+    const UINT format =
+        width > 0 ? DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX : DT_SINGLELINE | DT_NOPREFIX;
+    HDC screen = ::GetDC(nullptr);
+    const HGDIOBJ old = ::SelectObject(screen, font);
+    RECT measured = {0, 0, width, 0};
+    ::DrawTextW(screen, text.c_str(), static_cast<int>(text.size()), &measured,
+                format | DT_CALCRECT);
+    ::SelectObject(screen, old);
+    ::ReleaseDC(nullptr, screen);
+    const int picture_width = std::max<int>(measured.right, width) + 2 * kRoom;
+    const int picture_height = measured.bottom + 2 * kRoom;
+    return InkOfPicture(picture_width, picture_height, [&](HDC dc) {
+        RECT all = {0, 0, picture_width, picture_height};
+        ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        ::SelectObject(dc, font);
+        ::SetBkMode(dc, TRANSPARENT);
+        ::SetTextColor(dc, RGB(0, 0, 0));
+        RECT place = {kRoom, kRoom, kRoom + (width > 0 ? width : measured.right), picture_height};
+        ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place, format | DT_NOCLIP);
+    });
+}
+
 void MakeSample(Program program, const std::string& name, int blocks, int extra) {
     const bool calls = program == Program::k800;
     std::vector<std::uint8_t> block(calls ? samples::kCallBlockSize : samples::kMeterBlockSize);
@@ -135,25 +218,28 @@ struct PendingAnswer {
 };
 PendingAnswer* pending = nullptr;
 
+struct BoxSearch {
+    const std::wstring* window_class;
+    HWND found;
+};
+
+// EnumThreadWindows' callback (a function of its own: a lambda has not the calling convention
+// of a 32-bit callback): stops at the first visible window of the class.
+BOOL CALLBACK TakeBoxOfClass(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<BoxSearch*>(data);
+    wchar_t name[64] = {};
+    ::GetClassNameW(window, name, 64);
+    if (*search->window_class == name && ::IsWindowVisible(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // The thread's enabled, visible window of the class that is not the main window's.
 HWND FindBox(const std::wstring& window_class) {
-    struct Search {
-        const std::wstring* window_class;
-        HWND found;
-    } search{&window_class, nullptr};
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* search = reinterpret_cast<Search*>(data);
-            wchar_t name[64] = {};
-            ::GetClassNameW(window, name, 64);
-            if (*search->window_class == name && ::IsWindowVisible(window)) {
-                search->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    BoxSearch search{&window_class, nullptr};
+    ::EnumThreadWindows(::GetCurrentThreadId(), TakeBoxOfClass, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

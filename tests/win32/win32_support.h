@@ -79,6 +79,20 @@ std::string TextOf(HWND window);
 // A window's place in the client area of its parent.
 RECT PlaceInParent(HWND window);
 
+// The columns that text takes, counted from the left edge of what was looked at: the first and
+// the last that hold a pixel of another colour than the top left one; both -1 when none does.
+struct InkColumns {
+    int first = -1;
+    int last = -1;
+    int Width() const { return last < 0 ? 0 : last - first + 1; }
+};
+// The ink of `rect` of a window as it stands on the screen: `rect` in the coordinates of the
+// whole window, its frame and menu bar included.
+InkColumns WindowInk(HWND window, RECT rect);
+// The ink of `text` drawn alone in `font`, with room on every side: on one line, or with
+// `width` given, broken into lines of that width as a static control breaks its text.
+InkColumns TextInk(HFONT font, const std::wstring& text, int width = 0);
+
 // Writes a sample file of `blocks` blocks of the program's kind and `extra` bytes more.
 void MakeSample(Program program, const std::string& name, int blocks, int extra = 0);
 // The output of the core's run, with no window, for the same source and layout.

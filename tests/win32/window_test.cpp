@@ -8,6 +8,7 @@
 // These need windows.h first.
 #include <commdlg.h>
 #include <dlgs.h>
+#include <sddl.h>
 #include <shlobj.h>
 #include <winver.h>
 
@@ -147,20 +148,36 @@ TEST_F(Win32WindowTest, StartSequence) {
         std::string program_file, source, dest;
         Texts messages;
     };
+    // The program's folder: one its user may write, and one that denies adding files (as
+    // C:\\Program Files does to users).
+    std::filesystem::create_directory(Path("bin"));
+    PSECURITY_DESCRIPTOR denying = nullptr;
+    ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+        L"D:(D;OICI;0x6;;;WD)(A;OICI;FA;;;WD)", SDDL_REVISION_1, &denying, nullptr));
+    SECURITY_ATTRIBUTES attributes{sizeof(attributes), denying, FALSE};
+    ASSERT_TRUE(::CreateDirectoryW(Wide(Path("installed")).c_str(), &attributes));
+    ::LocalFree(denying);
+    const std::string derived = WithTxtExtension(HostFileLayer().FullPath("A0001.s12"));
     const std::vector<Case> cases = {
         {"0 arguments", {}, "C:\\x\\orvane800.exe", "", "", {}},
         {"1 argument",
          {"A0001.s12"},
-         "C:\\x\\orvane800.exe",
+         Path("bin\\orvane800.exe"),
          "A0001.s12",
-         "C:\\x\\800.TXT",
+         Path("bin\\800.TXT"),
          {run_text::kSourceNameWrong}},
-        {"1 argument, program in a root",
+        {"1 argument, the program's folder denies new files",
          {"A0001.s12"},
-         "C:\\orvane800.exe",
+         Path("installed\\orvane800.exe"),
          "A0001.s12",
-         "C:\\800.TXT",
+         derived,
          {run_text::kSourceNameWrong}},
+        {"1 argument, the program's folder missing",
+         {in},
+         "C:\\x\\orvane800.exe",
+         in,
+         Path("A0001.txt"),
+         {done}},
         {"2 arguments", {in, Path("out.txt")}, "C:\\x\\orvane800.exe", in, Path("out.txt"), {done}},
         {"2 arguments, folder missing",
          {in, Path("none\\out.txt")},
@@ -230,10 +247,11 @@ TEST_F(Win32WindowTest, RunOutcomes) {
         SCOPED_TRACE(c.what);
         const std::string in = Path(c.missing_source ? "none.s12" : "A0001.s12");
         win32_testing::MakeSample(Program::k803, Path("A0001.s12"), 3);
-        // One argument sends the output beside the program, here into a missing folder.
-        std::vector<std::string> arguments = {in, Path("out.txt")};
-        if (c.missing_folder) arguments.pop_back();
+        // A destination folder that is gone by the time the run starts.
+        std::filesystem::create_directory(Path("gone"));
+        const std::vector<std::string> arguments = {in, Path("gone\\out.txt")};
         Window window(Program::k803, arguments, Path("none\\orvane803.exe"));
+        if (c.missing_folder) std::filesystem::remove_all(Path("gone"));
         if (c.fail_operation != nullptr) {
             window.files.FailNthCall(c.fail_operation, c.message == run_text::kFailed ? 2 : 1,
                                      EACCES);
@@ -499,35 +517,34 @@ TEST_F(Win32WindowTest, StopRequestsEndARunAndTheProgram) {
     ExpectStoppedRun(window, in, Path("stop.txt"), Path("all.txt"));
 }
 
-// The end of the session during a run, as the system sends it from another thread: the run's
-// gauge step answers the question whether the session may end and stops the run before its
-// next block (whole lines, no message); the end itself waits until the run has closed both
-// files and the event loop takes it, which then ends the program with 128 + SIGTERM.
-TEST_F(Win32WindowTest, TheEndOfTheSessionStopsARun) {
-    const std::string in = Path("session.s12");
-    win32_testing::MakeSample(Program::k800, in, 40);
-    StopRequest stop;
-    Window window(Program::k800, {});
-    window->WatchStopRequest(stop);
-    int open_at_end = -1;
-    std::vector<int> ended;
-    window->SetSessionEnd([&](int status) {
-        ended.push_back(status);
-        open_at_end = window.files.OpenFiles();
-    });
-    window.ShowAndSettle();
-    ::SetWindowTextW(window->EditSource(), Wide(in).c_str());
-    ::SetWindowTextW(window->EditDest(), Wide(Path("session.txt")).c_str());
-    const HWND handle = window->Handle();
+// The question whether the session may end, during a run, as the system sends it from another
+// thread, and its answer: `ends` is the WM_ENDSESSION that follows (TRUE, FALSE), or none when
+// `answered` is false. Runs a whole run of 40 blocks from `in` into `dest` with the question
+// sent during its first block; returns what the question was answered.
+struct SessionDuringRun {
     LRESULT may_end = FALSE;
-    std::atomic<bool> ending_answered{false};
+    std::vector<int> ended;  // the statuses that ended the program
+    int open_at_end = -1;    // the files open when it ended
+};
+
+SessionDuringRun AskForTheEndOfTheSession(Window& window, const std::string& in,
+                                          const std::string& dest, bool answered, BOOL ends) {
+    SessionDuringRun result;
+    window->SetSessionEnd([&](int status) {
+        result.ended.push_back(status);
+        result.open_at_end = window.files.OpenFiles();
+    });
+    ::SetWindowTextW(window->EditSource(), Wide(in).c_str());
+    ::SetWindowTextW(window->EditDest(), Wide(dest).c_str());
+    const HWND handle = window->Handle();
+    std::atomic<bool> done{false};
     std::thread system;
     window.files.on_operation = [&](const std::string& operation) {
         if (operation != "ReadBlock" || system.joinable()) return;
         system = std::thread([&] {
-            may_end = ::SendMessageW(handle, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
-            ::SendMessageW(handle, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
-            ending_answered = true;
+            result.may_end = ::SendMessageW(handle, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+            if (answered) ::SendMessageW(handle, WM_ENDSESSION, ends, ENDSESSION_LOGOFF);
+            done = true;
         });
         // Until the question waits for the window's thread.
         for (int i = 0; i < 1000 && HIWORD(::GetQueueStatus(QS_SENDMESSAGE)) == 0; ++i) {
@@ -537,17 +554,124 @@ TEST_F(Win32WindowTest, TheEndOfTheSessionStopsARun) {
     QuitPosted();
     window->Form().Button1Click();
     window.files.on_operation = nullptr;
-    ASSERT_TRUE(system.joinable());
+    for (int i = 0; i < 100 && !done; ++i) win32_testing::RunUntilIdle();
+    if (system.joinable()) system.join();
+    return result;
+}
+
+// The end of the session during a run: the run's gauge step answers the question whether the
+// session may end and stops the run before its next block (whole lines); the end itself waits
+// until the run has closed both files, and then ends the program with 128 + SIGTERM before any
+// box is shown.
+TEST_F(Win32WindowTest, TheEndOfTheSessionStopsARun) {
+    const std::string in = Path("session.s12");
+    win32_testing::MakeSample(Program::k800, in, 40);
+    StopRequest stop;
+    Window window(Program::k800, {});
+    window->WatchStopRequest(stop);
+    window.ShowAndSettle();
+    const SessionDuringRun session =
+        AskForTheEndOfTheSession(window, in, Path("session.txt"), true, TRUE);
+    EXPECT_EQ(session.may_end, TRUE);
     EXPECT_TRUE(stop.Requested());
-    EXPECT_TRUE(ended.empty());  // not inside the run
-    for (int i = 0; i < 100 && !ending_answered; ++i) win32_testing::RunUntilIdle();
-    system.join();
-    EXPECT_EQ(may_end, TRUE);
-    EXPECT_TRUE(ending_answered);
-    EXPECT_EQ(ended, std::vector<int>{128 + SIGTERM});
-    EXPECT_EQ(open_at_end, 0);
+    EXPECT_EQ(session.ended, std::vector<int>{128 + SIGTERM});
+    EXPECT_EQ(session.open_at_end, 0);
     EXPECT_EQ(window->Form().ExitStatus(), 128 + SIGTERM);
     ExpectStoppedRun(window, in, Path("session.txt"), Path("all.txt"));
+}
+
+// A session that goes on after the question (another program kept it from ending, or no end
+// came): the run stopped with whole lines and both files closed, and the window stays, showing
+// "Ошибка !!!" for the run that did not finish; closed later, the program ends with 1. Started
+// from the command line, it closes after the message, as after any failed run. A question
+// while a run's message is open stops nothing more, and no end follows it.
+TEST_F(Win32WindowTest, ASessionThatGoesOnLeavesTheWindowWithTheStoppedRun) {
+    const std::string in = Path("session.s12");
+    win32_testing::MakeSample(Program::k800, in, 40);
+    const std::string all = win32_testing::CoreOutput(Program::k800, in, Path("all.txt"));
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "WM_ENDSESSION FALSE" : "no WM_ENDSESSION");
+        StopRequest stop;
+        Window window(Program::k800, {});
+        window->WatchStopRequest(stop);
+        window.ShowAndSettle();
+        const SessionDuringRun session =
+            AskForTheEndOfTheSession(window, in, Path("session.txt"), answered, FALSE);
+        EXPECT_EQ(session.may_end, TRUE);
+        EXPECT_TRUE(session.ended.empty());
+        EXPECT_FALSE(stop.Requested());
+        EXPECT_FALSE(QuitPosted());
+        EXPECT_EQ(window.dialogs.Texts(), (Texts{run_text::kFailed}));
+        EXPECT_EQ(window.files.OpenFiles(), 0);
+        const std::string written = testing_support::ReadFile(Path("session.txt"));
+        ASSERT_GE(written.size(), 2u);
+        EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
+        EXPECT_LT(written.size(), all.size());
+        EXPECT_EQ(all.substr(0, written.size()), written);
+        // The timer that watches the stop request finds none; the window stays.
+        ::Sleep(300);
+        win32_testing::RunUntilIdle();
+        EXPECT_TRUE(window->IsOpen());
+        EXPECT_FALSE(QuitPosted());
+        EXPECT_EQ(window->Form().ExitStatus(), 1);
+        // The next run is not stopped.
+        window.Command(kButton1);
+        EXPECT_EQ(window.dialogs.Texts(), (Texts{run_text::kFailed, run_text::kDone}));
+        EXPECT_EQ(testing_support::ReadFile(Path("session.txt")), all);
+        window.Command(kExitMenu);
+        EXPECT_FALSE(window->IsOpen());
+        EXPECT_EQ(window->Form().ExitStatus(), 0);
+    }
+
+    // From the command line: the message, then the batch close, with 1.
+    {
+        StopRequest stop;
+        Window window(Program::k800, {in, Path("batch.txt")});
+        window->WatchStopRequest(stop);
+        const HWND handle = window->Handle();
+        std::thread system;
+        window.files.on_operation = [&](const std::string& operation) {
+            if (operation != "ReadBlock" || system.joinable()) return;
+            system = std::thread([&] {
+                ::SendMessageW(handle, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+                ::SendMessageW(handle, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+            });
+            for (int i = 0; i < 1000 && HIWORD(::GetQueueStatus(QS_SENDMESSAGE)) == 0; ++i) {
+                ::Sleep(10);
+            }
+        };
+        window.ShowAndSettle();
+        window.files.on_operation = nullptr;
+        for (int i = 0; i < 20 && window->IsOpen(); ++i) win32_testing::RunUntilIdle();
+        if (system.joinable()) system.join();
+        EXPECT_EQ(window.dialogs.Texts(), (Texts{run_text::kFailed}));
+        EXPECT_FALSE(window->IsOpen());
+        EXPECT_FALSE(stop.Requested());
+        EXPECT_EQ(window->Form().ExitStatus(), 1);
+    }
+
+    // The question while the success message is open, and the session going on.
+    {
+        StopRequest stop;
+        Window window(Program::k800, {});
+        window->WatchStopRequest(stop);
+        window.ShowAndSettle();
+        ::SetWindowTextW(window->EditSource(), Wide(in).c_str());
+        ::SetWindowTextW(window->EditDest(), Wide(Path("box.txt")).c_str());
+        window.dialogs.on_message = [&](const win32_testing::ShownMessage&) {
+            ::SendMessageW(window->Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+            ::SendMessageW(window->Handle(), WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+        };
+        window.Command(kButton1);
+        window.dialogs.on_message = nullptr;
+        ::Sleep(300);
+        win32_testing::RunUntilIdle();
+        EXPECT_EQ(window.dialogs.Texts(), (Texts{run_text::kDone}));
+        EXPECT_EQ(testing_support::ReadFile(Path("box.txt")), all);
+        EXPECT_TRUE(window->IsOpen());
+        EXPECT_FALSE(QuitPosted());
+        EXPECT_EQ(window->Form().ExitStatus(), 0);
+    }
 }
 
 // A destination with a control character put into the field: shown quoted, refused with the
@@ -688,17 +812,72 @@ TEST_F(Win32WindowTest, RealAboutBox) {
     ::DeleteObject(font);
 }
 
+// Every item of the menu bar drawn whole on the screen, as wide as its caption is in the
+// system's menu font, clear of the item's edges.
+TEST_F(Win32WindowTest, MenuBarItemsAreDrawnWhole) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    ASSERT_TRUE(::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+    HFONT menu_font = ::CreateFontIndirectW(&metrics.lfMenuFont);
+    for (Program program : {Program::k800, Program::k803}) {
+        Window window(program, {});
+        window.ShowAndSettle();
+        const HWND main = window->Handle();
+        RECT outer{};
+        ::GetWindowRect(main, &outer);
+        HMENU menu = ::GetMenu(main);
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            const std::string caption = MenuText(menu, i);
+            SCOPED_TRACE(caption);
+            RECT item{};
+            ASSERT_TRUE(::GetMenuItemRect(main, menu, static_cast<UINT>(i), &item));
+            ::OffsetRect(&item, -outer.left, -outer.top);
+            const win32_testing::InkColumns drawn = win32_testing::WindowInk(main, item);
+            const win32_testing::InkColumns alone =
+                win32_testing::TextInk(menu_font, Wide(caption));
+            ASSERT_GT(alone.Width(), 0);
+            EXPECT_EQ(drawn.Width(), alone.Width())
+                << "drawn from " << drawn.first << " to " << drawn.last << " in an item of "
+                << item.right - item.left;
+            EXPECT_GT(drawn.first, 0);
+            EXPECT_LT(drawn.last, item.right - item.left - 1);
+        }
+    }
+    win32_testing::RunUntilIdle();  // the closed windows' end of the event loop taken
+    ::DeleteObject(menu_font);
+}
+
 // The real message boxes: caption, text, the kind's icon and one button, OK.
 TEST_F(Win32WindowTest, RealMessageBoxes) {
-    for (MessageKind kind : {MessageKind::kError, MessageKind::kInformation}) {
+    const std::pair<MessageKind, const char*> boxes[] = {
+        {MessageKind::kError, run_text::kFailed},
+        {MessageKind::kError, run_text::kSourceNameWrong},
+        {MessageKind::kError, run_text::kDestFolderWrong},
+        {MessageKind::kInformation, run_text::kDone},
+    };
+    for (const auto& [kind, message] : boxes) {
+        SCOPED_TRACE(message);
         std::string caption, text;
         int buttons = 0;
         bool icon = false;
         RECT outer{};
+        win32_testing::InkColumns drawn, alone;
         auto came = win32_testing::AnswerNextBox(L"#32770", [&](HWND box) {
             caption = TextOf(box);
             ::GetWindowRect(box, &outer);
-            text = TextOf(::GetDlgItem(box, 0xFFFF));
+            HWND text_control = ::GetDlgItem(box, 0xFFFF);
+            text = TextOf(text_control);
+            // The text drawn whole: as wide as it is alone in the control's font.
+            RECT client{};
+            ::GetClientRect(text_control, &client);
+            ::MapWindowPoints(text_control, nullptr, reinterpret_cast<POINT*>(&client), 2);
+            RECT text_outer{};
+            ::GetWindowRect(text_control, &text_outer);
+            ::OffsetRect(&client, -text_outer.left, -text_outer.top);
+            drawn = win32_testing::WindowInk(text_control, client);
+            alone = win32_testing::TextInk(
+                reinterpret_cast<HFONT>(::SendMessageW(text_control, WM_GETFONT, 0, 0)), Wide(text),
+                client.right - client.left);
             for (HWND child = ::GetWindow(box, GW_CHILD); child != nullptr;
                  child = ::GetWindow(child, GW_HWNDNEXT)) {
                 wchar_t name[16] = {};
@@ -712,10 +891,13 @@ TEST_F(Win32WindowTest, RealMessageBoxes) {
             }
             ::SendMessageW(box, WM_COMMAND, IDOK, 0);
         });
-        RealWin32Dialogs().Message(nullptr, kind, "Orvane 800.S12", run_text::kFailed);
+        RealWin32Dialogs().Message(nullptr, kind, "Orvane 800.S12", message);
         ASSERT_TRUE(*came);
         EXPECT_EQ(caption, "Orvane 800.S12");
-        EXPECT_EQ(text, run_text::kFailed);
+        EXPECT_EQ(text, message);
+        EXPECT_GT(alone.Width(), 0);
+        EXPECT_EQ(drawn.Width(), alone.Width())
+            << "drawn from " << drawn.first << " to " << drawn.last;
         EXPECT_EQ(buttons, 1);
         EXPECT_TRUE(icon);
         // Wide enough for the whole caption beside the close button, within the borders.

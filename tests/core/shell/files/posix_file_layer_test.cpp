@@ -202,6 +202,31 @@ TEST(PosixFileLayer, NameChecksSayWhyANameFails) {
     }
 }
 
+// Whether files may be made in a folder is what making one there finds: a folder of mode 0555
+// takes none unless the user is root, and a missing folder or a file is no folder for them.
+TEST(PosixFileLayer, MayMakeFilesInAFolderWhereOneCanBeMade) {
+    TempDir dir;
+    WriteFile(dir / "file", "x");
+    ::mkdir((dir / "open").c_str(), 0755);
+    ::mkdir((dir / "closed").c_str(), 0555);
+    ::mkdir((dir / "unsearchable").c_str(), 0333);
+    PosixFileLayer files;
+    for (const std::string& folder :
+         {dir / "open", dir / "closed", dir / "unsearchable", dir / "none", dir / "file"}) {
+        const std::string probe = folder + "/probe";
+        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(probe.c_str());
+        }
+        EXPECT_EQ(files.MayMakeFilesIn(folder), fd >= 0) << folder;
+    }
+    EXPECT_TRUE(files.MayMakeFilesIn(dir / "open/"));
+    EXPECT_FALSE(files.MayMakeFilesIn(""));
+    ::chmod((dir / "closed").c_str(), 0755);
+    ::chmod((dir / "unsearchable").c_str(), 0755);
+}
+
 // A source is opened without waiting for a writer, and only a regular file is read.
 TEST(PosixFileLayer, OpensOnlyRegularFilesAsSourcesAndNeverWaits) {
     FileKinds kinds;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// sddl.h needs windows.h first.
+#include <sddl.h>
 
 #include <filesystem>
 #include <optional>
@@ -222,6 +224,26 @@ TEST_F(Win32FileLayerTest, NameThatIsNotUtf8IsNoFile) {
 }
 
 // Each check says why a name fails: missing, a folder, a file, a device or a pipe.
+// Files may be made in a folder whose access rights let the user add one; not in a folder
+// that denies it (as C:\\Program Files denies it to users), nor in a missing folder or a file.
+TEST_F(Win32FileLayerTest, MayMakeFilesInAFolderWhoseRightsAllowIt) {
+    WriteFile(dir / "file", "x");
+    std::filesystem::create_directory(dir / "open");
+    // Everyone may do everything but add a file or a folder.
+    PSECURITY_DESCRIPTOR denying = nullptr;
+    ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+        L"D:(D;OICI;0x6;;;WD)(A;OICI;FA;;;WD)", SDDL_REVISION_1, &denying, nullptr));
+    SECURITY_ATTRIBUTES attributes{sizeof(attributes), denying, FALSE};
+    ASSERT_TRUE(::CreateDirectoryW(Wide(dir / "closed").c_str(), &attributes));
+    ::LocalFree(denying);
+    EXPECT_TRUE(files.MayMakeFilesIn(dir / "open"));
+    EXPECT_TRUE(files.MayMakeFilesIn(dir / "open\\"));
+    EXPECT_FALSE(files.MayMakeFilesIn(dir / "closed"));
+    EXPECT_FALSE(files.MayMakeFilesIn(dir / "none"));
+    EXPECT_FALSE(files.MayMakeFilesIn(dir / "file"));
+    EXPECT_FALSE(files.MayMakeFilesIn(""));
+}
+
 TEST_F(Win32FileLayerTest, NameChecksSayWhyANameFails) {
     WriteFile(dir / "in.s12", "");
     std::filesystem::create_directory(dir / "folder");

@@ -8,6 +8,7 @@
 
 #include "shell/files/file_layers.h"
 #include "shell/run/file_layer.h"
+#include "support/faulty_file_layer.h"
 #include "support/test_support.h"
 
 namespace {
@@ -18,7 +19,8 @@ TEST(ReadCommandLine, FillsTheFieldsByTheNumberOfArguments) {
     TempDir dir;
     ::mkdir((dir / "out").c_str(), 0755);
     const std::string cwd = std::filesystem::current_path().string();
-    const std::string program = "/opt/orvane/bin/orvane800";
+    ::mkdir((dir / "bin").c_str(), 0755);
+    const std::string program = dir / "bin/orvane800";
     struct Case {
         const char* name;
         std::vector<std::string> arguments;
@@ -27,7 +29,7 @@ TEST(ReadCommandLine, FillsTheFieldsByTheNumberOfArguments) {
     };
     const Case cases[] = {
         {"none", {}, "", ""},
-        {"one relative", {"A0001.s12"}, "A0001.s12", "/opt/orvane/bin/800.TXT"},
+        {"one relative", {"A0001.s12"}, "A0001.s12", dir / "bin/800.TXT"},
         {"two, folder exists",
          {"in/A0001.s12", dir / "out/x.txt"},
          "in/A0001.s12",
@@ -55,8 +57,34 @@ TEST(ReadCommandLine, FillsTheFieldsByTheNumberOfArguments) {
     }
 }
 
+// One argument to a program in a folder where its user may not make files (an installed
+// program): the destination derived from the source, as for two arguments whose destination
+// folder is missing.
+TEST(ReadCommandLine, OneArgumentToAProgramInAFolderItsUserMayNotWrite) {
+    TempDir dir;
+    const std::string cwd = std::filesystem::current_path().string();
+    testing_support::FaultyFileLayer files(HostFileLayer());
+    files.writable_folders["/usr/bin"] = false;
+    struct Case {
+        const char* name;
+        std::string program, source, dest;
+    };
+    const Case cases[] = {
+        {"installed", "/usr/bin/orvane800", "/data/IN/A0001.s12", "/data/IN/A0001.txt"},
+        {"relative source", "/usr/bin/orvane800", "IN/A0001.s12", cwd + "/IN/A0001.txt"},
+        {"folder missing", dir / "none/orvane800", "/data/A.B.s12", "/data/A.B.txt"},
+    };
+    for (const Case& c : cases) {
+        FileNameFields fields = ReadCommandLine({c.source}, c.program, "800.TXT", files);
+        EXPECT_EQ(fields.source, c.source) << c.name;
+        EXPECT_EQ(fields.dest, c.dest) << c.name;
+    }
+}
+
 TEST(ReadCommandLine, ProgramInTheRootFolder) {
-    FileNameFields fields = ReadCommandLine({"a.s12"}, "/orvane803", "803.TXT", HostFileLayer());
+    testing_support::FaultyFileLayer files(HostFileLayer());
+    files.writable_folders["/"] = true;  // whoever runs the test
+    FileNameFields fields = ReadCommandLine({"a.s12"}, "/orvane803", "803.TXT", files);
     EXPECT_EQ(fields.dest, "/803.TXT");
 }
 
