@@ -57,8 +57,8 @@ std::size_t ReadBytes(BlockFile& raw, std::uint8_t* to, std::size_t size, std::u
 }
 
 // The source as the pipeline reads it: whole blocks of the type, every byte hashed in order
-// (the bytes after the last whole block too, by ReadRest), and its first bytes looked at
-// before any block is handed out.
+// (the bytes after the last whole block too, by ReadRest), and the first bytes of its whole
+// blocks looked at before any block is handed out.
 class HashingSource final : public BlockFile {
 public:
     HashingSource(BlockFile& raw, std::string name, const LoadForm& form)
@@ -121,7 +121,8 @@ public:
         }
         tail_ = rest.size();
         hash_.Update(rest.data(), rest.size());
-        Look(rest.data(), rest.size(), true);
+        // The look takes whole blocks only, as a conversion's does.
+        Look(nullptr, 0, true);
         return hash_.HexDigest();
     }
 
@@ -138,7 +139,7 @@ private:
     void Look(const std::uint8_t* data, std::size_t size, bool at_end) {
         if (looked_) return;
         const std::size_t take = std::min(size, form_.look_bytes - first_.size());
-        first_.insert(first_.end(), data, data + take);
+        if (take > 0) first_.insert(first_.end(), data, data + take);
         if (first_.size() < form_.look_bytes && !at_end) return;
         looked_ = true;
         if (const char* reason = form_.refusal(first_.data(), first_.size())) {

@@ -103,10 +103,17 @@ TEST(S12convStoreRefusals, ASourceThatLooksLikeTheOtherTypeOrNoChargingFileIsNot
     EXPECT_TRUE(Contains(S12conv({"803", "--db", db, "A0002.s12"}, dir.Path()).err,
                          "s12conv: A0002.s12: looks like a call-record file (type 800), not a "
                          "meter file; not loaded (--any-type loads it)\n"));
+    // The look takes whole blocks, as a conversion's does: bytes after none are no reason.
+    GeneratedSource(dir, "tail.s12", "800", 0, 2000, 4);
+    const ProgramResult tail = S12conv({"800", "--db", db, "tail.s12"}, dir.Path());
+    EXPECT_EQ(tail.exit_status, 0) << tail.err;
+    EXPECT_TRUE(Contains(tail.err, "s12conv: tail.s12: loaded 0 blocks: 0 call records stored, "
+                                   "0 filler records left out; 2000 bytes after"))
+        << tail.err;
     const ProgramResult taken =
         S12conv({"--any-type", "800", "--db", db, "M0001.s12", "calls.s12"}, dir.Path());
     EXPECT_EQ(taken.exit_status, 0) << taken.err;
-    EXPECT_EQ(Sqlite(db, "SELECT count(*) FROM files WHERE type = '800'"), "3\n");
+    EXPECT_EQ(Sqlite(db, "SELECT count(*) FROM files WHERE type = '800'"), "4\n");
 }
 
 // A store that is not one of this s12conv's: refused, and the file as it was.
