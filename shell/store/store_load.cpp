@@ -104,7 +104,8 @@ public:
             if (whole == 0) ended_ = true;
         }
         hash_.Update(buffer, whole * block_size_);
-        Look(buffer, whole * block_size_, whole == 0);
+        Keep(buffer, whole * block_size_);
+        if (whole == 0) Decide();
         return whole;
     }
 
@@ -122,7 +123,7 @@ public:
         tail_ = rest.size();
         hash_.Update(rest.data(), rest.size());
         // The look takes whole blocks only, as a conversion's does.
-        Look(nullptr, 0, true);
+        Decide();
         return hash_.HexDigest();
     }
 
@@ -134,13 +135,17 @@ private:
         if (left_ != kUnknownBlockCount) left_ -= got;
     }
 
-    // Keeps the first bytes until there are enough of them (or the source has no more), and
-    // then asks whether the source is loaded.
-    void Look(const std::uint8_t* data, std::size_t size, bool at_end) {
+    // Keeps the first bytes of the whole blocks until there are enough of them, and then asks
+    // whether the source is loaded.
+    void Keep(const std::uint8_t* data, std::size_t size) {
         if (looked_) return;
         const std::size_t take = std::min(size, form_.look_bytes - first_.size());
-        if (take > 0) first_.insert(first_.end(), data, data + take);
-        if (first_.size() < form_.look_bytes && !at_end) return;
+        first_.insert(first_.end(), data, data + take);
+        if (first_.size() == form_.look_bytes) Decide();
+    }
+    // Asks whether the source is loaded, with the first bytes kept (fewer at its end).
+    void Decide() {
+        if (looked_) return;
         looked_ = true;
         if (const char* reason = form_.refusal(first_.data(), first_.size())) {
             throw SourceRefused(reason);
