@@ -20,6 +20,12 @@ public:
     virtual void BeginSource(std::size_t index) = 0;
     // Takes one whole block of the current source; the block may be changed.
     virtual void AddBlock(std::uint8_t* block) = 0;
+    // The blocks of source `index` have all been added: what followed its last whole block,
+    // which is never read, for an answer that tells its sources' sizes.
+    virtual void EndSource(std::size_t index, std::uint64_t bytes_after_last_block) {
+        (void)index;
+        (void)bytes_after_last_block;
+    }
     // An answer that does not hang on the order of its blocks may have a twin: an empty
     // answer of its kind that takes some of the blocks of each source on a second thread (each
     // source begun on both), Finish on that thread, and then goes back to it with AddTwin.

@@ -1,13 +1,21 @@
 #include "apps/s12conv/converter_types.h"
 
+#include "answers/call_statement.h"
 #include "answers/call_totals.h"
 #include "answers/file_kind.h"
 #include "answers/meter_diff.h"
 #include "answers/store_columns.h"
+#include "calls/call_choice.h"
 #include "calls/call_converter.h"
 #include "calls/call_csv_converter.h"
+#include "common/chosen_answer.h"
+#include "common/chosen_converter.h"
+#include "meters/meter_choice.h"
 #include "meters/meter_converter.h"
 #include "meters/meter_csv_converter.h"
+#include "reports/diff_report.h"
+#include "reports/statement_report.h"
+#include "reports/totals_report.h"
 
 using s12conv::ConverterForRun;
 using s12conv::ConverterType;
@@ -29,6 +37,28 @@ ConverterForRun MakeCallConverter(bool csv) {
 ConverterForRun MakeMeterConverter(bool csv) {
     if (csv) return {std::make_unique<meters::MeterCsvConverter>(), {}};
     return {std::make_unique<meters::MeterConverter>(), {}};
+}
+
+// A converter of `made`'s kind whose lines are those of the records `choice` keeps.
+ConverterForRun Chosen(ConverterForRun made, std::shared_ptr<const BlockChoice> choice,
+                       ChosenLines lines) {
+    auto chosen =
+        std::make_unique<ChosenConverter>(std::move(made.converter), std::move(choice), lines);
+    const ChosenConverter* counted = chosen.get();
+    return {std::move(chosen), std::move(made.filler_records),
+            [counted] { return counted->NotChosen(); }, [counted] { return counted->Blocks(); }};
+}
+
+// The call-record table has a line for every record, the CSV one for every call.
+ConverterForRun MakeChosenCallConverter(bool csv, bool, const RecordChoice& choice) {
+    return Chosen(MakeCallConverter(csv), std::make_shared<calls::CallChoice>(choice),
+                  csv ? ChosenLines::kEachCall : ChosenLines::kEachRecord);
+}
+
+// The meter listing has a line for every entry, but in the table layout one for every block.
+ConverterForRun MakeChosenMeterConverter(bool csv, bool table, const RecordChoice& choice) {
+    return Chosen(MakeMeterConverter(csv), std::make_shared<meters::MeterChoice>(choice),
+                  table && !csv ? ChosenLines::kOneLine : ChosenLines::kEachRecord);
 }
 
 // The warning of a source whose first bytes look like the other type, `other`.
@@ -128,25 +158,87 @@ const WorkbookColumns kTotalsColumns = {{{kText, 8}, {kCount, 10}, {kCount, 12},
 // number,old,new,difference,note: the counters as text, like the meter listing's.
 const WorkbookColumns kDiffColumns = {
     {{kText, 7}, {kText, 8}, {kText, 8}, {kCount, 9}, {kText, 22}}};
+// date,time,b-number,duration,pulses,tc: as the call records' own columns.
+const WorkbookColumns kStatementColumns = {{{kText, 4},
+                                            {CellKind::kClockTime, 8},
+                                            {kText, 15},
+                                            {CellKind::kDuration, 8, true},
+                                            {kCount, 6, true},
+                                            {kText, 2}}};
 
 }  // namespace
 
 const std::vector<ConverterType>& ConverterTypes() {
     static const std::vector<ConverterType> types = {
-        {"800", "an S12 call-record file (type 800) into a boxed text table", false,
-         calls::kRecordsPerBlock, "call record", "call records", true, MakeCallConverter,
-         "--totals", "SOURCE...", 0, "calls, seconds and pulses of each A-number",
-         [] { return std::make_unique<answers::CallTotals>(); }, answers::kFileKindBytes,
-         LooksLike<answers::FileKind::kMeterEntries>, kCallColumns, kTotalsColumns,
-         [] { return MakeCallConverter(true); }, CallStoreForm()},
+        {"800",
+         "an S12 call-record file (type 800) into a boxed text table",
+         false,
+         calls::kRecordsPerBlock,
+         "call record",
+         "call records",
+         true,
+         MakeCallConverter,
+         "--totals",
+         "SOURCE...",
+         0,
+         "calls, seconds and pulses of each A-number",
+         [] { return std::make_unique<answers::CallTotals>(); },
+         answers::kFileKindBytes,
+         LooksLike<answers::FileKind::kMeterEntries>,
+         kCallColumns,
+         kTotalsColumns,
+         calls::kANumberLength,
+         true,
+         MakeChosenCallConverter,
+         [](const RecordChoice& choice) {
+             return std::make_unique<ChosenAnswer>(std::make_unique<answers::CallTotals>(),
+                                                   std::make_shared<calls::CallChoice>(choice),
+                                                   "call records");
+         },
+         [](const std::vector<std::string>& sources, const RecordChoice& choice) {
+             return std::make_unique<reports::TotalsReport>(sources, choice);
+         },
+         [](const std::string& number, const std::vector<std::string>& sources,
+            const RecordChoice& choice, bool html) -> std::unique_ptr<BlockAnswer> {
+             if (html) return std::make_unique<reports::StatementReport>(number, sources, choice);
+             return std::make_unique<answers::CallStatement>(number, choice);
+         },
+         kStatementColumns,
+         [] { return MakeCallConverter(true); },
+         CallStoreForm()},
         {"803",
          "an S12 meter file (type 803) into a meter listing: one entry a line, or with --table "
          "one block a line",
-         true, meters::kEntriesPerBlock, "meter entry", "meter entries", false, MakeMeterConverter,
-         "--diff", "OLD NEW", 2, "compare two meter readings, OLD and NEW",
-         [] { return std::make_unique<answers::MeterDiff>(); }, answers::kFileKindBytes,
-         LooksLike<answers::FileKind::kCallRecords>, kMeterColumns, kDiffColumns,
-         MakeMeterStoreRows, MeterStoreForm()},
+         true,
+         meters::kEntriesPerBlock,
+         "meter entry",
+         "meter entries",
+         false,
+         MakeMeterConverter,
+         "--diff",
+         "OLD NEW",
+         2,
+         "compare two meter readings, OLD and NEW",
+         [] { return std::make_unique<answers::MeterDiff>(); },
+         answers::kFileKindBytes,
+         LooksLike<answers::FileKind::kCallRecords>,
+         kMeterColumns,
+         kDiffColumns,
+         meters::kNumberLength,
+         false,
+         MakeChosenMeterConverter,
+         [](const RecordChoice& choice) {
+             return std::make_unique<ChosenAnswer>(std::make_unique<answers::MeterDiff>(),
+                                                   std::make_shared<meters::MeterChoice>(choice),
+                                                   "meter entries");
+         },
+         [](const std::vector<std::string>& sources, const RecordChoice& choice) {
+             return std::make_unique<reports::DiffReport>(sources, choice);
+         },
+         {},
+         {},
+         MakeMeterStoreRows,
+         MeterStoreForm()},
     };
     return types;
 }

@@ -77,15 +77,21 @@ void WriteAnswerTo(FileLayer& files, const std::string& name, BlockAnswer& answe
         const ConverterType& type = *options.type;
         const std::string shown = name == kStream ? StandardStreamLayer::kOutputName : name;
         WorkbookSetup setup;
-        setup.sheet_name = type.answer_option.substr(type.answer_option.find_first_not_of('-'));
-        setup.columns = type.answer_sheet_columns;
+        setup.sheet_name =
+            options.statement
+                ? "statement"
+                : type.answer_option.substr(type.answer_option.find_first_not_of('-'));
+        setup.columns =
+            options.statement ? type.statement_sheet_columns : type.answer_sheet_columns;
         // The summary sheet: the sources, then what the summary line says.
         setup.summary = [&](std::uint64_t) {
             std::vector<SummaryItem> items;
-            for (std::size_t i = 1; i < options.names.size(); ++i) {
-                const std::string& source = options.names[i];
+            const std::vector<std::string> sources = options.AnswerSources();
+            for (std::size_t i = 0; i < sources.size(); ++i) {
+                const std::string& source = sources[i];
                 items.push_back(SummaryItem::Text(
-                    type.answer_sources == 2 ? (i == 1 ? "Old" : "New") : "Source",
+                    type.answer_sources == 2 && !options.statement ? (i == 0 ? "Old" : "New")
+                                                                   : "Source",
                     source == kStream ? "standard input" : source));
             }
             for (SummaryItem& item : answer.SummaryItems()) items.push_back(std::move(item));
@@ -116,9 +122,8 @@ void FinishAnswer(BlockAnswer& answer, std::unique_ptr<BlockAnswer> twin) {
 
 int ComputeAnswer(const CommandOptions& options, FileLayer& files, const StopRequest& stop,
                   std::ostream& err) {
-    const ConverterType& type = *options.type;
-    const std::vector<std::string> sources(options.names.begin() + 1, options.names.end());
-    const std::unique_ptr<BlockAnswer> answer = type.make_answer();
+    const std::vector<std::string> sources = options.AnswerSources();
+    const std::unique_ptr<BlockAnswer> answer = MakeAnswer(options);
     std::string dest = options.output == kStream ? kStream : files.FullPath(options.output);
     bool direct = dest == kStream;
     if (!direct) {
@@ -168,6 +173,7 @@ int ComputeAnswer(const CommandOptions& options, FileLayer& files, const StopReq
             const std::unique_ptr<BlockFile> file =
                 files.OpenBlockFile(sources[i], answer->BlockSize());
             ReadIntoAnswer(*file, *answer, twin.get(), stop);
+            answer->EndSource(i, file->BytesAfterLastBlock());
             file->Close();
         } catch (const RunInterrupted&) {
             err << "s12conv: interrupted while reading " << SourceLabel(sources[i])

@@ -46,12 +46,12 @@ struct ValueOption {
     const char* short_name;
     const char* long_name;
     const char* needs;
+    bool repeatable = false;  // may be given more than once
 };
 constexpr ValueOption kValueOptions[] = {
-    {"-t", "--target-directory", "a folder"},
-    {"-j", "--jobs", "a number of 1 or more"},
-    {"-o", "--output", "a file name"},
-    {nullptr, "--encoding", "a name (UTF-8 or CP866)"},
+    {"-t", "--target-directory", "a folder"}, {"-j", "--jobs", "a number of 1 or more"},
+    {"-o", "--output", "a file name"},        {nullptr, "--encoding", "a name (UTF-8 or CP866)"},
+    {nullptr, "--number", "a number", true},  {nullptr, "--dates", "a period MMDD-MMDD"},
     {nullptr, "--db", "a store (a file or a PostgreSQL connection)"},
 };
 
@@ -86,7 +86,7 @@ bool CheckValueOptions(const std::vector<std::string>& arguments, std::string& e
                 error = "option '" + spelled + "' needs " + option.needs;
                 return false;
             }
-            if (++given[o] > 1) {
+            if (++given[o] > 1 && !option.repeatable) {
                 error = "option '" + spelled + "' may be given only once";
                 return false;
             }
@@ -122,11 +122,17 @@ bool CheckEncodingForm(const CommandOptions& options, std::string& error) {
     return true;
 }
 
-// "--diff and --totals": the options of the types' answers.
-std::string AnswerOptions(const std::vector<ConverterType>& types) {
+// "--diff and --totals": the options of the types' answers ("--diff, --totals and
+// --statement" `with_statement`).
+std::string AnswerOptions(const std::vector<ConverterType>& types, bool with_statement = false) {
     std::vector<std::string> options;
     for (const ConverterType& type : types) {
         if (!type.answer_option.empty()) options.push_back(type.answer_option);
+    }
+    if (with_statement && std::any_of(types.begin(), types.end(), [](const ConverterType& type) {
+            return static_cast<bool>(type.make_statement);
+        })) {
+        options.push_back("--statement");
     }
     std::string text;
     for (std::size_t i = 0; i < options.size(); ++i) {
@@ -184,12 +190,14 @@ bool CheckAnswerNames(const CommandOptions& options, std::string& error) {
 }
 
 // The checks of a store's command line (--db) once its type is known.
-bool CheckStoreNames(const CommandOptions& options, bool output_given, std::string& error) {
-    if (options.answer || options.Batch() || options.table || options.CsvRows() || options.utf8 ||
-        output_given || options.update) {
+bool CheckStoreNames(const CommandOptions& options, bool output_given, bool chosen,
+                     std::string& error) {
+    if (options.AnyAnswer() || options.Batch() || options.table || options.CsvRows() ||
+        options.utf8 || options.html || output_given || options.update || chosen) {
         error =
-            "--db takes none of the forms, answers and destinations (--table, --csv, --xlsx, "
-            "--encoding, --diff, --totals, --each, -t, -o, -u)";
+            "--db takes none of the forms, answers, destinations and choices (--table, --csv, "
+            "--xlsx, --encoding, --html, --diff, --totals, --statement, --each, -t, -o, -u, "
+            "--number, --dates)";
         return false;
     }
     if (options.db == kStream) {
@@ -203,10 +211,80 @@ bool CheckStoreNames(const CommandOptions& options, bool output_given, std::stri
     return true;
 }
 
+// --html and --statement: the forms and the names they go with, once the type is known.
+bool CheckReport(const CommandOptions& options, std::string& error) {
+    const ConverterType& type = *options.type;
+    if (options.html && !options.AnyAnswer()) {
+        error = "--html is a form of " +
+                (type.answer_option.empty() ? std::string("--statement") : type.answer_option) +
+                (type.make_statement ? " and --statement" : "") + " only";
+        return false;
+    }
+    if (!options.statement) return true;
+    if (!type.make_statement) {
+        error = "--statement is no option of type " + type.name;
+        return false;
+    }
+    if (options.answer) {
+        error = type.answer_option + " and --statement cannot be given together";
+        return false;
+    }
+    if (options.choice.HasNumbers()) {
+        error = "--number does not go with --statement, whose NUMBER is the one chosen";
+        return false;
+    }
+    if (options.Batch() || options.table || options.jobs != 0) {
+        error = "--statement takes none of --table, --each, --target-directory and --jobs";
+        return false;
+    }
+    const std::vector<std::string>& names = options.names;
+    if (names.size() < 3) {
+        error = "--statement needs NUMBER SOURCE...";
+        return false;
+    }
+    std::string why;
+    if (!CheckNumberPattern(names[1], type.number_width, why) || names[1].back() == '*') {
+        error = "--statement: " + Shown(names[1]) + " is no A-number: " +
+                (why.empty() ? "a statement is of one whole number, without '*'" : why);
+        return false;
+    }
+    if (std::count(names.begin() + 2, names.end(), kStream) > 1) {
+        error = "standard input ('-') can be only one of the sources";
+        return false;
+    }
+    if (options.output.empty()) {
+        error = "-o: the file name is empty";
+        return false;
+    }
+    return true;
+}
+
+// --number and --dates against what the type's records have.
+bool CheckChoice(const CommandOptions& options, const std::vector<std::string>& numbers,
+                 bool dates_given, std::string& error) {
+    const ConverterType& type = *options.type;
+    if (!numbers.empty() && type.number_width == 0) {
+        error = "--number is no option of type " + type.name;
+        return false;
+    }
+    for (const std::string& number : numbers) {
+        std::string why;
+        if (!CheckNumberPattern(number, type.number_width, why)) {
+            error = "--number: " + Shown(number) + ": " + why;
+            return false;
+        }
+    }
+    if (dates_given && !type.has_dates) {
+        error = "--dates is no option of type " + type.name + " (its records have no date)";
+        return false;
+    }
+    return true;
+}
+
 // The checks after CLI11 has sorted the arguments.
 bool CheckNames(const std::vector<ConverterType>& types, CommandOptions& options,
                 const std::vector<std::string>& answer_given, bool output_given,
-                std::string& error) {
+                const std::vector<std::string>& numbers, bool dates_given, std::string& error) {
     const std::vector<std::string>& names = options.names;
     if (names.empty()) {
         error = "missing file type (known types: " + TypeNames(types) + ")";
@@ -219,7 +297,9 @@ bool CheckNames(const std::vector<ConverterType>& types, CommandOptions& options
         error = "unknown file type " + Shown(names[0]) + " (known types: " + TypeNames(types) + ")";
         return false;
     }
-    if (options.Store()) return CheckStoreNames(options, output_given, error);
+    if (options.Store()) {
+        return CheckStoreNames(options, output_given, !numbers.empty() || dates_given, error);
+    }
     if (options.any_type) {
         error = "--any-type is an option of --db only";
         return false;
@@ -228,6 +308,10 @@ bool CheckNames(const std::vector<ConverterType>& types, CommandOptions& options
         error = "-u (--update) is an option of --each and --target-directory only";
         return false;
     }
+    if (!CheckChoice(options, numbers, dates_given, error) || !CheckReport(options, error)) {
+        return false;
+    }
+    if (options.statement) return true;
     if (options.answer) {
         if (options.type->answer_option.empty() ||
             !std::count(answer_given.begin(), answer_given.end(), options.type->answer_option)) {
@@ -237,7 +321,7 @@ bool CheckNames(const std::vector<ConverterType>& types, CommandOptions& options
         return CheckAnswerNames(options, error);
     }
     if (output_given) {
-        error = "-o is an option of " + AnswerOptions(types) + " only";
+        error = "-o is an option of " + AnswerOptions(types, true) + " only";
         return false;
     }
     if (options.table && !options.type->has_table_layout) {
@@ -298,6 +382,17 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
     app.add_flag("-u,--update", options.update);
     std::string encoding;
     app.add_option("--encoding", encoding);
+    // The reports and the records chosen.
+    app.add_flag("--html", options.html);
+    app.add_flag("--statement", options.statement);
+    std::vector<std::string> numbers;
+    // One value an option, given as often as wanted; the names after it are no numbers.
+    app.add_option("--number", numbers)
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    std::string dates;
+    app.add_option("--dates", dates);
     // One flag for each answer option of the types; "--diff" given to type 800 is an error.
     std::vector<std::string> answer_options;
     for (const ConverterType& type : types) {
@@ -369,6 +464,24 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
         }
         if (!CheckEncodingForm(options, error)) return false;
     }
+    if (options.html && (options.table || options.csv || options.xlsx || app.count("--encoding"))) {
+        error = std::string(options.table  ? "--table"
+                            : options.csv  ? "--csv"
+                            : options.xlsx ? "--xlsx"
+                                           : "--encoding") +
+                " and --html cannot be given together";
+        return false;
+    }
+    for (const std::string& number : numbers) options.choice.AddNumber(number);
+    const bool dates_given = app.count("--dates") > 0;
+    if (dates_given) {
+        std::string first, last, why;
+        if (!ReadDates(dates, first, last, why)) {
+            error = "--dates: " + Shown(dates) + ": " + why;
+            return false;
+        }
+        options.choice.SetDates(first, last);
+    }
     if (app.count("--jobs") > 0) {
         options.jobs = JobCount(jobs);
         if (options.jobs == 0) {
@@ -376,7 +489,8 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
             return false;
         }
     }
-    return CheckNames(types, options, answer_given, app.count("--output") > 0, error);
+    return CheckNames(types, options, answer_given, app.count("--output") > 0, numbers, dates_given,
+                      error);
 }
 
 std::string UsageText(const std::vector<ConverterType>& types) {
@@ -392,8 +506,13 @@ std::string UsageText(const std::vector<ConverterType>& types) {
         "       s12conv [--quiet] [-j N] [--any-type] TYPE --db DB SOURCE...\n";
     for (const ConverterType& type : types) {
         if (type.answer_option.empty()) continue;
-        usage += "       s12conv [--quiet] [--csv] " + type.name + " " + type.answer_option + " " +
-                 type.answer_names + " [-o DEST]\n";
+        usage += "       s12conv [--quiet] [--csv|--html] " + type.name + " " + type.answer_option +
+                 " " + type.answer_names + " [-o DEST]\n";
+    }
+    for (const ConverterType& type : types) {
+        if (!type.make_statement) continue;
+        usage += "       s12conv [--quiet] [--csv|--html] " + type.name +
+                 " --statement NUMBER SOURCE...\n";
     }
     std::string converts = "Converts ";
     for (std::size_t i = 0; i < types.size(); ++i) {
@@ -432,9 +551,27 @@ std::string UsageText(const std::vector<ConverterType>& types) {
         option.resize(20, ' ');
         usage += option + "type " + type.name + ": " + type.answer_help + "\n";
     }
-    usage += "  -o, --output=DEST with " + AnswerOptions(types) +
-             ": write to DEST (default: standard\n"
-             "                    output); DEST is replaced only when every source was read\n"
+    for (const ConverterType& type : types) {
+        if (!type.make_statement) continue;
+        usage += "  --statement       type " + type.name +
+                 ": every call of the A-number NUMBER in the order of\n"
+                 "                    date and time, with its totals\n";
+    }
+    usage +=
+        "  --html            the answer or the statement as an HTML page to look at and\n"
+        "                    to print (A4), with charts\n"
+        "  --number=N        only the records of the number N (with a trailing '*': of\n"
+        "                    every number that begins so); may be given again\n"
+        "  --dates=MMDD-MMDD only the records of these days";
+    std::string with_dates;
+    for (const ConverterType& type : types) {
+        if (type.has_dates) with_dates += (with_dates.empty() ? " (type " : ", ") + type.name;
+    }
+    usage += with_dates + (with_dates.empty() ? "\n" : ")\n");
+    usage += "  -o, --output=DEST with " + AnswerOptions(types, true) +
+             ":\n"
+             "                    write to DEST (default: standard output); DEST is replaced\n"
+             "                    only when every source was read\n"
              "  -h, --help        show this help and exit\n"
              "  --version         show the version and exit\n"
              "\n"

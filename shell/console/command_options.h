@@ -12,6 +12,7 @@
 
 #include "common/block_answer.h"
 #include "common/block_converter.h"
+#include "common/record_choice.h"
 #include "shell/store/store_load.h"
 #include "shell/workbook/workbook_columns.h"
 
@@ -23,6 +24,10 @@ struct ConverterForRun {
     // The filler records it met so far (shown as fillers, or left out of a CSV); empty for a
     // type that has none.
     std::function<std::uint64_t()> filler_records;
+    // The records that a choice (--number, --dates) left out so far, and the blocks it
+    // converted (which its lines no longer tell); empty without a choice.
+    std::function<std::uint64_t()> not_chosen = {};
+    std::function<std::uint64_t()> blocks = {};
 };
 
 // A type of charging file that s12conv converts, as the program supplies it.
@@ -53,6 +58,28 @@ struct ConverterType {
     WorkbookColumns sheet_columns;
     WorkbookColumns answer_sheet_columns;
 
+    // The records chosen by --number and --dates, and the reports (--html, --statement).
+    // --number applies to a type whose numbers have `number_width` characters (0: none),
+    // --dates to one that `has_dates`.
+    std::size_t number_width = 0;
+    bool has_dates = false;
+    // A converter for one run that writes only the records of `choice`: the table (in the
+    // table layout with `table`) or with `csv` the CSV.
+    std::function<ConverterForRun(bool csv, bool table, const RecordChoice& choice)> make_chosen;
+    // The answer over the records of `choice` only.
+    std::function<std::unique_ptr<BlockAnswer>(const RecordChoice& choice)> make_chosen_answer;
+    // The answer as a report (--html) over `sources` (as messages show them).
+    std::function<std::unique_ptr<BlockAnswer>(const std::vector<std::string>& sources,
+                                               const RecordChoice& choice)>
+        make_report;
+    // The calls of one number (--statement NUMBER SOURCE...), as a report with `html`; none
+    // when empty.
+    std::function<std::unique_ptr<BlockAnswer>(const std::string& number,
+                                               const std::vector<std::string>& sources,
+                                               const RecordChoice& choice, bool html)>
+        make_statement;
+    // What a workbook makes of the columns of the statement's CSV.
+    WorkbookColumns statement_sheet_columns;
     // How the type's files go into a charging store (--db): the rows of the CSV converter that
     // `make_store_rows` makes (the CSV's, less what the store leaves out), into the table and
     // typed columns of `store`, which also says which sources are not loaded.
@@ -66,8 +93,9 @@ struct CommandOptions {
     bool csv = false;
     bool utf8 = false;  // --encoding=UTF-8: the boxed table in UTF-8 instead of CP866
 
-    // Whether the text written is UTF-8 (the CSV, a table with --encoding=UTF-8), not CP866.
-    bool TextInUtf8() const { return csv || utf8; }
+    // Whether the text written is UTF-8 (the CSV, a table with --encoding=UTF-8, a report),
+    // not CP866.
+    bool TextInUtf8() const { return csv || utf8 || html; }
     bool xlsx = false;  // --xlsx: the CSV's rows and header as a workbook
     bool quiet = false;
     bool help = false;
@@ -96,6 +124,18 @@ struct CommandOptions {
 
     // Many sources: --each or -t DIR.
     bool Batch() const { return each || !target_directory.empty(); }
+
+    // The reports and the records chosen.
+    bool html = false;       // --html: the answer or the statement as an HTML page
+    bool statement = false;  // --statement NUMBER SOURCE...: names[1] is the number
+    RecordChoice choice;     // --number (any number of them) and --dates
+    // Whether the answer's output is an answer over whole sources: --diff, --totals or
+    // --statement.
+    bool AnyAnswer() const { return answer || statement; }
+    // The sources of an answer among the names.
+    std::vector<std::string> AnswerSources() const {
+        return {names.begin() + (statement ? 2 : 1), names.end()};
+    }
 };
 
 // Reads the arguments (the program's name not included). On a usage error returns false with

@@ -1,6 +1,7 @@
 #include "shell/console/conversion_setup.h"
 
 #include "common/utf8_converter.h"
+#include "shell/console/console_host.h"
 #include "shell/run/file_names.h"
 #include "shell/workbook/sheet_names.h"
 
@@ -12,9 +13,23 @@ int UsageError(std::ostream& err, const std::string& text) {
 }
 
 ConverterForRun MakeConverter(const CommandOptions& options) {
-    ConverterForRun made = options.type->make(options.CsvRows());
+    ConverterForRun made =
+        options.choice.Any()
+            ? options.type->make_chosen(options.CsvRows(), options.table, options.choice)
+            : options.type->make(options.CsvRows());
     if (options.utf8) made.converter = std::make_unique<Utf8Converter>(std::move(made.converter));
     return made;
+}
+
+std::unique_ptr<BlockAnswer> MakeAnswer(const CommandOptions& options) {
+    const ConverterType& type = *options.type;
+    std::vector<std::string> shown;
+    for (const std::string& source : options.AnswerSources()) shown.push_back(SourceLabel(source));
+    if (options.statement) {
+        return type.make_statement(options.names[1], shown, options.choice, options.html);
+    }
+    if (options.html) return type.make_report(shown, options.choice);
+    return options.choice.Any() ? type.make_chosen_answer(options.choice) : type.make_answer();
 }
 
 std::string WithOutputExtension(const std::string& name, const std::string& extension) {
@@ -43,14 +58,16 @@ std::string CountText(std::uint64_t n, const char* one, const char* many) {
 }
 
 ConvertedCounts ConvertedCounts::Of(const RunCounts& run, const ConverterForRun& made) {
-    return {run.blocks, made.filler_records ? made.filler_records() : 0,
-            run.bytes_after_last_block};
+    return {run.blocks, made.filler_records ? made.filler_records() : 0, run.bytes_after_last_block,
+            static_cast<bool>(made.not_chosen), made.not_chosen ? made.not_chosen() : 0};
 }
 
 ConvertedCounts& ConvertedCounts::operator+=(const ConvertedCounts& more) {
     blocks += more.blocks;
     filler_records += more.filler_records;
     bytes_after_last_block += more.bytes_after_last_block;
+    chosen = chosen || more.chosen;
+    not_chosen += more.not_chosen;
     return *this;
 }
 
@@ -58,11 +75,15 @@ std::string BlocksAndRecords(const ConverterType& type, const ConvertedCounts& c
     std::string text =
         CountText(counts.blocks, "block", "blocks") + ", " +
         CountText(counts.blocks * type.records_per_block, type.record_one, type.record_many);
+    std::string within;
     if (type.has_filler_records) {
-        text += " (" + CountText(counts.filler_records, "filler record", "filler records") +
-                (csv ? " left out)" : ")");
+        within = CountText(counts.filler_records, "filler record", "filler records") +
+                 (csv || counts.chosen ? " left out" : "");
     }
-    return text;
+    if (counts.chosen) {
+        within += (within.empty() ? "" : ", ") + std::to_string(counts.not_chosen) + " not chosen";
+    }
+    return within.empty() ? text : text + " (" + within + ")";
 }
 
 std::string SummaryLine(const ConverterType& type, const ConvertedCounts& counts, bool csv) {
@@ -92,6 +113,10 @@ std::vector<SummaryItem> SummaryItems(const ConverterType& type, const std::stri
         items.push_back(SummaryItem::Count(csv ? "Filler records left out" : "Filler records",
                                            counts.filler_records));
     }
+    if (counts.chosen) {
+        items.push_back(
+            SummaryItem::Count(Label(type.record_many) + " not chosen", counts.not_chosen));
+    }
     items.push_back(SummaryItem::Count("Bytes after the last whole block not read",
                                        counts.bytes_after_last_block));
     return items;
@@ -100,12 +125,17 @@ std::vector<SummaryItem> SummaryItems(const ConverterType& type, const std::stri
 WorkbookFileLayer ConversionWorkbook(FileLayer& files, const ConverterType& type,
                                      const std::string& source, const ConverterForRun& made) {
     const auto filler_records = made.filler_records;
-    ConversionSummary summary = [&type, source, filler_records](std::uint64_t rows,
-                                                                std::uint64_t bytes_after) {
-        // Every record is a row but the filler records, which the CSV leaves out.
+    const auto not_chosen = made.not_chosen;
+    const auto blocks = made.blocks;
+    ConversionSummary summary = [&type, source, filler_records, not_chosen, blocks](
+                                    std::uint64_t rows, std::uint64_t bytes_after) {
+        // Every record is a row but the filler records, which the CSV leaves out; with a
+        // choice the converter tells its blocks and the records not chosen.
         ConvertedCounts counts;
         counts.filler_records = filler_records ? filler_records() : 0;
-        counts.blocks = (rows + counts.filler_records) / type.records_per_block;
+        counts.blocks = blocks ? blocks() : (rows + counts.filler_records) / type.records_per_block;
+        counts.chosen = static_cast<bool>(not_chosen);
+        counts.not_chosen = not_chosen ? not_chosen() : 0;
         counts.bytes_after_last_block = bytes_after;
         return SummaryItems(type, source, counts, true);
     };

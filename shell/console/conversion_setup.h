@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ int UsageError(std::ostream& err, const std::string& text);
 // workbook), or the table recoded to UTF-8 (--encoding=UTF-8).
 ConverterForRun MakeConverter(const CommandOptions& options);
 
+// The answer of the options' type over its sources: --diff or --totals (over the records
+// chosen, when a choice was given), --statement, each as a report with --html.
+std::unique_ptr<BlockAnswer> MakeAnswer(const CommandOptions& options);
+
 // `name` with its extension replaced by `extension` (".txt", ".csv", ".xlsx").
 std::string WithOutputExtension(const std::string& name, const std::string& extension);
 
@@ -53,6 +58,10 @@ struct ConvertedCounts {
     std::uint64_t blocks = 0;
     std::uint64_t filler_records = 0;
     std::uint64_t bytes_after_last_block = 0;
+    // Of runs with a choice (--number, --dates): the records it left out; fillers are left out
+    // then too.
+    bool chosen = false;
+    std::uint64_t not_chosen = 0;
 
     // What one run of the converter `made` converted.
     static ConvertedCounts Of(const RunCounts& run, const ConverterForRun& made);
@@ -61,7 +70,7 @@ struct ConvertedCounts {
 };
 
 // "3 blocks, 102 call records (8 filler records)": with `csv` the filler records are "left
-// out".
+// out"; with a choice "(8 filler records left out, 60 not chosen)".
 std::string BlocksAndRecords(const ConverterType& type, const ConvertedCounts& counts, bool csv);
 
 // "s12conv: converted 3 blocks, 102 call records (8 filler records); 7 bytes after the last

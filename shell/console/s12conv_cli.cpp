@@ -33,7 +33,7 @@ int Main(const std::vector<ConverterType>& types, const std::vector<std::string>
     StopRequest stop;
     const StopSignals signals(stop);
     if (options.Store()) return LoadIntoStore(options, stop, err, err_is_terminal);
-    if (options.answer) return ComputeAnswer(options, stop, err);
+    if (options.AnyAnswer()) return ComputeAnswer(options, stop, err);
     if (options.Batch()) return ConvertMany(options, stop, err, err_is_terminal);
     return ConvertOne(options, stop, err, {err_is_terminal, out_is_terminal});
 }

@@ -224,7 +224,8 @@ TEST(S12convAnswers, UsageErrors) {
         {{"803", "--totals", "old.s12"}, "--totals is no option of type 803"},
         {{"800", "--totals"}, "--totals needs SOURCE..."},
         {{"800", "--totals", "c1.s12", "-o"}, "option '-o' needs a file name"},
-        {{"800", "c1.s12", "-o", "x.txt"}, "-o is an option of --totals and --diff only"},
+        {{"800", "c1.s12", "-o", "x.txt"},
+         "-o is an option of --totals, --diff and --statement only"},
         {{"803", "--table", "--diff", "old.s12", "new.s12"}, "--diff takes none of --table"},
         {{"800", "--totals", "--each", "c1.s12"}, "--totals takes none of"},
     };

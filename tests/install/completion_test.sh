@@ -2,8 +2,8 @@
 # Checks the bash completion of s12conv as bash-completion loads it from an installed tree:
 # the file in DATA_DIR/bash-completion/completions/s12conv, found by bash-completion's loader,
 # registers a completion for s12conv, and completes the options, the types, .s12 files of a
-# folder as the source (every source of --diff and --totals) and any file as the destination
-# (of -o too).
+# folder as the source (every source of --diff, --totals and --statement) and any file as the
+# destination (of -o too).
 #   completion_test.sh DATA_DIR        (DATA_DIR: the installed share/ folder)
 set -euo pipefail
 
@@ -28,8 +28,12 @@ cases=(
     "s12conv --ta|--table;--target-directory"
     "s12conv --tab|--table"
     "s12conv --q|--quiet"
-    "s12conv -|--;--any-type;--csv;--db;--diff;--each;--encoding;--help;--jobs;--output;--quiet;--table;--target-directory;--totals;--update;--version;--xlsx;-h;-j;-o;-q;-t;-u"
-    "s12conv --d|--db;--diff"
+    "s12conv -|--;--any-type;--csv;--dates;--db;--diff;--each;--encoding;--help;--html;--jobs;--number;--output;--quiet;--statement;--table;--target-directory;--totals;--update;--version;--xlsx;-h;-j;-o;-q;-t;-u"
+    "s12conv --d|--dates;--db;--diff"
+    "s12conv --h|--help;--html"
+    "s12conv --st|--statement"
+    "s12conv 800 --statement 37004815 calls.s12 |-dash.s12;METERS.S12;calls.s12;folder;with space.s12"
+    "s12conv --number |"
     "s12conv --db |-dash.s12;METERS.S12;calls.s12;folder;notes.txt;with space.s12"
     "s12conv 800 --db notes.txt calls.s12 |-dash.s12;METERS.S12;calls.s12;folder;with space.s12"
     "s12conv --an|--any-type"

@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 copy() {
     rm -rf "$work/tree"
     mkdir -p "$work/tree"
-    (cd "$root" && tar cf - common calls meters answers shell apps tests/support tests/core tests/form tests/win32 tests/binary) |
+    (cd "$root" && tar cf - common calls meters answers reports shell apps tests/support tests/core tests/form tests/win32 tests/binary) |
         (cd "$work/tree" && tar xf -)
 }
 
@@ -64,6 +64,13 @@ planted=(
     'shell/process|"calls/call_converter.h"'
     'shell/process|<QString>'
     'shell/process|<zlib.h>'
+    'reports|"shell/run/file_layer.h"'
+    'reports|<unistd.h>'
+    'reports|<QString>'
+    'reports|<zlib.h>'
+    'answers|"reports/totals_report.h"'
+    'common|"reports/html_text.h"'
+    'shell/console|"reports/diff_report.h"'
     'shell/store|"shell/console/console_host.h"'
     'shell/store|"shell/files/file_layers.h"'
     'shell/store|"calls/call_csv_converter.h"'
