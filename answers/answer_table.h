@@ -33,9 +33,12 @@ public:
     void WriteRow(LineWriter& out, const std::string_view* cells);
     // The bottom border of the table, and whatever rows are still in the buffer.
     void WriteEnd(LineWriter& out);
+    // Writes what is in the buffer: the header before rows made elsewhere.
+    void Flush(LineWriter& out);
+    // The table's width of a column: its heading's or the widest it was told of.
+    std::size_t Width(std::size_t column) const { return widths_[column]; }
 
 private:
-    void Flush(LineWriter& out);
     void AppendRow(const std::string_view* cells);
 
     std::vector<AnswerColumn> columns_;

@@ -6,12 +6,16 @@
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "answers/answer_table.h"
+#include "answers/on_threads.h"
 #include "answers/ordered_pieces.h"
 #include "calls/call_converter.h"
 #include "calls/call_table.h"
 #include "calls/digit_table.h"
+#include "common/box_chars.h"
 
 namespace answers {
 
@@ -35,16 +39,6 @@ static_assert(calls::kColumns[kANumberColumn].width == 8);
 static_assert(calls::kColumns[kDurationColumn].width == kFieldLength);
 static_assert(calls::kColumns[kPulsesColumn].width == kFieldLength);
 
-// The value of `count` decoded characters, or false when one is no digit.
-bool DigitsValue(const std::uint8_t* text, std::size_t count, std::uint64_t& value) {
-    value = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        value = value * 10 + (text[i] - '0');
-    }
-    return true;
-}
-
 // "h:mm:ss" of a number of seconds into `text` (at least 26 characters); its length.
 std::size_t WriteClockTime(std::uint64_t seconds, char* text) {
     char* end = std::to_chars(text, text + 20, seconds / 3600).ptr;
@@ -55,6 +49,25 @@ std::size_t WriteClockTime(std::uint64_t seconds, char* text) {
         ':', static_cast<char>('0' + rest / 10),    static_cast<char>('0' + rest % 10)};
     std::memcpy(end, two, sizeof two);
     return static_cast<std::size_t>(end - text) + sizeof two;
+}
+
+// What a call record's bytes say, read two bytes at a time (the two as one 16-bit number in
+// the order they lie), worked out once from DigitTable: whether a record that begins with a
+// byte is a filler record; the ranks of the characters of two bytes as a number of base kBase
+// (a character's rank is its place among the first characters of DigitTable in byte order);
+// the two-digit number of two bytes, or kNoDigits when a character is no digit.
+constexpr std::uint8_t kNoDigits = 0xFF;
+struct RecordTables {
+    std::array<bool, 256> filler{};
+    std::vector<std::uint16_t> rank_pairs = std::vector<std::uint16_t>(65536);
+    std::vector<std::uint8_t> digit_pairs = std::vector<std::uint8_t>(65536);
+    std::array<char, 18> characters{};
+};
+
+std::uint16_t PairAt(const std::uint8_t* bytes) {
+    std::uint16_t pair;
+    std::memcpy(&pair, bytes, sizeof pair);
+    return pair;
 }
 
 std::string Plural(std::uint64_t n, const char* one, const char* many) {
@@ -68,22 +81,65 @@ std::string ClockTime(std::uint64_t seconds) {
     return std::string(text, WriteClockTime(seconds, text));
 }
 
-CallTotals::CallTotals() {
-    calls::InitCallConverter();
-    std::array<bool, 256> decoded{};
-    for (const calls::DigitText& text : calls::DigitTable) {
-        decoded[static_cast<std::uint8_t>(text.chars[0])] = true;
-    }
-    std::size_t count = 0;
-    for (std::size_t c = 0; c < decoded.size(); ++c) {
-        if (!decoded[c]) continue;
-        if (count == kBase) throw std::logic_error("more characters in a cell than keys hold");
-        rank_[c] = static_cast<std::uint8_t>(count);
-        characters_[count++] = static_cast<char>(c);
-        // The CSV's rows are made without quoting.
-        if (CsvField(std::string(1, static_cast<char>(c))).size() > 1) {
-            throw std::logic_error("a character of a cell that the CSV quotes");
+namespace {
+
+const RecordTables& Tables() {
+    static const RecordTables tables = [] {
+        calls::InitCallConverter();
+        RecordTables made;
+        std::array<bool, 256> decoded{};
+        for (const calls::DigitText& text : calls::DigitTable) {
+            decoded[static_cast<std::uint8_t>(text.chars[0])] = true;
         }
+        std::array<std::uint8_t, 256> rank_of_character{};
+        std::size_t count = 0;
+        for (std::size_t c = 0; c < decoded.size(); ++c) {
+            if (!decoded[c]) continue;
+            if (count == made.characters.size()) {
+                throw std::logic_error("more characters in a cell than keys hold");
+            }
+            made.characters[count] = static_cast<char>(c);
+            rank_of_character[c] = static_cast<std::uint8_t>(count++);
+            // The CSV's rows are made without quoting.
+            if (CsvField(std::string(1, static_cast<char>(c))).size() > 1) {
+                throw std::logic_error("a character of a cell that the CSV quotes");
+            }
+        }
+        std::array<std::uint8_t, 256> rank{}, digit{};
+        for (std::size_t byte = 0; byte < 256; ++byte) {
+            const char c = calls::DigitTable[byte].chars[0];
+            rank[byte] = rank_of_character[static_cast<std::uint8_t>(c)];
+            digit[byte] = c >= '0' && c <= '9' ? static_cast<std::uint8_t>(c - '0') : kNoDigits;
+            std::uint8_t record[calls::kRecordSize] = {static_cast<std::uint8_t>(c)};
+            made.filler[byte] = calls::IsFillerRecord(record);
+        }
+        for (std::size_t first = 0; first < 256; ++first) {
+            for (std::size_t second = 0; second < 256; ++second) {
+                const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(first),
+                                               static_cast<std::uint8_t>(second)};
+                const std::uint16_t pair = PairAt(bytes);
+                made.rank_pairs[pair] = static_cast<std::uint16_t>(rank[first] * 18 + rank[second]);
+                made.digit_pairs[pair] = digit[first] == kNoDigits || digit[second] == kNoDigits
+                                             ? kNoDigits
+                                             : static_cast<std::uint8_t>(digit[first] * 10 +
+                                                                         digit[second]);
+            }
+        }
+        return made;
+    }();
+    return tables;
+}
+
+}  // namespace
+
+CallTotals::CallTotals() : CallTotals(std::make_shared<TotalsTable>()) {}
+
+CallTotals::CallTotals(std::shared_ptr<TotalsTable> table)
+    : table_(std::move(table)), adder_(*table_) {
+    const RecordTables& tables = Tables();
+    static_assert(std::tuple_size_v<decltype(tables.characters)> == kBase);
+    for (std::size_t pair = 0; pair < pairs_.size(); ++pair) {
+        pairs_[pair] = {tables.characters[pair / kBase], tables.characters[pair % kBase]};
     }
     static_assert(kBase * kBase * kBase * kBase * kBase * kBase * kBase * kBase <
                   TotalsTable::kKeyLimit);
@@ -97,66 +153,97 @@ void CallTotals::BeginSource(std::size_t) {
     ++sources_;
 }
 
-std::uint64_t CallTotals::KeyOf(const std::uint8_t* cell) const {
-    std::uint64_t key = 0;
-    for (std::size_t i = 0; i < 8; ++i) key = key * kBase + rank_[cell[i]];
-    return key;
-}
-
 void CallTotals::TextOf(std::uint64_t key, char* cell) const {
-    for (std::size_t i = 8; i-- > 0; key /= kBase) cell[i] = characters_[key % kBase];
+    constexpr std::uint64_t kHalf = kBase * kBase * kBase * kBase;
+    constexpr std::uint64_t kPair = kBase * kBase;
+    const std::uint64_t high = key / kHalf;
+    const std::uint64_t low = key % kHalf;
+    std::memcpy(cell, pairs_[high / kPair].data(), 2);
+    std::memcpy(cell + 2, pairs_[high % kPair].data(), 2);
+    std::memcpy(cell + 4, pairs_[low / kPair].data(), 2);
+    std::memcpy(cell + 6, pairs_[low % kPair].data(), 2);
 }
 
 void CallTotals::AddBlock(std::uint8_t* block) {
-    std::uint8_t* first = block + calls::kBlockHeader;
-    calls::DecodeCallRecords(first, calls::kRecordsPerBlock);
-    for (std::size_t n = 0; n < calls::kRecordsPerBlock; ++n) {
-        const std::uint8_t* record = first + n * calls::kRecordSize;
-        if (calls::IsFillerRecord(record)) continue;
+    // The record's bytes are read through the tables of their decoded characters.
+    const RecordTables& tables = Tables();
+    const std::uint16_t* const ranks = tables.rank_pairs.data();
+    const std::uint8_t* const digits = tables.digit_pairs.data();
+    const std::uint8_t* record = block + calls::kBlockHeader;
+    for (std::size_t n = 0; n < calls::kRecordsPerBlock; ++n, record += calls::kRecordSize) {
+        if (tables.filler[record[0]]) continue;
         ++records_;
-        std::uint64_t duration = 0;
-        std::uint64_t pulses = 0;
-        const std::uint8_t* hhmmss = record + kDurationAt;
-        const bool summed = DigitsValue(hhmmss, kFieldLength, duration) &&
-                            DigitsValue(record + kPulsesAt, kFieldLength, pulses) &&
-                            hhmmss[2] <= '5' && hhmmss[4] <= '5';
-        const std::uint64_t seconds =
-            duration / 10000 * 3600 + duration / 100 % 100 * 60 + duration % 100;
+        const std::uint8_t* const hhmmss = record + kDurationAt;
+        const std::uint8_t* const pulse_digits = record + kPulsesAt;
+        const unsigned hours = digits[PairAt(hhmmss)];
+        const unsigned minutes = digits[PairAt(hhmmss + 2)];
+        const unsigned seconds_part = digits[PairAt(hhmmss + 4)];
+        const unsigned pulses_high = digits[PairAt(pulse_digits)];
+        const unsigned pulses_middle = digits[PairAt(pulse_digits + 2)];
+        const unsigned pulses_low = digits[PairAt(pulse_digits + 4)];
+        // Two digits make at most 99; kNoDigits has the highest bit.
+        const bool summed =
+            (hours | minutes | seconds_part | pulses_high | pulses_middle | pulses_low) < 0x80 &&
+            minutes <= 59 && seconds_part <= 59;
+        const std::uint32_t seconds = hours * 3600 + minutes * 60 + seconds_part;
+        const std::uint32_t pulses = pulses_high * 10000 + pulses_middle * 100 + pulses_low;
         if (summed) {
             seconds_ += seconds;
             pulses_ += pulses;
         } else {
             ++left_out_;
         }
-        table_.Add(KeyOf(record + kANumberAt), static_cast<std::uint32_t>(seconds),
-                   static_cast<std::uint32_t>(pulses), summed);
+        constexpr std::uint64_t kPair = kBase * kBase;
+        const std::uint8_t* const cell = record + kANumberAt;
+        const std::uint64_t key =
+            ((std::uint64_t{ranks[PairAt(cell)]} * kPair + ranks[PairAt(cell + 2)]) * kPair +
+             ranks[PairAt(cell + 4)]) *
+                kPair +
+            ranks[PairAt(cell + 6)];
+        adder_.Add(key, seconds, pulses, summed);
     }
 }
 
 std::unique_ptr<BlockAnswer> CallTotals::Twin() const {
-    return std::make_unique<CallTotals>();
+    return std::unique_ptr<BlockAnswer>(new CallTotals(table_));
 }
 
 void CallTotals::Finish() {
-    table_.SortKeys();
+    adder_.Flush();
 }
 
 void CallTotals::AddTwin(std::unique_ptr<BlockAnswer> twin) {
-    twin_.reset(static_cast<CallTotals*>(twin.release()));
-    records_ += twin_->records_;
-    left_out_ += twin_->left_out_;
-    seconds_ += twin_->seconds_;
-    pulses_ += twin_->pulses_;
+    auto* const other = static_cast<CallTotals*>(twin.get());
+    other->adder_.Flush();
+    if (other->table_ != table_) {
+        adder_.Flush();
+        TotalsTable& others = other->Sorted();
+        for (TotalsTable::OrderedReader in_order(others); !in_order.Done(); in_order.Next()) {
+            table_->AddSums(in_order.Key(), in_order.Value());
+        }
+    }
+    records_ += other->records_;
+    left_out_ += other->left_out_;
+    seconds_ += other->seconds_;
+    pulses_ += other->pulses_;
 }
 
 std::vector<TotalsRow> CallTotals::Rows() {
+    const TotalsTable& sorted = Sorted();
     std::vector<TotalsRow> rows;
-    ForEachInOrder([&](std::uint64_t key, const TotalsTable::Sums& sums) {
+    for (TotalsTable::OrderedReader in_order(sorted); !in_order.Done(); in_order.Next()) {
+        const TotalsTable::Sums sums = in_order.Value();
         char cell[8];
-        TextOf(key, cell);
+        TextOf(in_order.Key(), cell);
         rows.push_back({std::string(cell, sizeof cell), sums.calls, sums.seconds, sums.pulses});
-    });
+    }
     return rows;
+}
+
+TotalsTable& CallTotals::Sorted() const {
+    adder_.Flush();
+    table_->Sort();
+    return *table_;
 }
 
 void CallTotals::WriteAnswer(LineWriter& out, bool csv) {
@@ -166,78 +253,67 @@ void CallTotals::WriteAnswer(LineWriter& out, bool csv) {
                        {"TIME", "time", true, false},
                        {"PULSES", "pulses", true}},
                       csv);
-    char a_number[8];
-    char numbers[3][20];
-    char time[32];
+    TotalsTable& sorted = Sorted();
+    const std::size_t keys = sorted.Size();
+    std::array<std::size_t, 5> widths{};
     if (!csv) {
-        std::uint64_t calls = 0, seconds = 0, pulses = 0;
-        ForEachInOrder([&](std::uint64_t, const TotalsTable::Sums& sums) {
-            calls = std::max(calls, sums.calls);
-            seconds = std::max(seconds, sums.seconds);
-            pulses = std::max(pulses, sums.pulses);
+        // The widest sums, counted in stretches side by side.
+        const std::size_t parts = PartsFor(keys, kStretch);
+        std::vector<TotalsTable::Sums> most(parts, TotalsTable::Sums{0, 0, 0});
+        OnThreads(parts, [&](std::size_t part) {
+            TotalsTable::Sums mine{0, 0, 0};  // stored once: the parts' sums lie side by side
+            for (TotalsTable::OrderedReader in_order(sorted, part * keys / parts,
+                                                     (part + 1) * keys / parts);
+                 !in_order.Done(); in_order.Next()) {
+                const TotalsTable::Sums sums = in_order.Value();
+                mine.calls = std::max(mine.calls, sums.calls);
+                mine.seconds = std::max(mine.seconds, sums.seconds);
+                mine.pulses = std::max(mine.pulses, sums.pulses);
+            }
+            most[part] = mine;
         });
-        const std::uint64_t values[3] = {calls, seconds, pulses};
-        for (std::size_t v = 0; v < 3; ++v) {
-            table.Widen(
-                v == 2 ? 4 : v + 1,
-                static_cast<std::size_t>(std::to_chars(numbers[v], numbers[v] + 20, values[v]).ptr -
-                                         numbers[v]));
+        TotalsTable::Sums widest{0, 0, 0};
+        for (const TotalsTable::Sums& sums : most) {
+            widest.calls = std::max(widest.calls, sums.calls);
+            widest.seconds = std::max(widest.seconds, sums.seconds);
+            widest.pulses = std::max(widest.pulses, sums.pulses);
         }
+        char digits[32];
+        const auto length = [&](std::uint64_t value) {
+            return static_cast<std::size_t>(std::to_chars(digits, digits + 20, value).ptr - digits);
+        };
         table.Widen(0, 8);
-        table.Widen(3, WriteClockTime(seconds, time));
+        table.Widen(1, length(widest.calls));
+        table.Widen(2, length(widest.seconds));
+        table.Widen(3, WriteClockTime(widest.seconds, digits));
+        table.Widen(4, length(widest.pulses));
+        for (std::size_t c = 0; c < widths.size(); ++c) widths[c] = table.Width(c);
     }
     table.WriteHeader(out);
-    if (csv) {
-        table.WriteEnd(out);  // the header
-        WriteCsvRows(out);
-        return;
-    }
-    // The table's rows.
-    std::string_view cells[5];
-    ForEachInOrder([&](std::uint64_t key, const TotalsTable::Sums& sums) {
-        TextOf(key, a_number);
-        cells[0] = {a_number, sizeof a_number};
-        const std::uint64_t values[3] = {sums.calls, sums.seconds, sums.pulses};
-        for (std::size_t v = 0; v < 3; ++v) {
-            const char* end = std::to_chars(numbers[v], numbers[v] + 20, values[v]).ptr;
-            cells[v == 2 ? 4 : v + 1] = {numbers[v], static_cast<std::size_t>(end - numbers[v])};
-        }
-        cells[3] = std::string_view(time, WriteClockTime(sums.seconds, time));
-        table.WriteRow(out, cells);
-    });
-    table.WriteEnd(out);
+    table.Flush(out);
+    WriteOrderedPieces(out, (keys + kStretch - 1) / kStretch,
+                       [&](std::size_t index, std::vector<char>& text) {
+                           const std::size_t first = index * kStretch;
+                           const std::size_t last = std::min(keys, first + kStretch);
+                           if (csv) {
+                               MakeCsvRows(first, last, text);
+                           } else {
+                               MakeTableRows(first, last, widths, text);
+                           }
+                       });
+    if (!csv) table.WriteEnd(out);
 }
 
-CallTotals::RowRange CallTotals::WholeRange() {
-    const std::size_t keys = table_.Size();
-    return {0, keys, twin_ ? 0 : keys, twin_ ? twin_->table_.Size() : keys};
-}
-
-std::vector<CallTotals::RowRange> CallTotals::RowRanges(std::size_t rows) {
-    const RowRange whole = WholeRange();
-    table_.SortKeys();
-    if (twin_) twin_->table_.SortKeys();
-    std::vector<RowRange> ranges;
-    for (std::size_t first = 0; first < whole.last || ranges.empty(); first += rows) {
-        const std::size_t last = std::min(whole.last, first + rows);
-        // The twin's keys below this table's first key of the next stretch.
-        const std::size_t twin_last = !twin_ || last == whole.last
-                                          ? whole.twin_last
-                                          : twin_->table_.PlaceOf(table_.KeyAt(last));
-        ranges.push_back(
-            {first, last, ranges.empty() ? whole.twin_first : ranges.back().twin_last, twin_last});
-    }
-    return ranges;
-}
-
-void CallTotals::MakeCsvRows(const RowRange& range, std::vector<char>& text) {
+void CallTotals::MakeCsvRows(std::size_t first, std::size_t last, std::vector<char>& text) const {
     // "A-NUMBER,calls,seconds,pulses" and CR LF: the A-number's 8 characters and at most 20
     // digits for each number.
     constexpr std::size_t kLongestRow = 8 + 3 * (1 + 20) + 2;
-    text.resize((range.last - range.first + range.twin_last - range.twin_first) * kLongestRow);
+    text.resize((last - first) * kLongestRow);
     char* end = text.data();
-    ForEachInOrder(range, [&](std::uint64_t key, const TotalsTable::Sums& sums) {
-        TextOf(key, end);
+    for (TotalsTable::OrderedReader in_order(*table_, first, last); !in_order.Done();
+         in_order.Next()) {
+        const TotalsTable::Sums sums = in_order.Value();
+        TextOf(in_order.Key(), end);
         end += 8;
         *end++ = ',';
         end = std::to_chars(end, end + 20, sums.calls).ptr;
@@ -247,31 +323,61 @@ void CallTotals::MakeCsvRows(const RowRange& range, std::vector<char>& text) {
         end = std::to_chars(end, end + 20, sums.pulses).ptr;
         *end++ = '\r';
         *end++ = '\n';
-    });
+    }
     text.resize(static_cast<std::size_t>(end - text.data()));
 }
 
-void CallTotals::WriteCsvRows(LineWriter& out) {
-    const std::vector<RowRange> ranges = RowRanges(std::size_t{1} << 14);
-    WriteOrderedPieces(out, ranges.size(), [&](std::size_t index, std::vector<char>& text) {
-        MakeCsvRows(ranges[index], text);
-    });
+void CallTotals::MakeTableRows(std::size_t first, std::size_t last,
+                               const std::array<std::size_t, 5>& widths,
+                               std::vector<char>& text) const {
+    std::size_t longest = 5 + 1 + 2;  // the bars and the line end
+    for (const std::size_t width : widths) longest += width;
+    text.resize((last - first) * longest);
+    char* end = text.data();
+    // A number right-aligned in its column, and the bar after it.
+    const auto cell = [&](const char* digits, std::size_t length, std::size_t width) {
+        std::memset(end, ' ', width - length);
+        std::memcpy(end + width - length, digits, length);
+        end += width;
+        *end++ = box::kVertical;
+    };
+    char digits[32];
+    for (TotalsTable::OrderedReader in_order(*table_, first, last); !in_order.Done();
+         in_order.Next()) {
+        const TotalsTable::Sums sums = in_order.Value();
+        *end++ = box::kVertical;
+        TextOf(in_order.Key(), end);
+        std::memset(end + 8, ' ', widths[0] - 8);
+        end += widths[0];
+        *end++ = box::kVertical;
+        const auto number = [&](std::uint64_t value, std::size_t width) {
+            cell(digits, static_cast<std::size_t>(std::to_chars(digits, digits + 20, value).ptr - digits),
+                 width);
+        };
+        number(sums.calls, widths[1]);
+        number(sums.seconds, widths[2]);
+        cell(digits, WriteClockTime(sums.seconds, digits), widths[3]);
+        number(sums.pulses, widths[4]);
+        *end++ = '\r';
+        *end++ = '\n';
+    }
+    text.resize(static_cast<std::size_t>(end - text.data()));
 }
 
 std::string CallTotals::SummaryLine() const {
+    adder_.Flush();
     return Plural(sources_, "source", "sources") + ", " +
            Plural(records_, "call record", "call records") + ", " +
-           Plural(twin_ ? TotalsTable::DistinctKeys(table_, twin_->table_) : table_.Size(),
-                  "A-number", "A-numbers") +
-           ": " + Plural(records_, "call", "calls") + ", " + Plural(seconds_, "second", "seconds") +
+           Plural(table_->Size(), "A-number", "A-numbers") + ": " +
+           Plural(records_, "call", "calls") + ", " + Plural(seconds_, "second", "seconds") +
            " (" + ClockTime(seconds_) + "), " + Plural(pulses_, "pulse", "pulses") + "; " +
            Plural(left_out_, "record", "records") + " left out of the sums";
 }
 
 std::vector<SummaryItem> CallTotals::SummaryItems() const {
+    adder_.Flush();
     return {SummaryItem::Count("Call records", records_),
-            SummaryItem::Count("A-numbers", twin_ ? TotalsTable::DistinctKeys(table_, twin_->table_)
-                                                  : table_.Size()),
+            SummaryItem::Count("A-numbers", table_->Size()),
             SummaryItem::Count("Calls", records_),
             SummaryItem::Count("Seconds", seconds_),
             SummaryItem::Seconds("Time", seconds_),

@@ -31,13 +31,13 @@ public:
     std::size_t BlockSize() const override;
     void BeginSource(std::size_t index) override;
     void AddBlock(std::uint8_t* block) override;
-    // Sums apart, whatever the order of the blocks: the twin's table is kept beside this one's
-    // and the two are read together in the order of the keys.
+    // Sums into the same table on another thread, whatever the order of the blocks.
     std::unique_ptr<BlockAnswer> Twin() const override;
-    // Sorts the keys.
+    // Adds the calls kept back.
     void Finish() override;
+    // A twin of Twin() shares the table; the sums of any other CallTotals are added in.
     void AddTwin(std::unique_ptr<BlockAnswer> twin) override;
-    // Once every block was added.
+    // Once every block was added (and the twin, if any, handed back).
     void WriteAnswer(LineWriter& out, bool csv) override;
     // "2 sources, 68 call records, 5 A-numbers: 68 calls, 4000 seconds (1:06:40), 120 pulses;
     // 1 record left out of the sums"
@@ -52,41 +52,27 @@ public:
     std::uint64_t RecordsLeftOut() const { return left_out_; }
 
 private:
+    // A twin: the same table, calls of its own.
+    explicit CallTotals(std::shared_ptr<TotalsTable> table);
     // A decoded cell has one of at most kBase characters (the first characters of
     // DigitTable); its key is the cell as a number of base kBase, each character as its rank
     // in byte order, so that the keys are in the order of the texts.
     static constexpr std::uint64_t kBase = 18;
-    std::uint64_t KeyOf(const std::uint8_t* cell) const;
     void TextOf(std::uint64_t key, char* cell) const;
-    // A stretch of the A-numbers in order: places in the order of this table's keys and of
-    // the twin's (an empty stretch of this table's when there is no twin).
-    struct RowRange {
-        std::size_t first, last, twin_first, twin_last;
-    };
-    // Every A-number of `range` in order with its sums over this table and the twin's.
-    template <typename Visit>
-    void ForEachInOrder(const RowRange& range, Visit visit) {
-        TotalsTable& twin = twin_ ? twin_->table_ : table_;
-        TotalsTable::Merge(TotalsTable::OrderedReader(table_, range.first, range.last),
-                           TotalsTable::OrderedReader(twin, range.twin_first, range.twin_last),
-                           visit);
-    }
-    template <typename Visit>
-    void ForEachInOrder(Visit visit) {
-        ForEachInOrder(WholeRange(), visit);
-    }
-    RowRange WholeRange();
-    // The A-numbers cut into stretches of `rows` of this table's keys each (the last one
-    // shorter), with the twin's keys that lie among them.
-    std::vector<RowRange> RowRanges(std::size_t rows);
-    // The CSV's rows (no A-number needs quotes): made stretch by stretch on two threads.
-    void WriteCsvRows(LineWriter& out);
-    void MakeCsvRows(const RowRange& range, std::vector<char>& text);
+    // The table with every call added and its keys in order.
+    TotalsTable& Sorted() const;
+    // The rows of the places from `first` to before `last`, made in stretches of kStretch on
+    // several threads: the CSV's (no A-number needs quotes), or the table's in columns of
+    // `widths`.
+    static constexpr std::size_t kStretch = std::size_t{1} << 14;
+    void MakeCsvRows(std::size_t first, std::size_t last, std::vector<char>& text) const;
+    void MakeTableRows(std::size_t first, std::size_t last,
+                       const std::array<std::size_t, 5>& widths, std::vector<char>& text) const;
 
-    std::array<std::uint8_t, 256> rank_{};
-    std::array<char, kBase> characters_{};
-    mutable TotalsTable table_;  // counted by SummaryLine, which adds the calls kept back
-    std::unique_ptr<CallTotals> twin_;
+    // The texts of two characters of a cell, by the two ranks as a number of base kBase.
+    std::array<std::array<char, 2>, kBase * kBase> pairs_{};
+    std::shared_ptr<TotalsTable> table_;
+    mutable TotalsTable::Adder adder_;
     std::uint64_t sources_ = 0;
     std::uint64_t records_ = 0;
     std::uint64_t left_out_ = 0;

@@ -1,14 +1,20 @@
 // s12conv 803 --diff OLD NEW: two readings of the meters compared subscriber by subscriber.
 // An entry whose 16 bytes have no character in CharTable is an empty slot and left out; an
 // entry's number and counter are its 7- and 8-character fields as the meter CSV shows them.
+//
+// A number of seven digits is kept as its value: each reading marks the numbers it lists in a
+// bitmap of the 10^7 numbers and keeps each one's first counter (its value when its 8
+// characters are digits) in the order it came; the counters are put in the order of the
+// numbers by the numbers' ranks in the bitmap once the reading has ended. The rare number that
+// holds another character is kept aside with its code (its characters as a number in the order
+// of their CSV texts) in a small table of its own, and the two are merged in order when the
+// rows are written.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "common/block_answer.h"
@@ -35,14 +41,31 @@ struct DiffRow {
     std::string Note() const;
 };
 
+// What a comparison found: its rows by what they hold.
+struct DiffCounts {
+    std::uint64_t numbers = 0;      // rows
+    std::uint64_t differences = 0;  // the sum of their differences
+    std::uint64_t plain = 0;        // both counters readable, the new one not below the old one
+    std::uint64_t wrapped = 0;      // both readable, the new one below: gone round
+    std::uint64_t new_numbers = 0;  // in NEW only
+    std::uint64_t gone = 0;         // in OLD only
+    std::uint64_t not_a_number = 0;
+    std::uint64_t repeated = 0;
+};
+
 class MeterDiff final : public BlockAnswer {
 public:
     // Makes sure that CharTable is ready.
     MeterDiff();
+    ~MeterDiff() override;
+    MeterDiff(MeterDiff&&) noexcept;
+    MeterDiff& operator=(MeterDiff&&) noexcept;
     std::size_t BlockSize() const override;
-    // Source 0 is OLD, source 1 NEW.
+    // Source 0 is OLD, source 1 NEW; the sources come in that order.
     void BeginSource(std::size_t index) override;
     void AddBlock(std::uint8_t* block) override;
+    // Puts both readings' counters in order.
+    void Finish() override;
     void WriteAnswer(LineWriter& out, bool csv) override;
     // "5 numbers compared, differences 1234 in all; 1 wrapped, 1 new, 0 gone, 0 not a
     // number, 1 repeated"
@@ -50,30 +73,15 @@ public:
     // "Numbers compared", "Differences in all", then the rows of each note ("Wrapped", ...).
     std::vector<SummaryItem> SummaryItems() const override;
 
-    // The rows in the order of the numbers as text (worked out once after the last block).
+    // The counts of the rows, once every block was added.
+    const DiffCounts& Counts() const;
+    // The rows in the order of the numbers as text, made when first asked for once every
+    // block was added.
     const std::vector<DiffRow>& Rows() const;
 
 private:
-    // What the summary counts: the numbers, the differences added up, the rows of each note.
-    struct Counted {
-        std::uint64_t numbers = 0;
-        std::uint64_t sum = 0;
-        std::array<std::pair<const char*, std::uint64_t>, 5> notes{};
-    };
-    Counted Count() const;
-
-    // What one reading says of a number: its first counter, and whether it came again.
-    struct Listing {
-        bool present = false;
-        bool repeated = false;
-        std::string counter;
-    };
-    std::map<std::string, std::array<Listing, 2>> numbers_;
-    std::size_t reading_ = 0;
-    mutable std::optional<std::vector<DiffRow>> rows_;
+    struct State;
+    std::unique_ptr<State> state_;  // changed by the const members, which settle it first
 };
-
-// True for a counter of 8 digits.
-bool IsReadableCounter(const std::string& counter);
 
 }  // namespace answers

@@ -1,8 +1,9 @@
 #include "answers/ordered_pieces.h"
 
+#include <algorithm>
 #include <condition_variable>
-#include <deque>
 #include <exception>
+#include <map>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -14,61 +15,71 @@ namespace answers {
 
 namespace {
 
-// The odd pieces, made on the second thread, at most kAhead of them waiting to be written.
-class OddPieces {
+// The pieces handed out in order to whichever thread asks first: the helpers, and the writing
+// thread when it comes to a piece that no helper has begun. A piece made waits in `made_` until
+// it is written; the helpers begin none more than kAhead beyond the one being written.
+class Pieces {
 public:
-    static constexpr std::size_t kAhead = 2;
+    Pieces(std::size_t count, std::size_t helpers,
+           const std::function<void(std::size_t, std::vector<char>&)>& make)
+        : count_(count), ahead_(2 * (helpers + 1)), make_(make) {}
 
-    OddPieces(std::size_t count, const std::function<void(std::size_t, std::vector<char>&)>& make)
-        : count_(count), make_(make) {}
-
-    // The second thread's work; what it throws goes to the piece that Take waits for.
-    void Make() EXCLUDES(mutex_) {
-        try {
-            for (std::size_t index = 1; index < count_; index += 2) {
-                std::vector<char> text;
-                {
-                    GuardedLock lock(mutex_);
-                    lock.Wait(changed_, [&]() NO_THREAD_SAFETY_ANALYSIS {
-                        return ready_.size() < kAhead || ended_;
-                    });
-                    if (ended_) return;
-                    if (!spare_.empty()) {
-                        text = std::move(spare_.back());
-                        spare_.pop_back();
-                    }
-                }
-                text.clear();
-                make_(index, text);
+    // A helper's work: pieces until none is left or the writing has ended. What making one
+    // throws waits in its place for the writing thread.
+    void Help() EXCLUDES(mutex_) {
+        for (;;) {
+            std::size_t index = 0;
+            Made made;
+            {
                 GuardedLock lock(mutex_);
-                ready_.push_back(std::move(text));
-                changed_.notify_all();
+                lock.Wait(changed_, [&]() NO_THREAD_SAFETY_ANALYSIS {
+                    return ended_ || next_ == count_ || next_ < written_ + ahead_;
+                });
+                if (ended_ || next_ == count_) return;
+                index = next_++;
+                if (!spare_.empty()) {
+                    made.text = std::move(spare_.back());
+                    spare_.pop_back();
+                }
             }
-        } catch (...) {
+            made.text.clear();
+            try {
+                make_(index, made.text);
+            } catch (...) {
+                made.failure = std::current_exception();
+            }
             GuardedLock lock(mutex_);
-            failure_ = std::current_exception();
+            made_.emplace(index, std::move(made));
             changed_.notify_all();
         }
     }
 
-    // The next odd piece, once it is made; throws what making it threw.
-    std::vector<char> Take() EXCLUDES(mutex_) {
+    // The writing thread's turn at piece `index`: the piece a helper made, or made here when
+    // none has begun it; throws what making it threw.
+    std::vector<char> Take(std::size_t index) EXCLUDES(mutex_) {
         GuardedLock lock(mutex_);
-        lock.Wait(changed_, [&]() NO_THREAD_SAFETY_ANALYSIS {
-            return !ready_.empty() || failure_ != nullptr;
-        });
-        if (ready_.empty()) std::rethrow_exception(failure_);
-        std::vector<char> text = std::move(ready_.front());
-        ready_.pop_front();
-        changed_.notify_all();
-        return text;
+        if (next_ == index) {
+            ++next_;
+            lock.Unlock();
+            std::vector<char> text;
+            make_(index, text);
+            lock.Lock();
+            return text;
+        }
+        lock.Wait(changed_, [&]() NO_THREAD_SAFETY_ANALYSIS { return made_.count(index) != 0; });
+        Made made = std::move(made_.at(index));
+        made_.erase(index);
+        if (made.failure) std::rethrow_exception(made.failure);
+        return std::move(made.text);
     }
-    // Hands a written piece's memory back for a later one.
-    void GiveBack(std::vector<char> text) EXCLUDES(mutex_) {
+    // Piece `index` is written: its memory is handed back for a later one.
+    void Written(std::size_t index, std::vector<char> text) EXCLUDES(mutex_) {
         GuardedLock lock(mutex_);
+        written_ = index + 1;
         spare_.push_back(std::move(text));
+        changed_.notify_all();
     }
-    // The second thread makes no further piece.
+    // The helpers begin no further piece.
     void End() EXCLUDES(mutex_) {
         GuardedLock lock(mutex_);
         ended_ = true;
@@ -76,55 +87,55 @@ public:
     }
 
 private:
+    struct Made {
+        std::vector<char> text;
+        std::exception_ptr failure;
+    };
     const std::size_t count_;
+    const std::size_t ahead_;
     const std::function<void(std::size_t, std::vector<char>&)>& make_;
     GuardedMutex mutex_;
     std::condition_variable changed_;
-    std::deque<std::vector<char>> ready_ GUARDED_BY(mutex_);
+    std::size_t next_ GUARDED_BY(mutex_) = 0;     // the first piece no thread has begun
+    std::size_t written_ GUARDED_BY(mutex_) = 0;  // the pieces written
+    std::map<std::size_t, Made> made_ GUARDED_BY(mutex_);
     std::vector<std::vector<char>> spare_ GUARDED_BY(mutex_);
-    std::exception_ptr failure_ GUARDED_BY(mutex_);
     bool ended_ GUARDED_BY(mutex_) = false;
 };
 
-void Write(LineWriter& out, const std::vector<char>& text) {
-    if (!text.empty()) out.WriteLines(std::string_view(text.data(), text.size()));
-}
-
 }  // namespace
 
+std::size_t PieceHelpers() {
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 4) - 1;
+}
+
 void WriteOrderedPieces(LineWriter& out, std::size_t count,
-                        const std::function<void(std::size_t, std::vector<char>&)>& make) {
-    OddPieces odd(count, make);
-    std::thread helper;
-    if (count > 1) {
-        try {
-            helper = std::thread([&] { odd.Make(); });
-        } catch (const std::system_error&) {
-            // No second thread: this one makes every piece.
+                        const std::function<void(std::size_t, std::vector<char>&)>& make,
+                        std::size_t helpers) {
+    Pieces pieces(count, helpers, make);
+    std::vector<std::thread> threads;
+    try {
+        while (threads.size() < std::min(helpers, count > 0 ? count - 1 : 0)) {
+            threads.emplace_back([&] { pieces.Help(); });
         }
+    } catch (const std::system_error&) {
+        // Fewer helpers: the writing thread makes what none has begun.
     }
-    const auto stop_helper = [&] {
-        odd.End();
-        if (helper.joinable()) helper.join();
+    const auto stop_helpers = [&] {
+        pieces.End();
+        for (std::thread& thread : threads) thread.join();
     };
     try {
-        std::vector<char> text;
         for (std::size_t index = 0; index < count; ++index) {
-            if (index % 2 == 1 && helper.joinable()) {
-                std::vector<char> made = odd.Take();
-                Write(out, made);
-                odd.GiveBack(std::move(made));
-                continue;
-            }
-            text.clear();
-            make(index, text);
-            Write(out, text);
+            std::vector<char> text = pieces.Take(index);
+            if (!text.empty()) out.WriteLines(std::string_view(text.data(), text.size()));
+            pieces.Written(index, std::move(text));
         }
     } catch (...) {
-        stop_helper();
+        stop_helpers();
         throw;
     }
-    stop_helper();
+    stop_helpers();
 }
 
 }  // namespace answers

@@ -1,227 +1,268 @@
 // The sums of every key of an answer over whole files, for millions of keys: each key a number
-// below 2^34 - 1 (a code whose order is the order wanted), its sums in chunks in the order the
-// keys came. A hash table of open addressing finds a key's sums: 8 bytes a slot (the key and the
-// place of its sums), split by the hash into 16 parts that grow one at a time, so that the
-// memory grows with the keys, never with how often they come. The calls are added part by part
-// (each part's calls kept back until it has 2048), so that the slots looked at one after the
-// other lie in one part; at the end the slots are sorted by a radix sort and the sums read chunk
-// by chunk. The chunks, the sort's arrays and the parts come from a memory resource that a
-// program may back by large pages: on a machine whose page faults and missed address
-// translations cost more than the work on the data, that and touching few pages at a time are
-// what make the table fast.
+// below 2^34 - 1 (a code whose order is the order wanted). One table takes the calls of every
+// thread: 16 parts, chosen by a hash of the key, each under a lock of its own. A part is an
+// extendible hash table: a directory, indexed by more bits of the hash as the part grows, of
+// buckets of 2048 entries of 16 bytes (open addressing within the bucket); a full bucket is split
+// in two by the next bit of the hash, so that the memory grows with the keys, bucket by bucket,
+// never with how often they come, and no part is ever copied into a larger one. An entry holds
+// the key with its calls in 64 bits and the seconds and pulses in 32 bits each; what goes past
+// 32 bits (or past 30 for the calls) is kept aside as a carry. Each thread keeps its calls back
+// part by part (an Adder) and hands 2048 of them at once to one of two threads of the table's
+// own, which adds them under the part's lock, their slots fetched ahead (or adds them itself
+// when no thread of the table takes them). At the end a word of 8 bytes for each key (the key and where its entry lies)
+// is put in order, first by the highest bits in which the keys differ and then each stretch of
+// equal bits by the rest, on two threads; the entries stay where they are and are read through
+// the words. The buckets come in blocks of 2 MiB from a memory resource that a program may back
+// by large pages, and so do the words.
 #pragma once
 
-#include <algorithm>
+#include <array>
+#include <bit>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <exception>
 #include <memory>
 #include <memory_resource>
+#include <thread>
 #include <vector>
+
+#include "common/guarded_mutex.h"
 
 namespace answers {
 
 class TotalsTable {
 public:
     static constexpr unsigned kKeyBits = 34;
-    // Keys are below kKeyLimit, so that key + 1, as the slots hold it, fits in kKeyBits bits.
+    // Keys are below kKeyLimit, so that key + 1, as the entries hold it, fits in kKeyBits bits.
     static constexpr std::uint64_t kKeyLimit = (std::uint64_t{1} << kKeyBits) - 1;
 
-    // Plain values: the chunks that hold them are not written before they are used.
     struct Sums {
         std::uint64_t calls;
         std::uint64_t seconds;
         std::uint64_t pulses;
     };
 
-    // The sums' chunks, the sort's arrays and the parts' slots come from `memory` (large
-    // blocks, which a program may back by large pages).
-    explicit TotalsTable(std::pmr::memory_resource* memory = std::pmr::get_default_resource());
-    ~TotalsTable();
-    TotalsTable(TotalsTable&&) = default;  // the table moved from holds no chunk
-    TotalsTable(const TotalsTable&) = delete;
-    TotalsTable& operator=(const TotalsTable&) = delete;
-
-    // Adds a call of `key` (below kKeyLimit) to its sums, its seconds and pulses (below
-    // 2^32 - 1) only when `summed`. The call is kept back with the others of its part of the table
-    // and added when the part has kPending of them, one after the other while the part's slots are
-    // at hand; whatever is kept back is added before the sums are counted or visited. Only before
-    // the keys are visited in order.
-    void Add(std::uint64_t key, std::uint32_t seconds, std::uint32_t pulses, bool summed) {
-        if (closed_) Closed();
-        const std::size_t part = HashOf(key + 1) >> (64 - kPartBits);
-        std::uint16_t& count = pending_counts_[part];
-        pending_[part * kPending + count] = {key, seconds, summed ? pulses : kLeftOut};
-        if (++count == kPending) AddPending(part);
-    }
-
-    // The count of keys.
-    std::size_t Size() {
-        AddAllPending();
-        return count_;
-    }
-
-    // Sorts the keys for the readers in order; the table takes no more keys from then on. A
-    // reader sorts them when it was not done before.
-    void SortKeys() {
-        AddAllPending();
-        Sort();
-    }
-    // The keys from the `first`th to before the `last`th in ascending order with their sums,
-    // gathered a batch at a time; the table is sorted (SortKeys) first. Readers of a sorted
-    // table may read it on several threads at once.
-    class OrderedReader {
-    public:
-        OrderedReader(TotalsTable& table, std::size_t first, std::size_t last)
-            : table_(table), first_(first), last_(last) {
-            table.SortKeys();
-            Fill();
-        }
-        // Every key of the table.
-        explicit OrderedReader(TotalsTable& table) : OrderedReader(table, 0, table.Size()) {}
-        bool Done() const { return count_ == 0; }
-        std::uint64_t Key() const { return table_.KeyAt(first_ + at_); }
-        const Sums& Value() const { return sums_[at_]; }
-        void Next() {
-            if (++at_ < count_) return;
-            first_ += count_;
-            Fill();
-        }
-
-    private:
-        void Fill() {
-            at_ = 0;
-            count_ = std::min(kGathered, last_ - first_);
-            if (count_ > 0) table_.Gather(first_, count_, sums_);
-        }
-        const TotalsTable& table_;
-        std::vector<Sums> sums_;
-        std::size_t first_;  // the place in order of sums_[0]
-        std::size_t last_;
-        std::size_t at_ = 0;
-        std::size_t count_ = 0;
-    };
-
-    // Every key of `first` or `second` (readers of tables of the same kind of keys, filled
-    // apart) in ascending order, once, with its sums over both: `visit(key, sums)` for each.
-    template <typename Visit>
-    static void Merge(OrderedReader first, OrderedReader second, Visit visit) {
-        OrderedReader& a = first;
-        OrderedReader& b = second;
-        while (!a.Done() || !b.Done()) {
-            if (b.Done() || (!a.Done() && a.Key() < b.Key())) {
-                visit(a.Key(), a.Value());
-                a.Next();
-            } else if (a.Done() || b.Key() < a.Key()) {
-                visit(b.Key(), b.Value());
-                b.Next();
-            } else {
-                const Sums both{a.Value().calls + b.Value().calls,
-                                a.Value().seconds + b.Value().seconds,
-                                a.Value().pulses + b.Value().pulses};
-                visit(a.Key(), both);
-                a.Next();
-                b.Next();
-            }
-        }
-    }
-    // Once sorted (SortKeys): the key at a place in order, and the place of the first key not
-    // below `key`.
-    std::uint64_t KeyAt(std::size_t place) const { return (sorted_[place] >> kPlaceBits) - 1; }
-    std::size_t PlaceOf(std::uint64_t key) const;
-    // The count of keys in `first` or `second`; neither takes more keys once called.
-    static std::size_t DistinctKeys(TotalsTable& first, TotalsTable& second);
-
 private:
+    static constexpr unsigned kPartBits = 4;
+    static constexpr std::size_t kParts = std::size_t{1} << kPartBits;
     static constexpr std::size_t kPending = 2048;
-    static constexpr std::uint32_t kLeftOut = 0xFFFFFFFF;  // pulses of a call out of the sums
+    // The hash of a key + 1 is key + 1 times an odd number, undone by its inverse.
+    static constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
+    static constexpr std::uint64_t kUnmix = 0xF1DE83E19937733Dull;
+    static_assert(kMix * kUnmix == 1);
+    // A call kept back: the hash of its key + 1, and what it adds to the sums.
     struct Pending {
-        std::uint64_t key;
+        std::uint64_t hash;
         std::uint32_t seconds;
         std::uint32_t pulses;
     };
-    // The sums of the sorted keys from `first`, `count` of them, into `sums`: read chunk by
-    // chunk, so that the reads of one chunk follow each other.
-    static constexpr std::size_t kGathered = std::size_t{1} << 16;
-    void Gather(std::size_t first, std::size_t count, std::vector<Sums>& sums) const;
-    void AddPending(std::size_t part);
-    void AddAllPending();
 
-    // Brings the slot where `key` is looked for into the cache, ahead of Find.
-    void Prefetch(std::uint64_t key) const {
-        if (closed_) return;
-        const std::uint64_t hash = HashOf(key + 1);
-        const Part& part = parts_[hash >> (64 - kPartBits)];
-        PrefetchLine(&part.slots[SlotOf(hash, part.bits)]);
-    }
-    // The sums of `key` (below kKeyLimit), new ones at zero the first time; only before the
-    // keys are visited in order.
-    Sums& Find(std::uint64_t key) {
-        if (closed_) Closed();
-        const std::uint64_t hash = HashOf(key + 1);
-        Part& part = parts_[hash >> (64 - kPartBits)];
-        const std::uint64_t tag = (key + 1) << kPlaceBits;
-        for (;;) {
-            const std::size_t mask = (std::size_t{1} << part.bits) - 1;
-            for (std::size_t i = SlotOf(hash, part.bits);; i = (i + 1) & mask) {
-                const std::uint64_t slot = part.slots[i];
-                if ((slot & ~kPlaceMask) == tag) return At(slot & kPlaceMask);
-                if (slot != 0) continue;
-                if (4 * (part.used + 1) > std::size_t{3} << part.bits) break;
-                ++part.used;
-                const std::uint64_t place = Append();
-                part.slots[i] = tag | place;
-                return At(place);
-            }
-            Grow(part);
+public:
+    // The buckets and the words come from `memory` (blocks of 2 MiB and more, which a program
+    // may back by large pages), which two threads may call at once.
+    explicit TotalsTable(std::pmr::memory_resource* memory = std::pmr::get_default_resource());
+    ~TotalsTable();
+    TotalsTable(const TotalsTable&) = delete;
+    TotalsTable& operator=(const TotalsTable&) = delete;
+
+    // What one thread adds to the table: its calls kept back with the others of their part and
+    // added when the part has kPending of them. Adders on several threads may fill one table.
+    class Adder {
+    public:
+        explicit Adder(TotalsTable& table);
+        // A call of `key` (below kKeyLimit), its seconds and pulses in the sums only when
+        // `summed`.
+        void Add(std::uint64_t key, std::uint32_t seconds, std::uint32_t pulses, bool summed) {
+            const std::uint64_t hash = (key + 1) * kMix;
+            const std::size_t part = static_cast<std::size_t>(hash >> (64 - kPartBits));
+            std::uint16_t& count = counts_[part];
+            // A call out of the sums adds nothing to them.
+            pending_[part][count] = {hash, summed ? seconds : 0, summed ? pulses : 0};
+            if (++count == kPending) Flush(part);
         }
-    }
+        // Adds whatever is kept back and waits until every call handed on is in the table; to
+        // be called once the thread's last call is added. Throws what adding a call threw.
+        void Flush();
 
-    static constexpr unsigned kPlaceBits = 64 - kKeyBits;
-    static constexpr std::uint64_t kPlaceMask = (std::uint64_t{1} << kPlaceBits) - 1;
-    static constexpr unsigned kPartBits = 4;
-    static constexpr unsigned kChunkBits = 18;  // sums are kept in chunks of 2^18 (6 MiB)
-
-    // One part of the table: a power of two of slots, at most 3/4 of them used; a slot is
-    // (key + 1) << kPlaceBits | the place of the key's sums, 0 when free.
-    struct Part {
-        std::uint64_t* slots = nullptr;
-        unsigned bits = 0;
-        std::size_t used = 0;
+    private:
+        void Flush(std::size_t part);
+        TotalsTable& table_;
+        std::array<std::unique_ptr<Pending[]>, kParts> pending_;  // kPending for each part
+        std::array<std::uint16_t, kParts> counts_{};
     };
 
-    // The hash of a key + 1, as the slots hold it.
-    static std::uint64_t HashOf(std::uint64_t key_1) { return key_1 * 0x9E3779B97F4A7C15ull; }
-    static std::size_t SlotOf(std::uint64_t hash, unsigned bits) {
-        return static_cast<std::size_t>(hash << kPartBits >> (64 - bits));
-    }
-    void Grow(Part& part);
-    // Slots of `bits` bits, all free, from the memory of large blocks.
-    std::uint64_t* NewSlots(unsigned bits);
-    void FreeSlots(std::uint64_t* slots, unsigned bits);
-    // A new place of sums at zero.
-    std::uint64_t Append();
-    [[noreturn]] static void Closed();
-    Sums& At(std::uint64_t place) const {
-        return chunks_[place >> kChunkBits][place & ((1u << kChunkBits) - 1)];
-    }
-    static void PrefetchLine(const void* address) {
-#if defined(__GNUC__)
-        __builtin_prefetch(address);
-#else
-        (void)address;
-#endif
-    }
-    // The used slots in the order of their keys in sorted_; the parts are let go.
-    void Sort();
+    // Adds `sums` to the sums of `key` (below kKeyLimit), as calls already added up: what a
+    // table filled apart brings in. Not while adders on other threads fill the table.
+    void AddSums(std::uint64_t key, const Sums& sums);
 
-    std::vector<Part> parts_;
-    std::vector<Pending> pending_;  // kPending for each part
-    std::vector<std::uint16_t> pending_counts_;
+    // Puts the keys in order, on two threads where it can; every adder has flushed, and the
+    // table takes no more calls. Done once: later calls return at once.
+    void Sort();
+    // The count of keys; every adder has flushed.
+    std::size_t Size();
+
+    // The keys from the `first`th to before the `last`th in ascending order with their sums,
+    // once sorted. Readers may read a sorted table on several threads at once.
+    class OrderedReader {
+    public:
+        OrderedReader(const TotalsTable& table, std::size_t first, std::size_t last);
+        // Every key of the table.
+        explicit OrderedReader(const TotalsTable& table);
+        bool Done() const { return at_ == last_; }
+        std::uint64_t Key() const { return table_.KeyAt(at_); }
+        Sums Value() const;
+        void Next() {
+            ++at_;
+#if defined(__GNUC__)
+            if (at_ + kAhead < last_) __builtin_prefetch(table_.EntryAt(at_ + kAhead));
+#endif
+        }
+
+    private:
+        static constexpr std::size_t kAhead = 16;
+        const TotalsTable& table_;
+        std::size_t at_;
+        std::size_t last_;
+        mutable std::size_t carry_;  // the first carry whose key is not below Key()
+    };
+
+private:
+    static constexpr unsigned kCallBits = 64 - kKeyBits;
+    static constexpr std::uint64_t kCallMask = (std::uint64_t{1} << kCallBits) - 1;
+    // An entry: (key + 1) << kCallBits | calls, 0 when the slot is free; the seconds and pulses
+    // modulo 2^32.
+    struct Entry {
+        std::uint64_t head;
+        std::uint32_t seconds;
+        std::uint32_t pulses;
+    };
+    // What went past an entry's fields, for one key.
+    struct Carry {
+        std::uint64_t key;
+        Sums sums;
+    };
+    struct Bucket {
+        Entry* entries;  // kBucketSlots of them
+        std::size_t used;
+        unsigned depth;  // the bits of the hash below the part's that all its keys share
+    };
+    // A place of the directory: its bucket's entries and the bucket's number in the part.
+    struct Place {
+        Entry* entries;
+        std::size_t bucket;
+    };
+    // Each on cache lines of its own: threads lock and fill different parts at once.
+    struct alignas(64) Part {
+        GuardedMutex mutex;
+        std::vector<Place> directory GUARDED_BY(mutex);
+        unsigned depth GUARDED_BY(mutex) = 0;  // directory.size() is 2^depth
+        std::vector<Bucket> buckets GUARDED_BY(mutex);
+        std::size_t used GUARDED_BY(mutex) = 0;
+        std::uint64_t lowest GUARDED_BY(mutex) = ~std::uint64_t{0};  // of the keys + 1
+        std::uint64_t highest GUARDED_BY(mutex) = 0;
+        std::vector<Carry> carries GUARDED_BY(mutex);
+    };
+    static constexpr unsigned kBucketBits = 11;
+    static constexpr std::size_t kBucketSlots = std::size_t{1} << kBucketBits;
+    static constexpr std::size_t kBucketFull = kBucketSlots * 13 / 16;
+    // A block of buckets: 2 MiB. A word of the sort holds where in the blocks an entry lies in
+    // its kRefBits low bits.
+    static constexpr unsigned kSlabBits = 17;
+    static constexpr std::size_t kSlabEntries = std::size_t{1} << kSlabBits;
+    static constexpr unsigned kRefBits = kCallBits;
+    static constexpr std::size_t kMostSlabs = std::size_t{1} << (kRefBits - kSlabBits);
+    // The directory's bits stay above the slot's.
+    static constexpr unsigned kMostDepth = 64 - kPartBits - 32;
+
+    // A bucket's slots in lines of four entries (64 bytes): a key is looked for from the line
+    // of its hash on, line after line until the line that holds it or has a free slot; a line
+    // fills from its first slot, so that its free slots follow its used ones.
+    static constexpr std::size_t kLineSlots = 4;
+    static constexpr std::size_t kLines = kBucketSlots / kLineSlots;
+    static std::size_t LineOf(std::uint64_t hash) {
+        return static_cast<std::size_t>(hash >> 20) & (kLines - 1);
+    }
+    // The slot of `line` that holds `tag` (a key + 1 in place) or is the first free one, or
+    // kLineSlots when neither.
+    static std::size_t SlotInLine(const Entry* line, std::uint64_t tag) {
+        unsigned found = 0;
+        for (std::size_t i = 0; i < kLineSlots; ++i) {
+            const std::uint64_t head = line[i].head;
+            found |= static_cast<unsigned>((head & ~kCallMask) == tag || head == 0) << i;
+        }
+        return found == 0 ? kLineSlots : static_cast<std::size_t>(std::countr_zero(found));
+    }
+    // The slot of `tag` in a bucket, or the free slot where it goes.
+    static Entry* SlotOf(Entry* entries, std::uint64_t hash, std::uint64_t tag) {
+        for (std::size_t line = LineOf(hash);; line = (line + 1) & (kLines - 1)) {
+            Entry* const first = entries + line * kLineSlots;
+            const std::size_t slot = SlotInLine(first, tag);
+            if (slot < kLineSlots) return first + slot;
+        }
+    }
+    static std::size_t PlaceInDirectory(std::uint64_t hash, unsigned depth) {
+        return depth == 0 ? 0 : static_cast<std::size_t>(hash << kPartBits >> (64 - depth));
+    }
+    void AddPending(std::size_t part, const Pending* calls, std::size_t count);
+    // The entry of a key that the part does not hold yet, at the free slot `at` of the bucket
+    // at directory place `place`, or after the bucket is split.
+    Entry& Insert(Part& part, std::uint64_t hash, std::size_t place, Entry* at)
+        REQUIRES(part.mutex);
+    // Splits the bucket at directory place `place` of `part` by the next bit of the hash.
+    void Split(Part& part, std::size_t place) REQUIRES(part.mutex);
+    // A bucket of free slots, from the blocks of buckets.
+    Entry* NewBucket() EXCLUDES(slabs_mutex_);
+    // Hands `count` calls of `part` to the table's threads and gives `calls` a spare buffer in
+    // their place; false when no thread takes them (none could start, or every buffer is out),
+    // and the caller adds them itself. Throws what a thread threw adding calls.
+    bool Hand(std::size_t part, std::unique_ptr<Pending[]>& calls, std::size_t count)
+        EXCLUDES(work_mutex_);
+    // Waits until the calls handed on are added; throws what a thread threw adding calls.
+    void WaitForWork() EXCLUDES(work_mutex_);
+    // The work of one of the table's threads: the calls handed on, until it is stopped.
+    void Work() EXCLUDES(work_mutex_);
+    void StopWork() EXCLUDES(work_mutex_);
+    // The words of the keys in order into sorted_.
+    void SortWords() NO_THREAD_SAFETY_ANALYSIS;
+    // Once sorted: the key at a place in order, and its entry.
+    std::uint64_t KeyAt(std::size_t place) const { return (sorted_[place] >> kRefBits) - 1; }
+    const Entry* EntryAt(std::size_t place) const {
+        const std::uint64_t ref = sorted_[place] & ((std::uint64_t{1} << kRefBits) - 1);
+        return slab_list_[ref >> kSlabBits] + (ref & (kSlabEntries - 1));
+    }
+
     std::pmr::memory_resource* memory_;
-    std::vector<Sums*> chunks_;
-    std::size_t count_ = 0;
-    bool closed_ = false;
-    std::pmr::vector<std::uint64_t> sorted_;
+    std::array<Part, kParts> parts_;
+    GuardedMutex slabs_mutex_;
+    std::vector<Entry*> slabs_ GUARDED_BY(slabs_mutex_);
+    std::size_t slab_buckets_ GUARDED_BY(slabs_mutex_) = 0;  // taken from the last
+    // The calls handed on to the table's threads.
+    struct Batch {
+        std::size_t part;
+        std::unique_ptr<Pending[]> calls;
+        std::size_t count;
+    };
+    static constexpr std::size_t kWorkers = 2;
+    static constexpr std::size_t kMostBatches = 64;  // buffers handed on at once, or spare
+    GuardedMutex work_mutex_;
+    std::condition_variable work_changed_;
+    std::deque<Batch> batches_ GUARDED_BY(work_mutex_);
+    std::vector<std::unique_ptr<Pending[]>> spare_ GUARDED_BY(work_mutex_);
+    std::size_t buffers_ GUARDED_BY(work_mutex_) = 0;  // made for batches, handed on or spare
+    std::size_t busy_ GUARDED_BY(work_mutex_) = 0;     // batches a thread is adding
+    bool started_ GUARDED_BY(work_mutex_) = false;
+    bool stopping_ GUARDED_BY(work_mutex_) = false;
+    std::exception_ptr failure_ GUARDED_BY(work_mutex_);
+    std::vector<std::thread> workers_ GUARDED_BY(work_mutex_);
+
+    bool sorted_done_ = false;
+    std::vector<Entry*> slab_list_;  // the blocks, once sorted
+    std::size_t last_slab_entries_ = 0;  // the slots handed out of the last block
+    std::uint64_t* sorted_ = nullptr;    // (key + 1) << kRefBits | where its entry lies
+    std::size_t size_ = 0;               // their count
+    std::vector<Carry> carries_;         // every key's carries once, in order, once sorted
 };
 
 }  // namespace answers

@@ -10,11 +10,13 @@
 
 namespace s12conv {
 
-// Computes the answer of options.type over options.names (after the type) and writes it to
-// options.output ("-": standard output). A file destination is written to a new file beside
-// it that replaces it at the end, so a failure leaves the destination as it was. Returns the
-// exit status; every failure is reported on `err` with the name of its file. `files` serves
-// "-" as standard input and output.
+// Computes the answer of options.type over options.names (after the type; folders and, on
+// Windows, patterns stand for their files as in a batch) and writes it to options.output ("-":
+// standard output). The destination rules are checked and the destination is made, replaced at
+// commit, before any source is read, so that a failure or a stop at any point (reading,
+// finishing, writing) leaves the destination as it was. Returns the exit status; every failure
+// is reported on `err` with the name of its file. `files` serves "-" as standard input and
+// output.
 int ComputeAnswer(const CommandOptions& options, FileLayer& files, const StopRequest& stop,
                   std::ostream& err);
 

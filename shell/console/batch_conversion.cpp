@@ -20,7 +20,7 @@
 #include "shell/files/source_names.h"
 #include "shell/files/utf8_path.h"
 #include "shell/run/conversion_run.h"
-#include "shell/run/file_clash.h"
+#include "shell/run/destination_rules.h"
 #include "shell/run/file_names.h"
 #include "shell/run/quoted_name.h"
 #include "shell/run/run_outcome.h"
@@ -48,6 +48,8 @@ struct BatchJob {
     bool skipped = false;                         // -u: its destination was not older than it
     RunOutcome outcome = RunOutcome::kSucceeded;  // once finished
     ConvertedCounts counts;                       // of a successful run
+    // Interrupted with a destination replaced at commit: it holds nothing of the run.
+    bool nothing_written = false;
 
     // The bytes of the source that the progress bar counts as done.
     std::uint64_t BytesDone() const {
@@ -98,14 +100,16 @@ void Run(BatchJob& job, const CommandOptions& options, FileLayer& files, const S
     RunCounts counts;
     if (options.xlsx) {
         WorkbookFileLayer book = ConversionWorkbook(check.Files(), *options.type, job.source, made);
-        job.outcome = RunConversion(host, *made.converter, book, &counts);
+        job.outcome = RunConversion(host, *made.converter, book, &counts, made.destination);
     } else {
-        job.outcome = RunConversion(host, *made.converter, check.Files(), &counts);
+        job.outcome =
+            RunConversion(host, *made.converter, check.Files(), &counts, made.destination);
     }
     host.PrintWarning();
     if (job.outcome == RunOutcome::kInterrupted) {
-        messages << host.Prefix()
-                 << "interrupted: " << InterruptedText(QuotedName(job.dest), counts) << '\n';
+        messages << host.Prefix() << "interrupted: "
+                 << InterruptedText(QuotedName(job.dest), counts, made.destination) << '\n';
+        job.nothing_written = made.destination == DestinationKind::kReplaceAtCommit;
     }
     job.counts = ConvertedCounts::Of(counts, made);
 }
@@ -197,13 +201,12 @@ std::vector<BatchJob> MakeJobs(const CommandOptions& options, FileLayer& files) 
 }
 
 // Why two jobs cannot both be run, before anything is written: one file the destination of two
-// sources, or a destination that is a source, whatever names they go by. Empty when there is
-// no clash.
-std::string Clash(const std::vector<BatchJob>& jobs, FileLayer& files) {
-    std::vector<PlannedConversion> planned;
+// sources, or a destination that is a source, whatever names they go by.
+std::optional<Refusal> Clash(const std::vector<BatchJob>& jobs, FileLayer& files) {
+    std::vector<PlannedOutput> planned;
     planned.reserve(jobs.size());
-    for (const BatchJob& job : jobs) planned.push_back({job.source, job.dest});
-    return WhyConversionsClash(files, planned);
+    for (const BatchJob& job : jobs) planned.push_back({{job.source}, job.dest});
+    return WhyOutputsRefused(files, planned);
 }
 
 // "s12conv: 2 interrupted: c.s12 d.s12"
@@ -244,8 +247,8 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, std::ostre
                                        why->Reason());
         }
     }
-    if (const std::string clash = Clash(jobs, HostFileLayer()); !clash.empty()) {
-        return UsageError(err, clash);
+    if (const std::optional<Refusal> clash = Clash(jobs, HostFileLayer())) {
+        return UsageError(err, clash->text);
     }
 
     const unsigned processors = std::max(std::thread::hardware_concurrency(), 1u);
@@ -304,7 +307,7 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, std::ostre
             case BatchJob::State::kRunning:  // not after the workers have ended
             case BatchJob::State::kInterrupted:
                 ++files_ended.interrupted;
-                counts += job.counts;  // what its destination holds
+                if (!job.nothing_written) counts += job.counts;  // what its destination holds
                 break;
             case BatchJob::State::kFinished:
                 if (job.skipped) {

@@ -96,6 +96,51 @@ bool CheckValueOptions(const std::vector<std::string>& arguments, std::string& e
     return true;
 }
 
+// The options that take no value (the answers' options come from the types). Like the options
+// with a value but --number, each may be given once: twice (under either of its names) is a
+// usage error.
+struct Flag {
+    const char* short_name;
+    const char* long_name;
+};
+constexpr Flag kFlags[] = {
+    {"-h", "--help"},   {nullptr, "--version"}, {"-q", "--quiet"},   {nullptr, "--table"},
+    {nullptr, "--csv"}, {nullptr, "--xlsx"},    {nullptr, "--each"}, {nullptr, "--html"},
+    {nullptr, "--statement"}, {"-u", "--update"}, {nullptr, "--any-type"},
+};
+
+// A flag given a value ("--csv=yes"), checked before CLI11 sees it, whose own message would show
+// the value as it is.
+bool CheckFlagValues(const std::vector<std::string>& arguments,
+                     const std::vector<std::string>& answer_options, std::string& error) {
+    std::vector<std::string> flags(answer_options);
+    for (const Flag& flag : kFlags) flags.emplace_back(flag.long_name);
+    for (const std::string& argument : arguments) {
+        if (argument == "--") return true;
+        for (const std::string& flag : flags) {
+            if (argument.rfind(flag + "=", 0) != 0) continue;
+            error = "option '" + flag + "' takes no value, not " +
+                    Shown(argument.substr(flag.size() + 1));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The text of an error that CLI11 made: each argument in it shown as every name is shown, and,
+// should a byte still be no printable UTF-8, the whole text quoted.
+std::string ShownParseError(std::string text, const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        const std::string shown = QuotedName(argument);
+        if (argument.empty() || shown == argument) continue;
+        for (std::size_t at = text.find(argument); at != std::string::npos;
+             at = text.find(argument, at + shown.size())) {
+            text.replace(at, argument.size(), shown);
+        }
+    }
+    return QuotedName(text);
+}
+
 // Reads --encoding's value, whatever the case of its letters: false when it names no encoding.
 bool ReadEncoding(const std::string& name, bool& utf8) {
     std::string upper = name;
@@ -405,6 +450,7 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
     for (std::size_t i = 0; i < answer_options.size(); ++i) {
         app.add_flag(answer_options[i], answer_flags[i]);
     }
+    if (!CheckFlagValues(arguments, answer_options, error)) return false;
     app.add_option("names", options.names);
     try {
         // The arguments are the program's own, already UTF-8 (on Windows read from the wide
@@ -415,16 +461,22 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
         std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
         app.parse(reversed);
     } catch (const CLI::ParseError& parse_error) {
-        error = parse_error.what();
-        for (char& c : error) {
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-        }
+        error = ShownParseError(parse_error.what(), arguments);
         return false;
     }
     for (const std::string& extra : app.remaining()) {
         if (extra == "--") continue;
         error = "unknown option " + Shown(extra);
         return false;
+    }
+    // A flag given twice, under either of its names or in a group of short ones ("-qq").
+    std::vector<std::string> flag_names(answer_options);
+    for (const Flag& flag : kFlags) flag_names.emplace_back(flag.long_name);
+    for (const std::string& flag : flag_names) {
+        if (app.count(flag) > 1) {
+            error = "option '" + flag + "' may be given only once";
+            return false;
+        }
     }
     if (options.help || options.version) return true;
     std::vector<std::string> answer_given;
@@ -571,7 +623,7 @@ std::string UsageText(const std::vector<ConverterType>& types) {
     usage += "  -o, --output=DEST with " + AnswerOptions(types, true) +
              ":\n"
              "                    write to DEST (default: standard output); DEST is replaced\n"
-             "                    only when every source was read\n"
+             "                    only when the answer is whole\n"
              "  -h, --help        show this help and exit\n"
              "  --version         show the version and exit\n"
              "\n"

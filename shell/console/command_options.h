@@ -13,6 +13,7 @@
 #include "common/block_answer.h"
 #include "common/block_converter.h"
 #include "common/record_choice.h"
+#include "shell/run/file_layer.h"
 #include "shell/store/store_load.h"
 #include "shell/workbook/workbook_columns.h"
 
@@ -28,6 +29,9 @@ struct ConverterForRun {
     // converted (which its lines no longer tell); empty without a choice.
     std::function<std::uint64_t()> not_chosen = {};
     std::function<std::uint64_t()> blocks = {};
+    // The destination its output needs: the tables and the CSV in place, a workbook replaced at
+    // commit.
+    DestinationKind destination = DestinationKind::kInPlace;
 };
 
 // A type of charging file that s12conv converts, as the program supplies it.

@@ -4,6 +4,7 @@
 #include "shell/console/console_host.h"
 #include "shell/run/file_names.h"
 #include "shell/workbook/sheet_names.h"
+#include "shell/workbook/workbook_file_layer.h"
 
 namespace s12conv {
 
@@ -18,6 +19,7 @@ ConverterForRun MakeConverter(const CommandOptions& options) {
             ? options.type->make_chosen(options.CsvRows(), options.table, options.choice)
             : options.type->make(options.CsvRows());
     if (options.utf8) made.converter = std::make_unique<Utf8Converter>(std::move(made.converter));
+    if (options.xlsx) made.destination = kWorkbookDestination;
     return made;
 }
 
@@ -43,14 +45,19 @@ std::string DerivedOutput(FileLayer& files, const std::string& source,
     return WithOutputExtension(files.FullPath(source), extension);
 }
 
-std::string InterruptedText(const std::string& dest, const RunCounts& counts) {
-    std::string text = dest + " holds " + std::to_string(counts.blocks);
+std::string InterruptedText(const std::string& dest, const RunCounts& counts,
+                            DestinationKind kind) {
+    std::string blocks = std::to_string(counts.blocks);
     std::uint64_t counted = counts.blocks;
     if (counts.total_blocks != BlockFile::kUnknownBlockCount) {
         counted = counts.total_blocks;
-        text += " of " + std::to_string(counted);
+        blocks += " of " + std::to_string(counted);
     }
-    return text + (counted == 1 ? " block" : " blocks");
+    blocks += counted == 1 ? " block" : " blocks";
+    if (kind == DestinationKind::kReplaceAtCommit) {
+        return blocks + " converted; nothing written to " + dest;
+    }
+    return dest + " holds " + blocks;
 }
 
 std::string CountText(std::uint64_t n, const char* one, const char* many) {

@@ -47,8 +47,10 @@ std::string DerivedOutput(FileLayer& files, const std::string& source,
                           const std::string& extension);
 
 // "/data/out.txt holds 3 of 10 blocks" ("holds 3 blocks" for a stream): what the destination
-// (already quoted) of an interrupted run holds.
-std::string InterruptedText(const std::string& dest, const RunCounts& counts);
+// (already quoted) of an interrupted run holds; for one replaced at commit, which is left as it
+// was, "3 of 10 blocks converted; nothing written to /data/out.xlsx".
+std::string InterruptedText(const std::string& dest, const RunCounts& counts,
+                            DestinationKind kind = DestinationKind::kInPlace);
 
 // "1 block", "2 blocks".
 std::string CountText(std::uint64_t n, const char* one, const char* many);

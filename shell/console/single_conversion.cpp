@@ -1,6 +1,6 @@
 #include "shell/console/single_conversion.h"
 
-#include <tuple>
+#include <optional>
 
 #include "shell/console/console_host.h"
 #include "shell/console/conversion_setup.h"
@@ -8,16 +8,12 @@
 #include "shell/files/standard_stream_layer.h"
 #include "shell/process/standard_descriptors.h"
 #include "shell/run/conversion_run.h"
-#include "shell/run/file_clash.h"
+#include "shell/run/destination_rules.h"
 #include "shell/run/quoted_name.h"
 
 namespace s12conv {
 
 namespace {
-
-void PrintInterrupted(std::ostream& err, const std::string& dest, const RunCounts& counts) {
-    err << "s12conv: interrupted: " << InterruptedText(DestLabel(dest), counts) << '\n';
-}
 
 // The run itself; what escapes it (a source that cannot be opened, memory that cannot be had)
 // is reported by the caller.
@@ -26,10 +22,11 @@ int Convert(const CommandOptions& options, const StopRequest& stop, std::ostream
     // Large sources: read ahead, whole blocks at a time, where the system allows it. Standard
     // output is served only when it is the destination.
     StandardStreamLayer files(HostFileLayer(), &stop, 0, to_output ? 1 : -1);
+    files.SetClosedStreams(StandardDescriptorWasClosed(0), StandardDescriptorWasClosed(1));
     if (options.TextInUtf8()) files.SetOutputEncoding(descriptor_io::TextEncoding::kUtf8);
     const ConverterType& type = *options.type;
-    const ConverterForRun made = MakeConverter(options);
     const std::string& source = options.names[1];
+    const ConverterForRun made = MakeConverter(options);
     // The table on the terminal: no progress line over it and no success line under it.
     const bool output_on_terminal = to_output && terminals.output;
     ConsoleHostSettings settings;
@@ -45,9 +42,15 @@ int Convert(const CommandOptions& options, const StopRequest& stop, std::ostream
     const std::string dest = options.names.size() == 3
                                  ? files.FullPath(options.names[2])
                                  : DerivedOutput(files, source, options.OutputExtension());
-    // Nothing is opened for writing while the destination is the source under another name.
-    if (const std::string clash = WhyConversionsClash(files, {{source, dest}}); !clash.empty()) {
-        return UsageError(err, clash);
+    // Nothing is opened for writing while the destination is the source under another name, or
+    // "-" stands for a stream the program was started without (it would read nothing from it or
+    // write into nothing).
+    if (const std::optional<Refusal> refused = WhyOutputsRefused(files, {{{source}, dest}})) {
+        if (!refused->usage) {
+            err << "s12conv: " << refused->text << '\n';
+            return kExitFailure;
+        }
+        return UsageError(err, refused->text);
     }
     const bool show_progress = terminals.error && !options.quiet && !output_on_terminal;
     ConsoleHost host(source, dest, settings, err, show_progress ? &progress : nullptr);
@@ -55,11 +58,13 @@ int Convert(const CommandOptions& options, const StopRequest& stop, std::ostream
     // A workbook: the CSV's rows written as its cells (WorkbookTextFile).
     WorkbookFileLayer book = ConversionWorkbook(check.Files(), type, source, made);
     FileLayer& run_files = options.xlsx ? static_cast<FileLayer&>(book) : check.Files();
-    const RunOutcome outcome = RunConversion(host, *made.converter, run_files, &counts);
+    const RunOutcome outcome =
+        RunConversion(host, *made.converter, run_files, &counts, made.destination);
     host.PrintWarning();
     progress.Clear();
     if (outcome == RunOutcome::kInterrupted) {
-        PrintInterrupted(err, dest, counts);
+        err << "s12conv: interrupted: "
+            << InterruptedText(DestLabel(dest), counts, made.destination) << '\n';
         return InterruptedStatus(stop);
     }
     if (outcome != RunOutcome::kSucceeded) return kExitFailure;
@@ -74,17 +79,6 @@ int Convert(const CommandOptions& options, const StopRequest& stop, std::ostream
 int ConvertOne(const CommandOptions& options, const StopRequest& stop, std::ostream& err,
                Terminals terminals) {
     const bool to_output = options.names.size() == 3 && options.names[2] == "-";
-    // A stream the program was started without holds the null device now: "-" would read
-    // nothing from it or write into nothing, so it is refused before any file is touched.
-    const bool from_input = options.names[1] == "-";
-    for (const auto& [used, fd, name] :
-         {std::tuple(from_input, 0, StandardStreamLayer::kInputName),
-          std::tuple(to_output, 1, StandardStreamLayer::kOutputName)}) {
-        if (used && StandardDescriptorWasClosed(fd)) {
-            err << "s12conv: " << name << " is closed\n";
-            return kExitFailure;
-        }
-    }
     ConsoleProgress progress(err, ConsoleProgress::kRedrawInterval, TerminalColumns());
     try {
         return Convert(options, stop, err, terminals, to_output, progress);

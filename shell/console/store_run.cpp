@@ -23,7 +23,7 @@
 #include "shell/files/standard_stream_layer.h"
 #include "shell/files/utf8_path.h"
 #include "shell/process/standard_descriptors.h"
-#include "shell/run/file_clash.h"
+#include "shell/run/destination_rules.h"
 #include "shell/run/file_names.h"
 #include "shell/run/quoted_name.h"
 #include "shell/store/postgres_engine.h"
@@ -244,12 +244,11 @@ std::string WhyNoStoreFile(FileLayer& files, const std::string& db,
     if (HasChargingFileExtension(target.final_name)) {
         return "--db " + shown + " leads to the charging file " + QuotedName(target.final_name);
     }
-    // The store against every source, under any name.
-    std::vector<PlannedConversion> planned;
-    for (const std::string& source : sources) {
-        planned.push_back({source, planned.empty() ? db : std::string(kStream)});
+    // The store against every source, under any name, and each source given once.
+    if (const std::optional<Refusal> refusal = WhyOutputsRefused(files, {{sources, db}})) {
+        usage = refusal->usage;
+        return refusal->text;
     }
-    if (std::string clash = WhyConversionsClash(files, planned); !clash.empty()) return clash;
     usage = false;
     if (!target.not_a_destination.empty()) return shown + ": " + target.not_a_destination;
     if (target.null_device) return shown + ": is the null device, which keeps nothing";

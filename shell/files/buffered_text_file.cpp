@@ -14,6 +14,7 @@ void BufferedTextFile::Close() {
     if (!IsOpen()) return;  // closed already, by a Close that threw
     try {
         buffer_.Flush();
+        FlushToDisk();
     } catch (...) {
         try {
             CloseFile();

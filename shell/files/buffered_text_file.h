@@ -1,7 +1,7 @@
 // The part of a destination file that both file layers share: lines gathered in a LineBuffer,
 // written at once when a buffer is full, or handed straight to the system (WriteThrough); Close
-// that writes out the rest and reports failures, and a quiet release. A layer supplies the
-// system's writes and close.
+// that writes out the rest, flushes it to the disk and reports failures, and a quiet release
+// (which flushes nothing). A layer supplies the system's writes, flush and close.
 #pragma once
 
 #include <memory>
@@ -36,6 +36,9 @@ protected:
     const StopRequest* Stop() const { return stop_; }
 
     virtual bool IsOpen() const = 0;
+    // For Close, once everything is written out: the file's data flushed to the disk where it is
+    // a file (a stream has nothing to flush); throws IoError. Nothing by default.
+    virtual void FlushToDisk() {}
     // Closes the system's file; afterwards it is closed even when this throws IoError.
     virtual void CloseFile() = 0;
 

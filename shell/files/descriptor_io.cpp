@@ -48,6 +48,12 @@ void Close(int fd) {
     ::_close(fd);
 }
 
+int FlushToDisk(int fd) {
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    if (handle == INVALID_HANDLE_VALUE || ::FlushFileBuffers(handle)) return 0;
+    return ::GetLastError() == ERROR_INVALID_HANDLE ? 0 : EIO;
+}
+
 bool IdentityOf(int fd, FileIdentity& identity, bool& regular) {
     const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
     BY_HANDLE_FILE_INFORMATION info{};
@@ -177,6 +183,14 @@ int OwnNonBlockingDescription(int fd) {
 
 void Close(int fd) {
     ::close(fd);
+}
+
+int FlushToDisk(int fd) {
+    int done;
+    do {
+        done = ::fdatasync(fd);
+    } while (done != 0 && errno == EINTR);
+    return done == 0 || errno == EINVAL ? 0 : errno;
 }
 
 bool IdentityOf(int fd, FileIdentity& identity, bool& regular) {

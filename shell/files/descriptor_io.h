@@ -44,6 +44,11 @@ int OwnNonBlockingDescription(int fd);
 // Closes a descriptor that the program opened itself.
 void Close(int fd);
 
+// Flushes the data written to `fd`, a regular (disk) file, to the disk (fdatasync;
+// FlushFileBuffers): 0, or the errno of the failure. A file that cannot be flushed at all has
+// nothing to flush: 0.
+int FlushToDisk(int fd);
+
 // The file behind the descriptor, and whether it is a regular file; false when unknown.
 bool IdentityOf(int fd, FileIdentity& identity, bool& regular);
 // Bytes pass unchanged (Windows: binary mode); does nothing on POSIX.

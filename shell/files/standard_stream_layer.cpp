@@ -1,5 +1,6 @@
 #include "shell/files/standard_stream_layer.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "shell/files/descriptor_io.h"
@@ -42,14 +43,40 @@ std::unique_ptr<BlockFile> StandardStreamLayer::OpenBlockFile(const std::string&
                                              stop_);
 }
 
-std::unique_ptr<TextFile> StandardStreamLayer::CreateTextFile(const std::string& name,
-                                                              const BlockFile& source) {
-    if (name != kStreamName) return files_.CreateTextFile(name, source);
+std::optional<StreamTarget> StandardStreamLayer::StreamOf(const std::string& name, bool as_source) {
+    if (name != kStreamName) return files_.StreamOf(name, as_source);
+    StreamTarget stream;
+    stream.name = as_source ? kInputName : kOutputName;
+    stream.closed = as_source ? input_closed_ : output_closed_;
+    const int fd = as_source ? input_fd_ : output_fd_;
+    FileIdentity identity;
+    bool regular = false;
+    if (fd >= 0 && !stream.closed && descriptor_io::IdentityOf(fd, identity, regular)) {
+        stream.identity = identity;
+    }
+    return stream;
+}
+
+std::unique_ptr<TextFile> StandardStreamLayer::CreateDestination(
+    const std::string& name, DestinationKind kind, const std::vector<FileIdentity>& sources) {
+    if (name != kStreamName) return files_.CreateDestination(name, kind, sources);
+    return CreateInPlace(name, sources);
+}
+
+std::unique_ptr<TextFile> StandardStreamLayer::CreateInPlace(
+    const std::string& name, const std::vector<FileIdentity>& sources) {
+    if (name != kStreamName) return files_.CreateInPlace(name, sources);
     FileIdentity identity;
     bool regular = false;
     if (descriptor_io::IdentityOf(output_fd_, identity, regular) && regular &&
-        identity == source.Identity()) {
+        std::find(sources.begin(), sources.end(), identity) != sources.end()) {
         throw IoError(ErrnoCode(EINVAL), "create", kOutputName, "it is the source file itself");
     }
     return std::make_unique<StreamTextFile>(output_fd_, kOutputName, output_encoding_);
+}
+
+std::unique_ptr<Replacement> StandardStreamLayer::CreateReplacement(
+    const std::string& name, const std::vector<FileIdentity>& sources) {
+    if (name == kStreamName) return nullptr;
+    return files_.CreateReplacement(name, sources);
 }

@@ -29,11 +29,27 @@ public:
     std::string FullPath(const std::string& name) override;
     // "-" stands for a stream: no named file.
     NameTarget TargetOf(const std::string& name) override;
+    // "-": standard input as a source, standard output as a destination, with the file behind
+    // it and whether the program was started without it (SetClosedStreams).
+    std::optional<StreamTarget> StreamOf(const std::string& name, bool as_source) override;
     std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,
                                              std::size_t block_size) override;
-    // Standard output is refused, like any destination, when it is the source file itself.
-    std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
-                                             const BlockFile& source) override;
+    // Standard output is written in place whatever the kind (it is never cut, closed or
+    // replaced: what it is, is the caller's), and refused, like any destination, when it is the
+    // file of a source. Any other name as the layer it wraps makes it.
+    std::unique_ptr<TextFile> CreateDestination(const std::string& name, DestinationKind kind,
+                                                const std::vector<FileIdentity>& sources) override;
+    std::unique_ptr<TextFile> CreateInPlace(const std::string& name,
+                                            const std::vector<FileIdentity>& sources) override;
+    // None for "-": standard output is written in place.
+    std::unique_ptr<Replacement> CreateReplacement(
+        const std::string& name, const std::vector<FileIdentity>& sources) override;
+    // Which standard streams the program was started without: "-" then names nothing the user
+    // gave (StreamOf tells so, and the stream is not opened).
+    void SetClosedStreams(bool input_closed, bool output_closed) {
+        input_closed_ = input_closed;
+        output_closed_ = output_closed;
+    }
     // The encoding of what is written to standard output, for a console that shows it (code
     // page 866 unless set).
     void SetOutputEncoding(descriptor_io::TextEncoding encoding) { output_encoding_ = encoding; }
@@ -43,5 +59,7 @@ private:
     const StopRequest* stop_;
     int input_fd_;
     int output_fd_;
+    bool input_closed_ = false;
+    bool output_closed_ = false;
     descriptor_io::TextEncoding output_encoding_ = descriptor_io::TextEncoding::kCodePage866;
 };

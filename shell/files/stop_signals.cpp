@@ -1,9 +1,38 @@
 #include "shell/files/stop_signals.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstddef>
+#include <cstring>
+#include <new>
+
+#if defined(_WIN32)
+#include <windows.h>
+
+#include "shell/files/win32_text.h"
+#else
+#include <unistd.h>
+#endif
 
 namespace {
+
+#if defined(_WIN32)
+using NameChar = wchar_t;
+#else
+using NameChar = char;
+#endif
+
+// A place in the table of files that the second signal removes. Its owner takes a free one,
+// writes the name and makes it pending; the handler takes a pending one for good (the program
+// is ending) before it reads the name, so that the name is never read while it is written.
+enum SlotState : int { kFree, kFilling, kPending, kTaken };
+struct PendingFile {
+    std::atomic<int> state{kFree};
+    NameChar* name = nullptr;  // owned by the place, kept for its next file; only its owner writes
+    std::size_t capacity = 0;
+};
+static_assert(std::atomic<int>::is_always_lock_free);
+PendingFile pending_files[RemovedOnSecondSignal::kFiles];
 
 // The request that the handler makes; one StopSignals at a time.
 StopRequest* requested = nullptr;
@@ -20,6 +49,7 @@ bool installed[kSignalCount] = {};
 
 extern "C" void OnStopSignal(int signal) {
     if (requested->Requested()) {  // the second: end now, as the signal would have
+        RemoveFilesOfSecondSignal();
         std::signal(signal, SIG_DFL);
         std::raise(signal);
         return;
@@ -31,6 +61,53 @@ extern "C" void OnStopSignal(int signal) {
 }
 
 }  // namespace
+
+void RemoveFilesOfSecondSignal() {
+    for (PendingFile& file : pending_files) {
+        int pending = kPending;
+        if (!file.state.compare_exchange_strong(pending, kTaken)) continue;
+#if defined(_WIN32)
+        ::DeleteFileW(file.name);
+#else
+        ::unlink(file.name);
+#endif
+    }
+}
+
+RemovedOnSecondSignal::RemovedOnSecondSignal(const std::string& name) {
+#if defined(_WIN32)
+    std::wstring text;
+    if (!WideFromUtf8(name, text)) return;
+#else
+    const std::string& text = name;
+#endif
+    for (int i = 0; i < kFiles; ++i) {
+        PendingFile& file = pending_files[i];
+        int free = kFree;
+        if (!file.state.compare_exchange_strong(free, kFilling)) continue;
+        if (file.capacity < text.size() + 1) {
+            delete[] file.name;
+            file.name = nullptr;
+            file.capacity = 0;
+            file.name = new (std::nothrow) NameChar[text.size() + 1];
+            if (file.name == nullptr) {
+                file.state.store(kFree);
+                return;
+            }
+            file.capacity = text.size() + 1;
+        }
+        std::memcpy(file.name, text.c_str(), (text.size() + 1) * sizeof(NameChar));
+        file.state.store(kPending);
+        slot_ = i;
+        return;
+    }
+}
+
+RemovedOnSecondSignal::~RemovedOnSecondSignal() {
+    if (slot_ < 0) return;
+    int pending = kPending;  // taken by the handler: the program is ending, the place stays
+    pending_files[slot_].state.compare_exchange_strong(pending, kFree);
+}
 
 #if defined(_WIN32)
 

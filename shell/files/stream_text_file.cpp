@@ -26,6 +26,13 @@ void StreamTextFile::CloseFile() {
     own_fd_ = -1;
 }
 
+void StreamTextFile::FlushToDisk() {
+    if (!regular_) return;
+    if (const int error = descriptor_io::FlushToDisk(fd_); error != 0) {
+        throw IoError(ErrnoCode(error), "flush", Name());
+    }
+}
+
 void StreamTextFile::WriteOut(const char* data, std::size_t size) {
     const int error = console_ ? descriptor_io::WriteToConsole(fd_, data, size, encoding_, pending_)
                       : regular_ ? descriptor_io::WriteAll(fd_, data, size)

@@ -24,6 +24,8 @@ private:
     bool IsOpen() const override { return open_; }
     // The descriptor stays open: it is the process's.
     void CloseFile() override;
+    // A regular file behind the descriptor (a redirection to a file) is flushed to the disk.
+    void FlushToDisk() override;
     void WriteOut(const char* data, std::size_t size) override;
 
     int fd_;

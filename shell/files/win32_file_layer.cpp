@@ -12,9 +12,11 @@
 #include "shell/files/buffered_block_file.h"
 #include "shell/files/buffered_text_file.h"
 #include "shell/files/file_layers.h"
+#include "shell/files/stop_signals.h"
 #include "shell/files/win32_error.h"
 #include "shell/files/win32_text.h"
 #include "shell/run/file_names.h"
+#include "shell/run/unfinished_name.h"
 #include "shell/run/windows_device_names.h"
 
 namespace {
@@ -109,6 +111,7 @@ public:
     Handle& operator=(const Handle&) = delete;
 
     HANDLE Get() const { return handle_; }
+    HANDLE Release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
     // Closes the handle; false when CloseHandle failed.
     bool Reset() {
         HANDLE handle = std::exchange(handle_, INVALID_HANDLE_VALUE);
@@ -157,6 +160,12 @@ public:
 
 private:
     bool IsOpen() const override { return handle_.Get() != INVALID_HANDLE_VALUE; }
+
+    // A disk file's data to the disk; NUL and pipes have none to flush.
+    void FlushToDisk() override {
+        if (::GetFileType(handle_.Get()) != FILE_TYPE_DISK) return;
+        if (!::FlushFileBuffers(handle_.Get())) throw LastError("flush", Name());
+    }
 
     void CloseFile() override {
         if (!handle_.Reset()) throw LastError("close", Name());
@@ -212,6 +221,30 @@ std::string FinalNameOf(HANDLE handle) {
         name = name.substr(4);
     }
     return Utf8FromWide(name);
+}
+
+// Removes the file `path` when no handle holds it (a killed run's unfinished file): true when it
+// is gone or was never there, false when a live run holds it.
+bool RemoveUnheld(const std::wstring& path) {
+    const HANDLE handle =
+        ::CreateFileW(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                      FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(handle);  // removed as it is closed
+        return true;
+    }
+    const DWORD error = ::GetLastError();
+    return error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED;
+}
+
+// The unfinished file of a destination: its name (UnfinishedName) in the destination's folder.
+std::string UnfinishedOf(const std::string& dest) {
+    const std::string folder = FolderPart(dest, PathSyntax::kWindows);
+    return folder + UnfinishedName(dest.substr(folder.size()));
+}
+
+IoError InUse(const std::string& name) {
+    return IoError(Win32Code(ERROR_SHARING_VIOLATION), "create", name);
 }
 
 }  // namespace
@@ -388,8 +421,8 @@ std::unique_ptr<BlockFile> Win32FileLayer::OpenBlockFile(const std::string& name
     return std::make_unique<Win32BlockFile>(handle, name, identity, block_size, read_ahead_);
 }
 
-std::unique_ptr<TextFile> Win32FileLayer::CreateTextFile(const std::string& name,
-                                                         const BlockFile& source) {
+std::unique_ptr<TextFile> Win32FileLayer::CreateInPlace(const std::string& name,
+                                                        const std::vector<FileIdentity>& sources) {
     // A device other than NUL, and a data stream, are refused by their names, unopened; NUL
     // under any name is the one null device, in whatever folder it seems to be.
     NameTarget by_name;
@@ -401,6 +434,7 @@ std::unique_ptr<TextFile> Win32FileLayer::CreateTextFile(const std::string& name
     HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) throw LastError("create", name);
+    const bool made = ::GetLastError() != ERROR_ALREADY_EXISTS;
     auto file = std::make_unique<Win32TextFile>(handle, name);
     if (::GetFileType(handle) != FILE_TYPE_DISK) {
         // NUL discards, a pipe is written; any other device is none of the run's.
@@ -412,12 +446,135 @@ std::unique_ptr<TextFile> Win32FileLayer::CreateTextFile(const std::string& name
 
     FileIdentity dest;
     if (!IdentityOf(handle, dest)) throw LastError("create", name);
-    if (dest == source.Identity()) {
+    if (std::find(sources.begin(), sources.end(), dest) != sources.end()) {
         throw IoError(Win32Code(ERROR_SHARING_VIOLATION), "create", name,
                       "it is the source file itself");
     }
+    // Not while a run writes a replacement of it; a killed run's unfinished file goes.
+    std::wstring unfinished;
+    if (WideFromUtf8(UnfinishedOf(FullPath(name)), unfinished) && !RemoveUnheld(unfinished)) {
+        file.reset();
+        if (made) ::DeleteFileW(wide.c_str());
+        throw InUse(name);
+    }
     if (!::SetEndOfFile(handle)) throw LastError("create", name);
     return file;
+}
+
+namespace {
+
+class Win32Replacement final : public Replacement {
+public:
+    // `held`, when valid, holds the destination that is replaced, which exists.
+    Win32Replacement(std::string name, std::wstring dest, std::wstring path, HANDLE file,
+                     HANDLE held)
+        : name_(std::move(name)),
+          dest_(std::move(dest)),
+          path_(std::move(path)),
+          held_(held),
+          removed_on_signal_(Utf8FromWide(path_)),
+          text_(std::make_unique<Win32TextFile>(file, name_)) {}
+    ~Win32Replacement() override {
+        text_.reset();
+        if (!renamed_) ::DeleteFileW(path_.c_str());
+    }
+
+    TextFile& Text() override { return *text_; }
+
+    void Rename() override {
+        text_.reset();  // closed by now: its handle is released
+        const bool existed = held_.Get() != INVALID_HANDLE_VALUE;
+        held_.Reset();
+        // An existing destination keeps its attributes and security (ReplaceFileW); a new one
+        // is the new file moved, written through to the disk. A destination made since by
+        // another program is not replaced.
+        const bool done =
+            existed ? ::ReplaceFileW(dest_.c_str(), path_.c_str(), nullptr,
+                                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+                    : ::MoveFileExW(path_.c_str(), dest_.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+        if (!done) throw LastError("replace", name_);
+        renamed_ = true;
+    }
+
+    // The rename was written through (MoveFileExW), or flushed with the volume's own order; a
+    // folder cannot be flushed on its own without administrator rights.
+    void FlushFolder() override {}
+
+private:
+    std::string name_;
+    std::wstring dest_;
+    std::wstring path_;
+    Handle held_;
+    bool renamed_ = false;
+    RemovedOnSecondSignal removed_on_signal_;
+    std::unique_ptr<Win32TextFile> text_;
+};
+
+}  // namespace
+
+std::unique_ptr<Replacement> Win32FileLayer::CreateReplacement(
+    const std::string& name, const std::vector<FileIdentity>& sources) {
+    NameTarget by_name;
+    if (KnownByName(name, by_name)) {
+        if (by_name.null_device) return nullptr;  // NUL discards: written in place
+        throw IoError(Win32Code(ERROR_INVALID_FUNCTION), "create", name, by_name.not_a_destination);
+    }
+    if (IsPipeName(name)) return nullptr;
+    // A link is followed: the file it leads to is replaced.
+    const NameTarget target = TargetOf(name);
+    const std::string dest = target.identity ? target.final_name : FullPath(name);
+    const std::wstring wide_dest = Wide(dest, "create");
+    // Held for writing, as a conversion holds it, with deleting shared so that it can be
+    // replaced: a file that the user may not write, or that another run holds, is refused as it
+    // is then.
+    Handle held(::CreateFileW(wide_dest.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // The attributes that the new file takes over (ReplaceFileW keeps more where it can).
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+    if (held.Get() == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND) throw IoError(Win32Code(error), "create", name);
+    } else {
+        if (::GetFileType(held.Get()) != FILE_TYPE_DISK) return nullptr;
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!::GetFileInformationByHandle(held.Get(), &info)) throw LastError("create", name);
+        if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            throw IoError(Win32Code(ERROR_DIRECTORY), "create", name, "is a folder");
+        }
+        const FileIdentity identity{
+            info.dwVolumeSerialNumber,
+            (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+        if (std::find(sources.begin(), sources.end(), identity) != sources.end()) {
+            throw IoError(Win32Code(ERROR_SHARING_VIOLATION), "create", name,
+                          "it is the source file itself");
+        }
+        constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        if ((info.dwFileAttributes & kKept) != 0) attributes = info.dwFileAttributes & kKept;
+        if (info.nNumberOfLinks > 1) {
+            throw IoError(Win32Code(ERROR_TOO_MANY_LINKS), "create", name,
+                          "has " + std::to_string(info.nNumberOfLinks) +
+                              " hard links; replacing it would leave the others with the old "
+                              "content");
+        }
+    }
+    // The new file, open without sharing writing as long as it is written (a second run onto the
+    // destination finds it held), with deleting shared so that a second stop signal can remove
+    // it; a killed run's is removed first.
+    const std::wstring path = Wide(UnfinishedOf(dest), "create");
+    for (int tries = 0;; ++tries) {
+        const HANDLE file =
+            ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                          CREATE_NEW, attributes, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            return std::make_unique<Win32Replacement>(name, wide_dest, path, file, held.Release());
+        }
+        const DWORD error = ::GetLastError();
+        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || tries == 100) {
+            throw IoError(Win32Code(error), "create", name);
+        }
+        if (!RemoveUnheld(path)) throw InUse(name);
+    }
 }
 
 FileLayer& HostFileLayer() {

@@ -1,7 +1,8 @@
 // The file layer on Windows: wide-character Win32 calls on UTF-8 names. The source is opened
 // for reading with reading and writing left to other programs; the destination is created with
-// reading left to them (which keeps a second run out of it). Only disk files are sources; devices
-// and pipes are refused. Errors carry GetLastError's code.
+// reading left to them (which keeps a second run out of it) and its data flushed with
+// FlushFileBuffers at Close. Only disk files are sources; devices and pipes are refused. Errors
+// carry GetLastError's code.
 #pragma once
 
 #include "shell/run/file_layer.h"
@@ -24,8 +25,14 @@ public:
     NameTarget TargetOf(const std::string& name) override;
     std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,
                                              std::size_t block_size) override;
-    std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
-                                             const BlockFile& source) override;
+    std::unique_ptr<TextFile> CreateInPlace(const std::string& name,
+                                            const std::vector<FileIdentity>& sources) override;
+    // The new file beside the destination: "<name>.orvane-unfinished" (UnfinishedName), open
+    // without sharing writing, as the destination is held; an existing destination is replaced with
+    // ReplaceFileW (which keeps its attributes and security), a new one moved into place written
+    // through.
+    std::unique_ptr<Replacement> CreateReplacement(
+        const std::string& name, const std::vector<FileIdentity>& sources) override;
 
 private:
     std::size_t read_ahead_;

@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "shell/run/chunk_pipeline.h"
+#include "shell/run/destination_rules.h"
 #include "shell/run/file_names.h"
-#include "shell/run/quoted_name.h"
 #include "shell/run/stop_request.h"
 
 namespace {
@@ -17,12 +17,13 @@ void Report(RunHost& host, RunOutcome outcome, const std::exception* cause = nul
     host.ShowMessage(MessageOf(outcome), cause);
 }
 
-// Closes both files of a run that stopped on request, writing out what was converted; what a
-// destination that waits for its reader does not take without waiting is dropped (WatchStop).
-RunOutcome CloseStoppedRun(RunHost& host, BlockFile* source, TextFile& dest) {
+// Closes both files of a run that stopped on request: a destination written in place with what
+// was converted (what one that waits for its reader does not take without waiting is dropped,
+// WatchStop); one replaced at commit is abandoned as it is released.
+RunOutcome CloseStoppedRun(RunHost& host, BlockFile* source, TextFile& dest, DestinationKind kind) {
     try {
         if (source != nullptr) source->Close();
-        dest.Close();
+        if (kind == DestinationKind::kInPlace) dest.Close();
         return RunOutcome::kInterrupted;
     } catch (const RunInterrupted&) {
         return RunOutcome::kInterrupted;
@@ -35,7 +36,7 @@ RunOutcome CloseStoppedRun(RunHost& host, BlockFile* source, TextFile& dest) {
 }  // namespace
 
 RunOutcome RunConversion(RunHost& host, BlockConverter& converter, FileLayer& files,
-                         RunCounts* counts) {
+                         RunCounts* counts, DestinationKind kind) {
     const std::string source_name = host.SourceName();
     if (const std::optional<IoError> why = files.WhyNoSourceFile(source_name)) {
         Report(host, RunOutcome::kSourceNameWrong, &*why);
@@ -45,9 +46,8 @@ RunOutcome RunConversion(RunHost& host, BlockConverter& converter, FileLayer& fi
     // A device is no destination whatever folder it seems to be in, and the null device
     // discards the output in any folder.
     const NameTarget dest_target = files.TargetOf(dest_name);
-    if (!dest_target.not_a_destination.empty()) {
-        const IoError why(ErrnoCode(EINVAL), "create", dest_name, dest_target.not_a_destination);
-        Report(host, RunOutcome::kDestNotCreated, &why);
+    if (const std::optional<IoError> why = WhyNotADestination(dest_name, dest_target)) {
+        Report(host, RunOutcome::kDestNotCreated, &*why);
         return RunOutcome::kDestNotCreated;
     }
     if (const std::optional<IoError> why =
@@ -61,19 +61,11 @@ RunOutcome RunConversion(RunHost& host, BlockConverter& converter, FileLayer& fi
     std::unique_ptr<BlockFile> source = files.OpenBlockFile(source_name, converter.BlockSize());
     std::unique_ptr<TextFile> dest;
     try {
-        if (HasChargingFileExtension(dest_name)) {
-            throw IoError(ErrnoCode(EINVAL), "create", dest_name,
-                          "has the extension of a charging file");
+        if (std::optional<IoError> why =
+                WhyNameRefused(dest_name, dest_target, host.RefusesControlCharacters())) {
+            throw *why;
         }
-        // A link is followed by the system: the file it leads to counts.
-        if (HasChargingFileExtension(dest_target.final_name)) {
-            throw IoError(ErrnoCode(EINVAL), "create", dest_name,
-                          "leads to the charging file " + QuotedName(dest_target.final_name));
-        }
-        if (host.RefusesControlCharacters() && HasControlCharacter(dest_name)) {
-            throw IoError(ErrnoCode(EINVAL), "create", dest_name, "holds a control character");
-        }
-        dest = files.CreateTextFile(dest_name, *source);
+        dest = files.CreateDestination(dest_name, kind, {source->Identity()});
         dest->WatchStop(host.Stop());
     } catch (const IoError& error) {
         Report(host, RunOutcome::kDestNotCreated, &error);
@@ -99,7 +91,7 @@ RunOutcome RunConversion(RunHost& host, BlockConverter& converter, FileLayer& fi
         Report(host, RunOutcome::kSucceeded);
         host.SetGaugeMax(0);
     } catch (const RunInterrupted&) {
-        outcome = CloseStoppedRun(host, source_closed ? nullptr : source.get(), *dest);
+        outcome = CloseStoppedRun(host, source_closed ? nullptr : source.get(), *dest, kind);
     } catch (const std::exception& error) {
         outcome = RunOutcome::kMainPhaseFailed;
         Report(host, RunOutcome::kMainPhaseFailed, &error);
@@ -108,7 +100,8 @@ RunOutcome RunConversion(RunHost& host, BlockConverter& converter, FileLayer& fi
         const std::runtime_error unknown("unknown error");
         Report(host, RunOutcome::kMainPhaseFailed, &unknown);
     }
-    // Released after the message; a failed run's destination keeps what was written so far.
+    // Released after the message; a failed run's destination keeps what was written so far, or
+    // when replaced at commit, what it held before.
     source.reset();
     dest.reset();
     if (counts != nullptr) *counts = counted;

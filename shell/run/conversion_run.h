@@ -20,14 +20,18 @@ struct RunCounts {
 
 // Runs one conversion from the host's current state and fills `counts`, when given. The two
 // name checks come first (the source, then the destination's folder) and pass the reason they
-// found to the host with their message; a destination with the extension of a charging file
-// (".s12") is refused like one that cannot be created. A source that cannot be opened, and an
+// found to the host with their message; a destination that the rules refuse for its name
+// (WhyNameRefused: the extension of a charging file, ".s12", ...) like one that cannot be
+// created. A source that cannot be opened, and an
 // error other than IoError while the destination is created, escape to the caller.
+// The destination is made of the `kind` that the output needs (FileLayer::CreateDestination).
 // The main phase is an ordered pipeline of chunks (ConvertInChunks). A run that the host asks to
-// stop ends before its next chunk with both files closed, the destination without its closing
-// line, and no message of its own.
+// stop ends before its next chunk with both files closed and no message of its own: a
+// destination written in place holds what was converted, without its closing line; one
+// replaced at commit is left as it was.
 RunOutcome RunConversion(RunHost& host, BlockConverter& converter, FileLayer& files,
-                         RunCounts* counts = nullptr);
+                         RunCounts* counts = nullptr,
+                         DestinationKind kind = DestinationKind::kInPlace);
 
 // True for the outcomes of a run that opened both files and went into its main phase
 // (succeeded, failed in it, or stopped on request): both files are released when the run

@@ -1,5 +1,6 @@
-// The only way the conversion run reaches files. Every operation but the two name checks
-// reports failure by throwing IoError; the checks return the error that tells why a name fails.
+// The only way the runs reach files, and the one way out of every output (CreateDestination).
+// Every operation but the name checks reports failure by throwing IoError; the checks return
+// the error that tells why a name fails.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/line_writer.h"
 #include "shell/run/io_error.h"
@@ -81,8 +83,10 @@ public:
     }
 };
 
-// A destination text file. Lines are buffered; Close writes out the rest and reports any
-// failure. Destroying it without Close releases it, writing out what it can without a report.
+// A destination text file. Lines are buffered; Close writes out the rest, flushes a file's data
+// to the disk and reports any failure: it is the commit of the output. Destroying it without
+// Close abandons it: a destination written in place is released with what it can still write
+// out and no report; one replaced at commit is left as it was (DestinationKind).
 class TextFile : public LineWriter {
 public:
     virtual void Close() = 0;
@@ -94,9 +98,53 @@ public:
     // From now on, a write that waits for the file to take bytes (a pipe, FIFO or terminal
     // whose reader does not read) ends within a moment of `stop` being requested, by throwing
     // RunInterrupted, and once it is requested, what the file does not take without waiting is
-    // dropped: the file holds a prefix of what was written to it. A regular file is written as
-    // before. Call it before the first line; unless a file does better, it is ignored.
+    // dropped: the file holds a prefix of what was written to it. A regular file written in
+    // place is written as before; a destination replaced at commit throws RunInterrupted at its
+    // next write or Close once `stop` is requested (and is then abandoned). Call it before the
+    // first line; unless a file does better, it is ignored.
     virtual void WatchStop(const StopRequest* stop) { (void)stop; }
+};
+
+// How an output reaches its destination; the output chooses (a conversion's table and CSV in
+// place, an answer and a workbook, which are whole only at their end, replaced at commit).
+enum class DestinationKind {
+    // The destination itself is opened, held against other runs, cut, written and closed; what
+    // was written before a failure or a stop stays in it.
+    kInPlace,
+    // Written into a new file beside the destination (UnfinishedName: its name says that it is
+    // unfinished), held against other runs like the destination itself, which a run in place
+    // then finds in use too; Close flushes it, renames it over the destination and flushes the
+    // folder. Any failure, a stop or destroying it without Close removes the new file and leaves
+    // the destination as it was. A destination that is no regular file (a FIFO, a pipe, the
+    // null device) is written in place: there is nothing to replace.
+    kReplaceAtCommit,
+};
+
+// The new file of a destination replaced at commit (FileLayer::CreateReplacement): the steps
+// that Close of such a destination takes, one call each so that a test's layer can fail each.
+// Destroyed before Rename succeeded, it removes the new file (one that a killed run could not
+// remove is taken over by the next run onto the destination, once no run holds it); the
+// destination it held is released.
+class Replacement {
+public:
+    virtual ~Replacement() = default;
+    // The new file, written as a destination; its Close writes out the rest and flushes the
+    // data to the disk.
+    virtual TextFile& Text() = 0;
+    // Once Text is closed: the new file, which has the destination's mode and (where the user
+    // may) owner, renamed over the destination.
+    virtual void Rename() = 0;
+    // Once renamed: the folder flushed to the disk, so that the rename outlives a power loss.
+    virtual void FlushFolder() = 0;
+};
+
+// A standard stream that a layer serves under a name of its own ("-").
+struct StreamTarget {
+    std::string name;  // as messages name it: "standard input", "standard output"
+    // The program was started without it: the name stands for nothing the user gave.
+    bool closed = false;
+    // The file behind the stream, when it is one (a redirection to a file).
+    std::optional<FileIdentity> identity;
 };
 
 class FileLayer {
@@ -130,12 +178,46 @@ public:
     // kind of file is refused.
     virtual std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,
                                                      std::size_t block_size) = 0;
-    // Creates the file or cuts it to nothing, without waiting for anything. Refuses, before
-    // anything of it is cut: the file that `source` is (the same identity), and a file that
-    // another run holds (POSIX: "in use by another conversion"; Windows: the system's sharing
-    // violation), and what TargetOf finds no destination (a device other than the null
-    // device, which is opened to discard what is written). Only a regular file is ever cut, and
-    // it is held until it is closed or released.
-    virtual std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
-                                                     const BlockFile& source) = 0;
+    // The standard stream that `name` stands for as a source (`as_source`: standard input) or
+    // as a destination (standard output), for a layer that serves one; none for a file's name.
+    virtual std::optional<StreamTarget> StreamOf(const std::string& name, bool as_source) {
+        (void)name;
+        (void)as_source;
+        return std::nullopt;
+    }
+
+    // The one way out of every output: its destination, of the kind the output needs, refused
+    // (IoError, operation "create") before anything of it is cut or made when it is the file of
+    // one of `sources` (by identity), a file that another run holds (POSIX: "in use by another
+    // conversion"; Windows: the system's sharing violation), or what TargetOf finds no
+    // destination (a device other than the null device, which is opened to discard what is
+    // written). Unless a layer does otherwise (one that wraps every destination), CreateInPlace
+    // or, replaced at commit, CreateReplacement for a file that ReplaceAtCommit then commits.
+    virtual std::unique_ptr<TextFile> CreateDestination(const std::string& name,
+                                                        DestinationKind kind,
+                                                        const std::vector<FileIdentity>& sources);
+    // A destination written in place for a conversion from `source`.
+    std::unique_ptr<TextFile> CreateTextFile(const std::string& name, const BlockFile& source) {
+        return CreateDestination(name, DestinationKind::kInPlace, {source.Identity()});
+    }
+
+    // The steps of CreateDestination; only it and a layer that wraps another call them.
+    // In place: creates the file or cuts it to nothing, without waiting for anything, after the
+    // refusals of CreateDestination. Only a regular file is ever cut, and it is held until it
+    // is closed or released.
+    virtual std::unique_ptr<TextFile> CreateInPlace(const std::string& name,
+                                                    const std::vector<FileIdentity>& sources) = 0;
+    // Replaced at commit: after the refusals of CreateDestination, and of a destination that
+    // the user may not write or that has more than one hard link (replacing it would split it
+    // from its other names), a new file beside the file that `name` leads to, held, with that
+    // file's mode and owner (UnfinishedName; one left by a killed run is taken over, one that a
+    // live run holds is refused as in use). Null when the destination exists and is no regular
+    // file: it is written in place.
+    virtual std::unique_ptr<Replacement> CreateReplacement(
+        const std::string& name, const std::vector<FileIdentity>& sources) = 0;
 };
+
+// The destination that commits `replacement`: written through its Text; Close closes that,
+// renames and flushes the folder; a failure of any step, a stop (WatchStop) or destroying it
+// without Close abandons it.
+std::unique_ptr<TextFile> ReplaceAtCommit(std::unique_ptr<Replacement> replacement);

@@ -21,9 +21,21 @@ public:
                                              std::size_t block_size) override {
         return files_.OpenBlockFile(name, block_size);
     }
-    std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
-                                             const BlockFile& source) override {
-        return files_.CreateTextFile(name, source);
+    std::optional<StreamTarget> StreamOf(const std::string& name, bool as_source) override {
+        return files_.StreamOf(name, as_source);
+    }
+    // The destinations of the layer it wraps, of their kinds and by its steps.
+    std::unique_ptr<TextFile> CreateDestination(const std::string& name, DestinationKind kind,
+                                                const std::vector<FileIdentity>& sources) override {
+        return files_.CreateDestination(name, kind, sources);
+    }
+    std::unique_ptr<TextFile> CreateInPlace(const std::string& name,
+                                            const std::vector<FileIdentity>& sources) override {
+        return files_.CreateInPlace(name, sources);
+    }
+    std::unique_ptr<Replacement> CreateReplacement(
+        const std::string& name, const std::vector<FileIdentity>& sources) override {
+        return files_.CreateReplacement(name, sources);
     }
 
 protected:

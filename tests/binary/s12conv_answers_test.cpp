@@ -58,7 +58,7 @@ const std::string kDiffCsv =
     "1000006,00000010,00000030,20,repeated\r\n";
 const std::string kDiffSummary =
     "s12conv: 6 numbers compared, differences 295 in all; 1 wrapped, 1 new, 1 gone, 1 not a "
-    "number, 1 repeated\n";
+    "number, 1 repeated; 0 bytes after the last whole blocks not read\n";
 
 // A call block of the example call (37004815: 137 seconds, 12 pulses) `calls` times, then
 // filler records.
@@ -130,7 +130,8 @@ TEST(S12convAnswers, TotalsOverAFileAndStandardInput) {
     EXPECT_EQ(result.out, "a-number,calls,seconds,pulses\r\n37004815,38,5206,456\r\n");
     EXPECT_EQ(result.err,
               "s12conv: 2 sources, 38 call records, 1 A-number: 38 calls, 5206 seconds "
-              "(1:26:46), 456 pulses; 0 records left out of the sums\n");
+              "(1:26:46), 456 pulses; 0 records left out of the sums; 4 bytes after the last "
+              "whole blocks not read\n");
 
     const auto table =
         RunProgram(S12CONV_PATH, {"-q", "800", "--totals", "c1.s12", "c2.s12"}, f.dir.Path());
@@ -145,7 +146,6 @@ TEST(S12convAnswers, TotalsOverAFileAndStandardInput) {
 
 TEST(S12convAnswers, AFailingSourceLeavesAnExistingDestinationAsItWas) {
     Fixture f;
-    std::filesystem::create_directory(f.dir / "folder.s12");
     WriteFile(f.dir / "out.csv", "before");
     const struct {
         std::vector<std::string> arguments;
@@ -153,8 +153,8 @@ TEST(S12convAnswers, AFailingSourceLeavesAnExistingDestinationAsItWas) {
     } cases[] = {
         {{"803", "--diff", "old.s12", "missing.s12", "-o", "out.csv"},
          "s12conv: missing.s12: open: "},
-        {{"800", "--totals", "c1.s12", "folder.s12", "c2.s12", "-o", "out.csv"},
-         "s12conv: folder.s12: "},
+        {{"800", "--totals", "c1.s12", "gone.s12", "c2.s12", "-o", "out.csv"},
+         "s12conv: gone.s12: open: "},
     };
     for (const auto& c : cases) {
         const auto result = RunProgram(S12CONV_PATH, c.arguments, f.dir.Path());
@@ -167,7 +167,7 @@ TEST(S12convAnswers, AFailingSourceLeavesAnExistingDestinationAsItWas) {
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(f.dir.Path())) {
         ++files;
     }
-    EXPECT_EQ(files, 6u);
+    EXPECT_EQ(files, 5u);
 
     const auto replaced =
         RunProgram(S12CONV_PATH, {"--csv", "803", "--diff", "old.s12", "new.s12", "-o", "out.csv"},

@@ -210,7 +210,11 @@ TEST(S12convChoice, AnswersOverTheChosenRecords) {
     ASSERT_EQ(totals.status, 0) << totals.err;
     EXPECT_EQ(totals.out,
               "a-number,calls,seconds,pulses\r\n11111111,2,274,24\r\n11112222,1,137,12\r\n");
-    EXPECT_NE(totals.err.find("; 3 call records not chosen\n"), std::string::npos) << totals.err;
+    // The bytes after the last whole block end every answer's summary line.
+    EXPECT_NE(totals.err.find("; 3 call records not chosen; 0 bytes after the last whole block not "
+                              "read\n"),
+              std::string::npos)
+        << totals.err;
     std::string old_block, new_block;
     for (int k = 0; k < 100; ++k) {
         std::string entry = kExampleEntry;
@@ -228,7 +232,10 @@ TEST(S12convChoice, AnswersOverTheChosenRecords) {
     EXPECT_EQ(diff.out,
               "number,old,new,difference,note\r\n1000000,00012805,00012905,100,\r\n"
               "1000099,00012805,00012905,100,\r\n");
-    EXPECT_NE(diff.err.find("; 196 meter entries not chosen\n"), std::string::npos) << diff.err;
+    EXPECT_NE(diff.err.find("; 196 meter entries not chosen; 0 bytes after the last whole blocks "
+                            "not read\n"),
+              std::string::npos)
+        << diff.err;
 }
 
 TEST(S12convChoice, StatementInEveryForm) {

@@ -182,7 +182,7 @@ TEST(S12convConsole, StartedWithClosedStandardDescriptors) {
 
 // "-" for a standard stream that the program was started without is refused: the null device
 // that fills its place is no stream to read from or to write into, and no destination is
-// touched.
+// touched. The same for the answers, whose destination is standard output unless given.
 TEST(S12convConsole, ADashForAClosedStandardStreamIsRefused) {
     TempDir dir;
     WriteFile(dir / "in.s12", std::string(2048, '\xF1'));
@@ -196,6 +196,11 @@ TEST(S12convConsole, ADashForAClosedStandardStreamIsRefused) {
         {0, {"800", "-", "keep.txt"}, "s12conv: standard input is closed\n"},
         {0, {"800", "-", "-"}, "s12conv: standard input is closed\n"},
         {1, {"800", "in.s12", "-"}, "s12conv: standard output is closed\n"},
+        {1, {"--csv", "800", "--totals", "in.s12"}, "s12conv: standard output is closed\n"},
+        {0,
+         {"--csv", "800", "--totals", "-", "in.s12", "-o", "keep.txt"},
+         "s12conv: standard input is closed\n"},
+        {0, {"--csv", "803", "--diff", "-", "in.s12"}, "s12conv: standard input is closed\n"},
     };
     for (const Case& c : cases) {
         WriteFile(dir / "keep.txt", kept);

@@ -23,6 +23,7 @@
 #include "printed_messages.h"
 #include "support/child_process.h"
 #include "support/converter_cases.h"
+#include "support/held_files.h"
 #include "support/own_device_node.h"
 #include "support/own_terminal.h"
 #include "support/program_runner.h"
@@ -57,44 +58,8 @@ struct Descriptor {
     }
 };
 
-// True when `pid` is a child of this test program.
-bool OurChild(const std::string& pid) {
-    std::ifstream status("/proc/" + pid + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("PPid:", 0) == 0) return std::stol(line.substr(5)) == ::getpid();
-    }
-    return false;
-}
-
-// True when /proc/locks lists a write lock taken with flock(2) by a child of this program on
-// the file `info` describes. Locks of other programs never count, even on a file of another
-// file system with the same inode number.
-bool FlockHeld(const struct stat& info) {
-    std::ifstream locks("/proc/locks");
-    const std::string inode = std::string(":").append(std::to_string(info.st_ino));
-    for (std::string line; std::getline(locks, line);) {
-        std::istringstream words(line);
-        std::string number, kind, mode, access, pid, file;
-        words >> number >> kind >> mode >> access >> pid >> file;
-        if (kind == "FLOCK" && access == "WRITE" && file.size() > inode.size() &&
-            file.compare(file.size() - inode.size(), inode.size(), inode) == 0 && OurChild(pid)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// True once another process holds `name` with flock(2) (false after 20 seconds). It looks in
-// /proc/locks rather than trying a lock itself, which could make the program it waits for
-// find the file held.
 bool HeldByAnother(const std::string& name) {
-    const auto deadline = std::chrono::steady_clock::now() + kShortLimit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        struct stat info {};
-        if (::stat(name.c_str(), &info) == 0 && FlockHeld(info)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return testing_support::HeldByChild(name, kShortLimit);
 }
 
 TEST(S12convFileKinds, SourceThatIsNoRegularFileIsRefusedWithoutWaiting) {

@@ -63,6 +63,8 @@ TEST(S12convStoreRefusals, UsageErrorsOfTheStoresOptions) {
         {{"800", "--db", "s.sqlite", "-", "-"}, "standard input ('-') can be only one of"},
         {{"800", "--db"}, "option '--db' needs a store"},
         {{"800", "--db", "a.sqlite", "--db=b.sqlite", "A0001.s12"}, "may be given only once"},
+        {{"800", "--db", "s.sqlite", "A0001.s12", "./A0001.s12"},
+         "A0001.s12 and ./A0001.s12 are one file: a source may be given only once"},
         {{"--any-type", "800", "A0001.s12", "out.txt"}, "--any-type is an option of --db only"},
         {{"-u", "800", "A0001.s12", "out.txt"}, "-u (--update) is an option of --each and"},
     };

@@ -663,7 +663,8 @@ TEST(S12convXlsx, AnswersHoldTheirCountsAsNumbersAndTheirIdentifiersAsTextAfterA
                                {"s:New", "nR:0"},
                                {"s:Gone", "nR:1"},
                                {"s:Not a number", "nR:1"},
-                               {"s:Repeated", "nR:0"}};
+                               {"s:Repeated", "nR:0"},
+                               {"s:Bytes after the last whole blocks not read", "nR:0"}};
     EXPECT_EQ(diff_sheets[0].rows, diff_summary);
     const ProgramResult totals = RunProgram(
         S12CONV_PATH, {"-q", "--xlsx", "800", "--totals", "c.s12", "-o", "-"}, dir.Path());
@@ -681,7 +682,8 @@ TEST(S12convXlsx, AnswersHoldTheirCountsAsNumbersAndTheirIdentifiersAsTextAfterA
         {"s:Source", "s:c.s12"}, {"s:Call records", "nR:3"},
         {"s:A-numbers", "nR:1"}, {"s:Calls", "nR:3"},
         {"s:Seconds", "nR:411"}, {"s:Time", "tR:00:06:51"},
-        {"s:Pulses", "nR:36"},   {"s:Records left out of the sums", "nR:0"}};
+        {"s:Pulses", "nR:36"},   {"s:Records left out of the sums", "nR:0"},
+        {"s:Bytes after the last whole block not read", "nR:0"}};
     EXPECT_EQ(totals_sheets[0].rows, totals_summary);
 }
 

@@ -106,7 +106,12 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         ::dup2(moved_err, 2);
         for (int fd : settings.closed) ::close(fd);
         if (settings.error_terminal) ::setsid();
-        ::signal(SIGPIPE, SIG_DFL);
+        // The signals as a program started from a terminal has them, whatever the test was
+        // started with (a background job ignores SIGINT), then those the test asks to ignore.
+        for (int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::signal(signal, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
         for (int signal : settings.ignored) ::signal(signal, SIG_IGN);
         if (settings.file_size_limit > 0) {
             struct rlimit limit {};

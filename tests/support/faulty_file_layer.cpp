@@ -5,14 +5,18 @@
 
 namespace testing_support {
 
-// What a file of the faulty layer adds to the real file it wraps: it counts as open from its
-// making until its close or its end, and a failed close still releases the real file, as a
-// failed close(2) does.
+// What a file of the faulty layer adds to the real file it wraps (its own, or one that another
+// object owns, as a replacement owns its new file): it counts as open from its making until its
+// close or its end, and a failed close still releases the real file, as a failed close(2) does.
 template <class File>
 class FaultyFile : public File {
 public:
     FaultyFile(FaultyFileLayer& layer, std::unique_ptr<File> inner, std::string name)
-        : layer_(layer), inner_(std::move(inner)), name_(std::move(name)) {
+        : layer_(layer), owned_(std::move(inner)), inner_(owned_.get()), name_(std::move(name)) {
+        ++layer_.open_files_;
+    }
+    FaultyFile(FaultyFileLayer& layer, File& inner, std::string name)
+        : layer_(layer), inner_(&inner), name_(std::move(name)) {
         ++layer_.open_files_;
     }
     ~FaultyFile() override { Release(); }
@@ -28,13 +32,15 @@ public:
 
 protected:
     FaultyFileLayer& layer_;
-    std::unique_ptr<File> inner_;
+    std::unique_ptr<File> owned_;
+    File* inner_;
     std::string name_;
 
 private:
     void Release() {
-        if (!inner_) return;
-        inner_.reset();
+        if (inner_ == nullptr) return;
+        inner_ = nullptr;
+        owned_.reset();
         --layer_.open_files_;
     }
 };
@@ -149,10 +155,46 @@ std::unique_ptr<BlockFile> FaultyFileLayer::OpenBlockFile(const std::string& nam
                                              block_size);
 }
 
-std::unique_ptr<TextFile> FaultyFileLayer::CreateTextFile(const std::string& name,
-                                                          const BlockFile& source) {
+// The new file of a destination replaced at commit: its text a faulty file, its rename and its
+// folder flush one operation each; its end removes the real new file as the real one does.
+class FaultyReplacement final : public Replacement {
+public:
+    FaultyReplacement(FaultyFileLayer& layer, std::unique_ptr<Replacement> inner,
+                      const std::string& name)
+        : layer_(layer),
+          inner_(std::move(inner)),
+          name_(name),
+          text_(layer, inner_->Text(), name) {}
+
+    TextFile& Text() override { return text_; }
+    void Rename() override {
+        layer_.Step("Rename", name_);
+        inner_->Rename();
+    }
+    void FlushFolder() override {
+        layer_.Step("FlushFolder", name_);
+        inner_->FlushFolder();
+    }
+
+private:
+    FaultyFileLayer& layer_;
+    std::unique_ptr<Replacement> inner_;
+    std::string name_;
+    FaultyTextFile text_;
+};
+
+std::unique_ptr<TextFile> FaultyFileLayer::CreateInPlace(const std::string& name,
+                                                         const std::vector<FileIdentity>& sources) {
     Step("CreateTextFile", name);
-    return std::make_unique<FaultyTextFile>(*this, inner_.CreateTextFile(name, source), name);
+    return std::make_unique<FaultyTextFile>(*this, inner_.CreateInPlace(name, sources), name);
+}
+
+std::unique_ptr<Replacement> FaultyFileLayer::CreateReplacement(
+    const std::string& name, const std::vector<FileIdentity>& sources) {
+    Step("CreateReplacement", name);
+    std::unique_ptr<Replacement> inner = inner_.CreateReplacement(name, sources);
+    if (!inner) return nullptr;  // written in place
+    return std::make_unique<FaultyReplacement>(*this, std::move(inner), name);
 }
 
 }  // namespace testing_support

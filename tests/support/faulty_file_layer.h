@@ -1,5 +1,7 @@
 // A file layer for tests that wraps a real one, counts every operation that can report a
 // failure, makes a chosen one fail (or every one from it on) and keeps track of open files.
+// Its destinations are made by its own steps ("CreateTextFile" in place; "CreateReplacement",
+// then "Rename" and "FlushFolder" at the commit of one replaced at commit), so each can fail.
 #pragma once
 
 #include <cstddef>
@@ -65,16 +67,22 @@ public:
     }
     std::string FullPath(const std::string& name) override;
     NameTarget TargetOf(const std::string& name) override { return inner_.TargetOf(name); }
+    std::optional<StreamTarget> StreamOf(const std::string& name, bool as_source) override {
+        return inner_.StreamOf(name, as_source);
+    }
     std::unique_ptr<BlockFile> OpenBlockFile(const std::string& name,
                                              std::size_t block_size) override;
-    std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
-                                             const BlockFile& source) override;
+    std::unique_ptr<TextFile> CreateInPlace(const std::string& name,
+                                            const std::vector<FileIdentity>& sources) override;
+    std::unique_ptr<Replacement> CreateReplacement(
+        const std::string& name, const std::vector<FileIdentity>& sources) override;
 
 private:
     template <class File>
     friend class FaultyFile;
     friend class FaultyBlockFile;
     friend class FaultyTextFile;
+    friend class FaultyReplacement;
 
     // Counts one operation; throws IoError when it is to fail.
     void Step(const char* operation, const std::string& file);

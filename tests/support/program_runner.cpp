@@ -76,6 +76,10 @@ bool HeldProgram::Running() {
     return child_->Running();
 }
 
+void HeldProgram::Signal(int signal) {
+    child_->Signal(signal);
+}
+
 ProgramResult HeldProgram::Release(std::chrono::milliseconds time_limit) {
     return child_->Wait(time_limit);
 }

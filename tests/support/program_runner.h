@@ -67,6 +67,8 @@ public:
 
     // True while the program runs and has not ended.
     bool Running();
+    // Sends `signal` to the program, held or not.
+    void Signal(int signal);
     // Resumes the terminal and reads it until the program ends (killed at the end of
     // `time_limit`); `err` holds what it wrote there.
     ProgramResult Release(std::chrono::milliseconds time_limit = kProgramTimeLimit);

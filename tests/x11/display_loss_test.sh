@@ -20,15 +20,16 @@ trap finish EXIT
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$scratch
 title="Orvane 800.S12"
 
-# A display of its own for each case, and its loss: the X server killed, as when a session's
-# server ends.
+# A display of its own for each case, and its loss: the X server ended, as when a session's
+# server ends. SIGTERM, not SIGKILL: a killed server leaves its lock file and socket behind, and
+# two servers of other tests that start at that moment can both take that display for their own.
 new_display() {
     stop_x_session
     start_xvfb 1024x768
     start_openbox
 }
 lose_display() {
-    kill -KILL "$x_session_xvfb"
+    kill -TERM "$x_session_xvfb"
     wait "$x_session_xvfb" 2>/dev/null || true
     x_session_xvfb=
 }

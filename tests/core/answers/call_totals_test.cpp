@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -18,7 +19,6 @@
 namespace {
 
 using answers::CallTotals;
-using answers::TotalsRow;
 using testing_support::Rule;
 
 // The bytes of a call record's first 55 characters: digits as EBCDIC digits, "F" as EBCDIC F,
@@ -173,42 +173,173 @@ TEST(CallTotals, RandomSourcesAgreeWithAPlainComputation) {
 
 // Blocks shared out between the answer and its twin, in runs of random length, give the answer
 // of one that took them all: the CSV (with so many A-numbers that it is made in several
-// pieces), the table and the summary line, with A-numbers in both halves and in one only.
+// pieces), the table, the rows and the summary line, with A-numbers in both halves and in one
+// only; for a twin of Twin(), which shares the table, and for a CallTotals made apart, whose
+// sums are added in.
 TEST(CallTotals, ATwinsBlocksCountAsTheAnswersOwn) {
     std::mt19937 random(2027);
-    for (const unsigned numbers : {300000u, 30u}) {
-        std::vector<std::vector<Call>> sources(2);
-        for (std::vector<Call>& calls : sources) {
-            for (int n = 0; n < 90000; ++n) {
-                calls.push_back({std::to_string(10000000 + random() % numbers), "000130",
-                                 "000" + std::to_string(100 + random() % 900), random() % 20 == 0});
+    for (const bool apart : {false, true}) {
+        for (const unsigned numbers : {300000u, 30u}) {
+            std::vector<std::vector<Call>> sources(2);
+            for (std::vector<Call>& calls : sources) {
+                for (int n = 0; n < 90000; ++n) {
+                    calls.push_back({std::to_string(10000000 + random() % numbers), "000130",
+                                     "000" + std::to_string(100 + random() % 900),
+                                     random() % 20 == 0});
+                }
             }
-        }
-        CallTotals whole = Totals(sources);
-        CallTotals totals;
-        std::unique_ptr<BlockAnswer> twin = totals.Twin();
-        ASSERT_NE(twin, nullptr);
-        for (std::size_t s = 0; s < sources.size(); ++s) {
-            totals.BeginSource(s);
-            twin->BeginSource(s);
-            bool to_twin = false;
-            for (std::vector<std::uint8_t>& block : CallBlocks(sources[s])) {
-                if (random() % 3 == 0) to_twin = !to_twin;
-                (to_twin ? *twin : static_cast<BlockAnswer&>(totals)).AddBlock(block.data());
+            CallTotals whole = Totals(sources);
+            CallTotals totals;
+            std::unique_ptr<BlockAnswer> twin =
+                apart ? std::make_unique<CallTotals>() : totals.Twin();
+            ASSERT_NE(twin, nullptr);
+            for (std::size_t s = 0; s < sources.size(); ++s) {
+                totals.BeginSource(s);
+                twin->BeginSource(s);
+                bool to_twin = false;
+                for (std::vector<std::uint8_t>& block : CallBlocks(sources[s])) {
+                    if (random() % 3 == 0) to_twin = !to_twin;
+                    (to_twin ? *twin : static_cast<BlockAnswer&>(totals)).AddBlock(block.data());
+                }
             }
+            twin->Finish();
+            totals.Finish();
+            totals.AddTwin(std::move(twin));
+            const std::string label = std::to_string(numbers) + (apart ? " apart" : " twin");
+            for (const bool csv : {true, false}) {
+                StringLineWriter expected, text;
+                whole.WriteAnswer(expected, csv);
+                totals.WriteAnswer(text, csv);
+                ASSERT_EQ(text.Text(), expected.Text()) << label << (csv ? " CSV" : " table");
+            }
+            std::string rows = "a-number,calls,seconds,pulses\r\n";
+            for (const answers::TotalsRow& row : totals.Rows()) {
+                rows += row.a_number + "," + std::to_string(row.calls) + "," +
+                        std::to_string(row.seconds) + "," + std::to_string(row.pulses) + "\r\n";
+            }
+            StringLineWriter csv;
+            whole.WriteAnswer(csv, true);
+            ASSERT_EQ(rows, csv.Text()) << label;
+            EXPECT_EQ(totals.SummaryLine(), whole.SummaryLine()) << label;
+            EXPECT_EQ(totals.RecordsLeftOut(), whole.RecordsLeftOut()) << label;
         }
-        twin->Finish();
-        totals.Finish();
-        totals.AddTwin(std::move(twin));
-        for (const bool csv : {true, false}) {
-            StringLineWriter expected, text;
-            whole.WriteAnswer(expected, csv);
-            totals.WriteAnswer(text, csv);
-            ASSERT_EQ(text.Text(), expected.Text()) << numbers << (csv ? " CSV" : " table");
-        }
-        EXPECT_EQ(totals.SummaryLine(), whole.SummaryLine());
-        EXPECT_EQ(totals.RecordsLeftOut(), whole.RecordsLeftOut());
     }
+}
+
+// A byte whose decoded character is `c`: every one of the characters of a cell, by the first
+// character of DigitTable ("F" and the high hexadecimal digit of other bytes, "*", "#").
+std::uint8_t CellByte(char c) {
+    if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(0xF0 + (c - '0'));
+    switch (c) {
+        case '*':
+            return 0x5C;
+        case '#':
+            return 0x7B;
+        case 'F':
+            return 0xFA;
+        default:  // A to E: the high digit of a byte that is nothing else
+            return static_cast<std::uint8_t>((c - 'A' + 10) << 4 | 1);
+    }
+}
+
+// Tens of thousands of A-numbers of every character, one with sums past 32 bits, against a
+// plain computation of both forms and of the summary line: the rows come in many stretches,
+// made on several threads.
+TEST(CallTotals, ManyANumbersAgreeWithAPlainComputationInBothForms) {
+    const std::string characters = "#*0123456789ABCDEF";
+    std::mt19937 random(4096);
+    struct Sum {
+        std::uint64_t calls = 0, seconds = 0, pulses = 0;
+    };
+    std::map<std::string, Sum> expected;
+    std::vector<std::vector<std::uint8_t>> blocks;
+    std::uint64_t records = 0, left_out = 0, all_seconds = 0, all_pulses = 0;
+    for (int n = 0; n < 34 * 3000; ++n) {
+        if (n % 34 == 0) blocks.emplace_back(2048, std::uint8_t{0xF0});
+        std::uint8_t* record = blocks.back().data() + 8 + n % 34 * 60;
+        if (random() % 40 == 0) {
+            record[0] = 0xC6;  // a filler record
+            continue;
+        }
+        std::string a_number;
+        const bool heavy = n % 8 == 0;  // one number with long calls again and again
+        for (int i = 0; i < 8; ++i) {
+            a_number += heavy ? characters[static_cast<std::size_t>(i)]
+                              : characters[random() % characters.size()];
+        }
+        const unsigned hours = heavy ? 99 : random() % 3, minutes = random() % 60,
+                       seconds = random() % 62, pulses = heavy ? 999999 : random() % 1000;
+        const std::string duration = std::string(1, static_cast<char>('0' + hours / 10)) +
+                                     static_cast<char>('0' + hours % 10) +
+                                     static_cast<char>('0' + minutes / 10) +
+                                     static_cast<char>('0' + minutes % 10) +
+                                     static_cast<char>('0' + seconds / 10) +
+                                     static_cast<char>('0' + seconds % 10);
+        std::string pulse_digits = std::to_string(pulses);
+        pulse_digits.insert(0, 6 - pulse_digits.size(), '0');
+        for (int i = 0; i < 8; ++i) record[4 + i] = CellByte(a_number[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < 6; ++i) {
+            record[37 + i] = CellByte(duration[static_cast<std::size_t>(i)]);
+            record[43 + i] = CellByte(pulse_digits[static_cast<std::size_t>(i)]);
+        }
+        ++records;
+        Sum& sum = expected[a_number];
+        ++sum.calls;
+        if (seconds > 59) {
+            ++left_out;
+            continue;
+        }
+        const std::uint64_t s = hours * 3600 + minutes * 60 + seconds;
+        sum.seconds += s;
+        sum.pulses += pulses;
+        all_seconds += s;
+        all_pulses += pulses;
+    }
+    CallTotals totals;
+    totals.BeginSource(0);
+    for (std::vector<std::uint8_t>& block : blocks) totals.AddBlock(block.data());
+
+    std::string csv = "a-number,calls,seconds,pulses\r\n";
+    std::vector<std::size_t> widths{8, 5, 7, 4, 6};
+    std::uint64_t most_seconds = 0;
+    for (const auto& [a_number, sum] : expected) {
+        csv += a_number + "," + std::to_string(sum.calls) + "," + std::to_string(sum.seconds) +
+               "," + std::to_string(sum.pulses) + "\r\n";
+        widths[1] = std::max(widths[1], std::to_string(sum.calls).size());
+        widths[2] = std::max(widths[2], std::to_string(sum.seconds).size());
+        widths[4] = std::max(widths[4], std::to_string(sum.pulses).size());
+        most_seconds = std::max(most_seconds, sum.seconds);
+    }
+    EXPECT_GT(most_seconds, std::uint64_t{1} << 32);
+    widths[3] = std::max(widths[3], answers::ClockTime(most_seconds).size());
+    const auto row = [&](const std::vector<std::string>& cells) {
+        std::string text = "\xB3";
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const std::string pad(widths[c] - cells[c].size(), ' ');
+            text += (c == 0 ? cells[c] + pad : pad + cells[c]) + "\xB3";
+        }
+        return text + "\r\n";
+    };
+    std::string table = Rule('\xDA', '\xC2', '\xBF', widths) +
+                        row({"A-NUMBER", "CALLS", "SECONDS", "TIME", "PULSES"}) +
+                        Rule('\xC3', '\xC5', '\xB4', widths);
+    for (const auto& [a_number, sum] : expected) {
+        table += row({a_number, std::to_string(sum.calls), std::to_string(sum.seconds),
+                      answers::ClockTime(sum.seconds), std::to_string(sum.pulses)});
+    }
+    table += Rule('\xC0', '\xC1', '\xD9', widths);
+
+    StringLineWriter csv_out, table_out;
+    totals.WriteAnswer(csv_out, true);
+    totals.WriteAnswer(table_out, false);
+    ASSERT_EQ(csv_out.Text(), csv);
+    ASSERT_EQ(table_out.Text(), table);
+    EXPECT_EQ(totals.SummaryLine(),
+              "1 source, " + std::to_string(records) + " call records, " +
+                  std::to_string(expected.size()) + " A-numbers: " + std::to_string(records) +
+                  " calls, " + std::to_string(all_seconds) + " seconds (" +
+                  answers::ClockTime(all_seconds) + "), " + std::to_string(all_pulses) +
+                  " pulses; " + std::to_string(left_out) + " records left out of the sums");
 }
 
 }  // namespace

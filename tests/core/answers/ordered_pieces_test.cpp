@@ -1,5 +1,5 @@
-// Pieces made on two threads and written in order: the order, and a failure of a piece or of a
-// write at every piece.
+// Pieces made beside the writing thread by no helper, one and three, and written in order: the
+// order, and a failure of a piece or of a write at every piece.
 #include "answers/ordered_pieces.h"
 
 #include <gtest/gtest.h>
@@ -47,32 +47,39 @@ private:
     std::size_t writes_ = 0;
 };
 
+constexpr std::size_t kHelpers[] = {0, 1, 3};
+
 TEST(WriteOrderedPieces, PiecesAreWrittenInOrder) {
-    for (const std::size_t count : {0u, 1u, 2u, 3u, 50u}) {
-        StringLineWriter out;
-        answers::WriteOrderedPieces(out, count, MakePiece);
-        EXPECT_EQ(out.Text(), PiecesBefore(count)) << count;
+    for (const std::size_t helpers : kHelpers) {
+        for (const std::size_t count : {0u, 1u, 2u, 3u, 50u}) {
+            StringLineWriter out;
+            answers::WriteOrderedPieces(out, count, MakePiece, helpers);
+            EXPECT_EQ(out.Text(), PiecesBefore(count)) << count << " pieces, " << helpers;
+        }
     }
 }
 
 TEST(WriteOrderedPieces, AFailureEndsTheWritingAfterThePiecesBeforeIt) {
-    for (std::size_t fail_at = 0; fail_at < 9; ++fail_at) {
-        StringLineWriter out;
-        EXPECT_THROW(answers::WriteOrderedPieces(out, 9,
-                                                 [&](std::size_t index, std::vector<char>& text) {
-                                                     if (index == fail_at) {
-                                                         throw std::runtime_error("piece");
-                                                     }
-                                                     MakePiece(index, text);
-                                                 }),
-                     std::runtime_error);
-        EXPECT_EQ(out.Text(), PiecesBefore(fail_at)) << "a piece made on either thread fails";
-    }
-    // The empty first piece is not written: write n is that of piece n + 1.
-    for (std::size_t fail_at = 0; fail_at < 8; ++fail_at) {
-        FailingWriter failing(fail_at);
-        EXPECT_THROW(answers::WriteOrderedPieces(failing, 9, MakePiece), std::runtime_error);
-        EXPECT_EQ(failing.text, PiecesBefore(fail_at + 1));
+    for (const std::size_t helpers : kHelpers) {
+        for (std::size_t fail_at = 0; fail_at < 9; ++fail_at) {
+            StringLineWriter out;
+            EXPECT_THROW(answers::WriteOrderedPieces(
+                             out, 9,
+                             [&](std::size_t index, std::vector<char>& text) {
+                                 if (index == fail_at) throw std::runtime_error("piece");
+                                 MakePiece(index, text);
+                             },
+                             helpers),
+                         std::runtime_error);
+            EXPECT_EQ(out.Text(), PiecesBefore(fail_at)) << "a piece made on any thread fails";
+        }
+        // The empty first piece is not written: write n is that of piece n + 1.
+        for (std::size_t fail_at = 0; fail_at < 8; ++fail_at) {
+            FailingWriter failing(fail_at);
+            EXPECT_THROW(answers::WriteOrderedPieces(failing, 9, MakePiece, helpers),
+                         std::runtime_error);
+            EXPECT_EQ(failing.text, PiecesBefore(fail_at + 1));
+        }
     }
 }
 

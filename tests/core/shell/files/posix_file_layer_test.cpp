@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -378,6 +379,182 @@ TEST(PosixFileLayer, DestinationHeldByAnotherRunIsRefusedUncut) {
     auto released = files.CreateTextFile(name, *source);
     released.reset();
     EXPECT_NO_THROW(files.CreateTextFile(name, *source)->Close());
+}
+
+// The own names in a folder, in order.
+std::vector<std::string> NamesIn(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+IoError RefusalOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const IoError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "not refused";
+    return IoError(std::error_code(), "", "");
+}
+
+// A destination replaced at commit keeps its mode and, where the user may give them, its owner
+// and group; a link stays a link to the file that is replaced.
+TEST(PosixFileLayer, AReplacedDestinationKeepsWhatItWas) {
+    TempDir dir;
+    PosixFileLayer files;
+    const std::string name = dir / "out.csv";
+    WriteFile(name, "old");
+    ASSERT_EQ(::chmod(name.c_str(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(name.c_str(), 65534, 65534), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(name.c_str(), &before), 0);
+    ASSERT_EQ(::symlink("out.csv", (dir / "link.csv").c_str()), 0);
+    std::string previous = "old";
+    for (const char* given : {"out.csv", "link.csv"}) {
+        // The file that is replaced, still open: it keeps its content.
+        const int replaced = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        auto out = files.CreateDestination(dir / given, DestinationKind::kReplaceAtCommit, {});
+        out->WriteText(given);
+        out->Close();
+        char kept[16] = {};
+        EXPECT_EQ(std::string(kept, static_cast<std::size_t>(::read(replaced, kept, sizeof kept))),
+                  previous)
+            << given << ": written in place";
+        ::close(replaced);
+        previous = given;
+        struct stat after {
+        }, link{};
+        ASSERT_EQ(::stat(name.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode) << given;
+        if (root) {
+            EXPECT_EQ(after.st_uid, 65534u) << given;
+            EXPECT_EQ(after.st_gid, 65534u) << given;
+        }
+        ASSERT_EQ(::lstat((dir / "link.csv").c_str(), &link), 0);
+        EXPECT_TRUE(S_ISLNK(link.st_mode)) << given;
+        EXPECT_EQ(ReadFile(name), given);
+    }
+    EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"link.csv", "out.csv"}));
+}
+
+// What a destination replaced at commit refuses before anything is made: a file with other hard
+// links (which would keep the old content), the file of a source, a file that a run holds in
+// place; and what holds it refuses a run in place or another replacement. A file made by another
+// run while it was written is not replaced while that run holds it.
+TEST(PosixFileLayer, AReplacedDestinationIsRefusedWhereItWouldLoseAFile) {
+    TempDir dir;
+    PosixFileLayer files;
+    WriteFile(dir / "in.s12", "");
+    auto source = files.OpenBlockFile(dir / "in.s12", 2048);
+    const std::string name = dir / "out.csv";
+    const auto replace = [&] {
+        return files.CreateDestination(name, DestinationKind::kReplaceAtCommit,
+                                       {source->Identity()});
+    };
+    WriteFile(name, "old");
+    ASSERT_EQ(::link(name.c_str(), (dir / "other.csv").c_str()), 0);
+    IoError linked = RefusalOf([&] { replace(); });
+    EXPECT_EQ(linked.Operation(), "create");
+    EXPECT_EQ(linked.Reason(),
+              "has 2 hard links; replacing it would leave the others with the old content");
+    ASSERT_EQ(::unlink((dir / "other.csv").c_str()), 0);
+
+    ASSERT_EQ(::link((dir / "in.s12").c_str(), (dir / "in.csv").c_str()), 0);
+    EXPECT_EQ(RefusalOf([&] {
+                  files.CreateDestination(dir / "in.csv", DestinationKind::kReplaceAtCommit,
+                                          {source->Identity()});
+              }).Reason(),
+              "it is the source file itself");
+
+    auto in_place = files.CreateTextFile(name, *source);
+    EXPECT_EQ(RefusalOf([&] { replace(); }).Reason(), "in use by another conversion");
+    in_place.reset();
+    auto replacing = replace();
+    EXPECT_EQ(RefusalOf([&] { files.CreateTextFile(name, *source); }).Reason(),
+              "in use by another conversion");
+    EXPECT_EQ(RefusalOf([&] { replace(); }).Reason(), "in use by another conversion");
+    replacing.reset();
+    EXPECT_EQ(ReadFile(name), "");  // as the run in place left it
+
+    // A run in place onto the destination is refused while the replacement is written; one
+    // that began before it (here held by the test itself, as by another process) keeps it.
+    ASSERT_EQ(::unlink(name.c_str()), 0);
+    auto late = replace();
+    late->WriteText("late");
+    EXPECT_EQ(RefusalOf([&] { files.CreateTextFile(name, *source); }).Reason(),
+              "in use by another conversion");
+    EXPECT_FALSE(std::filesystem::exists(name));
+    WriteFile(name, "other");
+    const int other_run = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(other_run, LOCK_EX), 0);
+    const IoError held = RefusalOf([&] { late->Close(); });
+    EXPECT_EQ(held.Operation(), "replace");
+    EXPECT_EQ(held.Reason(), "in use by another conversion");
+    ::close(other_run);
+    EXPECT_EQ(ReadFile(name), "other");
+    EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"in.csv", "in.s12", "out.csv"}));
+}
+
+// The unfinished file of a run that was killed is taken over by the next run onto the
+// destination, of either kind; one that a live run holds makes the destination in use, also for
+// a run in place that would make it anew. A FIFO is written in place.
+TEST(PosixFileLayer, TheUnfinishedFileOfAKilledRunGoesWithTheNextRun) {
+    TempDir dir;
+    PosixFileLayer files;
+    WriteFile(dir / "in.s12", "");
+    auto source = files.OpenBlockFile(dir / "in.s12", 2048);
+    const std::string name = dir / "out.csv";
+    const std::string unfinished = dir / "out.csv.orvane-unfinished";
+    const std::vector<std::string> dest_only = {"in.s12", "out.csv"};
+    for (const DestinationKind kind :
+         {DestinationKind::kReplaceAtCommit, DestinationKind::kInPlace}) {
+        WriteFile(name, "old");
+        WriteFile(unfinished, "killed");
+        ASSERT_EQ(::chmod(unfinished.c_str(), 0600), 0);
+        auto out = files.CreateDestination(name, kind, {source->Identity()});
+        out->WriteText("new");
+        out->Close();
+        EXPECT_EQ(ReadFile(name), "new");
+        EXPECT_EQ(NamesIn(dir), dest_only);
+    }
+    // A live run's: held.
+    const auto refused = [&](const char* what) {
+        for (const DestinationKind kind :
+             {DestinationKind::kReplaceAtCommit, DestinationKind::kInPlace}) {
+            EXPECT_EQ(RefusalOf([&] { files.CreateDestination(name, kind, {}); }).Reason(),
+                      "in use by another conversion")
+                << what;
+        }
+    };
+    WriteFile(unfinished, "live");
+    const int live = ::open(unfinished.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+    ASSERT_EQ(::unlink(name.c_str()), 0);
+    refused("another process's");
+    EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"in.s12", "out.csv.orvane-unfinished"}));
+    ::close(live);
+    auto writing = files.CreateDestination(name, DestinationKind::kReplaceAtCommit, {});
+    refused("this process's");
+    writing.reset();
+    EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"in.s12"}));
+
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const int reader = ::open((dir / "fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(files.CreateReplacement(dir / "fifo", {}), nullptr);
+    auto fifo = files.CreateDestination(dir / "fifo", DestinationKind::kReplaceAtCommit, {});
+    fifo->WriteLine("through");
+    fifo->Close();
+    char buffer[16] = {};
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 9);
+    ::close(reader);
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <string>
 
 #include "shell/run/stop_request.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -18,6 +20,7 @@ TEST(StopSignals, TheFirstSignalRequestsAStopAndTheSecondEndsTheProgram) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            std::signal(signal, SIG_DFL);  // as from a terminal, whatever the test was given
             StopRequest stop;
             const StopSignals signals(stop);
             std::raise(signal);
@@ -30,6 +33,34 @@ TEST(StopSignals, TheFirstSignalRequestsAStopAndTheSecondEndsTheProgram) {
         ASSERT_TRUE(WIFSIGNALED(status)) << signal << ": exited with " << WEXITSTATUS(status);
         EXPECT_EQ(WTERMSIG(status), signal);
     }
+}
+
+// The second signal removes the files registered at that moment, and only those, before it
+// ends the program.
+TEST(StopSignals, TheSecondSignalRemovesTheRegisteredFilesFirst) {
+    testing_support::TempDir dir;
+    const std::string pending = dir / "pending", done = dir / "done", kept = dir / "kept";
+    for (const std::string& name : {pending, done, kept}) testing_support::WriteFile(name, "x");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGTERM, SIG_DFL);  // as from a terminal, whatever the test was given
+        StopRequest stop;
+        const StopSignals signals(stop);
+        { const RemovedOnSecondSignal finished(done); }  // no longer pending
+        const RemovedOnSecondSignal registered(pending);
+        if (!registered.Registered()) ::_exit(10);
+        std::raise(SIGTERM);
+        if (::access(pending.c_str(), F_OK) != 0) ::_exit(11);  // the first removes nothing
+        std::raise(SIGTERM);
+        ::_exit(20);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exited with " << WEXITSTATUS(status);
+    EXPECT_NE(::access(pending.c_str(), F_OK), 0);
+    EXPECT_EQ(::access(done.c_str(), F_OK), 0);
+    EXPECT_EQ(::access(kept.c_str(), F_OK), 0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "shell/files/win32_error.h"
 #include "shell/files/win32_text.h"
+#include "shell/run/file_layer.h"
 #include "shell/run/file_names.h"
 #include "support/test_support.h"
 
@@ -412,6 +413,61 @@ TEST_F(Win32FileLayerTest, FullPathIsTheSystemsAndAgreesWithAbsoluteName) {
         EXPECT_EQ(files.FullPath(name), AbsoluteName(name, cwd, PathSyntax::kWindows)) << name;
     }
     EXPECT_EQ(files.FullPath(""), "");
+}
+
+// A destination replaced at commit: one that the user may not write (read-only) or that has a
+// second hard link is refused, as is one that a run holds in place; the unfinished file of a
+// killed run is taken over, one that a live run holds refused; the replaced file keeps its
+// attributes.
+TEST_F(Win32FileLayerTest, AReplacedDestinationIsHeldAndKeepsWhatItWas) {
+    const std::string name = dir / "out.csv";
+    const std::string unfinished = dir / "out.csv.orvane-unfinished";
+    const auto replace = [&] {
+        return files.CreateDestination(name, DestinationKind::kReplaceAtCommit, {});
+    };
+    WriteFile(name, "old");
+    ASSERT_TRUE(::SetFileAttributesW(Wide(name).c_str(), FILE_ATTRIBUTE_READONLY));
+    // Wine run by root lets root write a read-only file, as the file system beneath it does.
+    if (!OtherOpen(name, GENERIC_WRITE, kShareAll).Opened()) {
+        EXPECT_EQ(ErrorOf([&] { replace(); }).code(), Win32Code(ERROR_ACCESS_DENIED));
+    }
+    ASSERT_TRUE(::SetFileAttributesW(Wide(name).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    if (::CreateHardLinkW(Wide(dir / "other.csv").c_str(), Wide(name).c_str(), nullptr)) {
+        EXPECT_EQ(ErrorOf([&] { replace(); }).Reason(),
+                  "has 2 hard links; replacing it would leave the others with the old content");
+        ASSERT_TRUE(::DeleteFileW(Wide(dir / "other.csv").c_str()));
+    }
+    WriteFile(dir / "in.s12", "");
+    auto source = files.OpenBlockFile(dir / "in.s12", 2048);
+    {
+        auto in_place = files.CreateTextFile(name, *source);
+        EXPECT_EQ(ErrorOf([&] { replace(); }).code(), Win32Code(ERROR_SHARING_VIOLATION));
+    }
+    WriteFile(name, "old");
+    WriteFile(unfinished, "killed");
+    {
+        auto out = replace();
+        EXPECT_EQ(ErrorOf([&] { files.CreateTextFile(name, *source); }).code(),
+                  Win32Code(ERROR_SHARING_VIOLATION));
+        EXPECT_EQ(ErrorOf([&] { replace(); }).code(), Win32Code(ERROR_SHARING_VIOLATION));
+        out->WriteText("new");
+        out->Close();
+    }
+    EXPECT_EQ(ReadFile(name), "new");
+    EXPECT_NE(::GetFileAttributesW(Wide(name).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Wide(unfinished))));
+    // A new destination: its unfinished file holds it against a run in place.
+    ASSERT_TRUE(::SetFileAttributesW(Wide(name).c_str(), FILE_ATTRIBUTE_NORMAL));
+    ASSERT_TRUE(::DeleteFileW(Wide(name).c_str()));
+    {
+        auto out = replace();
+        EXPECT_EQ(ErrorOf([&] { files.CreateTextFile(name, *source); }).code(),
+                  Win32Code(ERROR_SHARING_VIOLATION));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Wide(name))));
+        out->WriteText("made");
+        out->Close();
+    }
+    EXPECT_EQ(ReadFile(name), "made");
 }
 
 }  // namespace

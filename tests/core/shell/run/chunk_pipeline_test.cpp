@@ -75,9 +75,9 @@ public:
         return std::make_unique<Source>(*this, Files().OpenBlockFile(name, block_size), name,
                                         block_size);
     }
-    std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
-                                             const BlockFile& source) override {
-        return std::make_unique<Dest>(*this, Files().CreateTextFile(name, source), name);
+    std::unique_ptr<TextFile> CreateDestination(const std::string& name, DestinationKind kind,
+                                                const std::vector<FileIdentity>& sources) override {
+        return std::make_unique<Dest>(*this, Files().CreateDestination(name, kind, sources), name);
     }
 
 private:

@@ -117,9 +117,13 @@ public:
     std::unique_ptr<BlockFile> OpenBlockFile(const std::string&, std::size_t) override {
         return std::make_unique<Stream>(host_);
     }
-    std::unique_ptr<TextFile> CreateTextFile(const std::string& name,
-                                             const BlockFile& source) override {
-        return HostFileLayer().CreateTextFile(name, source);
+    std::unique_ptr<TextFile> CreateInPlace(const std::string& name,
+                                            const std::vector<FileIdentity>& sources) override {
+        return HostFileLayer().CreateInPlace(name, sources);
+    }
+    std::unique_ptr<Replacement> CreateReplacement(
+        const std::string& name, const std::vector<FileIdentity>& sources) override {
+        return HostFileLayer().CreateReplacement(name, sources);
     }
 
 private:

@@ -1,6 +1,6 @@
 // The workbook layer of a run: every text file it creates is a workbook written into the file
-// the wrapped layer made, and its summary is asked with the rows written and the source's
-// bytes after its last whole block.
+// the wrapped layer made, and its summary is asked with the rows written and the bytes after
+// the last whole block of the source it opened.
 #include "shell/workbook/workbook_file_layer.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +21,6 @@ TEST(WorkbookFileLayer, ItsTextFilesAreWorkbooksWhoseSummaryKnowsTheRowsAndTheSo
     TempDir dir;
     WriteFile(dir / "source", std::string(2048 + 7, 'x'));  // 7 bytes after the last block
     FileLayer& files = HostFileLayer();
-    const std::unique_ptr<BlockFile> source = files.OpenBlockFile(dir / "source", 2048);
-    source->BlockCount();
     WorkbookSetup setup;
     setup.sheet_name = "calls";
     std::uint64_t rows_told = 0, bytes_told = 0;
@@ -31,6 +29,9 @@ TEST(WorkbookFileLayer, ItsTextFilesAreWorkbooksWhoseSummaryKnowsTheRowsAndTheSo
         bytes_told = bytes_after;
         return std::vector<SummaryItem>{SummaryItem::Count("Blocks", 1)};
     });
+    // The run's source, opened through the layer as the run opens it.
+    const std::unique_ptr<BlockFile> source = layer.OpenBlockFile(dir / "source", 2048);
+    source->BlockCount();
     std::unique_ptr<TextFile> book = layer.CreateTextFile(dir / "out.xlsx", *source);
     book->WriteLines("a,b\r\n1,2\r\n3,4\r\n");
     book->Close();
