@@ -11,8 +11,8 @@ namespace {
 constexpr std::uint8_t kEbcdicSpace = 0x40;
 constexpr std::uint8_t kMeterSeparator = 0xEA;
 constexpr std::size_t kSeparatorAt = 7;
-constexpr std::uint8_t kFillerByte = 0xFF;
-constexpr std::uint8_t kFillerMark = 0xC6;   // "F", the first byte of some filler records
+constexpr std::uint8_t kFillerMark = 0xC6;  // "F", the first byte of a filler record
+constexpr std::uint8_t kFillerLow = 0xFA;   // 0xFA to 0xFF are "F" too
 constexpr std::size_t kTrunkGroupsEnd = 59;  // INC and OUTG: the bytes 55..58 of a record
 constexpr std::size_t kMinMeterEntries = 8;
 constexpr std::size_t kMinCallRecords = 4;
@@ -39,11 +39,9 @@ bool IsMeterEntry(const std::uint8_t* entry) {
 }
 
 bool IsCallRecord(const std::uint8_t* record) {
-    bool filler = record[0] == kFillerByte || record[0] == kFillerMark;
-    for (std::size_t i = 1; filler && i < calls::kDecodedBytes; ++i) {
-        filler = record[i] == kFillerByte;
-    }
-    if (filler) return true;
+    // A filler record as the converter tells one: its first byte "F" (0xC6, or 0xFA to 0xFF),
+    // whatever its other bytes hold.
+    if (record[0] == kFillerMark || record[0] >= kFillerLow) return true;
     if (!IsDigit(record[0])) return false;
     for (std::size_t i = 1; i < calls::kDecodedBytes; ++i) {
         const std::uint8_t byte = record[i];

@@ -23,7 +23,8 @@ inline constexpr std::size_t kFileKindBytes = 8 * 1024;
 // meter entries, those with 0xEA between seven and eight EBCDIC digits; as call records (34 a
 // block after 8 leading bytes), those whose 55 character bytes are EBCDIC digits, blanks, "*"
 // and "#" beginning with a digit, followed by trunk groups that are not all EBCDIC digits
-// (binary numbers), or a filler record. A reading fits when at least half of
+// (binary numbers), or a filler record (its first byte 0xC6 or 0xFA to 0xFF, whatever follows,
+// as the converter tells one). A reading fits when at least half of
 // its items, and at least a few (eight entries, four records), are of that kind. The answer is
 // the kind whose reading alone fits; kUnknown otherwise, so that a short or blank start, or
 // one damaged beyond both readings, never gives an answer.

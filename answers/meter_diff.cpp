@@ -622,6 +622,11 @@ std::string MeterDiff::SummaryLine() const {
     return line;
 }
 
+const char* MeterDiff::WhySwapped() const {
+    const DiffCounts& counts = Counts();
+    return counts.wrapped > counts.plain ? "most counters went down" : nullptr;
+}
+
 std::vector<SummaryItem> MeterDiff::SummaryItems() const {
     const DiffCounts& counts = Counts();
     return {SummaryItem::Count("Numbers compared", counts.numbers),

@@ -72,6 +72,9 @@ public:
     std::string SummaryLine() const override;
     // "Numbers compared", "Differences in all", then the rows of each note ("Wrapped", ...).
     std::vector<SummaryItem> SummaryItems() const override;
+    // "most counters went down" when more rows of two readable counters are wrapped than not:
+    // NEW older than OLD, as a counter seldom goes round.
+    const char* WhySwapped() const override;
 
     // The counts of the rows, once every block was added.
     const DiffCounts& Counts() const;

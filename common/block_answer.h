@@ -43,4 +43,7 @@ public:
     virtual std::string SummaryLine() const = 0;
     // What the summary line says, each count with its label, as a workbook lists it.
     virtual std::vector<SummaryItem> SummaryItems() const { return {}; }
+    // Once finished, for an answer whose sources have an order: why they seem to have been
+    // given the wrong way round ("most counters went down"); nullptr when nothing says so.
+    virtual const char* WhySwapped() const { return nullptr; }
 };

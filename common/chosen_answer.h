@@ -33,6 +33,8 @@ public:
     std::string SummaryLine() const override;
     // The other answer's items and "Call records not chosen".
     std::vector<SummaryItem> SummaryItems() const override;
+    // The other answer's, over the records chosen.
+    const char* WhySwapped() const override { return answer_->WhySwapped(); }
 
     std::uint64_t NotChosen() const { return not_chosen_; }
 

@@ -30,6 +30,7 @@ public:
     // The HTML page, whatever `csv` says.
     void WriteAnswer(LineWriter& out, bool csv) override;
     std::string SummaryLine() const override;
+    const char* WhySwapped() const override { return diff_.WhySwapped(); }
 
     // The differences in ranges: 0, 1–9, 10–99, ... up to 10000000–99999999.
     static std::vector<Bar> Spread(const std::vector<answers::DiffRow>& rows);

@@ -84,18 +84,51 @@ constexpr std::size_t kPulsesField = 9;
 // Of a meter entry: block, entry, number, counter (3).
 constexpr std::size_t kCounterField = 3;
 
+// What the first bytes of a source of the type whose other type is `other` look like when they
+// are not of it: that other type, or no charging file.
+enum class WrongLook { kNone, kOtherType, kNoChargingFile };
+
+template <answers::FileKind other>
+WrongLook LookOf(const std::uint8_t* bytes, std::size_t size) {
+    if (answers::GuessFileKind(bytes, size) == other) return WrongLook::kOtherType;
+    if (answers::LooksLikeNoChargingFile(bytes, size)) return WrongLook::kNoChargingFile;
+    return WrongLook::kNone;
+}
+
 // Why the store takes no source whose first bytes look like `other`, or like no charging file.
 template <answers::FileKind other>
 const char* NotStored(const std::uint8_t* bytes, std::size_t size) {
-    if (answers::GuessFileKind(bytes, size) == other) {
+    switch (LookOf<other>(bytes, size)) {
+    case WrongLook::kOtherType:
         return other == answers::FileKind::kMeterEntries
                    ? "looks like a meter file (type 803), not call records; not loaded "
                      "(--any-type loads it)"
                    : "looks like a call-record file (type 800), not a meter file; not loaded "
                      "(--any-type loads it)";
-    }
-    if (answers::LooksLikeNoChargingFile(bytes, size)) {
+    case WrongLook::kNoChargingFile:
         return "looks like no charging file; not loaded (--any-type loads it)";
+    case WrongLook::kNone:
+        break;
+    }
+    return nullptr;
+}
+
+// Why an answer counts no source whose first bytes look like the other type, `other`, or like
+// no charging file.
+template <answers::FileKind other>
+const char* NotCounted(const std::uint8_t* bytes, std::size_t size) {
+    constexpr bool calls = other == answers::FileKind::kMeterEntries;
+    switch (LookOf<other>(bytes, size)) {
+    case WrongLook::kOtherType:
+        return calls ? "looks like a meter file (type 803), not call records; not counted "
+                       "(--any-type counts it)"
+                     : "looks like a call-record file (type 800), not a meter file; not compared "
+                       "(--any-type compares it)";
+    case WrongLook::kNoChargingFile:
+        return calls ? "looks like no charging file; not counted (--any-type counts it)"
+                     : "looks like no charging file; not compared (--any-type compares it)";
+    case WrongLook::kNone:
+        break;
     }
     return nullptr;
 }
@@ -204,6 +237,7 @@ const std::vector<ConverterType>& ConverterTypes() {
              return std::make_unique<answers::CallStatement>(number, choice);
          },
          kStatementColumns,
+         NotCounted<answers::FileKind::kMeterEntries>,
          [] { return MakeCallConverter(true); },
          CallStoreForm()},
         {"803",
@@ -237,6 +271,7 @@ const std::vector<ConverterType>& ConverterTypes() {
          },
          {},
          {},
+         NotCounted<answers::FileKind::kCallRecords>,
          MakeMeterStoreRows,
          MeterStoreForm()},
     };

@@ -13,6 +13,7 @@
 #include "shell/console/console_host.h"
 #include "shell/console/conversion_setup.h"
 #include "shell/console/run_beside.h"
+#include "shell/console/source_check.h"
 #include "shell/files/file_layers.h"
 #include "shell/files/source_names.h"
 #include "shell/files/standard_stream_layer.h"
@@ -215,6 +216,18 @@ int Interrupted(std::ostream& err, const StopRequest& stop, const std::string& d
     return InterruptedStatus(stop);
 }
 
+// "s12conv: most counters went down: are OLD (M0401.s12) and NEW (M0301.s12) swapped?": the
+// sources named as the type names them, with the status.
+int SwappedSources(std::ostream& err, const ConverterType& type,
+                   const std::vector<std::string>& sources, const char* why) {
+    const std::string& names = type.answer_names;
+    const std::size_t space = names.find(' ');
+    err << "s12conv: " << why << ": are " << names.substr(0, space) << " ("
+        << SourceLabel(sources[0]) << ") and " << names.substr(space + 1) << " ("
+        << SourceLabel(sources[1]) << ") swapped?\n";
+    return kExitFailure;
+}
+
 int Answer(const CommandOptions& given, FileLayer& files, const StopRequest& stop,
            std::ostream& err) {
     const ConverterType& type = *given.type;
@@ -250,17 +263,23 @@ int Answer(const CommandOptions& given, FileLayer& files, const StopRequest& sto
     }
     const std::unique_ptr<BlockAnswer> answer = MakeAnswer(options);
     std::unique_ptr<BlockAnswer> twin = answer->Twin();
+    // Each source's first bytes looked at as they are read: one that looks like the other type,
+    // or like no charging file, fails the answer unless --any-type counts it.
+    SourceCheck check(type.check_bytes, options.any_type ? nullptr : type.answer_check, files);
     std::uint64_t bytes_not_read = 0;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         try {
             answer->BeginSource(i);
             if (twin) twin->BeginSource(i);
             const std::unique_ptr<BlockFile> file =
-                files.OpenBlockFile(sources[i], answer->BlockSize());
+                check.Files().OpenBlockFile(sources[i], answer->BlockSize());
             ReadIntoAnswer(*file, *answer, twin.get(), stop);
             answer->EndSource(i, file->BytesAfterLastBlock());
             bytes_not_read += file->BytesAfterLastBlock();
             file->Close();
+            if (const char* why = check.TakeWarning()) {
+                return Failed(err, SourceLabel(sources[i]), why);
+            }
         } catch (const RunInterrupted&) {
             err << "s12conv: interrupted while reading " << SourceLabel(sources[i])
                 << "; nothing written\n";
@@ -277,6 +296,11 @@ int Answer(const CommandOptions& given, FileLayer& files, const StopRequest& sto
         return Interrupted(err, stop, dest, false);
     } catch (const std::exception& error) {
         return Failed(err, DestLabel(dest), ReasonOf(error));
+    }
+    // Readings given the wrong way round fail the answer before anything is written, unless
+    // --wrapped-ok says that the counters went round indeed.
+    if (!options.wrapped_ok && sources.size() == 2) {
+        if (const char* why = answer->WhySwapped()) return SwappedSources(err, type, sources, why);
     }
     try {
         WriteAnswerTo(std::move(out), dest, sources, bytes_not_read, *answer, options, stop);

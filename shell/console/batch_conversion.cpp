@@ -50,6 +50,7 @@ struct BatchJob {
     ConvertedCounts counts;                       // of a successful run
     // Interrupted with a destination replaced at commit: it holds nothing of the run.
     bool nothing_written = false;
+    bool other_type = false;  // its source looked like the other type (warned of)
 
     // The bytes of the source that the progress bar counts as done.
     std::uint64_t BytesDone() const {
@@ -94,7 +95,7 @@ void Run(BatchJob& job, const CommandOptions& options, FileLayer& files, const S
     settings.quiet = options.quiet;
     settings.label = job.label;
     settings.stop = &stop;
-    SourceCheck check(*options.type, options.quiet, files);
+    SourceCheck check(*options.type, files);
     settings.check = &check;
     BatchHost host(job, settings, messages);
     RunCounts counts;
@@ -106,6 +107,7 @@ void Run(BatchJob& job, const CommandOptions& options, FileLayer& files, const S
             RunConversion(host, *made.converter, check.Files(), &counts, made.destination);
     }
     host.PrintWarning();
+    job.other_type = host.Warned();
     if (job.outcome == RunOutcome::kInterrupted) {
         messages << host.Prefix() << "interrupted: "
                  << InterruptedText(QuotedName(job.dest), counts, made.destination) << '\n';
@@ -300,6 +302,7 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, std::ostre
     files_ended.update = options.update;
     ConvertedCounts counts;
     for (const BatchJob& job : jobs) {
+        if (job.other_type) ++files_ended.other_type;
         switch (job.state.load()) {
             case BatchJob::State::kWaiting:
                 ++files_ended.not_started;

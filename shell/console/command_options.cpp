@@ -104,9 +104,10 @@ struct Flag {
     const char* long_name;
 };
 constexpr Flag kFlags[] = {
-    {"-h", "--help"},   {nullptr, "--version"}, {"-q", "--quiet"},   {nullptr, "--table"},
-    {nullptr, "--csv"}, {nullptr, "--xlsx"},    {nullptr, "--each"}, {nullptr, "--html"},
-    {nullptr, "--statement"}, {"-u", "--update"}, {nullptr, "--any-type"},
+    {"-h", "--help"},        {nullptr, "--version"},    {"-q", "--quiet"},
+    {nullptr, "--table"},    {nullptr, "--csv"},        {nullptr, "--xlsx"},
+    {nullptr, "--each"},     {nullptr, "--html"},       {nullptr, "--statement"},
+    {nullptr, "--any-type"}, {nullptr, "--wrapped-ok"}, {"-u", "--update"},
 };
 
 // A flag given a value ("--csv=yes"), checked before CLI11 sees it, whose own message would show
@@ -169,7 +170,8 @@ bool CheckEncodingForm(const CommandOptions& options, std::string& error) {
 
 // "--diff and --totals": the options of the types' answers ("--diff, --totals and
 // --statement" `with_statement`).
-std::string AnswerOptions(const std::vector<ConverterType>& types, bool with_statement = false) {
+std::string AnswerOptions(const std::vector<ConverterType>& types, bool with_statement = false,
+                          const char* also = nullptr) {
     std::vector<std::string> options;
     for (const ConverterType& type : types) {
         if (!type.answer_option.empty()) options.push_back(type.answer_option);
@@ -179,9 +181,20 @@ std::string AnswerOptions(const std::vector<ConverterType>& types, bool with_sta
         })) {
         options.push_back("--statement");
     }
+    if (also != nullptr) options.push_back(also);
     std::string text;
     for (std::size_t i = 0; i < options.size(); ++i) {
         text += (i == 0 ? "" : i + 1 == options.size() ? " and " : ", ") + options[i];
+    }
+    return text;
+}
+
+// "--diff": the options of the types' answers of two sources, OLD and NEW, in an order.
+std::string OrderedAnswerOptions(const std::vector<ConverterType>& types) {
+    std::string text;
+    for (const ConverterType& type : types) {
+        if (type.answer_option.empty() || type.answer_sources != 2) continue;
+        text += (text.empty() ? "" : ", ") + type.answer_option;
     }
     return text;
 }
@@ -343,17 +356,21 @@ bool CheckNames(const std::vector<ConverterType>& types, CommandOptions& options
         return false;
     }
     if (options.Store()) {
+        if (options.wrapped_ok) {
+            error = "--wrapped-ok is an option of " + OrderedAnswerOptions(types) + " only";
+            return false;
+        }
         return CheckStoreNames(options, output_given, !numbers.empty() || dates_given, error);
-    }
-    if (options.any_type) {
-        error = "--any-type is an option of --db only";
-        return false;
     }
     if (options.update && !options.Batch()) {
         error = "-u (--update) is an option of --each and --target-directory only";
         return false;
     }
     if (!CheckChoice(options, numbers, dates_given, error) || !CheckReport(options, error)) {
+        return false;
+    }
+    if (options.wrapped_ok && (!options.answer || options.type->answer_sources != 2)) {
+        error = "--wrapped-ok is an option of " + OrderedAnswerOptions(types) + " only";
         return false;
     }
     if (options.statement) return true;
@@ -367,6 +384,10 @@ bool CheckNames(const std::vector<ConverterType>& types, CommandOptions& options
     }
     if (output_given) {
         error = "-o is an option of " + AnswerOptions(types, true) + " only";
+        return false;
+    }
+    if (options.any_type) {
+        error = "--any-type is an option of " + AnswerOptions(types, true, "--db") + " only";
         return false;
     }
     if (options.table && !options.type->has_table_layout) {
@@ -423,13 +444,14 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
     app.add_option("-j,--jobs", jobs);
     app.add_option("-o,--output", options.output);
     app.add_option("--db", options.db);
-    app.add_flag("--any-type", options.any_type);
     app.add_flag("-u,--update", options.update);
     std::string encoding;
     app.add_option("--encoding", encoding);
     // The reports and the records chosen.
     app.add_flag("--html", options.html);
     app.add_flag("--statement", options.statement);
+    app.add_flag("--any-type", options.any_type);
+    app.add_flag("--wrapped-ok", options.wrapped_ok);
     std::vector<std::string> numbers;
     // One value an option, given as often as wanted; the names after it are no numbers.
     app.add_option("--number", numbers)
@@ -510,6 +532,7 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
         return false;
     }
     if (app.count("--encoding") > 0) {
+        options.encoding_given = true;
         if (!ReadEncoding(encoding, options.utf8)) {
             error = "--encoding: " + Shown(encoding) + " is no encoding (UTF-8 or CP866)";
             return false;
@@ -578,7 +601,8 @@ std::string UsageText(const std::vector<ConverterType>& types) {
         "is a terminal; after a successful run, a line with the blocks and records\n"
         "converted and the bytes after the last whole block, which are not read.\n"
         "\n"
-        "  -q, --quiet       no progress bar, and nothing printed after a successful run\n";
+        "  -q, --quiet       no progress bar and no success lines; warnings and failures\n"
+        "                    are still printed\n";
     usage += "  --table           type " + TypeNames(types, true) +
              ": the table layout (not with --csv)\n";
     usage +=
@@ -594,9 +618,7 @@ std::string UsageText(const std::vector<ConverterType>& types) {
         "  -u, --update      with --each or -t: skip a SOURCE whose DEST is not older\n"
         "  --db=DB           load every SOURCE into the charging store DB (a SQLite file,\n"
         "                    or a PostgreSQL connection: postgresql://... or key=value),\n"
-        "                    each file once, whole or not at all\n"
-        "  --any-type        with --db: load a SOURCE that looks like the other type or\n"
-        "                    like no charging file\n";
+        "                    each file once, whole or not at all\n";
     for (const ConverterType& type : types) {
         if (type.answer_option.empty()) continue;
         std::string option = "  " + type.answer_option;
@@ -624,6 +646,15 @@ std::string UsageText(const std::vector<ConverterType>& types) {
              ":\n"
              "                    write to DEST (default: standard output); DEST is replaced\n"
              "                    only when the answer is whole\n"
+             "  --any-type        with " +
+             AnswerOptions(types, true, "--db") +
+             ":\n"
+             "                    count or load a SOURCE that looks like the other type or\n"
+             "                    like no charging file\n"
+             "  --wrapped-ok      with " +
+             OrderedAnswerOptions(types) +
+             ": write the answer even when most\n"
+             "                    counters went down (OLD and NEW seem swapped)\n"
              "  -h, --help        show this help and exit\n"
              "  --version         show the version and exit\n"
              "\n"

@@ -84,6 +84,11 @@ struct ConverterType {
         make_statement;
     // What a workbook makes of the columns of the statement's CSV.
     WorkbookColumns statement_sheet_columns;
+    // What the answers (its answer, the statement, their reports) say of the first
+    // `check_bytes` bytes of a source: nullptr when they may be of the type, else why the
+    // source is refused ("looks like a meter file (type 803), not call records; not counted
+    // ..."). None: no look.
+    std::function<const char*(const std::uint8_t* bytes, std::size_t size)> answer_check;
     // How the type's files go into a charging store (--db): the rows of the CSV converter that
     // `make_store_rows` makes (the CSV's, less what the store leaves out), into the table and
     // typed columns of `store`, which also says which sources are not loaded.
@@ -96,6 +101,9 @@ struct CommandOptions {
     bool table = false;
     bool csv = false;
     bool utf8 = false;  // --encoding=UTF-8: the boxed table in UTF-8 instead of CP866
+    // --encoding given: the table's bytes as asked, on a terminal too (else a terminal gets
+    // the table in its own encoding).
+    bool encoding_given = false;
 
     // Whether the text written is UTF-8 (the CSV, a table with --encoding=UTF-8, a report),
     // not CP866.
@@ -110,13 +118,16 @@ struct CommandOptions {
     std::vector<std::string> names;  // SOURCE [DEST], or the sources of a batch or an answer
     bool answer = false;             // the type's answer (--diff, --totals) over the sources
     std::string output = "-";        // -o DEST of an answer; "-": standard output
+    // --any-type: an answer counts, and the store loads, a source that looks like the other
+    // type, or like no charging file, all the same.
+    bool any_type = false;
+    // --wrapped-ok: an answer of two sources in an order (--diff) is written even when they
+    // seem to have been given the wrong way round (most counters went down).
+    bool wrapped_ok = false;
 
     // --db DB: every source loaded into the charging store DB instead of converted.
     std::string db;
     bool Store() const { return !db.empty(); }
-    // --any-type: a source that looks like the other type, or like no charging file, is
-    // loaded all the same.
-    bool any_type = false;
     // -u, --update: with --each or -t, a source whose destination exists and is not older than
     // it is skipped.
     bool update = false;

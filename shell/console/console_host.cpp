@@ -55,6 +55,7 @@ void ConsoleHost::PrintWarning() {
     if (settings_.check == nullptr) return;
     const char* warning = settings_.check->TakeWarning();
     if (warning == nullptr) return;
+    warned_ = true;
     if (progress_ != nullptr) progress_->Clear();
     err_ << "s12conv: " << (settings_.label.empty() ? SourceLabel(source_) : settings_.label)
          << ": " << warning << '\n';

@@ -46,6 +46,8 @@ public:
     // Prints the source check's warning, once it is found, as "s12conv: SOURCE: warning"; the
     // host does so before its gauge and its messages.
     void PrintWarning();
+    // Whether the source check's warning was printed.
+    bool Warned() const { return warned_; }
 
 private:
     std::string source_;
@@ -54,6 +56,7 @@ private:
     std::ostream& err_;
     ConsoleProgress* progress_;
     bool stream_ = false;  // the gauge counts the blocks of a stream
+    bool warned_ = false;
 };
 
 // Prints an error as "s12conv: <file>: <operation>: <reason>" ("s12conv: <file>: <reason>"

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "shell/files/descriptor_io.h"
+
 #if defined(_WIN32)
 #include <io.h>
 #include <windows.h>
@@ -100,8 +102,9 @@ bool StandardErrorIsTerminal() {
     return ::_isatty(2) != 0;
 }
 
+// A console's screen: not the null device, which _isatty takes for a terminal too.
 bool StandardOutputIsTerminal() {
-    return ::_isatty(1) != 0;
+    return descriptor_io::IsConsole(1);
 }
 
 namespace {

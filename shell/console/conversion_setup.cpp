@@ -161,6 +161,10 @@ std::string TotalLine(const ConverterType& type, const FileTotals& files,
         text += ", " + std::to_string(files.interrupted) + " interrupted, " +
                 std::to_string(files.not_started) + " not started";
     }
+    if (files.other_type > 0) {
+        text += "; " + CountText(files.other_type, "file looked", "files looked") +
+                " like the other type";
+    }
     return text + "; " + BlocksAndRecords(type, counts, csv) + " in all; " +
            CountText(counts.bytes_after_last_block, "byte", "bytes") +
            " after the last whole blocks not read";

@@ -101,13 +101,16 @@ struct FileTotals {
     bool stopped = false;
     std::uint64_t interrupted = 0;
     std::uint64_t not_started = 0;
+    // Files whose source looked like the other type (each warned of), shown when there are any.
+    std::uint64_t other_type = 0;
 };
 
 // "s12conv: 3 files converted, 1 failed; 9 blocks, ... in all; 21 bytes after the last whole
 // blocks not read" (with -u "3 files converted, 2 skipped (up to date), 1 failed"); of a stopped
 // batch "s12conv: 1 file converted, 0 failed, 2 interrupted, 2
 // not started; ...", its blocks those of the files converted and of what the interrupted
-// files' destinations hold.
+// files' destinations hold; "...; 1 file looked like the other type; 9 blocks, ..." after the
+// files when any did.
 std::string TotalLine(const ConverterType& type, const FileTotals& files,
                       const ConvertedCounts& counts, bool csv);
 

@@ -1,5 +1,8 @@
 #include "shell/console/s12conv_cli.h"
 
+#include <optional>
+#include <string>
+
 #include "shell/console/answer_run.h"
 #include "shell/console/batch_conversion.h"
 #include "shell/console/command_options.h"
@@ -7,8 +10,39 @@
 #include "shell/console/single_conversion.h"
 #include "shell/console/store_run.h"
 #include "shell/files/stop_signals.h"
+#include "shell/process/locale_encoding.h"
 
 namespace s12conv {
+
+namespace {
+
+// Whether the options write to standard output: an answer's "-o -", a single run's DEST "-".
+bool ToStandardOutput(const CommandOptions& options) {
+    if (options.AnyAnswer()) return options.output == "-";
+    return !options.Batch() && options.names.size() == 3 && options.names[2] == "-";
+}
+
+// A workbook is a zip archive: on a terminal it would only garble the screen, so it is not
+// written there, as compressed data is not. Why, when the options would write one to standard
+// output and that is a terminal.
+std::optional<std::string> WhyNoWorkbookHere(const CommandOptions& options, bool out_is_terminal) {
+    if (!options.xlsx || !out_is_terminal || !ToStandardOutput(options)) return std::nullopt;
+    return options.AnyAnswer() ? "a workbook is not written to a terminal; give -o FILE or redirect"
+                               : "a workbook is not written to a terminal; give DEST or redirect";
+}
+
+// A boxed table onto a terminal in the terminal's encoding: UTF-8 where the locale's is (on
+// Windows the console is written its characters instead), unless --encoding asked for bytes
+// of its own; files and pipes take the bytes asked for.
+void TableForTerminal(CommandOptions& options, bool out_is_terminal) {
+    if (!out_is_terminal || options.encoding_given || options.TextInUtf8() || options.xlsx ||
+        !ToStandardOutput(options)) {
+        return;
+    }
+    options.utf8 = LocaleIsUtf8();
+}
+
+}  // namespace
 
 int Main(const std::vector<ConverterType>& types, const std::vector<std::string>& arguments,
          std::ostream& out, std::ostream& err, bool err_is_terminal, bool out_is_terminal) {
@@ -30,6 +64,10 @@ int Main(const std::vector<ConverterType>& types, const std::vector<std::string>
                "There is NO WARRANTY, to the extent permitted by law.\n";
         return kExitSuccess;
     }
+    if (const std::optional<std::string> why = WhyNoWorkbookHere(options, out_is_terminal)) {
+        return UsageError(err, *why);
+    }
+    TableForTerminal(options, out_is_terminal);
     StopRequest stop;
     const StopSignals signals(stop);
     if (options.Store()) return LoadIntoStore(options, stop, err, err_is_terminal);

@@ -36,7 +36,7 @@ int Convert(const CommandOptions& options, const StopRequest& stop, std::ostream
     settings.stop = &stop;
     settings.block_size = made.converter->BlockSize();
     // A source that seems to be of another type is converted as asked, with a warning.
-    SourceCheck check(type, options.quiet, files);
+    SourceCheck check(type, files);
     settings.check = &check;
     // A relative destination is taken from the current folder before the run checks it.
     const std::string dest = options.names.size() == 3

@@ -86,12 +86,14 @@ private:
 
 }  // namespace
 
-SourceCheck::SourceCheck(const ConverterType& type, bool quiet, FileLayer& files) : files_(files) {
-    if (quiet || !type.check || type.check_bytes == 0) return;
-    const ConverterType* checked = &type;
+SourceCheck::SourceCheck(const ConverterType& type, FileLayer& files)
+    : SourceCheck(type.check_bytes, type.check, files) {}
+
+SourceCheck::SourceCheck(std::size_t bytes, Check check, FileLayer& files) : files_(files) {
+    if (!check || bytes == 0) return;
     layer_ = std::make_unique<FirstBytesLayer>(
-        files, type.check_bytes, [this, checked](const std::uint8_t* data, std::size_t size) {
-            warning_.store(checked->check(data, size));
+        files, bytes, [this, check = std::move(check)](const std::uint8_t* data, std::size_t size) {
+            warning_.store(check(data, size));
         });
 }
 

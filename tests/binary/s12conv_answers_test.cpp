@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/child_process.h"
@@ -144,6 +145,51 @@ TEST(S12convAnswers, TotalsOverAFileAndStandardInput) {
                              "└────────┴─────┴───────┴───────┴──────┘\r\n"));
 }
 
+// Two readings a month apart given NEW before OLD: most counters went down. Refused in every
+// form, onto standard output and into a file, before anything is written; --wrapped-ok writes
+// the answer as it stands. The readings in their order, and the fixture's one real wrap among
+// counters that went up, pass.
+TEST(S12convAnswers, SwappedReadingsAreRefusedUnlessTheWrapsAreSaidToBeReal) {
+    Fixture f;
+    for (const auto& [name, month] : {std::pair{"M0301.s12", "3"}, std::pair{"M0401.s12", "4"}}) {
+        const auto made = RunProgram(S12GEN_PATH, {"803", f.dir / name, "--blocks", "5",
+                                                   "--reading", month, "--seed", month});
+        ASSERT_EQ(made.exit_status, 0) << made.err;
+    }
+    const std::string said =
+        "s12conv: most counters went down: are OLD (M0401.s12) and NEW (M0301.s12) swapped?\n";
+    const std::vector<std::vector<std::string>> forms = {
+        {"--csv"}, {}, {"--xlsx"}, {"--html"}, {"--csv", "--number=1*"}};
+    for (const std::vector<std::string>& form : forms) {
+        std::vector<std::string> arguments = form;
+        arguments.insert(arguments.end(), {"803", "--diff", "M0401.s12", "M0301.s12"});
+        const std::string shown = form.empty() ? "table" : form.back();
+        std::vector<std::string> onto_file = arguments;
+        onto_file.insert(onto_file.end(), {"-o", "out"});
+        const auto to_output = RunProgram(S12CONV_PATH, arguments, f.dir.Path());
+        EXPECT_EQ(to_output.exit_status, 1) << shown;
+        EXPECT_EQ(to_output.err, said) << shown;
+        EXPECT_EQ(to_output.out, "") << shown;
+        WriteFile(f.dir / "out", "before");
+        const auto to_file = RunProgram(S12CONV_PATH, onto_file, f.dir.Path());
+        EXPECT_EQ(to_file.exit_status, 1) << shown;
+        EXPECT_EQ(to_file.err, said) << shown;
+        EXPECT_EQ(ReadFile(f.dir / "out"), "before") << shown;
+        EXPECT_FALSE(std::filesystem::exists(f.dir / "out.orvane-unfinished")) << shown;
+
+        onto_file.insert(onto_file.begin(), "--wrapped-ok");
+        const auto written = RunProgram(S12CONV_PATH, onto_file, f.dir.Path());
+        EXPECT_EQ(written.exit_status, 0) << shown << ": " << written.err;
+        EXPECT_NE(written.err.find(" wrapped, "), std::string::npos) << written.err;
+        EXPECT_NE(ReadFile(f.dir / "out"), "before") << shown;
+    }
+    const auto in_order = RunProgram(
+        S12CONV_PATH, {"-q", "--csv", "803", "--diff", "M0301.s12", "M0401.s12"}, f.dir.Path());
+    EXPECT_EQ(in_order.exit_status, 0) << in_order.err;
+    EXPECT_EQ(in_order.err, "");
+    EXPECT_EQ(in_order.out.find(",wrapped"), std::string::npos);
+}
+
 TEST(S12convAnswers, AFailingSourceLeavesAnExistingDestinationAsItWas) {
     Fixture f;
     WriteFile(f.dir / "out.csv", "before");
@@ -228,6 +274,10 @@ TEST(S12convAnswers, UsageErrors) {
          "-o is an option of --totals, --diff and --statement only"},
         {{"803", "--table", "--diff", "old.s12", "new.s12"}, "--diff takes none of --table"},
         {{"800", "--totals", "--each", "c1.s12"}, "--totals takes none of"},
+        {{"--wrapped-ok", "803", "old.s12", "x.txt"}, "--wrapped-ok is an option of --diff only"},
+        {{"--wrapped-ok", "800", "--totals", "c1.s12"}, "--wrapped-ok is an option of --diff"},
+        {{"--wrapped-ok", "--wrapped-ok", "803", "--diff", "old.s12", "new.s12"},
+         "option '--wrapped-ok' may be given only once"},
     };
     for (const auto& c : cases) {
         const auto result = RunProgram(S12CONV_PATH, c.arguments, f.dir.Path());

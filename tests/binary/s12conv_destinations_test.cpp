@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include "binary/generated_source.h"
 #include "printed_messages.h"
 #include "support/child_process.h"
-#include "support/converter_cases.h"
 #include "support/held_files.h"
 #include "support/program_runner.h"
 #include "support/test_support.h"
@@ -30,13 +30,11 @@ namespace {
 
 using testing_support::ChildProcess;
 using testing_support::ChildSettings;
-using testing_support::ConverterKind;
 using testing_support::HeldByChild;
 using testing_support::HeldProgram;
 using testing_support::ProgramResult;
 using testing_support::ReadFile;
 using testing_support::RunProgram;
-using testing_support::SampleSource;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 using namespace std::chrono_literals;
@@ -71,15 +69,16 @@ struct Descriptor {
     }
 };
 
-// Call-record files: calls.s12 of 3 blocks, big.s12 of 300 (for a bar to be drawn) and, for a
-// --totals that takes a moment, many.s12 of 4096 blocks with an A-number nearly for each call.
+// Call-record files made by s12gen (as the answers take them: of their type): calls.s12 of 3
+// blocks, big.s12 of 300 (for a bar to be drawn) and, for a --totals that takes a moment,
+// many.s12 of 4096 blocks with an A-number nearly for each call; meters.s12 of 2 blocks.
 struct Sources {
     TempDir dir;
-    std::string calls = SampleSource(ConverterKind::kCalls, 3, 7, 1);
+    std::string calls;
     Sources() {
-        WriteFile(dir / "calls.s12", calls);
-        WriteFile(dir / "big.s12", SampleSource(ConverterKind::kCalls, 300));
-        WriteFile(dir / "meters.s12", SampleSource(ConverterKind::kMeterColumn, 2));
+        calls = ReadFile(GeneratedSource(dir, "calls.s12", "800", 3, 7));
+        GeneratedSource(dir, "big.s12", "800", 300, 7, 2);
+        GeneratedSource(dir, "meters.s12", "803", 2, 7);
     }
     void MakeMany() const {
         const ProgramResult made =

@@ -1,7 +1,7 @@
 // s12conv --encoding=UTF-8 through the real binary: the boxed tables of both types and both
 // layouts byte for byte the CP866 tables recoded, into files, standard output and from standard
-// input, in batches, on two threads for a large file, and the answers' tables; the usage errors
-// of the option.
+// input, in batches, on two threads for a large file, and the answers' tables; a table on a
+// terminal in the locale's encoding; the usage errors of the option.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -159,6 +159,60 @@ TEST(S12convEncoding, AnswersTablesInUtf8) {
         EXPECT_NE(cp866.out.find('\xB3'), std::string::npos) << answer[1];
         EXPECT_EQ(utf8.out, cp866::ToUtf8(cp866.out)) << answer[1];
         EXPECT_EQ(ReadFile(dir / "answer.txt"), utf8.out) << answer[1];
+    }
+}
+
+// Standard output on a terminal gets the boxed table in the locale's encoding: UTF-8 for a
+// UTF-8 locale (by LC_ALL, LC_CTYPE or LANG), the CP866 bytes for another; --encoding keeps
+// the bytes asked for, the CSV is UTF-8 as ever, and a pipe takes the bytes asked for whatever
+// the locale.
+TEST(S12convEncoding, ATerminalGetsTheTableInItsLocalesEncoding) {
+    TempDir dir;
+    const std::string calls = GeneratedSource(dir, "calls.s12", "800", 3, 5, 5);
+    const std::string meters = GeneratedSource(dir, "meters.s12", "803", 2, 0, 3);
+    const std::string old_reading = GeneratedSource(dir, "old.s12", "803", 2, 0, 3);
+    const std::vector<std::string> utf8_locale = {"LC_ALL=C.UTF-8"};
+    const std::vector<std::string> single_bytes = {"LC_ALL=C"};
+    const std::vector<std::string> by_lang = {"LC_ALL=", "LC_CTYPE=", "LANG=C.UTF-8"};
+    const std::vector<std::string> by_ctype = {"LC_ALL=", "LC_CTYPE=C.UTF-8", "LANG=C"};
+    const struct {
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+        bool recoded;  // the UTF-8 table of the bytes the same arguments write to a pipe
+    } cases[] = {
+        {{"800", calls, "-"}, utf8_locale, true},
+        {{"800", calls, "-"}, by_lang, true},
+        {{"800", calls, "-"}, by_ctype, true},
+        {{"800", calls, "-"}, single_bytes, false},
+        {{"--encoding=CP866", "800", calls, "-"}, utf8_locale, false},
+        {{"803", meters, "-"}, utf8_locale, true},  // its 0x00 bytes kept
+        {{"803", "--table", meters, "-"}, utf8_locale, true},
+        {{"-q", "800", "--totals", calls}, utf8_locale, true},
+        {{"-q", "803", "--diff", old_reading, meters, "-o", "-"}, utf8_locale, true},
+        {{"-q", "800", "--statement", "37004815", calls}, utf8_locale, true},
+        {{"-q", "800", "--totals", calls}, single_bytes, false},
+        {{"--csv", "800", calls, "-"}, utf8_locale, false},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const std::string& word : c.arguments) shown += word + " ";
+        for (const std::string& entry : c.environment) shown += entry + " ";
+        ChildSettings piped;
+        piped.output_pipe = true;
+        piped.environment = c.environment;
+        const ProgramResult to_pipe = ChildProcess(S12CONV_PATH, c.arguments, piped).Wait();
+        ASSERT_EQ(to_pipe.exit_status, 0) << shown << to_pipe.err;
+        ASSERT_FALSE(to_pipe.out.empty()) << shown;
+        ChildSettings terminal = piped;
+        terminal.output_pipe = false;
+        terminal.output_terminal = true;
+        const ProgramResult to_terminal = ChildProcess(S12CONV_PATH, c.arguments, terminal).Wait();
+        ASSERT_EQ(to_terminal.exit_status, 0) << shown << to_terminal.err;
+        EXPECT_TRUE(to_terminal.out == (c.recoded ? cp866::ToUtf8(to_pipe.out) : to_pipe.out))
+            << shown;
+        if (c.recoded) {
+            EXPECT_NE(to_terminal.out, to_pipe.out) << shown;
+        }
     }
 }
 

@@ -65,7 +65,10 @@ TEST(S12convStoreRefusals, UsageErrorsOfTheStoresOptions) {
         {{"800", "--db", "a.sqlite", "--db=b.sqlite", "A0001.s12"}, "may be given only once"},
         {{"800", "--db", "s.sqlite", "A0001.s12", "./A0001.s12"},
          "A0001.s12 and ./A0001.s12 are one file: a source may be given only once"},
-        {{"--any-type", "800", "A0001.s12", "out.txt"}, "--any-type is an option of --db only"},
+        {{"--any-type", "800", "A0001.s12", "out.txt"},
+         "--any-type is an option of --totals, --diff, --statement and --db only"},
+        {{"--wrapped-ok", "800", "--db", "s.sqlite", "A0001.s12"},
+         "--wrapped-ok is an option of --diff only"},
         {{"-u", "800", "A0001.s12", "out.txt"}, "-u (--update) is an option of --each and"},
     };
     for (const auto& c : cases) {

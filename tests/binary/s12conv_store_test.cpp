@@ -209,10 +209,11 @@ TEST_P(StoreTest, DocumentedQueriesGiveWhatTotalsAndDiffGive) {
     EXPECT_TRUE(
         SameLines(store_->QueryFile(kQueries + "diff.sql", {{"old", id[0]}, {"new", id[1]}}),
                   CsvRows({"803", "--diff", dir_ / "M01.s12", dir_ / "M02.s12"})));
-    // Swapped, every counter goes round.
+    // Swapped, every counter goes round: the rows that --diff writes when told the wraps are
+    // real (the query has no refusal of its own).
     EXPECT_TRUE(
         SameLines(store_->QueryFile(kQueries + "diff.sql", {{"old", id[1]}, {"new", id[0]}}),
-                  CsvRows({"803", "--diff", dir_ / "M02.s12", dir_ / "M01.s12"})));
+                  CsvRows({"--wrapped-ok", "803", "--diff", dir_ / "M02.s12", dir_ / "M01.s12"})));
 }
 
 TEST_P(StoreTest, EachContentGoesInOnceAndANewContentOfAnOldNameBesideIt) {

@@ -112,10 +112,12 @@ TEST(S12convStreams, AFileToStandardOutputThatIsAPipeOrATerminal) {
         EXPECT_EQ(result.out, reference);
         EXPECT_TRUE(Contains(result.err, kDone)) << result.err;
     }
-    {  // On a terminal the table stands alone: no success line, no progress under it.
+    {  // On a terminal the table stands alone: no success line, no progress under it. (A
+       // locale of single bytes: the bytes as asked.)
         ChildSettings settings;
         settings.output_terminal = true;
         settings.error_terminal = true;
+        settings.environment = {"LC_ALL=C"};
         ChildProcess child(S12CONV_PATH, {"800", source, "-"}, settings);
         const ProgramResult result = child.Wait();
         EXPECT_EQ(result.exit_status, 0) << result.err;

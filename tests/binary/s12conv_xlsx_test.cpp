@@ -1,7 +1,8 @@
 // s12conv --xlsx through the real binary: the workbook read back by openpyxl (cell types, the
 // bold and frozen header, column widths, sheet names, the split into sheets) and by
 // LibreOffice (every cell's text as in the CSV), the destinations of the other forms (standard
-// output, --each, -t, -j), the answers, the usage errors and failing destinations.
+// output, --each, -t, -j; never a terminal), the answers, the usage errors and failing
+// destinations.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 
 #include "shell/files/file_layers.h"
 #include "shell/workbook/workbook_text_file.h"
+#include "support/child_process.h"
 #include "support/program_runner.h"
 #include "support/test_support.h"
 
@@ -625,6 +627,47 @@ TEST(S12convXlsx, StandardOutputEachAndTargetFolderWriteTheSameWorkbook) {
     }
 }
 
+// A workbook onto a terminal would only garble it: refused before any source is read, as a
+// usage error, for a conversion and an answer; a table or a CSV is written there as ever.
+TEST(S12convXlsx, AWorkbookIsNotWrittenToATerminal) {
+    TempDir dir;
+    Generate("800", dir / "x.s12", 3, 1);
+    const struct {
+        std::vector<std::string> arguments;
+        std::string said;  // the first line of standard error; empty: written
+    } cases[] = {
+        {{"--xlsx", "800", "x.s12", "-"},
+         "s12conv: a workbook is not written to a terminal; give DEST or redirect\n"},
+        {{"-q", "--xlsx", "800", "--totals", "x.s12"},
+         "s12conv: a workbook is not written to a terminal; give -o FILE or redirect\n"},
+        {{"--xlsx", "800", "--statement", "37004815", "x.s12", "-o", "-"},
+         "s12conv: a workbook is not written to a terminal; give -o FILE or redirect\n"},
+        {{"--xlsx", "800", "--totals", "x.s12", "-o", "t.xlsx"}, ""},
+        {{"--xlsx", "800", "x.s12", "x.xlsx"}, ""},
+        {{"--csv", "800", "--totals", "x.s12"}, ""},
+        {{"--csv", "800", "x.s12", "-"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[1]);
+        testing_support::ChildSettings settings;
+        settings.working_dir = dir.Path();
+        settings.output_terminal = true;
+        const ProgramResult result =
+            testing_support::ChildProcess(S12CONV_PATH, c.arguments, settings).Wait();
+        if (c.said.empty()) {
+            EXPECT_EQ(result.exit_status, 0) << result.err;
+            continue;
+        }
+        EXPECT_EQ(result.exit_status, 2);
+        EXPECT_EQ(result.err, c.said + "Try 's12conv --help' for more information.\n");
+        EXPECT_EQ(result.out, "");
+        // To a pipe the workbook is written as ever.
+        const ProgramResult piped = RunProgram(S12CONV_PATH, c.arguments, dir.Path());
+        EXPECT_EQ(piped.exit_status, 0) << piped.err;
+        EXPECT_EQ(piped.out.substr(0, 2), "PK");
+    }
+}
+
 TEST(S12convXlsx, AnswersHoldTheirCountsAsNumbersAndTheirIdentifiersAsTextAfterASummary) {
     SKIP_WITHOUT_OPENPYXL();
     TempDir dir;
@@ -678,12 +721,15 @@ TEST(S12convXlsx, AnswersHoldTheirCountsAsNumbersAndTheirIdentifiersAsTextAfterA
         {"s:37004815", "nR:3", "nR:411", "nR:36"},
     };
     EXPECT_EQ(totals_sheets[1].rows, totals_rows);
-    const Rows totals_summary = {
-        {"s:Source", "s:c.s12"}, {"s:Call records", "nR:3"},
-        {"s:A-numbers", "nR:1"}, {"s:Calls", "nR:3"},
-        {"s:Seconds", "nR:411"}, {"s:Time", "tR:00:06:51"},
-        {"s:Pulses", "nR:36"},   {"s:Records left out of the sums", "nR:0"},
-        {"s:Bytes after the last whole block not read", "nR:0"}};
+    const Rows totals_summary = {{"s:Source", "s:c.s12"},
+                                 {"s:Call records", "nR:3"},
+                                 {"s:A-numbers", "nR:1"},
+                                 {"s:Calls", "nR:3"},
+                                 {"s:Seconds", "nR:411"},
+                                 {"s:Time", "tR:00:06:51"},
+                                 {"s:Pulses", "nR:36"},
+                                 {"s:Records left out of the sums", "nR:0"},
+                                 {"s:Bytes after the last whole block not read", "nR:0"}};
     EXPECT_EQ(totals_sheets[0].rows, totals_summary);
 }
 

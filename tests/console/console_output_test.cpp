@@ -1,7 +1,8 @@
 // s12conv's standard output on Windows: a console is written the characters of the table bytes
-// (WriteConsoleW), so that it shows the box drawing whatever its code page; a file, a pipe or
-// the null device takes the bytes unchanged. The console is one of the test's own (a screen
-// buffer of its own on the console the process has, or is given), read back as characters.
+// (WriteConsoleW), so that it shows the box drawing whatever its code page, and no workbook; a
+// file, a pipe or the null device takes the bytes unchanged. The console is one of the test's own
+// (a screen buffer of its own on the console the process has, or is given), read back as
+// characters.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <io.h>
@@ -282,6 +283,50 @@ TEST_F(ConsoleOutputTest, S12convShowsATableInAConsoleAsItWritesItToAFile) {
         }
         EXPECT_EQ(shown.front().substr(0, 3), L"┌─┬");
         EXPECT_EQ(shown.back().substr(0, 3), L"└─┴");
+    }
+}
+
+// A workbook is not written to a console, which it would only garble: a usage error said on
+// the console, for a conversion and an answer; a file and the null device take it as ever.
+TEST_F(ConsoleOutputTest, S12convWritesNoWorkbookToAConsole) {
+    TempDir dir;
+    std::vector<std::uint8_t> block(samples::kCallBlockSize);
+    samples::Random random{8};
+    samples::CallBlock(block.data(), true, random);
+    testing_support::WriteFile(dir / "calls.s12", std::string(block.begin(), block.end()));
+    const std::wstring source =
+        L"\"" + std::wstring(dir.Path().begin(), dir.Path().end()) + L"\\calls.s12\"";
+    const struct {
+        std::wstring arguments;
+        const wchar_t* said;
+    } cases[] = {
+        {L"--xlsx 800 " + source + L" -",
+         L"s12conv: a workbook is not written to a terminal; give DEST or redirect"},
+        {L"--xlsx 800 --totals " + source,
+         L"s12conv: a workbook is not written to a terminal; give -o FILE or redirect"},
+    };
+    for (const auto& c : cases) {
+        SetUp();  // a new screen
+        ASSERT_EQ(RunS12conv(c.arguments, Screen(), Screen()), 2u);
+        const std::vector<std::wstring> shown = ScreenLines();
+        ASSERT_EQ(shown.size(), 2u);  // the reason and the hint to the help
+        EXPECT_TRUE(shown[0] == c.said) << "not the reason";
+        EXPECT_EQ(shown[1].substr(0, 4), L"Try ");
+
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        const OwnHandle null(::CreateFileW(L"NUL", GENERIC_WRITE,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                           OPEN_EXISTING, 0, nullptr));
+        ASSERT_NE(null.get(), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(RunS12conv(L"--quiet " + c.arguments, null.get()), 0u);
+        const std::string file_name = dir / "book.xlsx";
+        {
+            OwnHandle file(::CreateFileA(file_name.c_str(), GENERIC_WRITE, 0, &inherit,
+                                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+            ASSERT_NE(file.get(), INVALID_HANDLE_VALUE);
+            EXPECT_EQ(RunS12conv(L"--quiet " + c.arguments, file.get()), 0u);
+        }
+        EXPECT_EQ(ReadFile(file_name).substr(0, 2), "PK");
     }
 }
 

@@ -28,7 +28,7 @@ cases=(
     "s12conv --ta|--table;--target-directory"
     "s12conv --tab|--table"
     "s12conv --q|--quiet"
-    "s12conv -|--;--any-type;--csv;--dates;--db;--diff;--each;--encoding;--help;--html;--jobs;--number;--output;--quiet;--statement;--table;--target-directory;--totals;--update;--version;--xlsx;-h;-j;-o;-q;-t;-u"
+    "s12conv -|--;--any-type;--csv;--dates;--db;--diff;--each;--encoding;--help;--html;--jobs;--number;--output;--quiet;--statement;--table;--target-directory;--totals;--update;--version;--wrapped-ok;--xlsx;-h;-j;-o;-q;-t;-u"
     "s12conv --d|--dates;--db;--diff"
     "s12conv --h|--help;--html"
     "s12conv --st|--statement"

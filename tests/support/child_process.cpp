@@ -87,6 +87,26 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     const std::string out_name =
         !settings.output_file.empty() ? settings.output_file : output_name_;
 
+    // The child's environment, made before the fork: the test's with the settings' names
+    // replaced.
+    std::vector<std::string> environment;
+    std::vector<char*> envp;
+    if (!settings.environment.empty()) {
+        const auto named = [&](const std::string& entry) {
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            for (const std::string& given : settings.environment) {
+                if (given.compare(0, name.size(), name) == 0) return true;
+            }
+            return false;
+        };
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            if (!named(*entry)) environment.emplace_back(*entry);
+        }
+        environment.insert(environment.end(), settings.environment.begin(),
+                           settings.environment.end());
+        for (std::string& entry : environment) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+    }
     pid_ = ::fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
@@ -132,7 +152,11 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
              ::geteuid() == 0 || ::access(program.c_str(), X_OK) != 0)) {
             ::_exit(kCannotDrop);
         }
-        ::execv(program.c_str(), argv.data());
+        if (envp.empty()) {
+            ::execv(program.c_str(), argv.data());
+        } else {
+            ::execve(program.c_str(), argv.data(), envp.data());
+        }
         ::_exit(127);
     }
     if (!input_given) ::close(in[0]);

@@ -39,6 +39,8 @@ struct ChildSettings {
     // as it is: the programs ignore it themselves, so that a write past the limit fails with
     // EFBIG ("File too large") instead of ending them.
     std::uint64_t file_size_limit = 0;
+    // "NAME=value": set in the child's environment, in place of the test's own NAME.
+    std::vector<std::string> environment;
 };
 
 class ChildProcess {

@@ -1,7 +1,7 @@
 // Which type the first bytes of a source look like: 1,000 generated files of both types (many
 // seeds, with and without bytes after the last block) and the worked examples, read as a run of
-// their own type reads them (no false alarm) and as a run of the other type does (the warning);
-// short, blank and random starts give no answer.
+// their own type reads them (no false alarm, neither the other type nor no charging file) and as
+// a run of the other type does (the warning); short, blank and random starts give no answer.
 #include "answers/file_kind.h"
 
 #include <gtest/gtest.h>
@@ -40,12 +40,17 @@ std::string GeneratedFile(bool meters, std::uint64_t seed, std::size_t blocks, s
     return file;
 }
 
-// What a run with blocks of `block_size` reads of `file` before it has kFileKindBytes: whole
-// blocks only.
-FileKind AsRunReads(const std::string& file, std::size_t block_size) {
+// How much a run with blocks of `block_size` reads of `file` before it has kFileKindBytes:
+// whole blocks only.
+std::size_t RunReads(const std::string& file, std::size_t block_size) {
     std::size_t size = file.size() / block_size * block_size;
     while (size > kFileKindBytes && size - block_size >= kFileKindBytes) size -= block_size;
-    return GuessFileKind(reinterpret_cast<const std::uint8_t*>(file.data()), size);
+    return size;
+}
+
+FileKind AsRunReads(const std::string& file, std::size_t block_size) {
+    return GuessFileKind(reinterpret_cast<const std::uint8_t*>(file.data()),
+                         RunReads(file, block_size));
 }
 
 FileKind Of(const std::string& bytes) {
@@ -68,6 +73,9 @@ TEST(FileKind, ThousandGeneratedFilesGiveNoFalseAlarmAndTheOtherTypeIsFound) {
             // blocks, which no run reads, never make it the other kind either.
             EXPECT_EQ(AsRunReads(file, own), kind);
             EXPECT_NE(Of(file), other_kind);
+            // Nor is it, as such a run reads it, like no charging file (what an answer refuses).
+            EXPECT_FALSE(LooksLikeNoChargingFile(reinterpret_cast<const std::uint8_t*>(file.data()),
+                                                 RunReads(file, own)));
             // A run of the other type, when it reads a block: the file's own kind, the warning.
             if (file.size() >= other) {
                 EXPECT_EQ(AsRunReads(file, other), kind);
@@ -89,6 +97,15 @@ TEST(FileKind, WorkedExamples) {
     one_call[calls::kBlockHeader + 60] = '\xC6';
     EXPECT_EQ(Of(call_block), FileKind::kCallRecords);
     EXPECT_EQ(Of(one_call), FileKind::kCallRecords);
+    // A filler record is told by its first byte alone, as the converter tells it: three calls
+    // among fillers whose other bytes are not 0xFF, and fillers of 0xFA to 0xFF.
+    std::string odd_fillers = std::string(calls::kBlockHeader, '\0') + Repeat(kExampleCall, 3);
+    for (std::size_t n = 3; n < calls::kRecordsPerBlock; ++n) {
+        odd_fillers += static_cast<char>(n % 2 == 0 ? 0xC6 : 0xFA + n % 6) + std::string(59, '\0');
+    }
+    EXPECT_EQ(Of(odd_fillers), FileKind::kCallRecords);
+    EXPECT_FALSE(LooksLikeNoChargingFile(reinterpret_cast<const std::uint8_t*>(odd_fillers.data()),
+                                         odd_fillers.size()));
     EXPECT_EQ(Of(meter_block), FileKind::kMeterEntries);
     EXPECT_EQ(Of(Repeat(meter_block, 3) + "tail"), FileKind::kMeterEntries);
     EXPECT_EQ(AsRunReads(Repeat(call_block, 2), meters::kBlockSize), FileKind::kCallRecords);

@@ -134,6 +134,55 @@ TEST(MeterDiff, WrapsAndRepeatsTogether) {
               "2000000,99999999,00000000,1,wrapped; repeated\r\n");
 }
 
+// Readings given the wrong way round: more rows of two readable counters wrapped than not.
+// Rows without a difference (new, gone, not a number) count neither way; an unchanged counter
+// and a repeated number with a difference count as what their difference is.
+TEST(MeterDiff, MostCountersDownLookSwapped) {
+    const struct {
+        const char* what;
+        std::vector<std::string> old_entries, new_entries;
+        bool swapped;
+    } cases[] = {
+        {"every counter up",
+         {"1000001|00000100", "1000002|00000200"},
+         {"1000001|00000150", "1000002|00000250"},
+         false},
+        {"every counter down",
+         {"1000001|00000150", "1000002|00000250"},
+         {"1000001|00000100", "1000002|00000200"},
+         true},
+        {"as many down as up",
+         {"1000001|00000150", "1000002|00000200"},
+         {"1000001|00000100", "1000002|00000250"},
+         false},
+        {"one real wrap among unchanged",
+         {"1000001|99999990", "1000002|00000200", "1000003|1"},
+         {"1000001|00000005", "1000002|00000200", "1000003|00000001"},
+         false},
+        {"two down, one up, the rest without a difference",
+         {"1000001|00000150", "1000002|00000250", "1000003|00000001", "1000004|0000A001",
+          "1000005|00000001"},
+         {"1000001|00000100", "1000002|00000200", "1000003|00000009", "1000004|00000001",
+          "1000006|00000001"},
+         true},
+        {"a wrap that is repeated counts as down",
+         {"1000001|00000150", "1000002|00000150", "1000003|00000001"},
+         {"1000001|00000100", "1000001|00000900", "1000002|00000100", "1000003|00000002"},
+         true},
+        {"nothing to compare", {"1000001|00000100"}, {"1000002|00000100"}, false},
+    };
+    for (const auto& c : cases) {
+        MeterDiff diff = Diff(c.old_entries, c.new_entries);
+        const char* why = diff.WhySwapped();
+        if (c.swapped) {
+            ASSERT_NE(why, nullptr) << c.what;
+            EXPECT_STREQ(why, "most counters went down") << c.what;
+        } else {
+            EXPECT_EQ(why, nullptr) << c.what;
+        }
+    }
+}
+
 TEST(MeterDiff, TableFormHasBoxBytesAndTheVerticalLineAsOneByte) {
     // "1234567" comes before "12|4567" as text: the line's UTF-8 bytes are above the digits.
     MeterDiff diff = Diff({"1234567|00012805", "12|4567|00000001"}, {"1234567|00012905"});

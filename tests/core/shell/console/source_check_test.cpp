@@ -1,7 +1,6 @@
 // The look at a source's first bytes: shown once to the type's check as a run reads them,
 // block by block (a file or a stream), at positions (a run on two threads) and, for a short
-// source, at its close; its warning taken once; no look when quiet or when the type has no
-// check.
+// source, at its close; its warning taken once; no look when the type has no check.
 #include "shell/console/source_check.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +52,7 @@ TEST(SourceCheck, ShowsTheFirstBytesOnceAsTheyAreRead) {
 
     // Block by block: after the fourth block, which brings the count past kShown.
     Looks one_by_one;
-    SourceCheck check(one_by_one.type, false, HostFileLayer());
+    SourceCheck check(one_by_one.type, HostFileLayer());
     auto file = check.Files().OpenBlockFile(dir / "in.s12", kBlock);
     for (int n = 1; n <= 6; ++n) {
         file->ReadBlock(block.data());
@@ -77,7 +76,7 @@ TEST(SourceCheck, ChunksReadShowTheFirstBytes) {
     const std::string bytes = Source(6);
     WriteFile(dir / "in.s12", bytes);
     Looks chunks;
-    SourceCheck check(chunks.type, false, HostFileLayer());
+    SourceCheck check(chunks.type, HostFileLayer());
     auto file = check.Files().OpenBlockFile(dir / "in.s12", kBlock);
     ASSERT_EQ(file->BlockCount(), 6u);
     std::vector<std::uint8_t> chunk(4 * kBlock);
@@ -94,7 +93,7 @@ TEST(SourceCheck, AShortSourceShowsWhatWasReadAtItsCloseAndAnEmptyOneNothing) {
     WriteFile(dir / "short.s12", bytes);
     WriteFile(dir / "empty.s12", "");
     Looks looks;
-    SourceCheck check(looks.type, false, HostFileLayer());
+    SourceCheck check(looks.type, HostFileLayer());
     std::vector<std::uint8_t> block(kBlock);
     auto file = check.Files().OpenBlockFile(dir / "short.s12", kBlock);
     for (int n = 0; n < 2; ++n) file->ReadBlock(block.data());
@@ -109,12 +108,12 @@ TEST(SourceCheck, AShortSourceShowsWhatWasReadAtItsCloseAndAnEmptyOneNothing) {
     EXPECT_EQ(looks.shown->size(), 1u);
 }
 
-// Quiet, or a type without a check: the run reads the layer it was given, and nothing looks.
-TEST(SourceCheck, NoLookWhenQuietOrWithoutACheck) {
+// A type without a check, or a check of no bytes: the run reads the layer it was given, and
+// nothing looks.
+TEST(SourceCheck, NoLookWithoutACheck) {
     TempDir dir;
     WriteFile(dir / "in.s12", Source(6));
-    const auto reads_unwatched = [&](const ConverterType& type, bool quiet) {
-        SourceCheck check(type, quiet, HostFileLayer());
+    const auto reads_unwatched = [&](SourceCheck& check) {
         EXPECT_EQ(&check.Files(), &HostFileLayer());
         std::vector<std::uint8_t> block(kBlock);
         auto file = check.Files().OpenBlockFile(dir / "in.s12", kBlock);
@@ -122,10 +121,14 @@ TEST(SourceCheck, NoLookWhenQuietOrWithoutACheck) {
         file->Close();
         EXPECT_EQ(check.TakeWarning(), nullptr);
     };
-    Looks quiet;
-    reads_unwatched(quiet.type, true);
-    reads_unwatched(ConverterType(), false);
-    EXPECT_TRUE(quiet.shown->empty());
+    SourceCheck without(ConverterType(), HostFileLayer());
+    reads_unwatched(without);
+    Looks none;
+    SourceCheck no_bytes(0, none.type.check, HostFileLayer());
+    reads_unwatched(no_bytes);
+    SourceCheck no_check(kShown, nullptr, HostFileLayer());
+    reads_unwatched(no_check);
+    EXPECT_TRUE(none.shown->empty());
 }
 
 }  // namespace
