@@ -233,16 +233,16 @@ std::uint64_t SourceSize(const std::string& name) {
 }
 
 // Why DB, a SQLite file, is refused by the rules of every destination: a usage error (exit 2,
-// `usage` set) or a failure (exit 1); empty when it is none.
+// `usage` set: its name, or a clash with a source) or a failure (exit 1); empty when it is none.
+// SQLite opens the file itself, so what an open would refuse is asked here: an existing store
+// must be a regular file, a new one needs its folder.
 std::string WhyNoStoreFile(FileLayer& files, const std::string& db,
                            const std::vector<std::string>& sources, bool& usage) {
     usage = true;
     const std::string shown = QuotedName(db);
-    if (HasChargingFileExtension(db))
-        return "--db " + shown + " has the extension of a charging file";
     const NameTarget target = files.TargetOf(db);
-    if (HasChargingFileExtension(target.final_name)) {
-        return "--db " + shown + " leads to the charging file " + QuotedName(target.final_name);
+    if (const std::optional<IoError> why = WhyNameRefused(db, target, false)) {
+        return "--db " + shown + " " + why->Reason();
     }
     // The store against every source, under any name, and each source given once.
     if (const std::optional<Refusal> refusal = WhyOutputsRefused(files, {{sources, db}})) {
@@ -250,7 +250,9 @@ std::string WhyNoStoreFile(FileLayer& files, const std::string& db,
         return refusal->text;
     }
     usage = false;
-    if (!target.not_a_destination.empty()) return shown + ": " + target.not_a_destination;
+    if (const std::optional<IoError> why = WhyNotADestination(db, target)) {
+        return shown + ": " + why->Reason();
+    }
     if (target.null_device) return shown + ": is the null device, which keeps nothing";
     if (target.identity) {
         if (const std::optional<IoError> why = files.WhyNoSourceFile(db)) {
