@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/own_device_node.h"
 #include "support/postgres_server.h"
 #include "support/program_runner.h"
 #include "support/test_support.h"
@@ -183,12 +184,18 @@ TEST(S12convStoreRefusals, TheDestinationRulesHoldForTheStore) {
     ASSERT_EQ(::symlink("A0002", (dir / "link.sqlite").c_str()), 0);
     ASSERT_EQ(::symlink("A0001.s12", (dir / "charging.sqlite").c_str()), 0);
     ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo((dir / "fifo.sqlite").c_str(), 0644), 0);
+    // Device nodes of the test's own, where it may make them.
+    const testing_support::OwnDeviceNode null_node =
+        testing_support::OwnDeviceNode::Null(dir / "null.sqlite");
+    const testing_support::OwnDeviceNode block_node =
+        testing_support::OwnDeviceNode::UnservedBlock(dir / "block.sqlite");
     struct Case {
         std::string db;
         int status;
         std::string message;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"store.s12", 2, "--db store.s12 has the extension of a charging file"},
         {"STORE.S12", 2, "--db STORE.S12 has the extension of a charging file"},
         {"charging.sqlite", 2, "--db charging.sqlite leads to the charging file"},
@@ -199,7 +206,15 @@ TEST(S12convStoreRefusals, TheDestinationRulesHoldForTheStore) {
         {"missing/store.sqlite", 1, "s12conv: missing/store.sqlite: its folder: "},
         {"/dev/null", 1, "s12conv: /dev/null: is the null device, which keeps nothing\n"},
         {"", 2, "--db: the name is empty"},
+        // SQLite opens the store itself: what an open would refuse is refused before.
+        {"fifo.sqlite", 1, "s12conv: fifo.sqlite: is a FIFO\n"},
     };
+    if (null_node.Made()) {
+        cases.push_back({"null.sqlite", 1, "s12conv: null.sqlite: is the null device, which"});
+    }
+    if (block_node.Made()) {
+        cases.push_back({"block.sqlite", 1, "s12conv: block.sqlite: is a block device\n"});
+    }
     for (const Case& c : cases) {
         const ProgramResult result =
             S12conv({"800", "--db", c.db, "A0001.s12", "A0002"}, dir.Path());
