@@ -130,7 +130,8 @@ void CallStatement::AddTwin(std::unique_ptr<BlockAnswer> twin) {
     left_out_ += other.left_out_;
 }
 
-void CallStatement::WriteAnswer(LineWriter& out, bool csv) {
+void CallStatement::WriteAnswer(LineWriter& out, OutputShape shape) {
+    const bool csv = shape == OutputShape::kCsvRows;
     AnswerTable table({{"DATE", "date", false},
                        {" TIME ", "time", false},
                        {"   B-NUMBER    ", "b-number", false},

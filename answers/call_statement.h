@@ -46,7 +46,7 @@ public:
     // The twin's calls among this one's, in order.
     void AddTwin(std::unique_ptr<BlockAnswer> twin) override;
     // The table or CSV of the calls: date,time,b-number,duration,pulses,tc.
-    void WriteAnswer(LineWriter& out, bool csv) override;
+    void WriteAnswer(LineWriter& out, OutputShape shape) override;
     // "37004815: 12 calls from 0301 081500 to 0331 190211, 4000 seconds (1:06:40), 120 pulses;
     // 1 record left out of the sums; 2 sources, 68 call records"
     std::string SummaryLine() const override;

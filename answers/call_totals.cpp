@@ -246,7 +246,8 @@ TotalsTable& CallTotals::Sorted() const {
     return *table_;
 }
 
-void CallTotals::WriteAnswer(LineWriter& out, bool csv) {
+void CallTotals::WriteAnswer(LineWriter& out, OutputShape shape) {
+    const bool csv = shape == OutputShape::kCsvRows;
     AnswerTable table({{"A-NUMBER", "a-number", false},
                        {"CALLS", "calls", true},
                        {"SECONDS", "seconds", true},

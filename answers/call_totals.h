@@ -38,7 +38,7 @@ public:
     // A twin of Twin() shares the table; the sums of any other CallTotals are added in.
     void AddTwin(std::unique_ptr<BlockAnswer> twin) override;
     // Once every block was added (and the twin, if any, handed back).
-    void WriteAnswer(LineWriter& out, bool csv) override;
+    void WriteAnswer(LineWriter& out, OutputShape shape) override;
     // "2 sources, 68 call records, 5 A-numbers: 68 calls, 4000 seconds (1:06:40), 120 pulses;
     // 1 record left out of the sums"
     std::string SummaryLine() const override;

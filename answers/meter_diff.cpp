@@ -439,7 +439,8 @@ char* MeterDiff::State::AppendCounter(std::size_t r, std::uint32_t counter, bool
     return out;
 }
 
-void MeterDiff::WriteAnswer(LineWriter& out, bool csv) {
+void MeterDiff::WriteAnswer(LineWriter& out, OutputShape shape) {
+    const bool csv = shape == OutputShape::kCsvRows;
     State& state = *state_;
     // The table's widths come from the counts; the CSV's rows are counted as they are made,
     // unless they were counted before.

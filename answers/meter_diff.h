@@ -66,7 +66,7 @@ public:
     void AddBlock(std::uint8_t* block) override;
     // Puts both readings' counters in order.
     void Finish() override;
-    void WriteAnswer(LineWriter& out, bool csv) override;
+    void WriteAnswer(LineWriter& out, OutputShape shape) override;
     // "5 numbers compared, differences 1234 in all; 1 wrapped, 1 new, 0 gone, 0 not a
     // number, 1 repeated"
     std::string SummaryLine() const override;

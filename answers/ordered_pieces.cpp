@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "common/guarded_mutex.h"
+#include "common/run_beside.h"
 
 namespace answers {
 
@@ -113,29 +114,23 @@ void WriteOrderedPieces(LineWriter& out, std::size_t count,
                         const std::function<void(std::size_t, std::vector<char>&)>& make,
                         std::size_t helpers) {
     Pieces pieces(count, helpers, make);
-    std::vector<std::thread> threads;
-    try {
-        while (threads.size() < std::min(helpers, count > 0 ? count - 1 : 0)) {
-            threads.emplace_back([&] { pieces.Help(); });
-        }
-    } catch (const std::system_error&) {
-        // Fewer helpers: the writing thread makes what none has begun.
-    }
-    const auto stop_helpers = [&] {
-        pieces.End();
-        for (std::thread& thread : threads) thread.join();
-    };
-    try {
-        for (std::size_t index = 0; index < count; ++index) {
-            std::vector<char> text = pieces.Take(index);
-            if (!text.empty()) out.WriteLines(std::string_view(text.data(), text.size()));
-            pieces.Written(index, std::move(text));
-        }
-    } catch (...) {
-        stop_helpers();
-        throw;
-    }
-    stop_helpers();
+    // Where a helper gets no thread, the writing thread makes what none has begun; a helper run
+    // after it finds the writing ended.
+    RunBeside(
+        std::min(helpers, count > 0 ? count - 1 : 0), [&](std::size_t) { pieces.Help(); },
+        [&](std::size_t) {
+            try {
+                for (std::size_t index = 0; index < count; ++index) {
+                    std::vector<char> text = pieces.Take(index);
+                    if (!text.empty()) out.WriteLines(std::string_view(text.data(), text.size()));
+                    pieces.Written(index, std::move(text));
+                }
+            } catch (...) {
+                pieces.End();
+                throw;
+            }
+            pieces.End();
+        });
 }
 
 }  // namespace answers

@@ -21,14 +21,17 @@ public:
     void WriteOpeningLines(LineWriter& out, LayoutChoice& layout) override;
     void ConvertBlock(std::uint8_t* block, LineWriter& out) override;
     std::string_view ClosingLine() const override;
+    void BeginChunk(std::uint64_t) override { chunk_filler_records_ = filler_records_; }
+    void DropChunk() override { filler_records_ = chunk_filler_records_; }
     std::unique_ptr<BlockConverter> Twin() const override;
     void AddCounts(const BlockConverter& twin) override;
 
-    // Filler records converted since the converter was made.
+    // Filler records converted since the converter was made (less those of chunks dropped).
     std::uint64_t FillerRecords() const { return filler_records_; }
 
 private:
     std::uint64_t filler_records_ = 0;
+    std::uint64_t chunk_filler_records_ = 0;  // before the chunk begun last
 };
 
 // The start-up step of the call-record converter: the table, then the frame lines. Does its

@@ -31,7 +31,11 @@ public:
     // The header row.
     void WriteOpeningLines(LineWriter& out, LayoutChoice& layout) override;
     // The blocks that follow are numbered from first_block + 1.
-    void BeginChunk(std::uint64_t first_block) override { blocks_ = first_block; }
+    void BeginChunk(std::uint64_t first_block) override {
+        blocks_ = first_block;
+        chunk_filler_records_ = filler_records_;
+    }
+    void DropChunk() override { filler_records_ = chunk_filler_records_; }
     void ConvertBlock(std::uint8_t* block, LineWriter& out) override;
     // Nothing: the last row ends with its line end.
     std::string_view ClosingLine() const override { return ""; }
@@ -39,12 +43,13 @@ public:
     // `twin` is a CallCsvConverter made by Twin.
     void AddCounts(const BlockConverter& twin) override;
 
-    // Filler records left out since the converter was made.
+    // Filler records left out since the converter was made (less those of chunks dropped).
     std::uint64_t FillerRecords() const { return filler_records_; }
 
 private:
     std::uint64_t blocks_ = 0;
     std::uint64_t filler_records_ = 0;
+    std::uint64_t chunk_filler_records_ = 0;  // before the chunk begun last
 };
 
 }  // namespace calls

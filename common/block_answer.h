@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/line_writer.h"
+#include "common/output_shape.h"
 #include "common/summary_item.h"
 
 class BlockAnswer {
@@ -36,9 +37,9 @@ public:
     virtual void Finish() {}
     // The twin's blocks count as this answer's own from now on.
     virtual void AddTwin(std::unique_ptr<BlockAnswer> twin) { (void)twin; }
-    // Writes the answer over every block given: the boxed table, or with `csv` the CSV (RFC
-    // 4180, UTF-8), each line ending in CR LF.
-    virtual void WriteAnswer(LineWriter& out, bool csv) = 0;
+    // Writes the answer over every block given in `shape`: the boxed table or the CSV's rows,
+    // each line ending in CR LF (an answer that is a report writes its page whatever the shape).
+    virtual void WriteAnswer(LineWriter& out, OutputShape shape) = 0;
     // The summary line for standard error, without "s12conv: " and without a line end.
     virtual std::string SummaryLine() const = 0;
     // What the summary line says, each count with its label, as a workbook lists it.

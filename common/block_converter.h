@@ -30,6 +30,11 @@ public:
     // one after another, but a converter may be given every other chunk. A converter whose lines
     // number the blocks counts from here; the others need not care.
     virtual void BeginChunk(std::uint64_t first_block) { (void)first_block; }
+    // The run wrote none of the lines of the blocks converted since the last BeginChunk (their
+    // write failed or was stopped, or a chunk before them failed): what this converter counted
+    // of them no longer counts, so that its counts are those of the blocks its destination
+    // holds. A converter that counts nothing need not care.
+    virtual void DropChunk() {}
     // For a run that converts chunks on two threads at once: a converter in the state that
     // WriteOpeningLines left, whose ConvertBlock writes what this one's would for the same
     // block after the same BeginChunk, with counts of its own. None (the default) when a

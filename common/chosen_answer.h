@@ -28,7 +28,9 @@ public:
     void Finish() override { answer_->Finish(); }
     // `twin` is a ChosenAnswer made by Twin.
     void AddTwin(std::unique_ptr<BlockAnswer> twin) override;
-    void WriteAnswer(LineWriter& out, bool csv) override { answer_->WriteAnswer(out, csv); }
+    void WriteAnswer(LineWriter& out, OutputShape shape) override {
+        answer_->WriteAnswer(out, shape);
+    }
     // The other answer's line and "; 12 call records not chosen".
     std::string SummaryLine() const override;
     // The other answer's items and "Call records not chosen".

@@ -32,7 +32,16 @@ public:
     void WriteOpeningLines(LineWriter& out, LayoutChoice& layout) override {
         converter_->WriteOpeningLines(out, layout);
     }
-    void BeginChunk(std::uint64_t first_block) override { converter_->BeginChunk(first_block); }
+    void BeginChunk(std::uint64_t first_block) override {
+        converter_->BeginChunk(first_block);
+        chunk_not_chosen_ = not_chosen_;
+        chunk_blocks_ = blocks_;
+    }
+    void DropChunk() override {
+        converter_->DropChunk();
+        not_chosen_ = chunk_not_chosen_;
+        blocks_ = chunk_blocks_;
+    }
     void ConvertBlock(std::uint8_t* block, LineWriter& out) override;
     std::string_view ClosingLine() const override { return converter_->ClosingLine(); }
     std::unique_ptr<BlockConverter> Twin() const override;
@@ -63,4 +72,6 @@ private:
     BlockLines block_lines_;
     std::uint64_t not_chosen_ = 0;
     std::uint64_t blocks_ = 0;
+    std::uint64_t chunk_not_chosen_ = 0;  // before the chunk begun last
+    std::uint64_t chunk_blocks_ = 0;
 };

@@ -18,6 +18,7 @@ public:
     }
     void WriteOpeningLines(LineWriter& out, LayoutChoice& layout) override;
     void BeginChunk(std::uint64_t first_block) override { converter_->BeginChunk(first_block); }
+    void DropChunk() override { converter_->DropChunk(); }
     void ConvertBlock(std::uint8_t* block, LineWriter& out) override;
     // The recoded closing line of the converter, valid until the next call.
     std::string_view ClosingLine() const override;

@@ -90,7 +90,7 @@ std::vector<Bar> DiffReport::Largest(const std::vector<answers::DiffRow>& rows) 
     return bars;
 }
 
-void DiffReport::WriteAnswer(LineWriter& out, bool) {
+void DiffReport::WriteAnswer(LineWriter& out, OutputShape) {
     const std::vector<answers::DiffRow>& rows = diff_.Rows();
     TextTable table("diff", {{"Номер", false},
                              {"Было", false},

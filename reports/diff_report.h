@@ -28,7 +28,7 @@ public:
     void AddBlock(std::uint8_t* block) override;
     void EndSource(std::size_t index, std::uint64_t bytes_after_last_block) override;
     // The HTML page, whatever `csv` says.
-    void WriteAnswer(LineWriter& out, bool csv) override;
+    void WriteAnswer(LineWriter& out, OutputShape shape) override;
     std::string SummaryLine() const override;
     const char* WhySwapped() const override { return diff_.WhySwapped(); }
 

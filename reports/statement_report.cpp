@@ -62,7 +62,7 @@ void StatementReport::AddTwin(std::unique_ptr<BlockAnswer> twin) {
     statement_->AddTwin(std::move(other.statement_));
 }
 
-void StatementReport::WriteAnswer(LineWriter& out, bool) {
+void StatementReport::WriteAnswer(LineWriter& out, OutputShape) {
     const std::vector<answers::StatementCall>& calls = statement_->Calls();
     TextTable table("calls", {{"Дата", false},
                               {"Время", false},

@@ -31,7 +31,7 @@ public:
     void Finish() override;
     void AddTwin(std::unique_ptr<BlockAnswer> twin) override;
     // The HTML page, whatever `csv` says.
-    void WriteAnswer(LineWriter& out, bool csv) override;
+    void WriteAnswer(LineWriter& out, OutputShape shape) override;
     std::string SummaryLine() const override;
 
 private:

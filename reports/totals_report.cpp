@@ -93,7 +93,7 @@ std::vector<Bar> TotalsReport::MostPulses(const std::vector<answers::TotalsRow>&
     return bars;
 }
 
-void TotalsReport::WriteAnswer(LineWriter& out, bool) {
+void TotalsReport::WriteAnswer(LineWriter& out, OutputShape) {
     const std::vector<answers::TotalsRow> rows = totals_->Rows();
     std::uint64_t calls = 0, seconds = 0, pulses = 0;
     TextTable table("totals", {{"Номер А", false},

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/guarded_mutex.h"
-#include "shell/console/run_beside.h"
+#include "common/run_beside.h"
 #include "shell/run/chunk_pipeline.h"
 
 namespace s12conv {

@@ -2,9 +2,8 @@
 // blocks at a time; the answer written to its destination only when every source was read.
 #pragma once
 
-#include <ostream>
-
 #include "shell/console/command_options.h"
+#include "shell/console/reporter.h"
 #include "shell/run/file_layer.h"
 #include "shell/run/stop_request.h"
 
@@ -15,12 +14,12 @@ namespace s12conv {
 // standard output). The destination rules are checked and the destination is made, replaced at
 // commit, before any source is read, so that a failure or a stop at any point (reading,
 // finishing, writing) leaves the destination as it was. Returns the exit status; every failure
-// is reported on `err` with the name of its file. `files` serves "-" as standard input and
+// is reported by `report` with the name of its file. `files` serves "-" as standard input and
 // output.
 int ComputeAnswer(const CommandOptions& options, FileLayer& files, const StopRequest& stop,
-                  std::ostream& err);
+                  const Reporter& report);
 
 // The same with the host's file layer, reading ahead.
-int ComputeAnswer(const CommandOptions& options, const StopRequest& stop, std::ostream& err);
+int ComputeAnswer(const CommandOptions& options, const StopRequest& stop, const Reporter& report);
 
 }  // namespace s12conv

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/run_beside.h"
 #include "shell/console/batch_output.h"
 #include "shell/console/console_host.h"
 #include "shell/console/console_progress.h"
@@ -24,8 +25,6 @@
 #include "shell/run/file_names.h"
 #include "shell/run/quoted_name.h"
 #include "shell/run/run_outcome.h"
-#include "shell/workbook/sheet_names.h"
-#include "shell/workbook/workbook_file_layer.h"
 
 namespace s12conv {
 
@@ -71,8 +70,8 @@ struct BatchJob {
 // A console host whose gauge is the job's count of blocks done.
 class BatchHost final : public ConsoleHost {
 public:
-    BatchHost(BatchJob& job, ConsoleHostSettings settings, std::ostream& messages)
-        : ConsoleHost(job.source, job.dest, std::move(settings), messages), job_(job) {}
+    BatchHost(BatchJob& job, ConsoleHostSettings settings, const Reporter& report)
+        : ConsoleHost(job.source, job.dest, std::move(settings), report), job_(job) {}
 
     bool SecondThreadAllowed() override { return !job_.one_thread; }
     void SetGaugeMax(std::uint64_t) override {}
@@ -84,10 +83,10 @@ private:
     BatchJob& job_;
 };
 
-// The job's run, its messages written to `messages`; throws what escapes the run (a source
-// that cannot be opened, memory that cannot be had).
+// The job's run, its messages said by `report` (labelled with the job's source); throws what
+// escapes the run (a source that cannot be opened, memory that cannot be had).
 void Run(BatchJob& job, const CommandOptions& options, FileLayer& files, const StopRequest& stop,
-         std::ostream& messages) {
+         const Reporter& report) {
     const ConverterForRun made = MakeConverter(options);
     job.block_size = made.converter->BlockSize();
     ConsoleHostSettings settings;
@@ -95,23 +94,19 @@ void Run(BatchJob& job, const CommandOptions& options, FileLayer& files, const S
     settings.quiet = options.quiet;
     settings.label = job.label;
     settings.stop = &stop;
-    SourceCheck check(*options.type, files);
+    SourceCheck check(options.Types(), *options.type, SourceCheck::Purpose::kConversion, files);
     settings.check = &check;
-    BatchHost host(job, settings, messages);
+    BatchHost host(job, settings, report);
     RunCounts counts;
-    if (options.xlsx) {
-        WorkbookFileLayer book = ConversionWorkbook(check.Files(), *options.type, job.source, made);
-        job.outcome = RunConversion(host, *made.converter, book, &counts, made.destination);
-    } else {
-        job.outcome =
-            RunConversion(host, *made.converter, check.Files(), &counts, made.destination);
-    }
+    const DestinationKind kind = options.form->destination;
+    FormFileLayer run_files =
+        ConversionFiles(check.Files(), *options.form, *options.type, job.source, made);
+    job.outcome = RunConversion(host, *made.converter, run_files, &counts, kind);
     host.PrintWarning();
     job.other_type = host.Warned();
     if (job.outcome == RunOutcome::kInterrupted) {
-        messages << host.Prefix() << "interrupted: "
-                 << InterruptedText(QuotedName(job.dest), counts, made.destination) << '\n';
-        job.nothing_written = made.destination == DestinationKind::kReplaceAtCommit;
+        report.Line("interrupted: " + InterruptedText(QuotedName(job.dest), counts, kind));
+        job.nothing_written = kind == DestinationKind::kReplaceAtCommit;
     }
     job.counts = ConvertedCounts::Of(counts, made);
 }
@@ -134,22 +129,26 @@ bool UpToDate(const BatchJob& job) {
 // cannot be had, an error of any type) is the job's failure, reported under its name; only a
 // failure to make or print that report escapes.
 void RunBatchJob(BatchJob& job, const CommandOptions& options, FileLayer& files,
-                 const StopRequest& stop, BatchOutput& output) {
+                 const StopRequest& stop, BatchOutput& output, const Reporter& report) {
     job.state = BatchJob::State::kRunning;
     std::ostringstream messages;
+    const Reporter said(messages);
     if (options.update && UpToDate(job)) {
         job.skipped = true;
         job.state = BatchJob::State::kFinished;
-        if (!options.quiet) output.Print("s12conv: " + job.label + ": skipped: up to date\n");
+        if (!options.quiet) {
+            report.Labelled(messages, job.label).Line("skipped: up to date");
+            output.Print(messages.str());
+        }
         return;
     }
     try {
-        Run(job, options, files, stop, messages);
+        Run(job, options, files, stop, report.Labelled(messages, job.label));
     } catch (const std::exception& escaped) {
-        PrintErrorDetail(messages, escaped, job.label);  // names the file
+        said.Error(escaped, job.label);  // names the file
         job.outcome = RunOutcome::kMainPhaseFailed;
     } catch (...) {
-        messages << "s12conv: " << job.label << ": unknown error\n";
+        said.Failure(job.label, "unknown error");
         job.outcome = RunOutcome::kMainPhaseFailed;
     }
     job.state = job.outcome == RunOutcome::kInterrupted ? BatchJob::State::kInterrupted
@@ -162,7 +161,7 @@ void FailBatchJob(BatchJob& job, BatchOutput& output) noexcept {
     job.outcome = RunOutcome::kMainPhaseFailed;
     job.state = BatchJob::State::kFinished;
     try {
-        output.Print("s12conv: " + job.label + ": out of memory\n");
+        output.Print(LinePrefix() + job.label + ": out of memory\n");
     } catch (...) {
     }
 }
@@ -188,11 +187,11 @@ std::vector<BatchJob> MakeJobs(const CommandOptions& options, FileLayer& files) 
         job.source = options.names[i + 1];
         job.label = QuotedName(job.source);
         if (options.each) {
-            job.dest = DerivedOutput(files, job.source, options.OutputExtension());
+            job.dest = DerivedOutput(files, job.source, options.form->extension);
         } else {
             const std::string own_name = job.source.substr(FolderPart(job.source).size());
             job.dest =
-                files.FullPath(folder + WithOutputExtension(own_name, options.OutputExtension()));
+                files.FullPath(folder + WithOutputExtension(own_name, options.form->extension));
         }
         // A relative source needs the current folder: when it has gone, the batch fails here,
         // before any run, and not at each of its sources.
@@ -211,7 +210,7 @@ std::optional<Refusal> Clash(const std::vector<BatchJob>& jobs, FileLayer& files
     return WhyOutputsRefused(files, planned);
 }
 
-// "s12conv: 2 interrupted: c.s12 d.s12"
+// "2 interrupted: c.s12 d.s12"
 std::string NamesLine(const std::vector<BatchJob>& jobs, BatchJob::State state, const char* what) {
     std::string names;
     std::size_t count = 0;
@@ -220,17 +219,17 @@ std::string NamesLine(const std::vector<BatchJob>& jobs, BatchJob::State state, 
         ++count;
         names += ' ' + job.label;
     }
-    return "s12conv: " + std::to_string(count) + ' ' + what + (count > 0 ? ":" : "") + names;
+    return std::to_string(count) + ' ' + what + (count > 0 ? ":" : "") + names;
 }
 
 }  // namespace
 
-int ConvertMany(const CommandOptions& given, const StopRequest& stop, std::ostream& err,
+int ConvertMany(const CommandOptions& given, const StopRequest& stop, const Reporter& report,
                 bool err_is_terminal) {
     CommandOptions options = given;
     std::vector<std::string> sources(options.names.begin() + 1, options.names.end());
     if (const std::optional<std::string> why = ExpandSourceNames(sources)) {
-        return UsageError(err, *why);
+        return report.UsageError(*why);
     }
     options.names.resize(1);
     options.names.insert(options.names.end(), sources.begin(), sources.end());
@@ -238,19 +237,19 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, std::ostre
     try {
         jobs = MakeJobs(options, HostFileLayer());
     } catch (const std::exception& error) {  // the current folder could not be found
-        PrintErrorDetail(err, error, "");
+        report.Error(error, "");
         return kExitFailure;
     }
     // A target folder that is missing is one error, before any file is read or written.
     if (!options.target_directory.empty()) {
         if (const std::optional<IoError> why =
                 HostFileLayer().WhyNoFolder(options.target_directory)) {
-            return UsageError(err, "target folder " + QuotedName(options.target_directory) + ": " +
-                                       why->Reason());
+            return report.UsageError("target folder " + QuotedName(options.target_directory) +
+                                     ": " + why->Reason());
         }
     }
     if (const std::optional<Refusal> clash = Clash(jobs, HostFileLayer())) {
-        return UsageError(err, clash->text);
+        return report.UsageError(clash->text);
     }
 
     const unsigned processors = std::max(std::thread::hardware_concurrency(), 1u);
@@ -261,8 +260,8 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, std::ostre
     FileLayer& files = HostFileLayer();
     std::uint64_t total_bytes = 0;
     for (const BatchJob& job : jobs) total_bytes += job.size;
-    BatchOutput output(err, err_is_terminal && !options.quiet ? TerminalColumns() : 0, total_bytes,
-                       [&jobs] {
+    BatchOutput output(report.Err(), err_is_terminal && !options.quiet ? TerminalColumns() : 0,
+                       total_bytes, [&jobs] {
                            std::uint64_t done = 0;
                            for (const BatchJob& job : jobs) done += job.BytesDone();
                            return done;
@@ -272,30 +271,26 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, std::ostre
         for (std::size_t i; (i = next++) < jobs.size();) {
             if (stop.Requested()) continue;  // not started
             try {
-                RunBatchJob(jobs[i], options, files, stop, output);
+                RunBatchJob(jobs[i], options, files, stop, output, report);
             } catch (...) {  // not even its failure could be reported: no memory for it
                 FailBatchJob(jobs[i], output);
             }
         }
         output.WorkerDone();
     };
-    std::vector<std::thread> threads;
-    threads.reserve(workers);
-    for (std::size_t w = 0; w < workers; ++w) {
-        try {
-            threads.emplace_back(work);
-        } catch (const std::system_error&) {  // the system gives no more threads
-            break;
-        }
-    }
-    if (threads.empty()) {
-        output.Begin();
-        work();  // on this thread, without a bar that moves
-        output.ShowProgressUntilDone(1);
-    } else {
-        output.ShowProgressUntilDone(threads.size());
-    }
-    for (std::thread& thread : threads) thread.join();
+    // The workers beside this thread, which draws the bar; the workers that get no thread run
+    // here after it and find no job left.
+    RunBeside(
+        workers, [&](std::size_t) { work(); },
+        [&](std::size_t started) {
+            if (started > 0) {
+                output.ShowProgressUntilDone(started);
+                return;
+            }
+            output.Begin();
+            work();  // on this thread, without a bar that moves
+            output.ShowProgressUntilDone(1);
+        });
 
     FileTotals files_ended;
     files_ended.stopped = stop.Requested();
@@ -325,12 +320,12 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, std::ostre
         }
     }
     if (!options.quiet || stop.Requested()) {
-        err << TotalLine(*options.type, files_ended, counts, options.CsvRows()) << '\n';
+        report.Line(TotalLine(*options.type, files_ended, counts, CsvRows(options)));
     }
     if (stop.Requested()) {
-        err << NamesLine(jobs, BatchJob::State::kFinished, "finished") << '\n'
-            << NamesLine(jobs, BatchJob::State::kInterrupted, "interrupted") << '\n'
-            << NamesLine(jobs, BatchJob::State::kWaiting, "not started") << '\n';
+        report.Line(NamesLine(jobs, BatchJob::State::kFinished, "finished"));
+        report.Line(NamesLine(jobs, BatchJob::State::kInterrupted, "interrupted"));
+        report.Line(NamesLine(jobs, BatchJob::State::kWaiting, "not started"));
         // A stop that came when every job had finished cut nothing short.
         const bool cut_short = std::any_of(jobs.begin(), jobs.end(), [](const BatchJob& job) {
             return job.state != BatchJob::State::kFinished;

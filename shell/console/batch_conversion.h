@@ -3,9 +3,8 @@
 // progress bar for the whole batch and a total at the end.
 #pragma once
 
-#include <ostream>
-
 #include "shell/console/command_options.h"
+#include "shell/console/reporter.h"
 #include "shell/run/stop_request.h"
 
 namespace s12conv {
@@ -15,7 +14,7 @@ namespace s12conv {
 // anything is written), 128 + the signal when a signal stopped a conversion or kept one from
 // starting. A stop request lets the running conversions stop before their next block and
 // starts no other.
-int ConvertMany(const CommandOptions& options, const StopRequest& stop, std::ostream& err,
+int ConvertMany(const CommandOptions& options, const StopRequest& stop, const Reporter& report,
                 bool err_is_terminal);
 
 }  // namespace s12conv

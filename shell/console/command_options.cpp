@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "shell/console/usage_text.h"
 #include "shell/run/file_names.h"
 #include "shell/run/quoted_name.h"
 
@@ -22,16 +23,6 @@ constexpr const char* kStream = "-";
 std::string Shown(const std::string& argument) {
     const std::string quoted = QuotedName(argument);
     return quoted == argument ? "'" + argument + "'" : quoted;
-}
-
-// "800, 803": the names of the types, or of those with a table layout.
-std::string TypeNames(const std::vector<ConverterType>& types, bool with_table_only = false) {
-    std::string names;
-    for (const ConverterType& type : types) {
-        if (with_table_only && !type.has_table_layout) continue;
-        names += (names.empty() ? "" : ", ") + type.name;
-    }
-    return names;
 }
 
 // The number of -j; 0 when it is not a whole number of 1 or more.
@@ -48,10 +39,30 @@ struct ValueOption {
     const char* needs;
     bool repeatable = false;  // may be given more than once
 };
-constexpr ValueOption kValueOptions[] = {
-    {"-t", "--target-directory", "a folder"}, {"-j", "--jobs", "a number of 1 or more"},
-    {"-o", "--output", "a file name"},        {nullptr, "--encoding", "a name (UTF-8 or CP866)"},
-    {nullptr, "--number", "a number", true},  {nullptr, "--dates", "a period MMDD-MMDD"},
+// "UTF-8 or CP866": the names of the boxed forms' encodings, the default last.
+std::string EncodingNames() {
+    std::string names;
+    const char* last = nullptr;
+    for (const OutputForm& form : OutputForms()) {
+        if (ChosenByFlag(form)) continue;
+        if (last == nullptr) {
+            last = form.option;
+            continue;
+        }
+        names += std::string(names.empty() ? "" : ", ") + form.option;
+    }
+    return names.empty() ? last : names + " or " + last;
+}
+
+const std::string kEncodingNeeds = "a name (" + EncodingNames() + ")";
+
+const ValueOption kValueOptions[] = {
+    {"-t", "--target-directory", "a folder"},
+    {"-j", "--jobs", "a number of 1 or more"},
+    {"-o", "--output", "a file name"},
+    {nullptr, "--encoding", kEncodingNeeds.c_str()},
+    {nullptr, "--number", "a number", true},
+    {nullptr, "--dates", "a period MMDD-MMDD"},
     {nullptr, "--db", "a store (a file or a PostgreSQL connection)"},
 };
 
@@ -96,26 +107,23 @@ bool CheckValueOptions(const std::vector<std::string>& arguments, std::string& e
     return true;
 }
 
-// The options that take no value (the answers' options come from the types). Like the options
-// with a value but --number, each may be given once: twice (under either of its names) is a
-// usage error.
+// The options that take no value (the answers' options come from the types, the forms' from
+// their table). Like the options with a value but --number, each may be given once: twice
+// (under either of its names) is a usage error.
 struct Flag {
     const char* short_name;
     const char* long_name;
 };
 constexpr Flag kFlags[] = {
     {"-h", "--help"},        {nullptr, "--version"},    {"-q", "--quiet"},
-    {nullptr, "--table"},    {nullptr, "--csv"},        {nullptr, "--xlsx"},
-    {nullptr, "--each"},     {nullptr, "--html"},       {nullptr, "--statement"},
+    {nullptr, "--table"},    {nullptr, "--each"},       {nullptr, "--statement"},
     {nullptr, "--any-type"}, {nullptr, "--wrapped-ok"}, {"-u", "--update"},
 };
 
 // A flag given a value ("--csv=yes"), checked before CLI11 sees it, whose own message would show
 // the value as it is.
 bool CheckFlagValues(const std::vector<std::string>& arguments,
-                     const std::vector<std::string>& answer_options, std::string& error) {
-    std::vector<std::string> flags(answer_options);
-    for (const Flag& flag : kFlags) flags.emplace_back(flag.long_name);
+                     const std::vector<std::string>& flags, std::string& error) {
     for (const std::string& argument : arguments) {
         if (argument == "--") return true;
         for (const std::string& flag : flags) {
@@ -142,97 +150,80 @@ std::string ShownParseError(std::string text, const std::vector<std::string>& ar
     return QuotedName(text);
 }
 
-// Reads --encoding's value, whatever the case of its letters: false when it names no encoding.
-bool ReadEncoding(const std::string& name, bool& utf8) {
+// The boxed form whose encoding --encoding names, whatever the case of its letters; null when it
+// names none.
+const OutputForm* BoxedFormNamed(const std::string& name) {
     std::string upper = name;
     for (char& c : upper) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
-    if (upper != "UTF-8" && upper != "CP866") return false;
-    utf8 = upper == "UTF-8";
-    return true;
+    for (const OutputForm& form : OutputForms()) {
+        if (!ChosenByFlag(form) && upper == form.option) return &form;
+    }
+    return nullptr;
 }
 
-// --encoding is refused with the forms that are always UTF-8, one line each in the list.
-bool CheckEncodingForm(const CommandOptions& options, std::string& error) {
-    const std::pair<const char*, bool> always_utf8[] = {
-        {"--csv", options.csv},
-        {"--xlsx", options.xlsx},
-    };
-    for (const auto& [option, given] : always_utf8) {
-        if (!given) continue;
-        error = std::string("--encoding applies to the boxed table only (") + option +
-                " is always UTF-8)";
-        return false;
+// The name of an encoding as --encoding gives it: "UTF-8".
+std::string EncodingName(descriptor_io::TextEncoding encoding) {
+    for (const OutputForm& form : OutputForms()) {
+        if (!ChosenByFlag(form) && form.encoding == encoding) return form.option;
     }
-    return true;
+    return {};
 }
 
-// "--diff and --totals": the options of the types' answers ("--diff, --totals and
-// --statement" `with_statement`).
-std::string AnswerOptions(const std::vector<ConverterType>& types, bool with_statement = false,
-                          const char* also = nullptr) {
-    std::vector<std::string> options;
-    for (const ConverterType& type : types) {
-        if (!type.answer_option.empty()) options.push_back(type.answer_option);
-    }
-    if (with_statement && std::any_of(types.begin(), types.end(), [](const ConverterType& type) {
-            return static_cast<bool>(type.make_statement);
-        })) {
-        options.push_back("--statement");
-    }
-    if (also != nullptr) options.push_back(also);
-    std::string text;
-    for (std::size_t i = 0; i < options.size(); ++i) {
-        text += (i == 0 ? "" : i + 1 == options.size() ? " and " : ", ") + options[i];
-    }
-    return text;
-}
-
-// "--diff": the options of the types' answers of two sources, OLD and NEW, in an order.
-std::string OrderedAnswerOptions(const std::vector<ConverterType>& types) {
-    std::string text;
-    for (const ConverterType& type : types) {
-        if (type.answer_option.empty() || type.answer_sources != 2) continue;
-        text += (text.empty() ? "" : ", ") + type.answer_option;
-    }
-    return text;
-}
-
-// `text` broken into lines of at most `width` characters at its spaces.
-std::string Wrapped(const std::string& text, std::size_t width) {
-    std::string wrapped, line;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string word = text.substr(start, end - start);
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
-            wrapped += line + '\n';
-            line.clear();
+// The form from its flags (`given[i]` for the i-th row of the table), --table and --encoding:
+// at most one flag of a form, --table and --encoding with a boxed table only.
+bool ReadForm(const std::vector<bool>& given, bool table, const std::string* encoding,
+              CommandOptions& options, std::string& error) {
+    const std::vector<OutputForm>& forms = OutputForms();
+    const OutputForm* chosen = nullptr;
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        if (!given[i]) continue;
+        const OutputForm& form = forms[i];
+        if (table && form.shape != OutputShape::kBoxedTable) {
+            error = std::string("--table and ") + form.option + " cannot be given together";
+            return false;
         }
-        line += (line.empty() ? "" : " ") + word;
-        start = end + 1;
+        if (chosen != nullptr) {
+            error =
+                std::string(chosen->option) + " and " + form.option + " cannot be given together";
+            return false;
+        }
+        chosen = &form;
     }
-    return wrapped + line + '\n';
+    if (encoding != nullptr) {
+        const OutputForm* boxed = BoxedFormNamed(*encoding);
+        if (boxed == nullptr) {
+            error = "--encoding: " + Shown(*encoding) + " is no encoding (" + EncodingNames() + ")";
+            return false;
+        }
+        if (chosen != nullptr) {
+            error = std::string("--encoding applies to the boxed table only (") + chosen->option +
+                    " is always " + EncodingName(chosen->encoding) + ")";
+            return false;
+        }
+        chosen = boxed;
+    }
+    options.form = chosen != nullptr ? chosen : &DefaultForm();
+    return true;
 }
 
 // The checks of an answer's command line once its type is known.
 bool CheckAnswerNames(const CommandOptions& options, std::string& error) {
-    const ConverterType& type = *options.type;
+    const FileType& type = *options.type;
     const std::vector<std::string>& names = options.names;
-    const std::string& option = type.answer_option;
+    const std::string& option = type.answer.option;
     if (options.Batch() || options.table || options.jobs != 0) {
         error = option + " takes none of --table, --each, --target-directory and --jobs";
         return false;
     }
     const std::size_t sources = names.size() - 1;
-    if (sources == 0 || sources < type.answer_sources) {
-        error = option + " needs " + type.answer_names;
+    if (sources == 0 || sources < type.answer.sources) {
+        error = option + " needs " + type.answer.names;
         return false;
     }
-    if (type.answer_sources != 0 && sources > type.answer_sources) {
-        error = "too many arguments: " + option + " takes " + type.answer_names +
+    if (type.answer.sources != 0 && sources > type.answer.sources) {
+        error = "too many arguments: " + option + " takes " + type.answer.names +
                 " (the destination is given with -o)";
         return false;
     }
@@ -250,12 +241,19 @@ bool CheckAnswerNames(const CommandOptions& options, std::string& error) {
 // The checks of a store's command line (--db) once its type is known.
 bool CheckStoreNames(const CommandOptions& options, bool output_given, bool chosen,
                      std::string& error) {
-    if (options.AnyAnswer() || options.Batch() || options.table || options.CsvRows() ||
-        options.utf8 || options.html || output_given || options.update || chosen) {
-        error =
-            "--db takes none of the forms, answers, destinations and choices (--table, --csv, "
-            "--xlsx, --encoding, --html, --diff, --totals, --statement, --each, -t, -o, -u, "
-            "--number, --dates)";
+    if (options.AnyAnswer() || options.Batch() || options.table || options.form != &DefaultForm() ||
+        options.encoding_given || output_given || options.update || chosen) {
+        std::string forms;
+        for (const OutputForm& form : OutputForms()) {
+            if (ChosenByFlag(form)) forms += std::string(form.option) + ", ";
+        }
+        error = "--db takes none of the forms, answers, destinations and choices (--table, " +
+                forms + "--encoding, " + AnswerOptions(options.Types(), true) +
+                ", --each, -t, -o, -u, --number, --dates)";
+        return false;
+    }
+    if (!options.type->store.make_rows) {
+        error = "--db is no option of type " + options.type->name;
         return false;
     }
     if (options.db == kStream) {
@@ -269,22 +267,22 @@ bool CheckStoreNames(const CommandOptions& options, bool output_given, bool chos
     return true;
 }
 
-// --html and --statement: the forms and the names they go with, once the type is known.
+// A form of answers only, and --statement with the names it goes with, once the type is known.
 bool CheckReport(const CommandOptions& options, std::string& error) {
-    const ConverterType& type = *options.type;
-    if (options.html && !options.AnyAnswer()) {
-        error = "--html is a form of " +
-                (type.answer_option.empty() ? std::string("--statement") : type.answer_option) +
-                (type.make_statement ? " and --statement" : "") + " only";
+    const FileType& type = *options.type;
+    if (!options.form->conversions && !options.AnyAnswer()) {
+        error = std::string(options.form->option) + " is a form of " +
+                (type.answer.option.empty() ? std::string("--statement") : type.answer.option) +
+                (type.statement.make ? " and --statement" : "") + " only";
         return false;
     }
     if (!options.statement) return true;
-    if (!type.make_statement) {
+    if (!type.statement.make) {
         error = "--statement is no option of type " + type.name;
         return false;
     }
     if (options.answer) {
-        error = type.answer_option + " and --statement cannot be given together";
+        error = type.answer.option + " and --statement cannot be given together";
         return false;
     }
     if (options.choice.HasNumbers()) {
@@ -301,7 +299,7 @@ bool CheckReport(const CommandOptions& options, std::string& error) {
         return false;
     }
     std::string why;
-    if (!CheckNumberPattern(names[1], type.number_width, why) || names[1].back() == '*') {
+    if (!CheckNumberPattern(names[1], type.choice.number_width, why) || names[1].back() == '*') {
         error = "--statement: " + Shown(names[1]) + " is no A-number: " +
                 (why.empty() ? "a statement is of one whole number, without '*'" : why);
         return false;
@@ -320,19 +318,19 @@ bool CheckReport(const CommandOptions& options, std::string& error) {
 // --number and --dates against what the type's records have.
 bool CheckChoice(const CommandOptions& options, const std::vector<std::string>& numbers,
                  bool dates_given, std::string& error) {
-    const ConverterType& type = *options.type;
-    if (!numbers.empty() && type.number_width == 0) {
+    const FileType& type = *options.type;
+    if (!numbers.empty() && type.choice.number_width == 0) {
         error = "--number is no option of type " + type.name;
         return false;
     }
     for (const std::string& number : numbers) {
         std::string why;
-        if (!CheckNumberPattern(number, type.number_width, why)) {
+        if (!CheckNumberPattern(number, type.choice.number_width, why)) {
             error = "--number: " + Shown(number) + ": " + why;
             return false;
         }
     }
-    if (dates_given && !type.has_dates) {
+    if (dates_given && !type.choice.has_dates) {
         error = "--dates is no option of type " + type.name + " (its records have no date)";
         return false;
     }
@@ -340,7 +338,7 @@ bool CheckChoice(const CommandOptions& options, const std::vector<std::string>& 
 }
 
 // The checks after CLI11 has sorted the arguments.
-bool CheckNames(const std::vector<ConverterType>& types, CommandOptions& options,
+bool CheckNames(const std::vector<FileType>& types, CommandOptions& options,
                 const std::vector<std::string>& answer_given, bool output_given,
                 const std::vector<std::string>& numbers, bool dates_given, std::string& error) {
     const std::vector<std::string>& names = options.names;
@@ -348,7 +346,7 @@ bool CheckNames(const std::vector<ConverterType>& types, CommandOptions& options
         error = "missing file type (known types: " + TypeNames(types) + ")";
         return false;
     }
-    for (const ConverterType& type : types) {
+    for (const FileType& type : types) {
         if (type.name == names[0]) options.type = &type;
     }
     if (options.type == nullptr) {
@@ -369,14 +367,14 @@ bool CheckNames(const std::vector<ConverterType>& types, CommandOptions& options
     if (!CheckChoice(options, numbers, dates_given, error) || !CheckReport(options, error)) {
         return false;
     }
-    if (options.wrapped_ok && (!options.answer || options.type->answer_sources != 2)) {
+    if (options.wrapped_ok && (!options.answer || options.type->answer.sources != 2)) {
         error = "--wrapped-ok is an option of " + OrderedAnswerOptions(types) + " only";
         return false;
     }
     if (options.statement) return true;
     if (options.answer) {
-        if (options.type->answer_option.empty() ||
-            !std::count(answer_given.begin(), answer_given.end(), options.type->answer_option)) {
+        if (options.type->answer.option.empty() ||
+            !std::count(answer_given.begin(), answer_given.end(), options.type->answer.option)) {
             error = answer_given.front() + " is no option of type " + options.type->name;
             return false;
         }
@@ -390,7 +388,7 @@ bool CheckNames(const std::vector<ConverterType>& types, CommandOptions& options
         error = "--any-type is an option of " + AnswerOptions(types, true, "--db") + " only";
         return false;
     }
-    if (options.table && !options.type->has_table_layout) {
+    if (options.table && !options.type->conversion.has_table_layout) {
         error = "--table is an option of type " + TypeNames(types, true) + " only";
         return false;
     }
@@ -425,9 +423,9 @@ bool CheckNames(const std::vector<ConverterType>& types, CommandOptions& options
 
 }  // namespace
 
-bool ParseCommandLine(const std::vector<ConverterType>& types,
-                      const std::vector<std::string>& arguments, CommandOptions& options,
-                      std::string& error) {
+bool ParseCommandLine(const std::vector<FileType>& types, const std::vector<std::string>& arguments,
+                      CommandOptions& options, std::string& error) {
+    options.types = &types;
     CLI::App app("", "s12conv");
     app.set_help_flag();  // the help is this program's own
     app.allow_extras();   // unknown options are reported below, by name
@@ -437,8 +435,6 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
     app.add_flag("--version", options.version);
     app.add_flag("-q,--quiet", options.quiet);
     app.add_flag("--table", options.table);
-    app.add_flag("--csv", options.csv);
-    app.add_flag("--xlsx", options.xlsx);
     app.add_flag("--each", options.each);
     app.add_option("-t,--target-directory", options.target_directory);
     app.add_option("-j,--jobs", jobs);
@@ -447,8 +443,7 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
     app.add_flag("-u,--update", options.update);
     std::string encoding;
     app.add_option("--encoding", encoding);
-    // The reports and the records chosen.
-    app.add_flag("--html", options.html);
+    // The statement and the records chosen.
     app.add_flag("--statement", options.statement);
     app.add_flag("--any-type", options.any_type);
     app.add_flag("--wrapped-ok", options.wrapped_ok);
@@ -462,17 +457,27 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
     app.add_option("--dates", dates);
     // One flag for each answer option of the types; "--diff" given to type 800 is an error.
     std::vector<std::string> answer_options;
-    for (const ConverterType& type : types) {
-        if (!type.answer_option.empty() && std::find(answer_options.begin(), answer_options.end(),
-                                                     type.answer_option) == answer_options.end()) {
-            answer_options.push_back(type.answer_option);
+    for (const FileType& type : types) {
+        if (!type.answer.option.empty() && std::find(answer_options.begin(), answer_options.end(),
+                                                     type.answer.option) == answer_options.end()) {
+            answer_options.push_back(type.answer.option);
         }
     }
     std::unique_ptr<bool[]> answer_flags(new bool[answer_options.size() + 1]());
     for (std::size_t i = 0; i < answer_options.size(); ++i) {
         app.add_flag(answer_options[i], answer_flags[i]);
     }
-    if (!CheckFlagValues(arguments, answer_options, error)) return false;
+    // One flag for each form chosen by a flag of its own.
+    const std::vector<OutputForm>& forms = OutputForms();
+    std::vector<std::string> form_flags;
+    for (const OutputForm& form : forms) {
+        if (ChosenByFlag(form)) form_flags.emplace_back(form.option);
+    }
+    for (const std::string& flag : form_flags) app.add_flag(flag);
+    std::vector<std::string> flag_names(answer_options);
+    flag_names.insert(flag_names.end(), form_flags.begin(), form_flags.end());
+    for (const Flag& flag : kFlags) flag_names.emplace_back(flag.long_name);
+    if (!CheckFlagValues(arguments, flag_names, error)) return false;
     app.add_option("names", options.names);
     try {
         // The arguments are the program's own, already UTF-8 (on Windows read from the wide
@@ -492,8 +497,6 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
         return false;
     }
     // A flag given twice, under either of its names or in a group of short ones ("-qq").
-    std::vector<std::string> flag_names(answer_options);
-    for (const Flag& flag : kFlags) flag_names.emplace_back(flag.long_name);
     for (const std::string& flag : flag_names) {
         if (app.count(flag) > 1) {
             error = "option '" + flag + "' may be given only once";
@@ -522,29 +525,13 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
         error = "--each and --target-directory cannot be given together";
         return false;
     }
-    if (options.table && options.csv) {
-        error = "--table and --csv cannot be given together";
-        return false;
+    std::vector<bool> form_given(forms.size(), false);
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        form_given[i] = ChosenByFlag(forms[i]) && app.count(forms[i].option) > 0;
     }
-    if (options.xlsx && (options.table || options.csv)) {
-        error = std::string(options.table ? "--table" : "--csv") +
-                " and --xlsx cannot be given together";
-        return false;
-    }
-    if (app.count("--encoding") > 0) {
-        options.encoding_given = true;
-        if (!ReadEncoding(encoding, options.utf8)) {
-            error = "--encoding: " + Shown(encoding) + " is no encoding (UTF-8 or CP866)";
-            return false;
-        }
-        if (!CheckEncodingForm(options, error)) return false;
-    }
-    if (options.html && (options.table || options.csv || options.xlsx || app.count("--encoding"))) {
-        error = std::string(options.table  ? "--table"
-                            : options.csv  ? "--csv"
-                            : options.xlsx ? "--xlsx"
-                                           : "--encoding") +
-                " and --html cannot be given together";
+    options.encoding_given = app.count("--encoding") > 0;
+    if (!ReadForm(form_given, options.table, app.count("--encoding") > 0 ? &encoding : nullptr,
+                  options, error)) {
         return false;
     }
     for (const std::string& number : numbers) options.choice.AddNumber(number);
@@ -566,101 +553,6 @@ bool ParseCommandLine(const std::vector<ConverterType>& types,
     }
     return CheckNames(types, options, answer_given, app.count("--output") > 0, numbers, dates_given,
                       error);
-}
-
-std::string UsageText(const std::vector<ConverterType>& types) {
-    std::string usage;
-    for (const ConverterType& type : types) {
-        usage += usage.empty() ? "Usage: " : "       ";
-        usage += "s12conv [--quiet] [--csv] " + type.name +
-                 (type.has_table_layout ? " [--table]" : "") + " SOURCE [DEST]\n";
-    }
-    usage +=
-        "       s12conv [--quiet] [--csv] [-j N] [-u] TYPE --each SOURCE...\n"
-        "       s12conv [--quiet] [--csv] [-j N] [-u] TYPE -t DIR SOURCE...\n"
-        "       s12conv [--quiet] [-j N] [--any-type] TYPE --db DB SOURCE...\n";
-    for (const ConverterType& type : types) {
-        if (type.answer_option.empty()) continue;
-        usage += "       s12conv [--quiet] [--csv|--html] " + type.name + " " + type.answer_option +
-                 " " + type.answer_names + " [-o DEST]\n";
-    }
-    for (const ConverterType& type : types) {
-        if (!type.make_statement) continue;
-        usage += "       s12conv [--quiet] [--csv|--html] " + type.name +
-                 " --statement NUMBER SOURCE...\n";
-    }
-    std::string converts = "Converts ";
-    for (std::size_t i = 0; i < types.size(); ++i) {
-        converts += (i == 0 ? "" : i + 1 == types.size() ? ", or " : ", ") + types[i].description;
-    }
-    usage += Wrapped(converts + ".", kHelpWidth);
-    usage +=
-        "DEST defaults to SOURCE with its extension replaced by \".txt\" (\".csv\" with\n"
-        "--csv). SOURCE '-' reads standard input as a stream; DEST '-' writes to standard\n"
-        "output. While it converts, a progress bar is shown on standard error when that\n"
-        "is a terminal; after a successful run, a line with the blocks and records\n"
-        "converted and the bytes after the last whole block, which are not read.\n"
-        "\n"
-        "  -q, --quiet       no progress bar and no success lines; warnings and failures\n"
-        "                    are still printed\n";
-    usage += "  --table           type " + TypeNames(types, true) +
-             ": the table layout (not with --csv)\n";
-    usage +=
-        "  --csv             CSV in UTF-8 for spreadsheets instead of the boxed table\n"
-        "  --encoding=NAME   the boxed table's characters: CP866 (the default) or UTF-8\n"
-        "  --xlsx            the CSV's rows as a workbook, DEST \".xlsx\", after a summary\n"
-        "                    sheet: counts and times as numbers, every other cell the\n"
-        "                    CSV's text (not with --csv)\n"
-        "  --each            convert every SOURCE into its own DEST beside it\n"
-        "  -t, --target-directory=DIR\n"
-        "                    convert every SOURCE into DIR, under its own name\n"
-        "  -j, --jobs=N      convert N sources at once (default: one for each processor)\n"
-        "  -u, --update      with --each or -t: skip a SOURCE whose DEST is not older\n"
-        "  --db=DB           load every SOURCE into the charging store DB (a SQLite file,\n"
-        "                    or a PostgreSQL connection: postgresql://... or key=value),\n"
-        "                    each file once, whole or not at all\n";
-    for (const ConverterType& type : types) {
-        if (type.answer_option.empty()) continue;
-        std::string option = "  " + type.answer_option;
-        option.resize(20, ' ');
-        usage += option + "type " + type.name + ": " + type.answer_help + "\n";
-    }
-    for (const ConverterType& type : types) {
-        if (!type.make_statement) continue;
-        usage += "  --statement       type " + type.name +
-                 ": every call of the A-number NUMBER in the order of\n"
-                 "                    date and time, with its totals\n";
-    }
-    usage +=
-        "  --html            the answer or the statement as an HTML page to look at and\n"
-        "                    to print (A4), with charts\n"
-        "  --number=N        only the records of the number N (with a trailing '*': of\n"
-        "                    every number that begins so); may be given again\n"
-        "  --dates=MMDD-MMDD only the records of these days";
-    std::string with_dates;
-    for (const ConverterType& type : types) {
-        if (type.has_dates) with_dates += (with_dates.empty() ? " (type " : ", ") + type.name;
-    }
-    usage += with_dates + (with_dates.empty() ? "\n" : ")\n");
-    usage += "  -o, --output=DEST with " + AnswerOptions(types, true) +
-             ":\n"
-             "                    write to DEST (default: standard output); DEST is replaced\n"
-             "                    only when the answer is whole\n"
-             "  --any-type        with " +
-             AnswerOptions(types, true, "--db") +
-             ":\n"
-             "                    count or load a SOURCE that looks like the other type or\n"
-             "                    like no charging file\n"
-             "  --wrapped-ok      with " +
-             OrderedAnswerOptions(types) +
-             ": write the answer even when most\n"
-             "                    counters went down (OLD and NEW seem swapped)\n"
-             "  -h, --help        show this help and exit\n"
-             "  --version         show the version and exit\n"
-             "\n"
-             "Exit status: 0 when every file was converted, 1 when any run failed, 2 for a\n"
-             "usage error, 128 + the signal's number when interrupted.\n";
-    return usage;
 }
 
 }  // namespace s12conv

@@ -1,55 +1,16 @@
 #include "shell/console/console_host.h"
 
-#include <new>
 #include <utility>
-
-#include "shell/files/standard_stream_layer.h"
-#include "shell/run/io_error.h"
-#include "shell/run/quoted_name.h"
 
 namespace s12conv {
 
 ConsoleHost::ConsoleHost(std::string source, std::string dest, ConsoleHostSettings settings,
-                         std::ostream& err, ConsoleProgress* progress)
+                         Reporter report, ConsoleProgress* progress)
     : source_(std::move(source)),
       dest_(std::move(dest)),
       settings_(std::move(settings)),
-      err_(err),
+      report_(std::move(report)),
       progress_(progress) {}
-
-void PrintErrorDetail(std::ostream& err, const std::exception& error, const std::string& label) {
-    if (const auto* io = dynamic_cast<const IoError*>(&error)) {
-        const bool stream = io->File() == StandardStreamLayer::kInputName ||
-                            io->File() == StandardStreamLayer::kOutputName;
-        err << "s12conv: " << (stream ? io->File() : QuotedName(io->File())) << ": "
-            << OperationAndReason(*io) << '\n';
-        return;
-    }
-    err << "s12conv: " << (label.empty() ? "" : label + ": ");
-    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
-        err << "out of memory\n";
-    } else {
-        err << error.what() << '\n';
-    }
-}
-
-std::string DestLabel(const std::string& dest) {
-    return dest == StandardStreamLayer::kStreamName ? StandardStreamLayer::kOutputName
-                                                    : QuotedName(dest);
-}
-
-std::string OperationAndReason(const IoError& error) {
-    return error.Operation().empty() ? error.Reason() : error.Operation() + ": " + error.Reason();
-}
-
-std::string SourceLabel(const std::string& source) {
-    return source == StandardStreamLayer::kStreamName ? StandardStreamLayer::kInputName
-                                                      : QuotedName(source);
-}
-
-std::string ConsoleHost::Prefix() const {
-    return settings_.label.empty() ? "s12conv: " : "s12conv: " + settings_.label + ": ";
-}
 
 void ConsoleHost::PrintWarning() {
     if (settings_.check == nullptr) return;
@@ -57,8 +18,8 @@ void ConsoleHost::PrintWarning() {
     if (warning == nullptr) return;
     warned_ = true;
     if (progress_ != nullptr) progress_->Clear();
-    err_ << "s12conv: " << (settings_.label.empty() ? SourceLabel(source_) : settings_.label)
-         << ": " << warning << '\n';
+    // A batch's reporter names the source already.
+    report_.Line(settings_.label.empty() ? SourceLabel(source_) + ": " + warning : warning);
 }
 
 void ConsoleHost::ShowMessage(const RunMessage& message, const std::exception* cause) {
@@ -66,14 +27,13 @@ void ConsoleHost::ShowMessage(const RunMessage& message, const std::exception* c
     if (message.kind == MessageKind::kInformation && (settings_.quiet || !settings_.show_success))
         return;
     if (progress_ != nullptr) progress_->Clear();
-    err_ << Prefix() << message.text << '\n';
+    report_.Line(message.text);
     // The run passes the reason behind every failure: the check of a name, the file operation
     // or the converter's error.
     if (cause != nullptr) {
-        PrintErrorDetail(err_, *cause,
-                         settings_.label.empty() ? SourceLabel(source_) : settings_.label);
+        report_.Error(*cause, settings_.label.empty() ? SourceLabel(source_) : settings_.label);
     }
-    err_.flush();
+    report_.Err().flush();
 }
 
 void ConsoleHost::SetGaugeMax(std::uint64_t max) {

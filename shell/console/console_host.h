@@ -1,6 +1,5 @@
-// The host of a conversion run in a terminal: names from the command line, messages on
-// standard error as "s12conv: <text>" (in a batch "s12conv: <source>: <text>"), names quoted
-// where they hold anything a terminal could take for a command, no window to close.
+// The host of a conversion run in a terminal: names from the command line, messages said by the
+// reporter as "s12conv: <text>" (in a batch "s12conv: <source>: <text>"), no window to close.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +7,8 @@
 #include <string>
 
 #include "shell/console/console_progress.h"
+#include "shell/console/reporter.h"
 #include "shell/console/source_check.h"
-#include "shell/run/io_error.h"
 #include "shell/run/run_host.h"
 #include "shell/run/stop_request.h"
 
@@ -19,7 +18,7 @@ struct ConsoleHostSettings {
     bool table_layout = false;
     bool quiet = false;        // no message of a successful run
     bool show_success = true;  // false: neither (the table goes to the terminal)
-    std::string label;         // when not empty, put before each outcome: the source's name
+    std::string label;         // a batch's: the source's name, which the reporter puts first
     const StopRequest* stop = nullptr;  // when given, the run stops once it is requested
     std::size_t block_size = 0;         // for the bytes read of a stream in the progress line
     SourceCheck* check = nullptr;       // when given, its warning is printed once it is found
@@ -28,8 +27,8 @@ struct ConsoleHostSettings {
 class ConsoleHost : public RunHost {
 public:
     // `progress`, when given, shows the gauge.
-    ConsoleHost(std::string source, std::string dest, ConsoleHostSettings settings,
-                std::ostream& err, ConsoleProgress* progress = nullptr);
+    ConsoleHost(std::string source, std::string dest, ConsoleHostSettings settings, Reporter report,
+                ConsoleProgress* progress = nullptr);
 
     std::string SourceName() override { return source_; }
     std::string DestName() override { return dest_; }
@@ -41,8 +40,6 @@ public:
     bool StopRequested() override;
     const StopRequest* Stop() override { return settings_.stop; }
 
-    // "s12conv: " and, in a batch, the source's name.
-    std::string Prefix() const;
     // Prints the source check's warning, once it is found, as "s12conv: SOURCE: warning"; the
     // host does so before its gauge and its messages.
     void PrintWarning();
@@ -53,23 +50,10 @@ private:
     std::string source_;
     std::string dest_;
     ConsoleHostSettings settings_;
-    std::ostream& err_;
+    Reporter report_;
     ConsoleProgress* progress_;
     bool stream_ = false;  // the gauge counts the blocks of a stream
     bool warned_ = false;
 };
-
-// Prints an error as "s12conv: <file>: <operation>: <reason>" ("s12conv: <file>: <reason>"
-// for the check of a name), the name quoted where it must be (QuotedName); any other error as
-// "s12conv: <label>: <what>", with `label` the name of the run's source as messages show it
-// (none when empty), "out of memory" for std::bad_alloc.
-void PrintErrorDetail(std::ostream& err, const std::exception& error, const std::string& label);
-
-// The name of a source as messages show it: quoted where it must be, "standard input" for "-".
-std::string SourceLabel(const std::string& source);
-// The destination as messages name it: "standard output" for "-", else quoted as needed.
-std::string DestLabel(const std::string& dest);
-// "operation: reason" of an IoError, or the reason alone for the check of a name.
-std::string OperationAndReason(const IoError& error);
 
 }  // namespace s12conv

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "shell/console/reporter.h"
 #include "shell/files/descriptor_io.h"
 
 #if defined(_WIN32)
@@ -18,7 +19,10 @@ namespace s12conv {
 
 namespace {
 
-constexpr int kFrameWidth = 16;  // "s12conv: [", "] ", "100%"
+// What the bar's line holds besides the bar: the prefix and "[", "] ", "100%".
+int FrameWidth() {
+    return static_cast<int>(LinePrefix().size()) + 7;
+}
 
 // The terminal's width as the system tells it; 0 when it does not.
 int SystemColumns();
@@ -30,7 +34,7 @@ ConsoleProgress::ConsoleProgress(std::ostream& out, std::chrono::milliseconds re
     : out_(out),
       redraw_interval_(redraw_interval),
       width_(std::max(columns - 1, 0)),
-      bar_width_(std::clamp(width_ - kFrameWidth, 0, kBarWidth)) {
+      bar_width_(std::clamp(width_ - FrameWidth(), 0, kBarWidth)) {
     if (bar_width_ < 4) bar_width_ = 0;  // too short to tell anything
 }
 
@@ -56,7 +60,7 @@ void ConsoleProgress::SetBytesRead(std::uint64_t bytes) {
     } else {
         std::snprintf(amount, sizeof amount, "%.1f MiB", static_cast<double>(bytes) / 1048576.0);
     }
-    Show(std::string("s12conv: ") + amount + " read");
+    Show(LinePrefix() + amount + " read");
 }
 
 void ConsoleProgress::Clear() {
@@ -78,11 +82,11 @@ void ConsoleProgress::Draw(unsigned percent) {
     std::string percent_text = std::to_string(percent);
     percent_text.insert(0, 3 - percent_text.size(), ' ');
     if (bar_width_ == 0) {
-        Show("s12conv: " + percent_text + '%');
+        Show(LinePrefix() + percent_text + '%');
         return;
     }
     const auto filled = static_cast<std::size_t>(percent * static_cast<unsigned>(bar_width_) / 100);
-    Show("s12conv: [" + std::string(filled, '#') +
+    Show(LinePrefix() + "[" + std::string(filled, '#') +
          std::string(static_cast<std::size_t>(bar_width_) - filled, ' ') + "] " + percent_text +
          '%');
 }

@@ -4,34 +4,31 @@
 #include "shell/console/console_host.h"
 #include "shell/run/file_names.h"
 #include "shell/workbook/sheet_names.h"
-#include "shell/workbook/workbook_file_layer.h"
 
 namespace s12conv {
 
-int UsageError(std::ostream& err, const std::string& text) {
-    err << "s12conv: " << text << "\nTry 's12conv --help' for more information.\n";
-    return kExitUsage;
-}
-
 ConverterForRun MakeConverter(const CommandOptions& options) {
-    ConverterForRun made =
-        options.choice.Any()
-            ? options.type->make_chosen(options.CsvRows(), options.table, options.choice)
-            : options.type->make(options.CsvRows());
-    if (options.utf8) made.converter = std::make_unique<Utf8Converter>(std::move(made.converter));
-    if (options.xlsx) made.destination = kWorkbookDestination;
+    const OutputShape shape = options.form->shape;
+    ConverterForRun made = options.choice.Any() ? options.type->conversion.make_chosen(
+                                                      shape, options.table, options.choice)
+                                                : options.type->conversion.make(shape);
+    // Recoded on the converting threads (both of them for a large file).
+    if (RecodesBoxedTable(*options.form)) {
+        made.converter = std::make_unique<Utf8Converter>(std::move(made.converter));
+    }
     return made;
 }
 
 std::unique_ptr<BlockAnswer> MakeAnswer(const CommandOptions& options) {
-    const ConverterType& type = *options.type;
+    const FileType& type = *options.type;
     std::vector<std::string> shown;
     for (const std::string& source : options.AnswerSources()) shown.push_back(SourceLabel(source));
     if (options.statement) {
-        return type.make_statement(options.names[1], shown, options.choice, options.html);
+        return type.statement.make(options.names[1], shown, options.choice, options.form->shape);
     }
-    if (options.html) return type.make_report(shown, options.choice);
-    return options.choice.Any() ? type.make_chosen_answer(options.choice) : type.make_answer();
+    if (options.form->shape == OutputShape::kPage)
+        return type.answer.make_report(shown, options.choice);
+    return options.choice.Any() ? type.answer.make_chosen(options.choice) : type.answer.make();
 }
 
 std::string WithOutputExtension(const std::string& name, const std::string& extension) {
@@ -78,12 +75,12 @@ ConvertedCounts& ConvertedCounts::operator+=(const ConvertedCounts& more) {
     return *this;
 }
 
-std::string BlocksAndRecords(const ConverterType& type, const ConvertedCounts& counts, bool csv) {
-    std::string text =
-        CountText(counts.blocks, "block", "blocks") + ", " +
-        CountText(counts.blocks * type.records_per_block, type.record_one, type.record_many);
+std::string BlocksAndRecords(const FileType& type, const ConvertedCounts& counts, bool csv) {
+    std::string text = CountText(counts.blocks, "block", "blocks") + ", " +
+                       CountText(counts.blocks * type.conversion.records_per_block,
+                                 type.conversion.record_one, type.conversion.record_many);
     std::string within;
-    if (type.has_filler_records) {
+    if (type.conversion.has_filler_records) {
         within = CountText(counts.filler_records, "filler record", "filler records") +
                  (csv || counts.chosen ? " left out" : "");
     }
@@ -93,8 +90,8 @@ std::string BlocksAndRecords(const ConverterType& type, const ConvertedCounts& c
     return within.empty() ? text : text + " (" + within + ")";
 }
 
-std::string SummaryLine(const ConverterType& type, const ConvertedCounts& counts, bool csv) {
-    return "s12conv: converted " + BlocksAndRecords(type, counts, csv) + "; " +
+std::string SummaryLine(const FileType& type, const ConvertedCounts& counts, bool csv) {
+    return "converted " + BlocksAndRecords(type, counts, csv) + "; " +
            CountText(counts.bytes_after_last_block, "byte", "bytes") +
            " after the last whole block not read";
 }
@@ -110,51 +107,58 @@ std::string Label(std::string text) {
 
 }  // namespace
 
-std::vector<SummaryItem> SummaryItems(const ConverterType& type, const std::string& source,
+std::vector<SummaryItem> SummaryItems(const FileType& type, const std::string& source,
                                       const ConvertedCounts& counts, bool csv) {
     std::vector<SummaryItem> items = {
         SummaryItem::Text("Source", source == "-" ? "standard input" : source),
         SummaryItem::Count("Blocks", counts.blocks),
-        SummaryItem::Count(Label(type.record_many), counts.blocks * type.records_per_block)};
-    if (type.has_filler_records) {
+        SummaryItem::Count(Label(type.conversion.record_many),
+                           counts.blocks * type.conversion.records_per_block)};
+    if (type.conversion.has_filler_records) {
         items.push_back(SummaryItem::Count(csv ? "Filler records left out" : "Filler records",
                                            counts.filler_records));
     }
     if (counts.chosen) {
-        items.push_back(
-            SummaryItem::Count(Label(type.record_many) + " not chosen", counts.not_chosen));
+        items.push_back(SummaryItem::Count(Label(type.conversion.record_many) + " not chosen",
+                                           counts.not_chosen));
     }
     items.push_back(SummaryItem::Count("Bytes after the last whole block not read",
                                        counts.bytes_after_last_block));
     return items;
 }
 
-WorkbookFileLayer ConversionWorkbook(FileLayer& files, const ConverterType& type,
-                                     const std::string& source, const ConverterForRun& made) {
+FormFileLayer ConversionFiles(FileLayer& files, const OutputForm& form, const FileType& type,
+                              const std::string& source, const ConverterForRun& made) {
     const auto filler_records = made.filler_records;
     const auto not_chosen = made.not_chosen;
     const auto blocks = made.blocks;
-    ConversionSummary summary = [&type, source, filler_records, not_chosen, blocks](
-                                    std::uint64_t rows, std::uint64_t bytes_after) {
-        // Every record is a row but the filler records, which the CSV leaves out; with a
-        // choice the converter tells its blocks and the records not chosen.
-        ConvertedCounts counts;
-        counts.filler_records = filler_records ? filler_records() : 0;
-        counts.blocks = blocks ? blocks() : (rows + counts.filler_records) / type.records_per_block;
-        counts.chosen = static_cast<bool>(not_chosen);
-        counts.not_chosen = not_chosen ? not_chosen() : 0;
-        counts.bytes_after_last_block = bytes_after;
-        return SummaryItems(type, source, counts, true);
-    };
-    WorkbookSetup setup;
-    setup.sheet_name = SheetNameOf(source);
-    setup.columns = type.sheet_columns;
-    return WorkbookFileLayer(files, std::move(setup), std::move(summary));
+    return FormFileLayer(
+        files, form, [&type, source, filler_records, not_chosen, blocks](const BlockFile* opened) {
+            OutputFacts facts;
+            facts.title = SheetNameOf(source);
+            facts.columns = type.conversion.sheet_columns;
+            facts.summary = [&type, source, filler_records, not_chosen, blocks,
+                             opened](std::uint64_t rows) {
+                // Every record is a row but the filler records, which the CSV leaves out; with a
+                // choice the converter tells its blocks and the records not chosen.
+                ConvertedCounts counts;
+                counts.filler_records = filler_records ? filler_records() : 0;
+                counts.blocks =
+                    blocks ? blocks()
+                           : (rows + counts.filler_records) / type.conversion.records_per_block;
+                counts.chosen = static_cast<bool>(not_chosen);
+                counts.not_chosen = not_chosen ? not_chosen() : 0;
+                counts.bytes_after_last_block =
+                    opened != nullptr ? opened->BytesAfterLastBlock() : 0;
+                return SummaryItems(type, source, counts, true);
+            };
+            return facts;
+        });
 }
 
-std::string TotalLine(const ConverterType& type, const FileTotals& files,
-                      const ConvertedCounts& counts, bool csv) {
-    std::string text = "s12conv: " + CountText(files.converted, "file", "files") + " converted, ";
+std::string TotalLine(const FileType& type, const FileTotals& files, const ConvertedCounts& counts,
+                      bool csv) {
+    std::string text = CountText(files.converted, "file", "files") + " converted, ";
     if (files.update) text += std::to_string(files.skipped) + " skipped (up to date), ";
     text += std::to_string(files.failed) + " failed";
     if (files.stopped) {

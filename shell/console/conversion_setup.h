@@ -11,27 +11,21 @@
 #include <vector>
 
 #include "shell/console/command_options.h"
+#include "shell/console/form_file_layer.h"
+#include "shell/console/reporter.h"
 #include "shell/run/conversion_run.h"
 #include "shell/run/file_layer.h"
 #include "shell/run/stop_request.h"
-#include "shell/workbook/workbook_file_layer.h"
 
 namespace s12conv {
-
-inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitFailure = 1;  // any failed run
-inline constexpr int kExitUsage = 2;
 
 // 128 + the signal's number, as a shell reports a program that a signal ended.
 inline int InterruptedStatus(const StopRequest& stop) {
     return 128 + stop.Signal();
 }
 
-// Prints `text` as a usage error, with the hint to the help, and returns kExitUsage.
-int UsageError(std::ostream& err, const std::string& text);
-
-// The converter of the options' type for one run: the table, the CSV's rows (also those of a
-// workbook), or the table recoded to UTF-8 (--encoding=UTF-8).
+// The converter of the options' type for one run in the options' form: the table, the CSV's rows
+// (also those of a workbook), or the table recoded to UTF-8 (--encoding=UTF-8).
 ConverterForRun MakeConverter(const CommandOptions& options);
 
 // The answer of the options' type over its sources: --diff or --totals (over the records
@@ -71,24 +65,31 @@ struct ConvertedCounts {
     ConvertedCounts& operator+=(const ConvertedCounts& more);
 };
 
+// Whether the options' form writes the CSV's rows (the CSV, a workbook), which leave the filler
+// records out.
+inline bool CsvRows(const CommandOptions& options) {
+    return options.form->shape == OutputShape::kCsvRows;
+}
+
 // "3 blocks, 102 call records (8 filler records)": with `csv` the filler records are "left
 // out"; with a choice "(8 filler records left out, 60 not chosen)".
-std::string BlocksAndRecords(const ConverterType& type, const ConvertedCounts& counts, bool csv);
+std::string BlocksAndRecords(const FileType& type, const ConvertedCounts& counts, bool csv);
 
-// "s12conv: converted 3 blocks, 102 call records (8 filler records); 7 bytes after the last
-// whole block not read"
-std::string SummaryLine(const ConverterType& type, const ConvertedCounts& counts, bool csv);
+// "converted 3 blocks, 102 call records (8 filler records); 7 bytes after the last whole block
+// not read"
+std::string SummaryLine(const FileType& type, const ConvertedCounts& counts, bool csv);
 
 // What the summary sheet of a conversion's workbook lists: the source ("standard input" for
 // "-"), then what SummaryLine says, each count with its label.
-std::vector<SummaryItem> SummaryItems(const ConverterType& type, const std::string& source,
+std::vector<SummaryItem> SummaryItems(const FileType& type, const std::string& source,
                                       const ConvertedCounts& counts, bool csv);
 
-// The workbook layer of a conversion of `source` by `made` over `files`: its sheets named after
-// the source, the type's columns, and a summary sheet with the counts of the run (its blocks
-// from the rows written and the filler records left out).
-WorkbookFileLayer ConversionWorkbook(FileLayer& files, const ConverterType& type,
-                                     const std::string& source, const ConverterForRun& made);
+// The layer of a conversion of `source` by `made` over `files` in `form`: its destination with
+// the form's writer in front, told the facts of the run (a workbook's sheets named after the
+// source, the type's columns, and a summary with the counts of the run: its blocks from the rows
+// written and the filler records left out).
+FormFileLayer ConversionFiles(FileLayer& files, const OutputForm& form, const FileType& type,
+                              const std::string& source, const ConverterForRun& made);
 
 // How the files of a batch ended.
 struct FileTotals {
@@ -105,13 +106,12 @@ struct FileTotals {
     std::uint64_t other_type = 0;
 };
 
-// "s12conv: 3 files converted, 1 failed; 9 blocks, ... in all; 21 bytes after the last whole
-// blocks not read" (with -u "3 files converted, 2 skipped (up to date), 1 failed"); of a stopped
-// batch "s12conv: 1 file converted, 0 failed, 2 interrupted, 2
-// not started; ...", its blocks those of the files converted and of what the interrupted
-// files' destinations hold; "...; 1 file looked like the other type; 9 blocks, ..." after the
-// files when any did.
-std::string TotalLine(const ConverterType& type, const FileTotals& files,
-                      const ConvertedCounts& counts, bool csv);
+// "3 files converted, 1 failed; 9 blocks, ... in all; 21 bytes after the last whole blocks not
+// read" (with -u "3 files converted, 2 skipped (up to date), 1 failed"); of a stopped batch "1
+// file converted, 0 failed, 2 interrupted, 2 not started; ...", its blocks those of the files
+// converted and of what the interrupted files' destinations hold; "...; 1 file looked like the
+// other type; 9 blocks, ..." after the files when any did.
+std::string TotalLine(const FileType& type, const FileTotals& files, const ConvertedCounts& counts,
+                      bool csv);
 
 }  // namespace s12conv

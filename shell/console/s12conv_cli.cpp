@@ -9,6 +9,7 @@
 #include "shell/console/conversion_setup.h"
 #include "shell/console/single_conversion.h"
 #include "shell/console/store_run.h"
+#include "shell/console/usage_text.h"
 #include "shell/files/stop_signals.h"
 #include "shell/process/locale_encoding.h"
 
@@ -26,7 +27,9 @@ bool ToStandardOutput(const CommandOptions& options) {
 // written there, as compressed data is not. Why, when the options would write one to standard
 // output and that is a terminal.
 std::optional<std::string> WhyNoWorkbookHere(const CommandOptions& options, bool out_is_terminal) {
-    if (!options.xlsx || !out_is_terminal || !ToStandardOutput(options)) return std::nullopt;
+    if (options.form->on_terminal || !out_is_terminal || !ToStandardOutput(options)) {
+        return std::nullopt;
+    }
     return options.AnyAnswer() ? "a workbook is not written to a terminal; give -o FILE or redirect"
                                : "a workbook is not written to a terminal; give DEST or redirect";
 }
@@ -35,45 +38,47 @@ std::optional<std::string> WhyNoWorkbookHere(const CommandOptions& options, bool
 // Windows the console is written its characters instead), unless --encoding asked for bytes
 // of its own; files and pipes take the bytes asked for.
 void TableForTerminal(CommandOptions& options, bool out_is_terminal) {
-    if (!out_is_terminal || options.encoding_given || options.TextInUtf8() || options.xlsx ||
-        !ToStandardOutput(options)) {
+    if (!out_is_terminal || options.encoding_given || ChosenByFlag(*options.form) ||
+        InUtf8(*options.form) || !ToStandardOutput(options) || !LocaleIsUtf8()) {
         return;
     }
-    options.utf8 = LocaleIsUtf8();
+    for (const OutputForm& form : OutputForms()) {
+        if (!ChosenByFlag(form) && InUtf8(form)) options.form = &form;
+    }
 }
 
 }  // namespace
 
-int Main(const std::vector<ConverterType>& types, const std::vector<std::string>& arguments,
+int Main(const std::vector<FileType>& types, const std::vector<std::string>& arguments,
          std::ostream& out, std::ostream& err, bool err_is_terminal, bool out_is_terminal) {
+    const Reporter report(out, err);
     CommandOptions options;
     std::string error;
     if (!ParseCommandLine(types, arguments, options, error)) {
-        return UsageError(err, error);
+        return report.UsageError(error);
     }
     if (options.help) {
-        out << UsageText(types);
+        report.Out(UsageText(types));
         return kExitSuccess;
     }
     if (options.version) {
-        out << "s12conv (Orvane) " << ORVANE_VERSION
-            << "\nCopyright (c) 2026 the Orvane developers\n"
-               "License MIT <https://opensource.org/licenses/MIT>.\n"
-               "<https://opensource.org/licenses/MIT>.\n"
-               "This is free software: you are free to change and redistribute it.\n"
-               "There is NO WARRANTY, to the extent permitted by law.\n";
+        report.Out(std::string("s12conv (Orvane) ") + ORVANE_VERSION +
+                   "\nCopyright (c) 2026 the Orvane developers\n"
+                   "License MIT <https://opensource.org/licenses/MIT>.\n"
+                   "This is free software: you are free to change and redistribute it.\n"
+                   "There is NO WARRANTY, to the extent permitted by law.\n");
         return kExitSuccess;
     }
     if (const std::optional<std::string> why = WhyNoWorkbookHere(options, out_is_terminal)) {
-        return UsageError(err, *why);
+        return report.UsageError(*why);
     }
     TableForTerminal(options, out_is_terminal);
     StopRequest stop;
     const StopSignals signals(stop);
-    if (options.Store()) return LoadIntoStore(options, stop, err, err_is_terminal);
-    if (options.AnyAnswer()) return ComputeAnswer(options, stop, err);
-    if (options.Batch()) return ConvertMany(options, stop, err, err_is_terminal);
-    return ConvertOne(options, stop, err, {err_is_terminal, out_is_terminal});
+    if (options.Store()) return LoadIntoStore(options, stop, report, err_is_terminal);
+    if (options.AnyAnswer()) return ComputeAnswer(options, stop, report);
+    if (options.Batch()) return ConvertMany(options, stop, report, err_is_terminal);
+    return ConvertOne(options, stop, report, {err_is_terminal, out_is_terminal});
 }
 
 }  // namespace s12conv

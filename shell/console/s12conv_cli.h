@@ -15,7 +15,7 @@ namespace s12conv {
 // progress bar is drawn on `err` only when it is a terminal; with DEST "-" the success lines
 // are left out when standard output is a terminal. SIGINT, SIGTERM and SIGHUP stop the runs
 // before their next block.
-int Main(const std::vector<ConverterType>& types, const std::vector<std::string>& arguments,
+int Main(const std::vector<FileType>& types, const std::vector<std::string>& arguments,
          std::ostream& out, std::ostream& err, bool err_is_terminal = false,
          bool out_is_terminal = false);
 

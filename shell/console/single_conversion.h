@@ -1,9 +1,8 @@
 // s12conv with one source: SOURCE [DEST], either of them "-" for a standard stream.
 #pragma once
 
-#include <ostream>
-
 #include "shell/console/command_options.h"
+#include "shell/console/reporter.h"
 #include "shell/run/stop_request.h"
 
 namespace s12conv {
@@ -14,7 +13,7 @@ struct Terminals {
     bool error = false;
     bool output = false;
 };
-int ConvertOne(const CommandOptions& options, const StopRequest& stop, std::ostream& err,
+int ConvertOne(const CommandOptions& options, const StopRequest& stop, const Reporter& report,
                Terminals terminals);
 
 }  // namespace s12conv

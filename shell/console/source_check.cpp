@@ -86,15 +86,50 @@ private:
 
 }  // namespace
 
-SourceCheck::SourceCheck(const ConverterType& type, FileLayer& files)
-    : SourceCheck(type.check_bytes, type.check, files) {}
+SourceCheck::SourceCheck(FileLayer& files) : files_(files) {}
 
-SourceCheck::SourceCheck(std::size_t bytes, Check check, FileLayer& files) : files_(files) {
-    if (!check || bytes == 0) return;
-    layer_ = std::make_unique<FirstBytesLayer>(
-        files, bytes, [this, check = std::move(check)](const std::uint8_t* data, std::size_t size) {
-            warning_.store(check(data, size));
-        });
+SourceCheck::SourceCheck(const std::vector<FileType>& types, const FileType& type, Purpose purpose,
+                         FileLayer& files)
+    : type_(&type), files_(files) {
+    if (!type.look.looks_like || type.look.bytes == 0) return;
+    // An answer's refusal, or the store's: "not counted (--any-type counts it)", "not loaded
+    // (--any-type loads it)".
+    const bool answer = purpose != Purpose::kConversion;
+    const bool store = purpose == Purpose::kStore;
+    const std::string unlike = store ? type.store.unlike : type.answer.unlike;
+    const std::string refused = store ? "not loaded (--any-type loads it)" : type.answer.refused;
+    for (const FileType& other : types) {
+        if (!other.look.looks_like) continue;
+        if (answer) all_.push_back(&other);
+        if (&other == &type) continue;
+        // "looks like a meter file (type 803); converted as 800", or for an answer "looks like a
+        // meter file (type 803), not call records; not counted (--any-type counts it)"
+        std::string text = "looks like " + std::string(other.look.kind) + " (type " + other.name +
+                           ")";
+        text += answer ? unlike + "; " + refused
+                       : std::string(type.look.unlike) + "; converted as " + type.name;
+        others_.emplace_back(&other, std::move(text));
+    }
+    if (answer) none_ = "looks like no charging file; " + refused;
+    layer_ = std::make_unique<FirstBytesLayer>(files, type.look.bytes,
+                                               [this](const std::uint8_t* data, std::size_t size) {
+                                                   warning_.store(WarningOf(data, size));
+                                               });
+}
+
+const char* SourceCheck::WarningOf(const std::uint8_t* data, std::size_t size) const {
+    if (layer_ == nullptr) return nullptr;  // no look
+    const FileLook own = type_->look.looks_like(data, size);
+    if (own == FileLook::kLike) return nullptr;
+    for (const auto& [other, warning] : others_) {
+        if (other->look.looks_like(data, size) == FileLook::kLike) return warning.c_str();
+    }
+    // Like none of the types, with enough items for each to tell.
+    if (all_.empty() || own != FileLook::kUnlike) return nullptr;
+    for (const FileType* any : all_) {
+        if (any->look.looks_like(data, size) != FileLook::kUnlike) return nullptr;
+    }
+    return none_.c_str();
 }
 
 }  // namespace s12conv

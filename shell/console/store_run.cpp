@@ -18,6 +18,8 @@
 #include "shell/console/console_host.h"
 #include "shell/console/console_progress.h"
 #include "shell/console/conversion_setup.h"
+#include "shell/console/reporter.h"
+#include "shell/console/source_check.h"
 #include "shell/files/file_layers.h"
 #include "shell/files/source_names.h"
 #include "shell/files/standard_stream_layer.h"
@@ -145,9 +147,10 @@ private:
 };
 
 // "2 call records", "1 empty slot".
-std::string RowsText(const ConverterType& type, const LoadedCounts& counts) {
-    return CountText(counts.records, type.record_one, type.record_many) + " stored, " +
-           (type.has_filler_records
+std::string RowsText(const FileType& type, const LoadedCounts& counts) {
+    const TypeConversion& conversion = type.conversion;
+    return CountText(counts.records, conversion.record_one, conversion.record_many) + " stored, " +
+           (conversion.has_filler_records
                 ? CountText(counts.filler_records, "filler record", "filler records")
                 : CountText(counts.filler_records, "empty slot", "empty slots")) +
            " left out";
@@ -157,58 +160,57 @@ std::string AsName(const StoredFile& file) {
     return file.path.empty() ? std::string(StandardStreamLayer::kInputName) : QuotedName(file.path);
 }
 
-// The job's load and its lines; what ends it is reported under its name.
-void RunJob(StoreJob& job, const CommandOptions& options, StoreTurns& store, FileLayer& files,
-            const StopRequest& stop, BatchOutput& output) {
+// The job's load and its lines; what ends it is reported under its name. `form` says how the
+// type's files go in (no refusal with --any-type).
+void RunJob(StoreJob& job, const CommandOptions& options, const LoadForm& form, StoreTurns& store,
+            FileLayer& files, const StopRequest& stop, BatchOutput& output,
+            const Reporter& report) {
     job.state = StoreJob::State::kRunning;
-    const ConverterType& type = *options.type;
+    const FileType& type = *options.type;
     std::ostringstream lines;
-    const std::string prefix = "s12conv: " + job.label + ": ";
+    const Reporter said = report.Labelled(lines, job.label);
     try {
-        const ConverterForRun made = type.make_store_rows();
+        const ConverterForRun made = type.store.make_rows();
         job.block_size = made.converter->BlockSize();
-        LoadForm form = type.store;
-        if (options.any_type) form.refusal = nullptr;
         JobHost host(job, stop);
         job.result = LoadSource(store, files, job.source, job.facts, form, *made.converter,
                                 made.filler_records, host);
         if (job.result.already) {
             job.ended = StoreJob::Ended::kAlreadyStored;
             if (!options.quiet) {
-                lines << prefix << "already in the store (loaded " << job.result.already->loaded
-                      << " as " << AsName(*job.result.already) << ")\n";
+                said.Line("already in the store (loaded " + job.result.already->loaded + " as " +
+                          AsName(*job.result.already) + ")");
             }
         } else {
             job.ended = StoreJob::Ended::kLoaded;
             if (const std::optional<StoredFile>& other = job.result.same_name) {
-                lines << prefix << "note: the store holds other content loaded as "
-                      << AsName(*other) << " (" << other->loaded
-                      << "); this content is loaded beside it\n";
+                said.Line("note: the store holds other content loaded as " + AsName(*other) + " (" +
+                          other->loaded + "); this content is loaded beside it");
             }
             if (!options.quiet) {
                 const LoadedCounts& counts = job.result.counts;
-                lines << prefix << "loaded " << CountText(counts.blocks, "block", "blocks") << ": "
-                      << RowsText(type, counts) << "; "
-                      << CountText(counts.bytes_after_last_block, "byte", "bytes")
-                      << " after the last whole block not read\n";
+                said.Line("loaded " + CountText(counts.blocks, "block", "blocks") + ": " +
+                          RowsText(type, counts) + "; " +
+                          CountText(counts.bytes_after_last_block, "byte", "bytes") +
+                          " after the last whole block not read");
             }
         }
     } catch (const RunInterrupted&) {
         job.state = StoreJob::State::kInterrupted;
-        lines << prefix << "interrupted: nothing of it stored\n";
+        said.Line("interrupted: nothing of it stored");
     } catch (const StoreError& error) {
         if (error.Failure() == StoreFailure::kInterrupted && stop.Requested()) {
             job.state = StoreJob::State::kInterrupted;
-            lines << prefix << "interrupted: nothing of it stored\n";
+            said.Line("interrupted: nothing of it stored");
         } else {
-            lines << prefix << "store: " << error.what() << '\n';
+            said.Line(std::string("store: ") + error.what());
         }
     } catch (const SourceRefused& refused) {
-        lines << prefix << refused.what() << '\n';
+        said.Line(refused.what());
     } catch (const std::exception& error) {
-        PrintErrorDetail(lines, error, job.label);
+        said.Error(error, job.label);
     } catch (...) {
-        lines << prefix << "unknown error\n";
+        said.Line("unknown error");
     }
     if (job.state != StoreJob::State::kInterrupted) job.state = StoreJob::State::kFinished;
     output.Print(lines.str());
@@ -265,7 +267,7 @@ std::string WhyNoStoreFile(FileLayer& files, const std::string& db,
     return {};
 }
 
-// "s12conv: 2 interrupted: c.s12 d.s12"
+// "2 interrupted: c.s12 d.s12"
 std::string NamesLine(const std::vector<StoreJob>& jobs, StoreJob::State state, const char* what) {
     std::string names;
     std::size_t count = 0;
@@ -274,25 +276,25 @@ std::string NamesLine(const std::vector<StoreJob>& jobs, StoreJob::State state, 
         ++count;
         names += ' ' + job.label;
     }
-    return "s12conv: " + std::to_string(count) + ' ' + what + (count > 0 ? ":" : "") + names;
+    return std::to_string(count) + ' ' + what + (count > 0 ? ":" : "") + names;
 }
 
 }  // namespace
 
-int LoadIntoStore(const CommandOptions& options, const StopRequest& stop, std::ostream& err,
+int LoadIntoStore(const CommandOptions& options, const StopRequest& stop, const Reporter& report,
                   bool err_is_terminal) {
-    const ConverterType& type = *options.type;
+    const FileType& type = *options.type;
     std::vector<std::string> sources(options.names.begin() + 1, options.names.end());
     if (std::count(sources.begin(), sources.end(), kStream) > 1) {
-        return UsageError(err, "standard input ('-') can be only one of the sources");
+        return report.UsageError("standard input ('-') can be only one of the sources");
     }
     if (std::count(sources.begin(), sources.end(), kStream) == 1 &&
         StandardDescriptorWasClosed(0)) {
-        err << "s12conv: " << StandardStreamLayer::kInputName << " is closed\n";
+        report.Line(std::string(StandardStreamLayer::kInputName) + " is closed");
         return kExitFailure;
     }
     if (const std::optional<std::string> why = ExpandSourceNames(sources)) {
-        return UsageError(err, *why);
+        return report.UsageError(*why);
     }
     StandardStreamLayer files(HostFileLayer(), &stop, 0, -1);
     const StoreAddress address = ReadStoreAddress(options.db);
@@ -300,14 +302,13 @@ int LoadIntoStore(const CommandOptions& options, const StopRequest& stop, std::o
         bool usage = false;
         if (const std::string why = WhyNoStoreFile(files, address.text, sources, usage);
             !why.empty()) {
-            if (usage) return UsageError(err, why);
-            err << "s12conv: " << why << '\n';
+            if (usage) return report.UsageError(why);
+            report.Line(why);
             return kExitFailure;
         }
     } else if (!PostgresAvailable()) {
-        err << "s12conv: " << address.shown << ": this s12conv has no PostgreSQL (a store in a "
-            << "file is SQLite)\n";
-        return kExitFailure;
+        return report.Failure(address.shown,
+                              "this s12conv has no PostgreSQL (a store in a file is SQLite)");
     }
 
     std::vector<StoreJob> jobs(sources.size());
@@ -325,7 +326,7 @@ int LoadIntoStore(const CommandOptions& options, const StopRequest& stop, std::o
             }
         }
     } catch (const std::exception& error) {  // the current folder could not be found
-        PrintErrorDetail(err, error, "");
+        report.Error(error, "");
         return kExitFailure;
     }
 
@@ -339,7 +340,7 @@ int LoadIntoStore(const CommandOptions& options, const StopRequest& stop, std::o
     try {
         first = OpenStore(address, stop);
     } catch (const StoreError& error) {
-        err << "s12conv: " << address.shown << ": " << error.what() << '\n';
+        report.Failure(address.shown, error.what());
         return error.Failure() == StoreFailure::kInterrupted && stop.Requested()
                    ? InterruptedStatus(stop)
                    : kExitFailure;
@@ -360,8 +361,23 @@ int LoadIntoStore(const CommandOptions& options, const StopRequest& stop, std::o
 
     std::uint64_t total_bytes = 0;
     for (const StoreJob& job : jobs) total_bytes += job.size;
-    BatchOutput output(err, err_is_terminal && !options.quiet ? TerminalColumns() : 0, total_bytes,
-                       [&jobs] {
+    // How the type's files go in; a source that looks like another type, or like no charging
+    // file, is refused by the same look as the answers' unless --any-type is given.
+    const SourceCheck check(options.Types(), type, SourceCheck::Purpose::kStore, files);
+    LoadForm form;
+    form.table = type.store.table;
+    form.block_size = type.store.make_rows().converter->BlockSize();
+    form.records_per_block = type.conversion.records_per_block;
+    form.typed = type.store.typed;
+    if (!options.any_type && type.look.bytes > 0) {
+        form.look_bytes = type.look.bytes;
+        form.refusal = [&check](const std::uint8_t* bytes, std::size_t size) {
+            return check.WarningOf(bytes, size);
+        };
+    }
+
+    BatchOutput output(report.Err(), err_is_terminal && !options.quiet ? TerminalColumns() : 0,
+                       total_bytes, [&jobs] {
                            std::uint64_t done = 0;
                            for (const StoreJob& job : jobs) done += job.BytesDone();
                            return done;
@@ -370,7 +386,7 @@ int LoadIntoStore(const CommandOptions& options, const StopRequest& stop, std::o
     const auto work = [&](std::size_t worker) {
         for (std::size_t i; (i = next++) < jobs.size();) {
             if (stop.Requested()) continue;  // not started
-            RunJob(jobs[i], options, store_of(worker), files, stop, output);
+            RunJob(jobs[i], options, form, store_of(worker), files, stop, output, report);
         }
         output.WorkerDone();
     };
@@ -423,19 +439,22 @@ int LoadIntoStore(const CommandOptions& options, const StopRequest& stop, std::o
         LoadedCounts all;
         all.records = rows;
         all.filler_records = counts.filler_records;
-        err << "s12conv: " << CountText(loaded, "file", "files") << " loaded, " << already
-            << " already in the store, " << failed << " failed";
+        std::string line = CountText(loaded, "file", "files") + " loaded, " +
+                           std::to_string(already) + " already in the store, " +
+                           std::to_string(failed) + " failed";
         if (stop.Requested()) {
-            err << ", " << interrupted << " interrupted, " << not_started << " not started";
+            line += ", " + std::to_string(interrupted) + " interrupted, " +
+                    std::to_string(not_started) + " not started";
         }
-        err << "; " << CountText(counts.blocks, "block", "blocks") << ": " << RowsText(type, all)
-            << " in all; " << CountText(counts.bytes_after_last_block, "byte", "bytes")
-            << " after the last whole blocks not read\n";
+        report.Line(line + "; " + CountText(counts.blocks, "block", "blocks") + ": " +
+                    RowsText(type, all) + " in all; " +
+                    CountText(counts.bytes_after_last_block, "byte", "bytes") +
+                    " after the last whole blocks not read");
     }
     if (stop.Requested()) {
-        err << NamesLine(jobs, StoreJob::State::kFinished, "finished") << '\n'
-            << NamesLine(jobs, StoreJob::State::kInterrupted, "interrupted") << '\n'
-            << NamesLine(jobs, StoreJob::State::kWaiting, "not started") << '\n';
+        report.Line(NamesLine(jobs, StoreJob::State::kFinished, "finished"));
+        report.Line(NamesLine(jobs, StoreJob::State::kInterrupted, "interrupted"));
+        report.Line(NamesLine(jobs, StoreJob::State::kWaiting, "not started"));
         const bool cut_short = std::any_of(jobs.begin(), jobs.end(), [](const StoreJob& job) {
             return job.state != StoreJob::State::kFinished;
         });

@@ -4,9 +4,8 @@
 // progress bar and a total at the end.
 #pragma once
 
-#include <ostream>
-
 #include "shell/console/command_options.h"
+#include "shell/console/reporter.h"
 #include "shell/run/stop_request.h"
 
 namespace s12conv {
@@ -15,7 +14,7 @@ namespace s12conv {
 // none failed (loaded, or in the store already), 1 when any failed or the store could not be
 // opened, kExitUsage for a DB that the destination rules refuse (checked before anything is
 // opened), 128 + the signal when a signal stopped a load or kept one from starting.
-int LoadIntoStore(const CommandOptions& options, const StopRequest& stop, std::ostream& err,
+int LoadIntoStore(const CommandOptions& options, const StopRequest& stop, const Reporter& report,
                   bool err_is_terminal);
 
 }  // namespace s12conv

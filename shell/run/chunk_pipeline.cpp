@@ -6,11 +6,10 @@
 #include <exception>
 #include <memory>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "common/guarded_mutex.h"
+#include "common/run_beside.h"
 #include "shell/run/stop_request.h"
 
 namespace {
@@ -64,6 +63,7 @@ struct ChunkResult {
     // The error is that of the block after the blocks converted (a read, a converter), which
     // the gauge shows as a run shows the block it is at; a failed write shows the last block.
     bool error_shows_next_block = false;
+    bool written = false;  // its lines were written in its turn
 };
 
 class ChunkPipeline {
@@ -223,7 +223,10 @@ private:
             result.error_shows_next_block = true;
         }
         result.blocks = converted;
-        return WriteInTurn(result, out.View());
+        const bool go_on = WriteInTurn(result, out.View());
+        // The destination holds none of the chunk's lines: neither do the converter's counts.
+        if (!result.written) converter.DropChunk();
+        return go_on;
     }
 
     // Ends the run at `chunk`, taken by a thread that gives up: `error` becomes the run's
@@ -270,6 +273,7 @@ private:
         lock.Lock();
         const std::uint64_t reached = written_ + result.blocks;
         if (wrote) written_ = reached;
+        result.written = wrote;
         if (result.error) {
             Fail(result.error, reached + (result.error_shows_next_block ? 1 : 0));
         } else {
@@ -314,34 +318,37 @@ void ConvertInChunks(RunHost& host, BlockConverter& converter, BlockFile& source
     ChunkPipeline run(host, source, dest, converter.BlockSize(), blocks);
     const std::unique_ptr<BlockConverter> twin =
         host.SecondThreadAllowed() ? converter.Twin() : nullptr;
-    std::thread helper;
-    if (twin) {
-        try {
-            helper = std::thread([&] {
+    const auto end = [&] {
+        if (twin) converter.AddCounts(*twin);
+        converted = run.Written();
+    };
+    try {
+        // The second thread takes chunks beside the run's; where it gets none, the run's thread
+        // takes every chunk (and the twin, run after it, finds none left).
+        RunBeside(
+            twin ? 1 : 0,
+            [&](std::size_t) {
                 try {
                     run.Work(*twin, false);
                 } catch (...) {
                     // Its memory could not be had: the run's thread takes the chunks alone.
                 }
+            },
+            [&](std::size_t) {
+                try {
+                    run.Work(converter, true);
+                } catch (...) {
+                    // From the host or the memory of this thread, between chunks: the helper
+                    // ends too.
+                    run.Stop();
+                    throw;
+                }
             });
-        } catch (const std::system_error&) {
-            // No second thread: this one takes every chunk.
-        }
-    }
-    const auto end_helper = [&] {
-        if (helper.joinable()) helper.join();
-        if (twin) converter.AddCounts(*twin);
-        converted = run.Written();
-    };
-    try {
-        run.Work(converter, true);
     } catch (...) {
-        // From the host or the memory of this thread, between chunks: the helper ends too.
-        run.Stop();
-        end_helper();
+        end();
         throw;
     }
-    end_helper();
+    end();
     run.ReportGauge(run.EndPosition());
     if (const std::exception_ptr failure = run.Failure()) std::rethrow_exception(failure);
     // Asked once more after the last chunk, whichever thread took it, as the run's thread asks

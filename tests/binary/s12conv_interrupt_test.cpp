@@ -2,8 +2,8 @@
 // what it converted written out, clears its progress line, says how far it came and exits with
 // 128 + the signal; a batch stops every running conversion, starts no other and lists the
 // files finished, interrupted and not started. A signal ignored from the start stays ignored.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -231,7 +231,8 @@ TEST(S12convInterrupt, ABatchSignalledAfterItsLastConversionEndsAsConverted) {
 
 // A batch on one worker stopped during its first file: that file is interrupted, the others
 // are not started and their existing destinations keep their bytes; the totals count the
-// files each way and the blocks that the interrupted destination holds.
+// files each way and the blocks and filler records that the interrupted destination holds
+// (none of a chunk that it does not hold, which the converter had converted).
 TEST(S12convInterrupt, AStoppedBatchCountsWhatHappened) {
     TempDir dir;
     Generate(dir / "a.s12", 40000, 1);
@@ -259,11 +260,20 @@ TEST(S12convInterrupt, AStoppedBatchCountsWhatHappened) {
     const std::regex held("s12conv: a\\.s12: interrupted: " + (dir / "out/a.txt") +
                           " holds ([0-9]+) of 40000 blocks\n"
                           "s12conv: 0 files converted, 0 failed, 1 interrupted, 2 not started; "
-                          "([0-9]+) blocks, ([0-9]+) call records");
+                          "([0-9]+) blocks, ([0-9]+) call records \\(([0-9]+) filler records\\)");
     std::smatch match;
     ASSERT_TRUE(std::regex_search(result.err, match, held)) << result.err;
     EXPECT_EQ(match[1], match[2]) << result.err;
     EXPECT_EQ(std::stoull(match[3]), std::stoull(match[2]) * 34) << result.err;
+    ASSERT_EQ(RunProgram(S12CONV_PATH, {"-q", "800", dir / "a.s12", dir / "whole.txt"}).exit_status,
+              0);
+    const std::string held_table = TablePrefix(ReadFile(dir / "whole.txt"), std::stoull(match[2]));
+    std::uint64_t fillers = 0;
+    for (std::size_t at = held_table.find("FFFFFFFF"); at != std::string::npos;
+         at = held_table.find("FFFFFFFF", held_table.find("\r\n", at))) {
+        ++fillers;
+    }
+    EXPECT_EQ(std::stoull(match[4]), fillers) << result.err;
     EXPECT_TRUE(result.err.find("s12conv: 2 not started: b.s12 c.s12\n") != std::string::npos)
         << result.err;
     EXPECT_EQ(ReadFile(dir / "out/b.txt"), kept);

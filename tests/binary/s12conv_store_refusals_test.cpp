@@ -117,8 +117,9 @@ TEST(S12convStoreRefusals, ASourceThatLooksLikeTheOtherTypeOrNoChargingFileIsNot
     GeneratedSource(dir, "tail.s12", "800", 0, 2000, 4);
     const ProgramResult tail = S12conv({"800", "--db", db, "tail.s12"}, dir.Path());
     EXPECT_EQ(tail.exit_status, 0) << tail.err;
-    EXPECT_TRUE(Contains(tail.err, "s12conv: tail.s12: loaded 0 blocks: 0 call records stored, "
-                                   "0 filler records left out; 2000 bytes after"))
+    EXPECT_TRUE(Contains(tail.err,
+                         "s12conv: tail.s12: loaded 0 blocks: 0 call records stored, "
+                         "0 filler records left out; 2000 bytes after"))
         << tail.err;
     const ProgramResult taken =
         S12conv({"--any-type", "800", "--db", db, "M0001.s12", "calls.s12"}, dir.Path());

@@ -15,26 +15,26 @@ namespace {
 
 using fuzz_support::Require;
 
-std::vector<s12conv::ConverterType> Types() {
-    s12conv::ConverterType calls;
+std::vector<s12conv::FileType> Types() {
+    s12conv::FileType calls;
     calls.name = "800";
-    calls.has_table_layout = false;
-    calls.answer_option = "--totals";
-    calls.answer_names = "SOURCE...";
-    calls.has_dates = true;
-    s12conv::ConverterType meters;
+    calls.conversion.has_table_layout = false;
+    calls.answer.option = "--totals";
+    calls.answer.names = "SOURCE...";
+    calls.choice.has_dates = true;
+    s12conv::FileType meters;
     meters.name = "803";
-    meters.has_table_layout = true;
-    meters.answer_option = "--diff";
-    meters.answer_names = "OLD NEW";
-    meters.answer_sources = 2;
+    meters.conversion.has_table_layout = true;
+    meters.answer.option = "--diff";
+    meters.answer.names = "OLD NEW";
+    meters.answer.sources = 2;
     return {calls, meters};
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::vector<s12conv::ConverterType> types = Types();
+    static const std::vector<s12conv::FileType> types = Types();
     std::vector<std::string> arguments;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     for (std::size_t end; arguments.size() < 16;) {
@@ -55,8 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (options.help || options.version) return 0;
     Require(options.type != nullptr, "options without a type");
     Require(options.names.size() >= 2, "options without a source");
-    Require(!(options.table && options.csv) && !(options.xlsx && (options.table || options.csv)),
-            "forms that exclude each other taken together");
+    Require(options.form != nullptr, "options without a form");
+    Require(!options.table || options.form->shape == OutputShape::kBoxedTable,
+            "the table layout of a form that is no boxed table");
+    Require(options.form->conversions || options.AnyAnswer(), "a conversion in a form of answers");
     Require(!(options.each && !options.target_directory.empty()), "--each and -t together");
     if (options.answer) {
         Require(!options.Batch() && !options.output.empty(), "an answer of a batch");

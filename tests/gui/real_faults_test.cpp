@@ -148,15 +148,21 @@ private slots:
 private:
     static constexpr int kCannotDrop = 125;
 
-    // Runs this test program for one test function and data row as the user nobody; returns its
-    // exit status, or kCannotDrop when the rights cannot be given up or the program not reached.
+    // Runs this test program for one test function and data row as the user nobody, with a
+    // temporary folder of that user's own as TMPDIR (the tests' may not be writable by other
+    // users); returns its exit status, or kCannotDrop when the rights cannot be given up or the
+    // program not reached.
     static int RunThisTestAsNobody(const QByteArray& function) {
         const QByteArray program = QCoreApplication::applicationFilePath().toLocal8Bit();
+        const testing_support::TempDir own;
+        if (::chown(own.Path().c_str(), 65534, 65534) != 0) return kCannotDrop;
+        const QByteArray tmpdir = QByteArray("TMPDIR=") + own.Path().c_str();
         const pid_t child = ::fork();
         if (child < 0) return kCannotDrop;
         if (child == 0) {
             if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0 ||
-                ::geteuid() == 0 || ::access(program.constData(), X_OK) != 0) {
+                ::geteuid() == 0 || ::access(program.constData(), X_OK) != 0 ||
+                ::putenv(const_cast<char*>(tmpdir.constData())) != 0) {
                 ::_exit(kCannotDrop);
             }
             ::execl(program.constData(), program.constData(), function.constData(), nullptr);

@@ -6,19 +6,32 @@ set -euo pipefail
 root=${1:?usage: include_rules.sh SOURCE_DIR}
 cd "$root"
 
+# The file types' converter folders, from the one list of the build (CMakeLists.txt).
+converter_folders=($(sed -n 's/^set(ORVANE_CONVERTER_FOLDERS \(.*\))$/\1/p' CMakeLists.txt))
+((${#converter_folders[@]} > 0)) || {
+    echo "include_rules: no set(ORVANE_CONVERTER_FOLDERS ...) in CMakeLists.txt" >&2
+    exit 1
+}
+types=$(IFS='|'; echo "${converter_folders[*]}")
+
 # System interfaces: none of them in the layers that must build and run without a system.
 system='<(unistd|fcntl|pty|termios|dirent|grp|pwd|signal|windows|shellapi|io|direct)\.h>|<sys/'
 qt='<Q[A-Za-z]*>|<Qt[A-Za-z]*/'
-converters='"(calls|meters|answers|reports)/'
+converters="\"($types|answers|reports)/"
 above_run='"shell/(files|process|workbook|store|console|form|window|win32)/'
 zlib='<zlib\.h>'
 engines='<(sqlite3|libpq-fe)\.h>'
 
 # folder | forbidden includes (extended regular expression) | the rule
 rules=(
-    "common|\"(calls|meters|answers|reports|shell|apps|support|tools)/|$qt|$system|common/ uses the standard library only"
-    "calls|\"(meters|answers|reports|shell|apps|support|tools)/|$qt|$system|a converter uses common/ only"
-    "meters|\"(calls|answers|reports|shell|apps|support|tools)/|$qt|$system|a converter uses common/ only"
+    "common|\"($types|answers|reports|shell|apps|support|tools)/|$qt|$system|common/ uses the standard library only"
+)
+# A converter uses common/ only: no other converter, nothing above.
+for folder in "${converter_folders[@]}"; do
+    others=$(printf '%s\n' "${converter_folders[@]}" | grep -vx "$folder" | paste -sd '|')
+    rules+=("$folder|\"(${others:+$others|}answers|reports|shell|apps|support|tools)/|$qt|$system|a converter uses common/ only")
+done
+rules+=(
     "answers|\"(reports|shell|apps|support|tools)/|$qt|$system|the answers use the converters and common/ only"
     "reports|\"(shell|apps|support|tools)/|$qt|$system|the reports use the answers, the converters and common/ only"
     "shell/run|$above_run|$converters|\"(apps|support|tools)/|$qt|$system|the run uses common/ only, with no toolkit and no system calls"
@@ -53,7 +66,7 @@ while IFS= read -r hit; do
     echo "$hit  (only the window layer and the window programs use Qt)"
     failed=1
 done < <(grep -rnE --include='*.h' --include='*.cpp' "^[[:space:]]*#[[:space:]]*include[[:space:]]*($qt)" \
-    common calls meters answers reports shell/run shell/files shell/process shell/workbook shell/store shell/console shell/form shell/win32 apps/s12conv \
+    common "${converter_folders[@]}" answers reports shell/run shell/files shell/process shell/workbook shell/store shell/console shell/form shell/win32 apps/s12conv \
     tests/support tests/core tests/form tests/win32 tests/console tests/binary || true)
 
 # zlib only in the workbook writer (and the test support that reads its archives back).
@@ -62,7 +75,7 @@ while IFS= read -r hit; do
     echo "$hit  (only shell/workbook uses zlib)"
     failed=1
 done < <(grep -rnE --include='*.h' --include='*.cpp' "^[[:space:]]*#[[:space:]]*include[[:space:]]*($zlib)" \
-    common calls meters answers reports shell/run shell/files shell/process shell/store shell/console shell/form shell/window shell/win32 \
+    common "${converter_folders[@]}" answers reports shell/run shell/files shell/process shell/store shell/console shell/form shell/window shell/win32 \
     apps tests/core tests/form tests/win32 tests/binary || true)
 
 # SQLite and libpq only in the store.
@@ -71,7 +84,7 @@ while IFS= read -r hit; do
     echo "$hit  (only shell/store uses SQLite and libpq)"
     failed=1
 done < <(grep -rnE --include='*.h' --include='*.cpp' "^[[:space:]]*#[[:space:]]*include[[:space:]]*($engines)" \
-    common calls meters answers reports shell/run shell/files shell/process shell/workbook shell/console shell/form shell/window shell/win32 \
+    common "${converter_folders[@]}" answers reports shell/run shell/files shell/process shell/workbook shell/console shell/form shell/window shell/win32 \
     apps tests/support tests/core tests/form tests/win32 tests/binary || true)
 
 if ((failed)); then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The include rules catch what they are meant to: a copy of the tree passes, and each planted
-# forbidden include makes them fail and names the file.
+# forbidden include makes them fail and names the file, also in and of a converter folder that
+# is new to the build's list.
 #   include_rules_test.sh SOURCE_DIR
 set -euo pipefail
 root=$(cd "${1:?usage: include_rules_test.sh SOURCE_DIR}" && pwd)
@@ -8,15 +9,27 @@ check="$root/tests/layers/include_rules.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+converter_folders=($(sed -n 's/^set(ORVANE_CONVERTER_FOLDERS \(.*\))$/\1/p' "$root/CMakeLists.txt"))
+((${#converter_folders[@]} > 0)) || { echo "FAILED: no converter folders in CMakeLists.txt"; exit 1; }
+
+# A copy of the tree; with `new_type`, a converter folder "faxes" is added to the build's list.
 copy() {
     rm -rf "$work/tree"
     mkdir -p "$work/tree"
-    (cd "$root" && tar cf - common calls meters answers reports shell apps tests/support tests/core tests/form tests/win32 tests/binary) |
+    (cd "$root" && tar cf - CMakeLists.txt common "${converter_folders[@]}" answers reports shell apps tests/support tests/core tests/form tests/win32 tests/binary) |
         (cd "$work/tree" && tar xf -)
+    if [[ ${1-} == new_type ]]; then
+        sed -i 's/^set(ORVANE_CONVERTER_FOLDERS \(.*\))$/set(ORVANE_CONVERTER_FOLDERS \1 faxes)/' \
+            "$work/tree/CMakeLists.txt"
+        mkdir "$work/tree/faxes"
+        echo '#include "common/line_writer.h"' >"$work/tree/faxes/fax_converter.h"
+    fi
 }
 
 copy
 "$check" "$work/tree" >/dev/null || { echo "FAILED: the tree as it is breaks the rules"; exit 1; }
+copy new_type
+"$check" "$work/tree" >/dev/null || { echo "FAILED: a new converter folder breaks the rules"; exit 1; }
 
 # folder | include to plant
 planted=(
@@ -80,12 +93,26 @@ planted=(
     'shell/console|<sqlite3.h>'
     'shell/console|<libpq-fe.h>'
     'answers|<sqlite3.h>'
+    # A converter folder new to the build's list: it keeps to a converter's rule, and the shell
+    # may not name it.
+    'faxes|"shell/run/run_host.h"|new_type'
+    'faxes|"calls/digit_table.h"|new_type'
+    'faxes|<unistd.h>|new_type'
+    'calls|"faxes/fax_converter.h"|new_type'
+    'shell/console|"faxes/fax_converter.h"|new_type'
+    'shell/window|"faxes/fax_converter.h"|new_type'
+    'common|"faxes/fax_converter.h"|new_type'
 )
 status=0
 for plant in "${planted[@]}"; do
     folder=${plant%%|*}
     include=${plant#*|}
-    copy
+    tree=
+    if [[ $include == *'|new_type' ]]; then
+        include=${include%|new_type}
+        tree=new_type
+    fi
+    copy $tree
     echo "#include $include" >"$work/tree/$folder/planted.h"
     if out=$("$check" "$work/tree" 2>&1); then
         echo "FAILED: $folder including $include was let through"

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "support/test_support.h"
@@ -45,6 +46,14 @@ void OpenTerminal(int ends[2], unsigned short columns) {
     ::tcgetattr(ends[1], &mode);
     ::cfmakeraw(&mode);
     ::tcsetattr(ends[1], TCSANOW, &mode);
+}
+
+// A new folder in the temporary folder (TMPDIR), only its owner's.
+std::string MadeTempFolder(const char* kind) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / (std::string(kind) + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    return pattern;
 }
 
 }  // namespace
@@ -76,37 +85,42 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     } else if (::pipe(err) != 0) {
         throw std::runtime_error("pipe failed");
     }
-    char capture[] = "/tmp/child-process-XXXXXX";
     const bool output_read = settings.output_pipe || settings.output_terminal;
     const bool output_given = settings.output_descriptor >= 0;
     if (!output_read && !output_given && settings.output_file.empty()) {
-        if (::mkdtemp(capture) == nullptr) throw std::runtime_error("mkdtemp failed");
-        capture_dir_ = capture;
+        capture_dir_ = MadeTempFolder("child-process");
         output_name_ = capture_dir_ + "/out";
     }
+    // A child that gives up its rights gets a temporary folder of its user's own, as TMPDIR:
+    // the test's may be closed to other users or not writable by them.
+    // The settings' variables replace the test's own of the same names.
+    const auto replaced = [&](std::string_view variable) {
+        if (settings.drop_rights && variable.rfind("TMPDIR=", 0) == 0) return true;
+        const std::string_view name = variable.substr(0, variable.find('=') + 1);
+        for (const std::string& given : settings.environment) {
+            if (given.compare(0, name.size(), name) == 0) return true;
+        }
+        return false;
+    };
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        if (!replaced(*variable)) environment.emplace_back(*variable);
+    }
+    environment.insert(environment.end(), settings.environment.begin(),
+                       settings.environment.end());
+    if (settings.drop_rights) {
+        user_dir_ = MadeTempFolder("child-user");
+        if (::chown(user_dir_.c_str(), 65534, 65534) != 0) {
+            throw std::runtime_error("cannot give " + user_dir_ + " to the user nobody");
+        }
+        environment.push_back("TMPDIR=" + user_dir_);
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
     const std::string out_name =
         !settings.output_file.empty() ? settings.output_file : output_name_;
 
-    // The child's environment, made before the fork: the test's with the settings' names
-    // replaced.
-    std::vector<std::string> environment;
-    std::vector<char*> envp;
-    if (!settings.environment.empty()) {
-        const auto named = [&](const std::string& entry) {
-            const std::string name = entry.substr(0, entry.find('=') + 1);
-            for (const std::string& given : settings.environment) {
-                if (given.compare(0, name.size(), name) == 0) return true;
-            }
-            return false;
-        };
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            if (!named(*entry)) environment.emplace_back(*entry);
-        }
-        environment.insert(environment.end(), settings.environment.begin(),
-                           settings.environment.end());
-        for (std::string& entry : environment) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-    }
     pid_ = ::fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
@@ -152,11 +166,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
              ::geteuid() == 0 || ::access(program.c_str(), X_OK) != 0)) {
             ::_exit(kCannotDrop);
         }
-        if (envp.empty()) {
-            ::execv(program.c_str(), argv.data());
-        } else {
-            ::execve(program.c_str(), argv.data(), envp.data());
-        }
+        ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
     if (!input_given) ::close(in[0]);
@@ -188,7 +198,10 @@ ChildProcess::~ChildProcess() {
     CloseFd(output_);
     CloseFd(error_);
     CloseFd(suspended_terminal_);
-    if (!capture_dir_.empty()) std::filesystem::remove_all(capture_dir_);
+    std::error_code ignored;
+    for (const std::string& folder : {capture_dir_, user_dir_}) {
+        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+    }
 }
 
 void ChildProcess::Write(std::string_view bytes) {

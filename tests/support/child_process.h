@@ -30,8 +30,9 @@ struct ChildSettings {
     // The error terminal's output suspended, as by ^S: the child waits at its first write
     // there until Resume.
     bool error_suspended = false;
-    std::vector<int> closed;   // of 0, 1, 2: left closed in the child
-    bool drop_rights = false;  // the child becomes "nobody" (uid and gid 65534) first
+    std::vector<int> closed;  // of 0, 1, 2: left closed in the child
+    // The child becomes "nobody" (uid and gid 65534) first, with a TMPDIR of that user's own.
+    bool drop_rights = false;
     std::vector<int> ignored;  // signals the child starts with ignored, as under nohup
     // The working folder (empty) removed once the child is in it: it has no current folder.
     bool working_dir_removed = false;
@@ -91,6 +92,7 @@ private:
     int suspended_terminal_ = -1;  // the child's end of a suspended error terminal
     std::string output_name_;      // the capture file when the output is not a pipe
     std::string capture_dir_;
+    std::string user_dir_;  // the TMPDIR of a child that gives up its rights
     ProgramResult result_;
     int term_signal_ = 0;
     bool waited_ = false;

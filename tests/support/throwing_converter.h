@@ -30,6 +30,7 @@ public:
         inner_->WriteOpeningLines(out, layout);
     }
     void BeginChunk(std::uint64_t first_block) override { inner_->BeginChunk(first_block); }
+    void DropChunk() override { inner_->DropChunk(); }
     void ConvertBlock(std::uint8_t* block, LineWriter& out) override {
         MaybeThrow();
         inner_->ConvertBlock(block, out);

@@ -96,11 +96,11 @@ TEST(CallStatement, APeriodThroughTheYearsEnd) {
 TEST(CallStatement, TableAndCsv) {
     const CallStatement statement = Statement({{kSources[1][1]}}, RecordChoice());
     StringLineWriter csv, table;
-    const_cast<CallStatement&>(statement).WriteAnswer(csv, true);
+    const_cast<CallStatement&>(statement).WriteAnswer(csv, OutputShape::kCsvRows);
     EXPECT_EQ(csv.Text(),
               "date,time,b-number,duration,pulses,tc\r\n"
               "0102,000001,810495123456666,000260,000012,03\r\n");
-    const_cast<CallStatement&>(statement).WriteAnswer(table, false);
+    const_cast<CallStatement&>(statement).WriteAnswer(table, OutputShape::kBoxedTable);
     EXPECT_EQ(table.Text().substr(table.Text().find("\r\n\xB3") + 2, 48),
               "\xB3"
               "DATE\xB3 TIME \xB3   B-NUMBER    \xB3"

@@ -82,7 +82,7 @@ TEST(CallTotals, EveryRuleOnHandWorkedSources) {
         },
     });
     StringLineWriter csv;
-    totals.WriteAnswer(csv, true);
+    totals.WriteAnswer(csv, OutputShape::kCsvRows);
     EXPECT_EQ(csv.Text(),
               "a-number,calls,seconds,pulses\r\n"
               "10000000,1,86399,999999\r\n"
@@ -100,7 +100,7 @@ TEST(CallTotals, TableShowsTheTimeAsHoursMinutesSeconds) {
                                   "0"
                                   "00001"}}});
     StringLineWriter table;
-    totals.WriteAnswer(table, false);
+    totals.WriteAnswer(table, OutputShape::kBoxedTable);
     const std::vector<std::size_t> widths{8, 5, 7, 8, 6};
     EXPECT_EQ(table.Text(), Rule('\xDA', '\xC2', '\xBF', widths) +
                                 "\xB3"
@@ -165,7 +165,7 @@ TEST(CallTotals, RandomSourcesAgreeWithAPlainComputation) {
         }
         CallTotals totals = Totals(sources);
         StringLineWriter csv;
-        totals.WriteAnswer(csv, true);
+        totals.WriteAnswer(csv, OutputShape::kCsvRows);
         ASSERT_EQ(csv.Text(), text) << "round " << round;
         EXPECT_EQ(totals.RecordsLeftOut(), left_out);
     }
@@ -208,8 +208,8 @@ TEST(CallTotals, ATwinsBlocksCountAsTheAnswersOwn) {
             const std::string label = std::to_string(numbers) + (apart ? " apart" : " twin");
             for (const bool csv : {true, false}) {
                 StringLineWriter expected, text;
-                whole.WriteAnswer(expected, csv);
-                totals.WriteAnswer(text, csv);
+                whole.WriteAnswer(expected, csv ? OutputShape::kCsvRows : OutputShape::kBoxedTable);
+                totals.WriteAnswer(text, csv ? OutputShape::kCsvRows : OutputShape::kBoxedTable);
                 ASSERT_EQ(text.Text(), expected.Text()) << label << (csv ? " CSV" : " table");
             }
             std::string rows = "a-number,calls,seconds,pulses\r\n";
@@ -218,7 +218,7 @@ TEST(CallTotals, ATwinsBlocksCountAsTheAnswersOwn) {
                         std::to_string(row.seconds) + "," + std::to_string(row.pulses) + "\r\n";
             }
             StringLineWriter csv;
-            whole.WriteAnswer(csv, true);
+            whole.WriteAnswer(csv, OutputShape::kCsvRows);
             ASSERT_EQ(rows, csv.Text()) << label;
             EXPECT_EQ(totals.SummaryLine(), whole.SummaryLine()) << label;
             EXPECT_EQ(totals.RecordsLeftOut(), whole.RecordsLeftOut()) << label;
@@ -330,8 +330,8 @@ TEST(CallTotals, ManyANumbersAgreeWithAPlainComputationInBothForms) {
     table += Rule('\xC0', '\xC1', '\xD9', widths);
 
     StringLineWriter csv_out, table_out;
-    totals.WriteAnswer(csv_out, true);
-    totals.WriteAnswer(table_out, false);
+    totals.WriteAnswer(csv_out, OutputShape::kCsvRows);
+    totals.WriteAnswer(table_out, OutputShape::kBoxedTable);
     ASSERT_EQ(csv_out.Text(), csv);
     ASSERT_EQ(table_out.Text(), table);
     EXPECT_EQ(totals.SummaryLine(),

@@ -77,7 +77,7 @@ MeterDiff Diff(const std::vector<std::string>& old_entries,
 
 std::string Csv(BlockAnswer& answer, bool csv = true) {
     StringLineWriter out;
-    answer.WriteAnswer(out, csv);
+    answer.WriteAnswer(out, csv ? OutputShape::kCsvRows : OutputShape::kBoxedTable);
     return out.Text();
 }
 

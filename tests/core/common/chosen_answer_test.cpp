@@ -46,7 +46,9 @@ public:
     void AddTwin(std::unique_ptr<BlockAnswer> twin) override {
         seen += "+" + static_cast<Collecting&>(*twin).seen;
     }
-    void WriteAnswer(LineWriter& out, bool csv) override { out.WriteLine(seen + (csv ? "," : "")); }
+    void WriteAnswer(LineWriter& out, OutputShape shape) override {
+        out.WriteLine(seen + (shape == OutputShape::kCsvRows ? "," : ""));
+    }
     std::string SummaryLine() const override { return "collected"; }
     std::string seen;
 };
@@ -68,7 +70,7 @@ TEST(ChosenAnswer, TheOtherAnswerSeesTheRecordsNotChosenBlanked) {
     Add(*twin, "ncc");
     chosen.AddTwin(std::move(twin));
     StringLineWriter out;
-    chosen.WriteAnswer(out, true);
+    chosen.WriteAnswer(out, OutputShape::kCsvRows);
     EXPECT_EQ(out.Text(), "[0]c_c___<0:7>+[1]_cc,\r\n");
     EXPECT_EQ(chosen.NotChosen(), 4u);
     EXPECT_EQ(chosen.SummaryLine(), "collected; 4 call records not chosen");

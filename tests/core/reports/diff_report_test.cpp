@@ -62,7 +62,7 @@ TEST(DiffReport, NotedRowsFirstAndNumbersChosen) {
         report.EndSource(s, 0);
     }
     StringLineWriter out;
-    report.WriteAnswer(out, false);
+    report.WriteAnswer(out, OutputShape::kBoxedTable);
     const std::string& page = out.Text();
     const std::size_t noted = page.find("Строки с отметкой");
     const std::size_t all = page.find("Все строки");

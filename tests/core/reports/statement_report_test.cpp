@@ -28,7 +28,7 @@ TEST(StatementReport, FactsAndCallsInOrder) {
     report.EndSource(0, 0);
     report.Finish();
     StringLineWriter out;
-    report.WriteAnswer(out, false);
+    report.WriteAnswer(out, OutputShape::kBoxedTable);
     const std::string& page = out.Text();
     EXPECT_NE(page.find("<title>Выписка звонков номера 37004815</title>"), std::string::npos);
     EXPECT_NE(page.find("<tr><th>Период<td>15.03 14:07:39 — 16.03 14:07:39</tr>"),

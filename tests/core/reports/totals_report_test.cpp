@@ -52,7 +52,7 @@ std::vector<std::vector<std::uint8_t>> Blocks(std::size_t blocks, std::size_t nu
 
 std::string Page(TotalsReport& report) {
     StringLineWriter out;
-    report.WriteAnswer(out, false);
+    report.WriteAnswer(out, OutputShape::kBoxedTable);
     return out.Text();
 }
 
@@ -82,8 +82,7 @@ TEST(TotalsReport, SamePageWithATwin) {
     EXPECT_NE(page.find(" a.s12    12293      6     184\r\n"), std::string::npos);
     // Every A-number but those whose records are all fillers (n % 10 == 9).
     for (std::size_t n = 0; n < 40; ++n) {
-        EXPECT_EQ(page.find(Joined(" ", 10000000 + n) + " ") != std::string::npos,
-                  n % 10 != 9)
+        EXPECT_EQ(page.find(Joined(" ", 10000000 + n) + " ") != std::string::npos, n % 10 != 9)
             << n;
     }
 }

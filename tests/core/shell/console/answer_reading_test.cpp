@@ -62,7 +62,7 @@ public:
         std::memcpy(&n, block, sizeof n);
         numbers.push_back(n);
     }
-    void WriteAnswer(LineWriter&, bool) override {}
+    void WriteAnswer(LineWriter&, OutputShape) override {}
     std::string SummaryLine() const override { return {}; }
     std::vector<std::uint32_t> numbers;
 };

@@ -41,7 +41,7 @@ public:
     void Finish() override {
         if (no_memory_ == NoMemory::kFinishing) throw std::bad_alloc();
     }
-    void WriteAnswer(LineWriter& out, bool) override {
+    void WriteAnswer(LineWriter& out, OutputShape) override {
         out.WriteLine("blocks");
         if (no_memory_ == NoMemory::kWriting) throw std::bad_alloc();
         out.WriteLine(std::to_string(blocks_));
@@ -55,15 +55,15 @@ private:
 
 struct AnswerRun {
     TempDir dir;
-    s12conv::ConverterType type;
+    s12conv::FileType type;
     s12conv::CommandOptions options;
     NoMemory no_memory = NoMemory::kNever;
 
     AnswerRun() {
         type.name = "4";
-        type.answer_option = "--count";
-        type.answer_names = "SOURCE...";
-        type.make_answer = [this] { return std::make_unique<BlockCount>(no_memory); };
+        type.answer.option = "--count";
+        type.answer.names = "SOURCE...";
+        type.answer.make = [this] { return std::make_unique<BlockCount>(no_memory); };
         options.type = &type;
         options.answer = true;
         options.names = {"4", dir / "a.s12", dir / "b.s12"};
@@ -74,7 +74,8 @@ struct AnswerRun {
     int Run(FileLayer& files, std::string& err) {
         StopRequest stop;
         std::ostringstream messages;
-        const int status = s12conv::ComputeAnswer(options, files, stop, messages);
+        const int status =
+            s12conv::ComputeAnswer(options, files, stop, s12conv::Reporter(messages));
         err = messages.str();
         return status;
     }

@@ -12,21 +12,26 @@
 namespace {
 
 using s12conv::CommandOptions;
-using s12conv::ConverterType;
+using s12conv::FileType;
 using s12conv::ParseCommandLine;
 
-std::vector<ConverterType> Types() {
-    ConverterType calls;
+std::vector<FileType> Types() {
+    FileType calls;
     calls.name = "800";
-    calls.has_table_layout = false;
-    calls.answer_option = "--totals";
-    calls.answer_names = "SOURCE...";
-    ConverterType meters;
+    calls.conversion.has_table_layout = false;
+    calls.answer.option = "--totals";
+    calls.answer.names = "SOURCE...";
+    calls.choice.number_width = 8;
+    calls.choice.has_dates = true;
+    calls.statement.make = [](const std::string&, const std::vector<std::string>&,
+                              const RecordChoice&, OutputShape) { return nullptr; };
+    FileType meters;
     meters.name = "803";
-    meters.has_table_layout = true;
-    meters.answer_option = "--diff";
-    meters.answer_names = "OLD NEW";
-    meters.answer_sources = 2;
+    meters.choice.number_width = 7;
+    meters.conversion.has_table_layout = true;
+    meters.answer.option = "--diff";
+    meters.answer.names = "OLD NEW";
+    meters.answer.sources = 2;
     return {calls, meters};
 }
 
@@ -103,6 +108,208 @@ TEST(CommandOptions, ValuesInUsageErrorsAreQuotedWhateverTheirBytes) {
         const std::string error = ErrorOf(c.arguments);
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(QuotedName(error), error) << "a byte shown unquoted: " << error;
+    }
+}
+
+// The form is read once from its table: the flag of a form or the name of a boxed table's
+// encoding chooses it; two forms, --table or --encoding with a form that is no boxed table, and a
+// form of answers for a conversion are refused.
+TEST(CommandOptions, TheFormIsOneRowOfItsTable) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* form;   // the row's option, when the arguments hold together
+        const char* error;  // else the usage error
+    } cases[] = {
+        {{"800", "a"}, "CP866", nullptr},
+        {{"--encoding=utf-8", "800", "a"}, "UTF-8", nullptr},
+        {{"--encoding", "CP866", "803", "--table", "m"}, "CP866", nullptr},
+        {{"--csv", "800", "a"}, "--csv", nullptr},
+        {{"800", "--xlsx", "a"}, "--xlsx", nullptr},
+        {{"--html", "800", "--totals", "a"}, "--html", nullptr},
+        {{"--encoding=UTF-8", "803", "--diff", "a", "b"}, "UTF-8", nullptr},
+        {{"--csv", "--xlsx", "800", "a"}, nullptr, "--csv and --xlsx cannot be given together"},
+        {{"--xlsx", "--html", "800", "--totals", "a"},
+         nullptr,
+         "--xlsx and --html cannot be given together"},
+        {{"--table", "--csv", "803", "m"}, nullptr, "--table and --csv cannot be given together"},
+        {{"--table", "803", "--xlsx", "m"}, nullptr, "--table and --xlsx cannot be given together"},
+        {{"--html", "--table", "803", "--diff", "a", "b"},
+         nullptr,
+         "--table and --html cannot be given together"},
+        {{"--encoding=UTF-8", "--csv", "800", "a"},
+         nullptr,
+         "--encoding applies to the boxed table only (--csv is always UTF-8)"},
+        {{"--xlsx", "--encoding=CP866", "800", "a"},
+         nullptr,
+         "--encoding applies to the boxed table only (--xlsx is always UTF-8)"},
+        {{"--encoding=latin1", "800", "a"},
+         nullptr,
+         "--encoding: 'latin1' is no encoding (UTF-8 or CP866)"},
+        {{"--encoding"}, nullptr, "option '--encoding' needs a name (UTF-8 or CP866)"},
+        {{"--html", "800", "a", "b.txt"},
+         nullptr,
+         "--html is a form of --totals and --statement only"},
+        {{"--html", "803", "--each", "a"}, nullptr, "--html is a form of --diff only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        CommandOptions options;
+        std::string error;
+        const bool read = ParseCommandLine(Types(), c.arguments, options, error);
+        if (c.error != nullptr) {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(error, c.error);
+            continue;
+        }
+        ASSERT_TRUE(read) << error;
+        ASSERT_NE(options.form, nullptr);
+        EXPECT_STREQ(options.form->option, c.form);
+    }
+}
+
+// Command lines that hold together, read in process: what each kind of run is given.
+TEST(CommandOptions, EachKindOfRunIsReadWithItsNames) {
+    const std::vector<FileType> types = Types();
+    const struct {
+        std::vector<std::string> arguments;
+        const char* type;
+        std::vector<std::string> names;  // after the type
+        bool batch, answer, statement, table, quiet;
+        std::string output;
+        unsigned jobs;
+    } cases[] = {
+        {{"800", "a.s12"}, "800", {"a.s12"}, false, false, false, false, false, "-", 0},
+        {{"-q", "803", "--table", "m.s12", "m.txt"},
+         "803",
+         {"m.s12", "m.txt"},
+         false,
+         false,
+         false,
+         true,
+         true,
+         "-",
+         0},
+        {{"800", "-", "-"}, "800", {"-", "-"}, false, false, false, false, false, "-", 0},
+        {{"800", "-j", "3", "--each", "a", "b"},
+         "800",
+         {"a", "b"},
+         true,
+         false,
+         false,
+         false,
+         false,
+         "-",
+         3},
+        {{"803", "-tout", "a"}, "803", {"a"}, true, false, false, false, false, "-", 0},
+        {{"800", "--totals", "a", "b", "-", "-o", "t.csv"},
+         "800",
+         {"a", "b", "-"},
+         false,
+         true,
+         false,
+         false,
+         false,
+         "t.csv",
+         0},
+        {{"803", "--diff", "old", "new"},
+         "803",
+         {"old", "new"},
+         false,
+         true,
+         false,
+         false,
+         false,
+         "-",
+         0},
+        {{"800", "--statement", "37004815", "a", "b"},
+         "800",
+         {"37004815", "a", "b"},
+         false,
+         false,
+         true,
+         false,
+         false,
+         "-",
+         0},
+        // After "--" every argument is a name.
+        {{"800", "--", "-q.s12", "--csv"},
+         "800",
+         {"-q.s12", "--csv"},
+         false,
+         false,
+         false,
+         false,
+         false,
+         "-",
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        CommandOptions options;
+        std::string error;
+        ASSERT_TRUE(ParseCommandLine(types, c.arguments, options, error)) << error;
+        ASSERT_NE(options.type, nullptr);
+        EXPECT_EQ(options.type->name, c.type);
+        EXPECT_EQ(std::vector<std::string>(options.names.begin() + 1, options.names.end()),
+                  c.names);
+        EXPECT_EQ(options.Batch(), c.batch);
+        EXPECT_EQ(options.answer, c.answer);
+        EXPECT_EQ(options.statement, c.statement);
+        EXPECT_EQ(options.table, c.table);
+        EXPECT_EQ(options.quiet, c.quiet);
+        EXPECT_EQ(options.output, c.output);
+        EXPECT_EQ(options.jobs, c.jobs);
+    }
+}
+
+// The usage errors of the names and the options that go with them, in process, each with its
+// text.
+TEST(CommandOptions, NamesThatDoNotHoldTogetherAreUsageErrors) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* error;
+    } cases[] = {
+        {{}, "missing file type (known types: 800, 803)"},
+        {{"801", "a"}, "unknown file type '801' (known types: 800, 803)"},
+        {{"800"}, "missing SOURCE"},
+        {{"800", "a", "b", "c"},
+         "too many arguments (many sources need --each or --target-directory)"},
+        {{"800", "a.s12", "b.S12"},
+         "DEST 'b.S12' has the extension of a charging file; to convert 'a.s12' and 'b.S12' each "
+         "into its own table, give --each or -t DIR"},
+        {{"800", "-"},
+         "missing DEST: standard input has no name to derive one from (give a file or "
+         "'-')"},
+        {{"800", "--each", "a", "-"},
+         "standard input ('-') cannot be a source of --each or --target-directory"},
+        {{"800", "-o", "x", "a"}, "-o is an option of --totals, --diff and --statement only"},
+        {{"800", "--table", "a"}, "--table is an option of type 803 only"},
+        {{"800", "--diff", "a", "b"}, "--diff is no option of type 800"},
+        {{"803", "--totals", "a"}, "--totals is no option of type 803"},
+        {{"800", "--totals", "--diff", "a"}, "--totals and --diff cannot be given together"},
+        {{"800", "--each", "-t", "out", "a"},
+         "--each and --target-directory cannot be given together"},
+        {{"800", "--target-directory=", "a"}, "option '--target-directory' needs a folder"},
+        {{"800", "-j", "0", "--each", "a"}, "--jobs: '0' is not a number of 1 or more"},
+        {{"803", "--diff", "a"}, "--diff needs OLD NEW"},
+        {{"803", "--diff", "a", "b", "c"},
+         "too many arguments: --diff takes OLD NEW (the destination is given with -o)"},
+        {{"800", "--totals", "-", "a", "-"}, "standard input ('-') can be only one of the sources"},
+        {{"800", "--totals", "--each", "a"},
+         "--totals takes none of --table, --each, --target-directory and --jobs"},
+        {{"800", "--totals", "-o", "", "a"}, "-o: the file name is empty"},
+        {{"800", "--statement", "37004815"}, "--statement needs NUMBER SOURCE..."},
+        {{"800", "--statement", "3700*", "a"},
+         "--statement: '3700*' is no A-number: a statement is of one whole number, without '*'"},
+        {{"800", "--statement", "--totals", "37004815", "a"},
+         "--totals and --statement cannot be given together"},
+        {{"803", "--statement", "1234567", "a"}, "--statement is no option of type 803"},
+        {{"803", "--dates", "0301-0331", "m"},
+         "--dates is no option of type 803 (its records have no date)"},
+        {{"800", "--frobnicate", "a"}, "unknown option '--frobnicate'"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ErrorOf(c.arguments), c.error) << testing::PrintToString(c.arguments);
     }
 }
 

@@ -128,7 +128,7 @@ TEST(ConsoleProgress, TheRunsMessagesStartOnACleanLine) {
     for (const char* dest : {"out.txt", "missing/out.txt"}) {
         std::ostringstream err;
         ConsoleProgress progress(err, milliseconds(0));
-        ConsoleHost host(dir / "in.s12", dir / dest, {}, err, &progress);
+        ConsoleHost host(dir / "in.s12", dir / dest, {}, s12conv::Reporter(err), &progress);
         calls::CallConverter converter;
         RunConversion(host, converter, HostFileLayer());
         const std::string text = err.str();

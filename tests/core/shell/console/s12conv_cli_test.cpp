@@ -22,7 +22,7 @@
 namespace {
 
 using s12conv::ConverterForRun;
-using s12conv::ConverterType;
+using s12conv::FileType;
 using testing_support::ConverterKind;
 using testing_support::CorrectOutput;
 using testing_support::MakeConverter;
@@ -49,17 +49,17 @@ const Fault kFaults[] = {
 };
 
 // A type whose first converter made fails as `fault` says; every later one converts.
-std::vector<ConverterType> FaultyType(const Fault& fault) {
+std::vector<FileType> FaultyType(const Fault& fault) {
     auto made = std::make_shared<int>(0);
-    ConverterType type;
+    FileType type;
     type.name = "800";
     type.description = "test";
-    type.has_table_layout = false;
-    type.records_per_block = 32;
-    type.record_one = "call record";
-    type.record_many = "call records";
-    type.has_filler_records = false;
-    type.make = [fault, made](bool) -> ConverterForRun {
+    type.conversion.has_table_layout = false;
+    type.conversion.records_per_block = 32;
+    type.conversion.record_one = "call record";
+    type.conversion.record_many = "call records";
+    type.conversion.has_filler_records = false;
+    type.conversion.make = [fault, made](OutputShape) -> ConverterForRun {
         if (++*made > 1) return {MakeConverter(ConverterKind::kCalls), {}};
         if (fault.in_make) {
             if (fault.throws == Throws::kBadAlloc) throw std::bad_alloc();
@@ -115,6 +115,22 @@ TEST(ConsoleFailures, ABatchNamesTheFailedFileAndGoesOn) {
         EXPECT_EQ(ReadFile(dir / "out/b.txt"), CorrectOutput(ConverterKind::kCalls, b))
             << fault.what;
     }
+}
+
+// The version: the program, the copyright and the licence, its address once; on standard output
+// with nothing on standard error.
+TEST(ConsoleVersion, NamesTheLicenceOnce) {
+    std::ostringstream out, err;
+    EXPECT_EQ(s12conv::Main({}, {"--version"}, out, err), 0);
+    const std::string text = out.str();
+    EXPECT_EQ(text.rfind("s12conv (Orvane) ", 0), 0u) << text;
+    const std::string rest = text.substr(text.find('\n') + 1);
+    EXPECT_EQ(rest,
+              "Copyright (c) 2026 the Orvane developers\n"
+              "License MIT <https://opensource.org/licenses/MIT>.\n"
+              "This is free software: you are free to change and redistribute it.\n"
+              "There is NO WARRANTY, to the extent permitted by law.\n");
+    EXPECT_EQ(err.str(), "");
 }
 
 }  // namespace

@@ -63,4 +63,42 @@ TEST(StopSignals, TheSecondSignalRemovesTheRegisteredFilesFirst) {
     EXPECT_EQ(::access(kept.c_str(), F_OK), 0);
 }
 
+// The dispositions that StopSignals found are back once it ends: the stop signals' own, and
+// that of SIGPIPE, which it ignores meanwhile (a write into a pipe without a reader fails
+// instead of ending the program); each of a default, an ignored and a handled one.
+void Handler(int) {}
+
+TEST(StopSignals, EndedTheyLeaveEveryDispositionAsTheyFoundIt) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const auto handler_of = [](int signal) {
+            struct sigaction now {};
+            ::sigaction(signal, nullptr, &now);
+            return now.sa_handler;
+        };
+        int failed = 0;
+        for (void (*before)(int) : {SIG_DFL, SIG_IGN, &Handler}) {
+            ++failed;
+            for (int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) std::signal(signal, before);
+            {
+                StopRequest stop;
+                const StopSignals signals(stop);
+                if (handler_of(SIGPIPE) != SIG_IGN) ::_exit(failed);
+                // An ignored stop signal stays ignored; any other is the stop's.
+                if ((handler_of(SIGINT) == before) != (before == SIG_IGN)) ::_exit(10 + failed);
+            }
+            for (int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) {
+                if (handler_of(signal) != before) ::_exit(20 + failed);
+            }
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1-3: SIGPIPE not ignored meanwhile, 11-13: a stop signal "
+                                         "not taken, 21-23: a disposition not given back";
+}
+
 }  // namespace

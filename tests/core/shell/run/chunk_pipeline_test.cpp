@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "calls/call_converter.h"
 #include "calls/call_csv_converter.h"
 #include "common/string_line_writer.h"
 #include "common/utf8_converter.h"
@@ -45,6 +47,8 @@ using testing_support::ReadFile;
 using testing_support::RecordingHost;
 using testing_support::TempDir;
 using testing_support::WriteFile;
+
+using namespace std::chrono_literals;
 
 constexpr std::uint64_t kNone = UINT64_MAX;
 
@@ -290,6 +294,55 @@ TEST_F(ChunkPipelineTest, AFailedWriteEndsTheRunAfterTheChunksBeforeIt) {
     }
 }
 
+// The filler records that a converter counted are those of the blocks its destination holds:
+// the chunks whose write failed, or that came after it, whichever thread converted them, count
+// for nothing (a stopped batch would otherwise count fillers that no destination holds).
+TEST_F(ChunkPipelineTest, ChunksNotWrittenLeaveTheirFillerRecordsUncounted) {
+    // Every seventh record a filler record.
+    const auto with_fillers = [](std::string bytes) {
+        for (std::size_t block = 0; block + calls::kBlockSize <= bytes.size();
+             block += calls::kBlockSize) {
+            for (std::size_t n = 0; n < calls::kRecordsPerBlock; ++n) {
+                if ((block / calls::kBlockSize * calls::kRecordsPerBlock + n) % 7 != 0) continue;
+                bytes.replace(block + calls::kBlockHeader + 60 * n, 60, std::string(60, '\xFF'));
+            }
+        }
+        return bytes;
+    };
+    // The filler records of `bytes`, one block at a time.
+    const auto fillers_of = [](const std::string& bytes) {
+        calls::CallConverter converter;
+        StringLineWriter out;
+        std::vector<std::uint8_t> block(calls::kBlockSize);
+        for (std::size_t at = 0; at + calls::kBlockSize <= bytes.size(); at += calls::kBlockSize) {
+            std::memcpy(block.data(), bytes.data() + at, calls::kBlockSize);
+            converter.ConvertBlock(block.data(), out);
+        }
+        return converter.FillerRecords();
+    };
+    for (const bool csv : {false, true}) {
+        for (const int failing : {1, 2, 3}) {
+            const std::string where = std::string(csv ? "CSV" : "table") + ", write " +
+                                      std::to_string(failing) + " fails";
+            Prepare(ConverterKind::kCalls, 4 * kChunkBlocks);
+            source = with_fillers(source);
+            WriteFile(host.source, source);
+            ChunkFaultLayer files;
+            files.fail_write = failing;
+            calls::CallConverter table;
+            calls::CallCsvConverter rows;
+            BlockConverter& converter = csv ? static_cast<BlockConverter&>(rows) : table;
+            EXPECT_EQ(RunConversion(host, converter, files, &counts), RunOutcome::kMainPhaseFailed)
+                << where;
+            const std::uint64_t written = static_cast<std::uint64_t>(failing - 1) * kChunkBlocks;
+            ASSERT_EQ(counts.blocks, written) << where;
+            const std::uint64_t expected = fillers_of(Head(ConverterKind::kCalls, written));
+            EXPECT_EQ(csv ? rows.FillerRecords() : table.FillerRecords(), expected) << where;
+            if (written > 0) EXPECT_GT(expected, 0u) << where;
+        }
+    }
+}
+
 // Asked to stop once the first chunk is written; reads from the third chunk on wait until the
 // run has asked, so that the second thread cannot run far ahead of the request. The run's
 // thread can take the third chunk only after the first is written (the gauge may not show it
@@ -330,6 +383,90 @@ TEST_F(ChunkPipelineTest, AStopRequestEndsTheRunAfterTheChunksBegun) {
                     CorrectOutput(kind, Head(kind, counts.blocks), false))
             << KindName(kind);
     }
+}
+
+// A stop requested while the second thread converts the last chunk, after the run's thread has
+// found no chunk left, ends the run as interrupted: the host is asked once more at the end.
+class LastChunkStop {
+public:
+    // A converter that, as the twin, converts the last block only once the host has been asked
+    // twice (before the first chunk and after it, as the run's thread asks) and then asks to
+    // stop; it notes which of the two converted the last block.
+    class Converter final : public BlockConverter {
+    public:
+        Converter(LastChunkStop& state, bool twin)
+            : state_(state), twin_(twin), inner_(std::make_unique<calls::CallConverter>()) {}
+        std::size_t BlockSize() const override { return inner_->BlockSize(); }
+        bool OpeningLinesAfterBlockCount() const override { return false; }
+        void WriteOpeningLines(LineWriter& out, LayoutChoice& layout) override {
+            inner_->WriteOpeningLines(out, layout);
+        }
+        void BeginChunk(std::uint64_t first_block) override { next_ = first_block; }
+        void ConvertBlock(std::uint8_t* block, LineWriter& out) override {
+            if (++next_ == state_.blocks) {
+                state_.twin_had_last = twin_;
+                if (twin_) {
+                    const auto deadline = std::chrono::steady_clock::now() + 10s;
+                    while (state_.asks < 2 && std::chrono::steady_clock::now() < deadline) {
+                        std::this_thread::sleep_for(1ms);
+                    }
+                    state_.stop = true;
+                }
+            }
+            inner_->ConvertBlock(block, out);
+        }
+        std::string_view ClosingLine() const override { return inner_->ClosingLine(); }
+        std::unique_ptr<BlockConverter> Twin() const override {
+            return twin_ ? nullptr : std::make_unique<Converter>(state_, true);
+        }
+
+    private:
+        LastChunkStop& state_;
+        bool twin_;
+        std::unique_ptr<BlockConverter> inner_;
+        std::uint64_t next_ = 0;
+    };
+
+    // Answers what was asked for when the question came.
+    class Host final : public RecordingHost {
+    public:
+        explicit Host(LastChunkStop& state) : state_(state) {}
+        bool StopRequested() override {
+            const bool stop = state_.stop;
+            ++state_.asks;
+            return stop;
+        }
+
+    private:
+        LastChunkStop& state_;
+    };
+
+    std::uint64_t blocks = 0;
+    std::atomic<int> asks{0};
+    std::atomic<bool> stop{false};
+    std::atomic<bool> twin_had_last{false};
+};
+
+TEST_F(ChunkPipelineTest, AStopDuringTheLastChunkOnTheSecondThreadEndsAsInterrupted) {
+    // Which thread takes which chunk is the threads' race: the run is repeated until the second
+    // thread had the last one.
+    bool seen = false;
+    for (int attempt = 0; attempt < 50 && !seen; ++attempt) {
+        Prepare(ConverterKind::kCalls, 2 * kChunkBlocks);
+        LastChunkStop state;
+        state.blocks = 2 * kChunkBlocks;
+        LastChunkStop::Host stopping(state);
+        stopping.source = host.source;
+        stopping.dest = host.dest;
+        LastChunkStop::Converter converter(state, false);
+        const RunOutcome outcome = RunConversion(stopping, converter, HostFileLayer(), &counts);
+        if (!state.twin_had_last) continue;
+        seen = true;
+        EXPECT_EQ(outcome, RunOutcome::kInterrupted);
+        // Both chunks begun are written.
+        EXPECT_EQ(counts.blocks, 2 * kChunkBlocks);
+    }
+    EXPECT_TRUE(seen) << "the second thread never took the last chunk";
 }
 
 TEST_F(ChunkPipelineTest, ASourceCutDuringTheRunKeepsTheBlocksReadBeforeTheCut) {

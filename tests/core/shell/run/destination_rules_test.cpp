@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include <io.h>
 #else
 #include <unistd.h>
+
+#include "support/own_device_node.h"
 #endif
 
 #include "shell/files/file_layers.h"
@@ -106,6 +109,52 @@ TEST(DestinationRules, NamesThatClashAsTheSystemOpensThem) {
         EXPECT_EQ(refused->text, c.text) << c.what;
     }
 }
+
+#if !defined(_WIN32)
+// What names stand for, not how they are spelled: destinations that lead to the null device
+// (which discards) are no clash with each other, however many; a destination not made yet that
+// a linked folder reaches is the file of its folder's identity and own name, so that two
+// spellings of it clash (--each a/x.s12 l/x.s12 with l a link to a).
+TEST(DestinationRules, TheNullDeviceAndALinkedFolderAreComparedByWhatTheyAre) {
+    Folder f;
+    const auto null_device = testing_support::OwnDeviceNode::Null(f.dir / "null");
+    if (!null_device.Made()) GTEST_SKIP() << "no right to make a device node";
+    ASSERT_EQ(::symlink("null", (f.dir / "also-null").c_str()), 0);
+    std::filesystem::create_directory(f.dir / "sub");
+    WriteFile(f.dir / "sub/x.s12", std::string(2048, '\0'));
+    ASSERT_EQ(::symlink("sub", (f.dir / "link").c_str()), 0);
+    const std::string x = f.dir / "sub/x.s12", x_linked = f.dir / "link/x.s12";
+    const std::string out = f.dir / "sub/x.txt", out_linked = f.dir / "link/x.txt";
+    const struct {
+        const char* what;
+        std::vector<PlannedOutput> outputs;
+        std::string text;  // empty: no refusal
+    } cases[] = {
+        {"two runs into the null device",
+         {{{f.a}, null_device.Name()}, {{f.b}, null_device.Name()}},
+         ""},
+        {"two names of the null device",
+         {{{f.a}, null_device.Name()}, {{f.b}, f.dir / "also-null"}},
+         ""},
+        {"one new file by its folder and through a link to it",
+         {{{x}, out}, {{x_linked}, out_linked}},
+         x + " and " + x_linked + " would both be converted into " + out_linked +
+             ", the same file as " + out},
+        {"the same new file spelled twice the same way",
+         {{{f.a}, out}, {{f.b}, out}},
+         f.a + " and " + f.b + " would both be converted into " + out},
+    };
+    for (const auto& c : cases) {
+        const std::optional<Refusal> refused = WhyOutputsRefused(HostFileLayer(), c.outputs);
+        if (c.text.empty()) {
+            EXPECT_FALSE(refused) << c.what << ": " << refused->text;
+            continue;
+        }
+        ASSERT_TRUE(refused) << c.what;
+        EXPECT_EQ(refused->text, c.text) << c.what;
+    }
+}
+#endif
 
 // "-" is compared by the file behind its stream: standard input that is a named source or the
 // destination, standard output that is a source; a stream the program was started without is

@@ -93,6 +93,16 @@ TEST(SheetXml, TheHeadHasWidthsTheFrozenHeaderInCapitalsAndTheSecondsColumn) {
     EXPECT_EQ(bare.Head().find("<row>"), std::string::npos);
 }
 
+// A header's width is its characters, not its bytes: two letters of two bytes each are two.
+TEST(SheetXml, WidthsCountCharactersNotBytes) {
+    const WorkbookColumns columns = {{{CellKind::kText, 1}, {CellKind::kText, 1}}};
+    const SheetXml sheet(columns, "\xD0\x94\xD0\x9B\xD0\x98\xD0\xA2,ab\xE2\x94\x82", true);
+    EXPECT_NE(sheet.Head().find("<col min=\"1\" max=\"1\" width=\"6\""), std::string::npos)
+        << sheet.Head();
+    EXPECT_NE(sheet.Head().find("<col min=\"2\" max=\"2\" width=\"5\""), std::string::npos)
+        << sheet.Head();
+}
+
 TEST(SheetXml, TheTailFiltersTheHeaderSetsThePageAndMarksNoTextAsNumbers) {
     const SheetXml sheet(kColumns, "n,id,time,durat,pulses", true);
     EXPECT_EQ(sheet.Tail(10),

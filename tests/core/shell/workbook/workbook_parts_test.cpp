@@ -64,6 +64,18 @@ TEST(WorkbookParts, TheSummaryHasALabelAndAValueARowEachAsItsKind) {
     EXPECT_TRUE(Has(summary, "<col min=\"2\" max=\"2\" width=\"16\"")) << summary;
 }
 
+// The summary's columns are as wide as their widest label and text in characters, not bytes.
+TEST(WorkbookParts, TheSummarysWidthsCountCharactersNotBytes) {
+    // A text of 14 letters of two bytes each (its column 3 more), a label of 12 (2 more).
+    std::string source, label;
+    for (int n = 0; n < 14; ++n) source += "\xD0\x90";
+    for (int n = 0; n < 12; ++n) label += "\xD0\x91";
+    const std::string summary =
+        SummarySheetXml({SummaryItem::Text(label, source), SummaryItem::Count("Blocks", 3)});
+    EXPECT_TRUE(Has(summary, "<col min=\"1\" max=\"1\" width=\"14\""));
+    EXPECT_TRUE(Has(summary, "<col min=\"2\" max=\"2\" width=\"17\"")) << summary;
+}
+
 TEST(WorkbookParts, StylesHoldTheCellFormatsOfTheSheetsInTheirOrder) {
     const std::string styles = StylesXml();
     EXPECT_TRUE(Has(styles, "<cellXfs count=\"6\">"));

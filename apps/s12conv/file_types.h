@@ -3,6 +3,6 @@
 
 #include <vector>
 
-#include "shell/console/command_options.h"
+#include "shell/console/file_type.h"
 
-const std::vector<s12conv::ConverterType>& ConverterTypes();
+const std::vector<s12conv::FileType>& FileTypes();
