@@ -28,13 +28,14 @@ WITH readings AS (
            CASE WHEN entries > 1 THEN 'repeated' ELSE '' END AS repeated
     FROM pairs
 )
+-- A field that --diff leaves empty is NULL, which sqlite3 -csv and psql --csv write as nothing.
 SELECT number,
-       COALESCE(old_counter, '') AS old,
-       COALESCE(new_counter, '') AS new,
+       old_counter AS old,
+       new_counter AS new,
        CASE WHEN first_note = '' THEN new_value - old_value
             WHEN first_note = 'wrapped' THEN new_value + 100000000 - old_value END AS difference,
-       CASE WHEN first_note = '' THEN repeated
-            WHEN repeated = '' THEN first_note
-            ELSE first_note || '; ' || repeated END AS note
+       NULLIF(CASE WHEN first_note = '' THEN repeated
+                   WHEN repeated = '' THEN first_note
+                   ELSE first_note || '; ' || repeated END, '') AS note
 FROM notes
 ORDER BY number;

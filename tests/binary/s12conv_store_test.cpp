@@ -26,6 +26,7 @@
 
 namespace {
 
+using store_test::CsvFields;
 using store_test::Engine;
 using store_test::SameLines;
 using store_test::StoreUnderTest;
@@ -209,6 +210,14 @@ TEST_P(StoreTest, DocumentedQueriesGiveWhatTotalsAndDiffGive) {
     EXPECT_TRUE(
         SameLines(store_->QueryFile(kQueries + "diff.sql", {{"old", id[0]}, {"new", id[1]}}),
                   CsvRows({"803", "--diff", dir_ / "M01.s12", dir_ / "M02.s12"})));
+    // As the README's commands write them (sqlite3 -csv, psql --csv, each quoting in its own
+    // way): the CSV's fields.
+    EXPECT_TRUE(SameLines(
+        CsvFields(store_->QueryFileAsCsv(kQueries + "month-totals.sql", {{"month", "'2026-03'"}})),
+        CsvFields(CsvRows({"800", "--totals", dir_ / march[0], dir_ / march[1]}))));
+    EXPECT_TRUE(SameLines(
+        CsvFields(store_->QueryFileAsCsv(kQueries + "diff.sql", {{"old", id[0]}, {"new", id[1]}})),
+        CsvFields(CsvRows({"803", "--diff", dir_ / "M01.s12", dir_ / "M02.s12"}))));
     // Swapped, every counter goes round: the rows that --diff writes when told the wraps are
     // real (the query has no refusal of its own).
     EXPECT_TRUE(

@@ -57,6 +57,38 @@ inline testing::AssertionResult SameLines(const std::string& actual, const std::
     return testing::AssertionFailure() << "the texts differ";
 }
 
+// The rows of a CSV text with every field unquoted (a quoted field's "" one "), the fields of a
+// row joined by "|" and "\n" after each row: two CSVs of the same fields give the same text,
+// however each quotes them.
+inline std::string CsvFields(const std::string& csv) {
+    std::string rows, field;
+    bool quoted = false, any = false;
+    for (std::size_t i = 0; i < csv.size(); ++i) {
+        const char c = csv[i];
+        if (quoted) {
+            if (c != '"') {
+                field += c;
+            } else if (i + 1 < csv.size() && csv[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else {
+                quoted = false;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',' || c == '\n') {
+            rows += field + (c == ',' ? '|' : '\n');
+            field.clear();
+            any = c == ',';
+        } else if (c != '\r') {
+            field += c;
+            any = true;
+        }
+    }
+    if (any || !field.empty()) rows += field + '\n';
+    return rows;
+}
+
 class StoreUnderTest {
 public:
     // A new, empty store; Skip() says why there is none (no PostgreSQL server here).
@@ -84,22 +116,33 @@ public:
     std::string Query(const std::string& sql) const { return Run({}, {"-c", sql}, sql); }
     // The rows of the query in `file`, with its parameters.
     std::string QueryFile(const std::string& file, const Parameters& parameters) const {
-        return Run(parameters, {"-f", file}, ".read " + file);
+        return Run(parameters, {"-f", file}, ".read " + file, false);
+    }
+    // The same rows as the README's commands write them, `sqlite3 -csv` and `psql --csv` (text
+    // quoted where it must be, NULL empty, an empty text ""), without the header and with "\n"
+    // after each row.
+    std::string QueryFileAsCsv(const std::string& file, const Parameters& parameters) const {
+        std::string out = Run(parameters, {"-f", file}, ".read " + file, true);
+        out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
+        return out;
     }
 
 private:
     std::string Run(const Parameters& parameters, std::vector<std::string> psql_source,
-                    const std::string& sqlite_source) const {
+                    const std::string& sqlite_source, bool csv = false) const {
         testing_support::ProgramResult result;
         if (engine_ == Engine::kSqlite) {
-            std::vector<std::string> arguments = {"-batch", "-list", "-separator", ",", db_};
+            std::vector<std::string> arguments =
+                csv ? std::vector<std::string>{"-batch", "-csv", db_}
+                    : std::vector<std::string>{"-batch", "-list", "-separator", ",", db_};
             for (const auto& [name, value] : parameters) {
                 arguments.push_back(".parameter set :" + name + " \"" + value + "\"");
             }
             arguments.push_back(sqlite_source);
             result = testing_support::RunProgram(OnPath("sqlite3"), arguments);
         } else {
-            std::vector<std::string> arguments = {"-F", ","};
+            std::vector<std::string> arguments =
+                csv ? std::vector<std::string>{"--csv"} : std::vector<std::string>{"-F", ","};
             for (const auto& [name, value] : parameters) {
                 arguments.insert(arguments.end(), {"-v", name + "=" + value});
             }
