@@ -53,9 +53,12 @@ TEST(ConversionSetup, TheConverterIsMadeForTheForm) {
         StringLineWriter out;
         std::vector<std::uint8_t> block(source.begin(), source.begin() + 2048);
         made.converter->ConvertBlock(block.data(), out);
+        // A block of its own: a converter may change the bytes it is given (the scalar decoding
+        // does, in place).
         StringLineWriter plain;
+        std::vector<std::uint8_t> again(source.begin(), source.begin() + 2048);
         testing_support::MakeConverter(testing_support::ConverterKind::kCalls)
-            ->ConvertBlock(block.data(), plain);
+            ->ConvertBlock(again.data(), plain);
         // The boxed table in UTF-8 is the CP866 table recoded, on the converting thread.
         EXPECT_EQ(out.Text(), std::strcmp(option, "UTF-8") == 0 ? cp866::ToUtf8(plain.Text())
                                                                : plain.Text())
