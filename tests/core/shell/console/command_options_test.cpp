@@ -284,6 +284,10 @@ TEST(CommandOptions, NamesThatDoNotHoldTogetherAreUsageErrors) {
          "standard input ('-') cannot be a source of --each or --target-directory"},
         {{"800", "-o", "x", "a"}, "-o is an option of --totals, --diff and --statement only"},
         {{"800", "--table", "a"}, "--table is an option of type 803 only"},
+        // The store: these types have none, and --any-type names it beside the answers.
+        {{"800", "--db", "s.sqlite", "a"}, "--db is no option of type 800"},
+        {{"--any-type", "800", "a"},
+         "--any-type is an option of --totals, --diff, --statement and --db only"},
         {{"800", "--diff", "a", "b"}, "--diff is no option of type 800"},
         {{"803", "--totals", "a"}, "--totals is no option of type 803"},
         {{"800", "--totals", "--diff", "a"}, "--totals and --diff cannot be given together"},
