@@ -1,9 +1,10 @@
 # Installation (`cmake --install`, prefix and DESTDIR as usual): the three programs, a desktop
 # entry, AppStream metadata and hicolor icons for each window program, the MIME type of the
-# charging files, the man pages, the bash completion of s12conv, the copyright file and the
-# changelog; and the two Debian packages that CPack makes from the same files, each from the
-# install component of its name: s12conv (the command line alone, what a server needs) and
-# orvane (the two windows). Included after the programs' targets are defined.
+# charging files, the man pages (English, and Russian for s12conv), the bash completion of
+# s12conv, the user's guide (with the windows), the copyright file and the changelog; and the
+# two Debian packages that CPack makes from the same files, each from the install component of
+# its name: s12conv (the command line alone, what a server needs) and orvane (the two windows).
+# Included after the programs' targets are defined.
 include(GNUInstallDirs)
 
 set(ORVANE_CONTACT "Orvane developers <${ORVANE_MAIL}>")
@@ -101,6 +102,12 @@ endforeach()
 if(ORVANE_WINDOW_PROGRAMS)
     install(FILES packaging/s12-charging.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME orvane.xml COMPONENT orvane)
+    # The user's guide (cmake/users-guide.cmake): its pages and pictures side by side, and a
+    # doc-base entry for each page, which documentation browsers list.
+    install(FILES ${ORVANE_GUIDE_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orvane
+        COMPONENT orvane)
+    file(GLOB doc_base CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/doc-base/*)
+    install(FILES ${doc_base} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc-base COMPONENT orvane)
 endif()
 
 # Compresses SOURCE into OUTPUT as Debian wants it (gzip -9n: no name, no time stamp).
@@ -124,6 +131,26 @@ foreach(program s12conv ${ORVANE_WINDOW_PROGRAMS})
         set(component orvane)
     endif()
     install(FILES ${ORVANE_MAN_DIR}/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+        COMPONENT ${component})
+endforeach()
+# The pages in other languages, man/LANGUAGE/man1/PROGRAM.1, each made and installed as the
+# English one is, into man/LANGUAGE/man1.
+file(GLOB ORVANE_TRANSLATED_PAGES RELATIVE ${PROJECT_SOURCE_DIR}/man
+    CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/man/*/man1/*.1)
+foreach(page ${ORVANE_TRANSLATED_PAGES})
+    get_filename_component(folder ${page} DIRECTORY)
+    get_filename_component(program ${page} NAME_WE)
+    if(NOT program STREQUAL s12conv AND NOT program IN_LIST ORVANE_WINDOW_PROGRAMS)
+        continue()
+    endif()
+    configure_file(man/${page} ${ORVANE_MAN_DIR}/${page} @ONLY)
+    orvane_gzip(${ORVANE_MAN_DIR}/${page} ${ORVANE_MAN_DIR}/${page}.gz)
+    if(program STREQUAL s12conv)
+        set(component s12conv)
+    else()
+        set(component orvane)
+    endif()
+    install(FILES ${ORVANE_MAN_DIR}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/${folder}
         COMPONENT ${component})
 endforeach()
 

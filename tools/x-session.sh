@@ -196,3 +196,23 @@ check() {
         failures=$((failures + 1))
     fi
 }
+
+# begin_window_test [--no-display]: the start of a window test: a scratch folder of its own in
+# $scratch, $failures and $pid (the program under test) set, and on exit the X session, that
+# program and the folder gone (after the caller's own end_test, when it defines one); then Xvfb
+# at 1024x768 with openbox on it, unless --no-display (a test that starts its displays itself).
+begin_window_test() {
+    scratch=$(mktemp -d)
+    failures=0
+    pid=
+    trap end_window_test EXIT
+    [[ ${1:-} == --no-display ]] && return
+    start_xvfb 1024x768
+    start_openbox
+}
+end_window_test() {
+    stop_x_session
+    [[ -n ${pid:-} ]] && kill "$pid" 2>/dev/null
+    if declare -F end_test >/dev/null; then end_test; fi
+    rm -rf "$scratch"
+}

@@ -65,18 +65,25 @@ Function WriteError
 FunctionEnd
 
 ; The language: the user's UI language when it is Russian or English, the language page
-; otherwise (English when silent).
+; otherwise (English when silent). The user's guide: the page of the user's UI language, or of
+; the language chosen on the language page, and the Russian one when silent in another
+; language.
 !macro ChooseLanguage
   System::Call 'kernel32::GetUserDefaultUILanguage() i .r0'
   IntOp $0 $0 & 0x3FF
+  StrCpy $Guide "${GUIDE_RU}"
   ${If} $0 = 0x19
     StrCpy $LANGUAGE ${LANG_RUSSIAN}
   ${ElseIf} $0 = 0x09
     StrCpy $LANGUAGE ${LANG_ENGLISH}
+    StrCpy $Guide "${GUIDE_EN}"
   ${ElseIf} ${Silent}
     StrCpy $LANGUAGE ${LANG_ENGLISH}
   ${Else}
     !insertmacro MUI_LANGDLL_DISPLAY
+    ${If} $LANGUAGE = ${LANG_ENGLISH}
+      StrCpy $Guide "${GUIDE_EN}"
+    ${EndIf}
   ${EndIf}
 !macroend
 
@@ -196,7 +203,7 @@ FunctionEnd
 ; The Start-menu folder: both windows, which start in the Documents folder of whoever starts
 ; them (for one user that user's; for all users the profile's, which Windows expands when the
 ; entry is started: a shortcut's working folder is the output folder when it is made), the
-; user's guide and the uninstaller.
+; user's guide (the page that ChooseLanguage chose) and the uninstaller.
 !macro MakeStartMenu
   CreateDirectory "$SMPROGRAMS\${MENU_FOLDER}"
   ${If} $Mode == AllUsers
@@ -207,7 +214,7 @@ FunctionEnd
   CreateShortCut "$SMPROGRAMS\${MENU_FOLDER}\${TITLE_800}.lnk" "$INSTDIR\bin\orvane800.exe"
   CreateShortCut "$SMPROGRAMS\${MENU_FOLDER}\${TITLE_803}.lnk" "$INSTDIR\bin\orvane803.exe"
   SetOutPath "$INSTDIR"
-  CreateShortCut "$SMPROGRAMS\${MENU_FOLDER}\${GUIDE_TITLE}.lnk" "$INSTDIR\${GUIDE}"
+  CreateShortCut "$SMPROGRAMS\${MENU_FOLDER}\$(OrvaneGuideEntry).lnk" "$INSTDIR\$Guide"
   CreateShortCut "$SMPROGRAMS\${MENU_FOLDER}\$(OrvaneUninstallEntry).lnk" "$INSTDIR\Uninstall.exe"
 !macroend
 

@@ -16,6 +16,9 @@ LangString OrvanePathText ${LANG_RUSSIAN} "Чтобы в командной ст
 LangString OrvaneRun ${LANG_ENGLISH} "Run Orvane 800.S12"
 LangString OrvaneRun ${LANG_RUSSIAN} "Запустить Orvane 800.S12"
 
+LangString OrvaneGuideEntry ${LANG_ENGLISH} "Orvane user's guide"
+LangString OrvaneGuideEntry ${LANG_RUSSIAN} "Руководство пользователя Orvane"
+
 LangString OrvaneUninstallEntry ${LANG_ENGLISH} "Uninstall Orvane"
 LangString OrvaneUninstallEntry ${LANG_RUSSIAN} "Удалить Orvane"
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the desktop entries with desktop-file-validate and by starting them as a file manager
 # does (gio launch, with and without a file), the MIME type of the charging files with
-# update-mime-database, and the man pages with man --warnings.
+# update-mime-database, and the man pages (the English ones and their translations) with man
+# --warnings and lexgrog.
 #   desktop_man_test.sh SOURCE_DIR MAN_DIR [WINDOW_PROGRAM...]
 set -euo pipefail
 
@@ -71,18 +72,39 @@ for program in "${windows[@]}"; do
     [[ -z $got ]] || fail "$entry: started from the menu with $got"
 done
 
-for program in s12conv "${windows[@]}"; do
-    page=$man_dir/$program.1
+# check_page PAGE PROGRAM NAME_HEADING: the page renders without a warning, has its name
+# section, and lexgrog (which makes the whatis entries) reads that section as PROGRAM's.
+check_page() {
+    local page=$1 program=$2 heading=$3
     [[ -f "$page" ]] || {
         fail "$page: missing"
-        continue
+        return
     }
     grep -q '@[A-Z_]*@' "$page" && fail "$page: an unfilled @VARIABLE@"
     # The pages name the Russian menu items and messages: read in a UTF-8 locale.
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 --warnings -l "$page" 2>&1 >/dev/null)
     [[ -z "$warnings" ]] || fail "$page: $warnings"
     text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$page" 2>/dev/null)
-    grep -q "^NAME" <<<"$text" && grep -q "^ *$program " <<<"$text" ||
-        fail "$page: no NAME section for $program"
+    grep -q "^$heading" <<<"$text" && grep -q "^ *$program " <<<"$text" ||
+        fail "$page: no $heading section for $program"
+    whatis=$(LC_ALL=C.UTF-8 lexgrog "$page" 2>&1) && [[ $whatis == "$page: \"$program - "* ]] ||
+        fail "$page: lexgrog read no whatis entry of $program: $whatis"
+}
+for program in s12conv "${windows[@]}"; do
+    check_page "$man_dir/$program.1" "$program" NAME
 done
+# The pages in other languages, each with the name section's heading of its language.
+declare -A name_heading=([ru]=ИМЯ)
+translated=0
+for page in "$man_dir"/*/man1/*.1; do
+    [[ -e $page ]] || continue
+    language=$(basename "$(dirname "$(dirname "$page")")")
+    [[ -n ${name_heading[$language]:-} ]] || {
+        fail "$page: no name heading known for the language $language"
+        continue
+    }
+    check_page "$page" "$(basename "$page" .1)" "${name_heading[$language]}"
+    translated=$((translated + 1))
+done
+[[ $translated -gt 0 ]] || fail "no translated man page in $man_dir"
 exit $failed

@@ -83,12 +83,22 @@ dpkg_in() {
 installed_state() { dpkg-query --admindir="$admin" -W -f='${Status}' "$1" 2>/dev/null || true; }
 
 # The files each package installs.
-files_s12conv=(usr/bin/s12conv usr/share/man/man1/s12conv.1.gz
+files_s12conv=(usr/bin/s12conv usr/share/man/man1/s12conv.1.gz usr/share/man/ru/man1/s12conv.1.gz
     usr/share/bash-completion/completions/s12conv usr/share/doc/s12conv/copyright
-    usr/share/doc/s12conv/changelog.gz usr/share/doc/s12conv/store/totals.sql
-    usr/share/doc/s12conv/store/month-totals.sql usr/share/doc/s12conv/store/diff.sql)
+    usr/share/doc/s12conv/changelog.gz usr/share/lintian/overrides/s12conv
+    usr/share/doc/s12conv/store/totals.sql usr/share/doc/s12conv/store/month-totals.sql
+    usr/share/doc/s12conv/store/diff.sql)
 files_orvane=(usr/share/doc/orvane/copyright usr/share/doc/orvane/changelog.gz
     usr/share/mime/packages/orvane.xml)
+# The user's guide, its pages and pictures as the build made them.
+if [[ ${#windows[@]} -gt 0 ]]; then
+    for file in "$build"/guide/*; do
+        files_orvane+=("usr/share/doc/orvane/${file##*/}")
+    done
+    for file in "$(dirname "$0")"/../../packaging/doc-base/*; do
+        files_orvane+=("usr/share/doc-base/${file##*/}")
+    done
+fi
 for program in "${windows[@]}"; do
     files_orvane+=("usr/bin/$program" "usr/share/applications/$program.desktop"
         "usr/share/man/man1/$program.1.gz")
@@ -116,6 +126,17 @@ dpkg_in -i "$(deb s12conv)"
 check_files s12conv
 missing=$(ldd "$root/usr/bin/s12conv" | grep 'not found' || true)
 [[ -z "$missing" ]] || fail "s12conv: libraries not found: $missing"
+# man finds the installed page of the locale's language: Russian in a Russian locale (made in a
+# folder of the test's own), English in C.
+mkdir -p "$work/locales"
+localedef -i ru_RU -f UTF-8 "$work/locales/ru_RU.UTF-8" 2>/dev/null || fail "localedef made no ru_RU.UTF-8"
+# heading LOCALE: the first heading of the s12conv page that man shows in LOCALE.
+heading() {
+    env -u LANGUAGE -u LC_MESSAGES LOCPATH="$work/locales" LC_ALL="$1" MANPATH="$root/usr/share/man" \
+        MANWIDTH=80 MANPAGER=cat PAGER=cat man s12conv 2>/dev/null | sed -n '/^[^ ]/{n;n;p;q}' || true
+}
+[[ $(heading ru_RU.UTF-8) == "ИМЯ" ]] || fail "man s12conv in ru_RU.UTF-8 shows '$(heading ru_RU.UTF-8)', not the Russian page"
+[[ $(heading C.UTF-8) == "NAME" ]] || fail "man s12conv in C.UTF-8 shows '$(heading C.UTF-8)', not the English page"
 
 # Then the windows beside it.
 if [[ ${#windows[@]} -gt 0 ]]; then

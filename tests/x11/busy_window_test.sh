@@ -10,18 +10,7 @@
 set -euo pipefail
 source "$1/tools/x-session.sh"
 bin=$2
-scratch=$(mktemp -d)
-failures=0
-pid=
-finish() {
-    stop_x_session
-    [[ -n ${pid:-} ]] && kill "$pid" 2>/dev/null
-    rm -rf "$scratch"
-}
-trap finish EXIT
-
-start_xvfb 1024x768
-start_openbox
+begin_window_test
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$scratch
 title="Orvane 800.S12"
 

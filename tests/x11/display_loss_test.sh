@@ -7,16 +7,8 @@
 set -euo pipefail
 source "$1/tools/x-session.sh"
 bin=$2
-scratch=$(mktemp -d)
-failures=0
-pid=
-finish() {
-    stop_x_session
-    [[ -n ${pid:-} ]] && kill "$pid" 2>/dev/null
-    exec 7<&- 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap finish EXIT
+end_test() { exec 7<&- 2>/dev/null || true; }
+begin_window_test --no-display
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$scratch
 title="Orvane 800.S12"
 

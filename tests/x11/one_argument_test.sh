@@ -8,19 +8,8 @@
 set -euo pipefail
 source "$1/tools/x-session.sh"
 bin=$(cd "$2" && pwd)
-scratch=$(mktemp -d)
-failures=0
-pid=
-finish() {
-    stop_x_session
-    [[ -n ${pid:-} ]] && kill "$pid" 2>/dev/null
-    chmod -R u+w "$scratch" 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap finish EXIT
-
-start_xvfb 1024x768
-start_openbox
+end_test() { chmod -R u+w "$scratch" 2>/dev/null || true; }
+begin_window_test
 export QT_QPA_PLATFORM=xcb
 title="Orvane 800.S12"
 

@@ -8,17 +8,7 @@
 set -euo pipefail
 source "$1/tools/x-session.sh"
 bin=$2
-scratch=$(mktemp -d)
-failures=0
-finish() {
-    stop_x_session
-    [[ -n ${pid:-} ]] && kill "$pid" 2>/dev/null
-    rm -rf "$scratch"
-}
-trap finish EXIT
-
-start_xvfb 1024x768
-start_openbox
+begin_window_test
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$scratch
 
 # window_id, shown, gone and frame (a window's frame as "left top width height") come from

@@ -50,15 +50,14 @@ TEST(ConversionSetup, TheConverterIsMadeForTheForm) {
         options.type = &type;
         options.form = &FormOf(option);
         s12conv::ConverterForRun made = s12conv::MakeConverter(options);
+        // Each converter gets a block of its own: a converter may decode its block in place.
         StringLineWriter out;
         std::vector<std::uint8_t> block(source.begin(), source.begin() + 2048);
         made.converter->ConvertBlock(block.data(), out);
-        // A block of its own: a converter may change the bytes it is given (the scalar decoding
-        // does, in place).
         StringLineWriter plain;
-        std::vector<std::uint8_t> again(source.begin(), source.begin() + 2048);
+        block.assign(source.begin(), source.begin() + 2048);
         testing_support::MakeConverter(testing_support::ConverterKind::kCalls)
-            ->ConvertBlock(again.data(), plain);
+            ->ConvertBlock(block.data(), plain);
         // The boxed table in UTF-8 is the CP866 table recoded, on the converting thread.
         EXPECT_EQ(out.Text(), std::strcmp(option, "UTF-8") == 0 ? cp866::ToUtf8(plain.Text())
                                                                : plain.Text())
