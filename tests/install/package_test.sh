@@ -85,7 +85,7 @@ installed_state() { dpkg-query --admindir="$admin" -W -f='${Status}' "$1" 2>/dev
 # The files each package installs.
 files_s12conv=(usr/bin/s12conv usr/share/man/man1/s12conv.1.gz usr/share/man/ru/man1/s12conv.1.gz
     usr/share/bash-completion/completions/s12conv usr/share/doc/s12conv/copyright
-    usr/share/doc/s12conv/changelog.gz usr/share/lintian/overrides/s12conv
+    usr/share/doc/s12conv/changelog.gz
     usr/share/doc/s12conv/store/totals.sql usr/share/doc/s12conv/store/month-totals.sql
     usr/share/doc/s12conv/store/diff.sql)
 files_orvane=(usr/share/doc/orvane/copyright usr/share/doc/orvane/changelog.gz
