@@ -229,15 +229,28 @@ void CallTotals::AddTwin(std::unique_ptr<BlockAnswer> twin) {
 }
 
 std::vector<TotalsRow> CallTotals::Rows() {
-    const TotalsTable& sorted = Sorted();
     std::vector<TotalsRow> rows;
-    for (TotalsTable::OrderedReader in_order(sorted); !in_order.Done(); in_order.Next()) {
+    RowsAt(0, RowCount(), rows);
+    return rows;
+}
+
+std::size_t CallTotals::RowCount() {
+    return Sorted().Size();
+}
+
+void CallTotals::RowsAt(std::size_t first, std::size_t last, std::vector<TotalsRow>& rows) const {
+    rows.resize(last - first);
+    TotalsRow* row = rows.data();
+    for (TotalsTable::OrderedReader in_order(*table_, first, last); !in_order.Done();
+         in_order.Next(), ++row) {
         const TotalsTable::Sums sums = in_order.Value();
         char cell[8];
         TextOf(in_order.Key(), cell);
-        rows.push_back({std::string(cell, sizeof cell), sums.calls, sums.seconds, sums.pulses});
+        row->a_number.assign(cell, sizeof cell);
+        row->calls = sums.calls;
+        row->seconds = sums.seconds;
+        row->pulses = sums.pulses;
     }
-    return rows;
 }
 
 TotalsTable& CallTotals::Sorted() const {

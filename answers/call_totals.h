@@ -48,6 +48,21 @@ public:
 
     // The rows in the order of the A-numbers as text, once every block was added.
     std::vector<TotalsRow> Rows();
+    // How many rows there are, once every block was added; puts them in order for RowsAt.
+    std::size_t RowCount();
+    // Rows `first` to before `last` of Rows() into `rows` (its strings' memory used again),
+    // once RowCount was asked; several threads may ask at once.
+    void RowsAt(std::size_t first, std::size_t last, std::vector<TotalsRow>& rows) const;
+    // `visit(place, sums)` for the rows `first` to before `last` in order, their sums alone
+    // (the places are in the order of the A-numbers); as RowsAt.
+    template <typename Visit>
+    void VisitSums(std::size_t first, std::size_t last, Visit visit) const {
+        std::size_t place = first;
+        for (TotalsTable::OrderedReader in_order(*table_, first, last); !in_order.Done();
+             in_order.Next(), ++place) {
+            visit(place, in_order.Value());
+        }
+    }
     // Records counted as calls but left out of the sums.
     std::uint64_t RecordsLeftOut() const { return left_out_; }
 

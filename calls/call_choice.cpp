@@ -23,8 +23,12 @@ void Decoded(const std::uint8_t* bytes, char (&cell)[count]) {
 
 CallChoice::CallChoice(RecordChoice choice) : choice_(std::move(choice)) {
     InitCallConverter();
-    for (std::size_t b = 0; b < may_be_chosen_.size(); ++b) {
-        may_be_chosen_[b] = choice_.MayBeginWith(DigitTable[b].chars[0]);
+    for (std::size_t b = 0; b < filler_.size(); ++b) {
+        const char c = DigitTable[b].chars[0];
+        filler_[b] = c == 'F';
+        for (std::size_t place = 0; place < kANumberLength; ++place) {
+            may_hold_[place][b] = choice_.MayHold(place, c) ? 1 : 0;
+        }
     }
 }
 
@@ -33,7 +37,7 @@ std::size_t CallChoice::RecordsPerBlock() const {
 }
 
 bool CallChoice::Chosen(const std::uint8_t* record) const {
-    if (DigitTable[record[0]].chars[0] == 'F' || !may_be_chosen_[record[kANumberAt]]) return false;
+    if (filler_[record[0]] || !may_hold_[0][record[kANumberAt]]) return false;
     char number[kANumberLength];
     Decoded(record + kANumberAt, number);
     if (!choice_.NumberChosen({number, kANumberLength})) return false;
@@ -45,9 +49,13 @@ bool CallChoice::Chosen(const std::uint8_t* record) const {
 void CallChoice::Mark(const std::uint8_t* block, RecordMark* marks) const {
     const std::uint8_t* record = block + kBlockHeader;
     for (std::size_t n = 0; n < kRecordsPerBlock; ++n, record += kRecordSize) {
-        marks[n] = DigitTable[record[0]].chars[0] == 'F' ? RecordMark::kBlank
-                   : Chosen(record)                      ? RecordMark::kChosen
-                                                         : RecordMark::kNotChosen;
+        std::uint8_t may = 1;
+        for (std::size_t place = 0; place < kANumberLength; ++place) {
+            may &= may_hold_[place][record[kANumberAt + place]];
+        }
+        marks[n] = filler_[record[0]]           ? RecordMark::kBlank
+                   : may != 0 && Chosen(record) ? RecordMark::kChosen
+                                                : RecordMark::kNotChosen;
     }
 }
 

@@ -26,8 +26,10 @@ public:
 
 private:
     RecordChoice choice_;
-    // Whether a record whose A-number begins with the byte may be chosen: most are told by it.
-    std::array<bool, 256> may_be_chosen_{};
+    // Whether a record whose A-number holds the byte at a place may be chosen, 1 or 0: most
+    // records are told by their A-number's bytes alone, without decoding a cell.
+    std::array<std::array<std::uint8_t, 256>, kANumberLength> may_hold_{};
+    std::array<bool, 256> filler_{};  // a record that begins with the byte is a filler record
 };
 
 }  // namespace calls

@@ -30,6 +30,15 @@ bool RecordChoice::MayBeginWith(char first) const {
     return false;
 }
 
+bool RecordChoice::MayHold(std::size_t place, char c) const {
+    if (numbers_.empty()) return true;
+    for (const Pattern& pattern : numbers_) {
+        // A whole number shorter than the cell is never its number.
+        if (place < pattern.text.size() ? pattern.text[place] == c : pattern.prefix) return true;
+    }
+    return false;
+}
+
 bool RecordChoice::DateChosen(std::string_view mmdd) const {
     if (first_day_.empty()) return true;
     if (!IsDayOfYear(mmdd)) return false;

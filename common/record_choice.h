@@ -27,6 +27,8 @@ public:
     bool NumberChosen(std::string_view number) const;
     // False when no number chosen can begin with `first`, the first character of a cell.
     bool MayBeginWith(char first) const;
+    // False when no number chosen can have `c` at `place` of a cell longer than `place`.
+    bool MayHold(std::size_t place, char c) const;
     // `mmdd`: a record's date cell; one that is no day of the year is never chosen when a
     // period is given.
     bool DateChosen(std::string_view mmdd) const;

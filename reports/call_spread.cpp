@@ -1,9 +1,11 @@
 #include "reports/call_spread.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "calls/call_converter.h"
 #include "calls/digit_table.h"
@@ -40,66 +42,94 @@ std::string CallSpread::Shown(Moment moment) {
     return text;
 }
 
-std::uint64_t CallSpread::AddBlock(const std::uint8_t* block) {
-    // Each byte's digit as the table decodes it (the first character of its DigitTable entry),
-    // 10 for any other character, and the filler test on the first byte.
-    static const std::array<std::array<std::uint8_t, 256>, 2> kTables = [] {
-        std::array<std::array<std::uint8_t, 256>, 2> tables{};
+namespace {
+
+// The number of two digits as the table decodes two bytes (the first characters of their
+// DigitTable entries), by the two bytes as one 16-bit number in the order they lie; kNoNumber
+// when either is no digit. And the filler test on a record's first byte.
+constexpr std::uint8_t kNoNumber = 0xFF;
+struct SpreadTables {
+    std::vector<std::uint8_t> two = std::vector<std::uint8_t>(65536, kNoNumber);
+    std::array<bool, 256> filler{};
+};
+
+std::uint16_t PairAt(const std::uint8_t* bytes) {
+    std::uint16_t pair;
+    std::memcpy(&pair, bytes, sizeof pair);
+    return pair;
+}
+
+const SpreadTables& Tables() {
+    static const SpreadTables tables = [] {
+        SpreadTables made;
+        std::array<int, 256> digit{};
         for (std::size_t b = 0; b < 256; ++b) {
             const char c = calls::DigitTable[b].chars[0];
-            tables[0][b] = c >= '0' && c <= '9' ? static_cast<std::uint8_t>(c - '0') : 10;
-            tables[1][b] = c == 'F';
+            digit[b] = c >= '0' && c <= '9' ? c - '0' : -1;
+            made.filler[b] = c == 'F';
         }
-        return tables;
+        for (std::size_t first = 0; first < 256; ++first) {
+            for (std::size_t second = 0; second < 256; ++second) {
+                if (digit[first] < 0 || digit[second] < 0) continue;
+                const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(first),
+                                               static_cast<std::uint8_t>(second)};
+                made.two[PairAt(bytes)] =
+                    static_cast<std::uint8_t>(digit[first] * 10 + digit[second]);
+            }
+        }
+        return made;
     }();
-    const auto& digit = kTables[0];
-    const auto& filler = kTables[1];
-    // Two digits as a number; 100 or more when either is no digit.
-    const auto two = [&](const std::uint8_t* raw) {
-        return static_cast<unsigned>(digit[raw[0]]) * 10 + digit[raw[1]] +
-               (digit[raw[0]] > 9 || digit[raw[1]] > 9 ? 100 : 0);
-    };
-    const std::uint64_t calls_before = calls_;
-    for (std::size_t n = 0; n < calls::kRecordsPerBlock; ++n) {
-        const std::uint8_t* raw = block + calls::kBlockHeader + n * calls::kRecordSize;
-        if (filler[raw[0]]) continue;
-        ++calls_;
-        const unsigned month = two(raw + kDateAt), day = two(raw + kDateAt + 2);
-        const bool has_day = month >= 1 && month <= 12 && day >= 1 && day <= kDaysIn[month];
-        if (has_day) {
-            ++days_[month][day];
-        } else {
-            ++without_day_;
-        }
-        const unsigned hours = two(raw + kTimeAt), minutes = two(raw + kTimeAt + 2),
-                       seconds = two(raw + kTimeAt + 4);
+    return tables;
+}
+
+}  // namespace
+
+std::uint64_t CallSpread::AddBlock(const std::uint8_t* block) {
+    // Without a branch on what the cells hold, which may be anything: a count that a record
+    // has no part in adds 0 (to the first slot).
+    const SpreadTables& tables = Tables();
+    const std::uint8_t* const two = tables.two.data();
+    std::uint64_t calls = 0, without_day = 0, without_time = 0, without_duration = 0;
+    bool any_moment = any_moment_;
+    Moment first = first_, last = last_;
+    const std::uint8_t* raw = block + calls::kBlockHeader;
+    for (std::size_t n = 0; n < calls::kRecordsPerBlock; ++n, raw += calls::kRecordSize) {
+        if (tables.filler[raw[0]]) continue;
+        ++calls;
+        const unsigned month = two[PairAt(raw + kDateAt)], day = two[PairAt(raw + kDateAt + 2)];
+        const bool has_day = month >= 1 && month <= 12 && day >= 1 && day <= kDaysIn[month % 13];
+        days_[has_day ? month : 0][has_day ? day : 0] += has_day;
+        without_day += !has_day;
+        const unsigned hours = two[PairAt(raw + kTimeAt)], minutes = two[PairAt(raw + kTimeAt + 2)],
+                       seconds = two[PairAt(raw + kTimeAt + 4)];
         const bool has_time = hours < 24 && minutes < 60 && seconds < 60;
-        if (has_time) {
-            ++hours_[hours];
-        } else {
-            ++without_time_;
-        }
-        const unsigned dh = two(raw + kDurationAt), dm = two(raw + kDurationAt + 2),
-                       ds = two(raw + kDurationAt + 4);
-        if (dh < 100 && dm < 60 && ds < 60) {
-            const std::uint64_t length = dh * 3600u + dm * 60u + ds;
-            std::size_t range = kDurationFrom.size();
-            while (kDurationFrom[range - 1] > length) --range;
-            ++durations_[range - 1];
-        } else {
-            ++without_duration_;
-        }
-        if (has_day && has_time) {
-            const unsigned mmdd = month * 100 + day;
-            const std::uint64_t year = wrap_from_ != 0 && mmdd < wrap_from_ ? 1 : 0;
-            const Moment moment =
-                (year * 10000 + mmdd) * 1000000 + (hours * 10000u + minutes * 100u + seconds);
-            if (!any_moment_ || moment < first_) first_ = moment;
-            if (!any_moment_ || moment > last_) last_ = moment;
-            any_moment_ = true;
-        }
+        hours_[has_time ? hours : 0] += has_time;
+        without_time += !has_time;
+        const unsigned dh = two[PairAt(raw + kDurationAt)], dm = two[PairAt(raw + kDurationAt + 2)],
+                       ds = two[PairAt(raw + kDurationAt + 4)];
+        const bool has_duration = dh < 100 && dm < 60 && ds < 60;
+        const std::uint64_t length = dh * 3600u + dm * 60u + ds;
+        std::size_t range = 0;  // the ranges whose lower end it reaches, but the first
+        for (std::size_t r = 1; r < kDurationFrom.size(); ++r) range += length >= kDurationFrom[r];
+        durations_[has_duration ? range : 0] += has_duration;
+        without_duration += !has_duration;
+        const bool has_moment = has_day && has_time;
+        const unsigned mmdd = month * 100 + day;
+        const std::uint64_t year = wrap_from_ != 0 && mmdd < wrap_from_ ? 1 : 0;
+        const Moment moment =
+            (year * 10000 + mmdd) * 1000000 + (hours * 10000u + minutes * 100u + seconds);
+        first = has_moment && (!any_moment || moment < first) ? moment : first;
+        last = has_moment && (!any_moment || moment > last) ? moment : last;
+        any_moment = any_moment || has_moment;
     }
-    return calls_ - calls_before;
+    calls_ += calls;
+    without_day_ += without_day;
+    without_time_ += without_time;
+    without_duration_ += without_duration;
+    any_moment_ = any_moment;
+    first_ = first;
+    last_ = last;
+    return calls;
 }
 
 void CallSpread::Add(const CallSpread& twin) {

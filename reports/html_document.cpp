@@ -10,8 +10,9 @@ namespace reports {
 
 namespace {
 
-// Pages made at a time, on one of two threads.
-constexpr std::size_t kPagesAPiece = 8;
+// Pages made at a time, on one of the threads: enough that handing the pieces between threads
+// costs little beside making them.
+constexpr std::size_t kPagesAPiece = 32;
 
 // Backgrounds (the tables' rules and stripes) are printed too, as browsers leave them out
 // unless a page asks. The sheet: 210 × 296 mm (a millimetre short of A4, so that rounding never spills a sheet

@@ -28,7 +28,7 @@ public:
     // Writes the head with the styles and `styles` of the report's own (CSS), and the body's
     // start.
     void Begin(std::string_view styles);
-    // Writes every page of `plan`, each piece by `render` (called on two threads at once: it
+    // Writes every page of `plan`, each piece by `render` (called on several threads at once: it
     // may only read what it shows), the pages made a few at a time and written in order.
     void WritePages(const PagePlan& plan,
                     const std::function<void(const PagePiece&, std::string&)>& render);

@@ -51,18 +51,25 @@ bool Allowed(char32_t code) {
     return (code & 0xFFFE) != 0xFFFE;
 }
 
+// The bytes that go into a page as they are.
+constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x7F; ++c) plain[static_cast<std::size_t>(c)] = true;
+    for (const char c : {'&', '<', '>', '"', '\''}) plain[static_cast<unsigned char>(c)] = false;
+    return plain;
+}();
+
 }  // namespace
+
+bool PlainHtml(std::string_view text) {
+    bool plain = true;
+    for (const char c : text) plain &= kPlain[static_cast<unsigned char>(c)];
+    return plain;
+}
 
 void AppendHtml(std::string& html, std::string_view text) {
     // Most text is plain ASCII that needs nothing: it goes as it is, up to the first byte that
     // may.
-    static const std::array<bool, 256> kPlain = [] {
-        std::array<bool, 256> plain{};
-        for (int c = 0x20; c < 0x7F; ++c) plain[static_cast<std::size_t>(c)] = true;
-        for (const char c : {'&', '<', '>', '"', '\''})
-            plain[static_cast<unsigned char>(c)] = false;
-        return plain;
-    }();
     std::size_t plain = 0;
     while (plain < text.size() && kPlain[static_cast<unsigned char>(text[plain])]) ++plain;
     html.append(text.substr(0, plain));

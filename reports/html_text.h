@@ -12,6 +12,9 @@ namespace reports {
 
 // Appends `text` to `html`, escaped.
 void AppendHtml(std::string& html, std::string_view text);
+// Whether `text` goes into a page as it is, one byte a character: printable ASCII but the five
+// characters of markup.
+bool PlainHtml(std::string_view text);
 std::string Html(std::string_view text);
 
 // Appends a number in decimal digits.

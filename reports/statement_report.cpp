@@ -20,7 +20,6 @@ StatementReport::StatementReport(std::string number, std::vector<std::string> so
                                  const RecordChoice& dates)
     : names_(sources),
       dates_(dates),
-      blanks_(RecordChoice()),
       statement_(std::make_unique<answers::CallStatement>(std::move(number), dates)),
       sources_(std::move(sources), calls::kBlockSize) {}
 
@@ -34,14 +33,10 @@ void StatementReport::BeginSource(std::size_t index) {
 }
 
 void StatementReport::AddBlock(std::uint8_t* block) {
-    RecordMark marks[kMaxRecordsPerBlock];
-    blanks_.Mark(block, marks);
-    std::uint64_t records = 0;
-    for (std::size_t n = 0; n < calls::kRecordsPerBlock; ++n) {
-        records += marks[n] != RecordMark::kBlank ? 1 : 0;
-    }
-    sources_.AddBlock(records);
+    // The source's records: those the statement counted in the block, of every number.
+    const std::uint64_t before = statement_->CallRecords();
     statement_->AddBlock(block);
+    sources_.AddBlock(statement_->CallRecords() - before);
 }
 
 void StatementReport::EndSource(std::size_t index, std::uint64_t bytes_after_last_block) {

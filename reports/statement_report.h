@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "answers/call_statement.h"
-#include "calls/call_choice.h"
 #include "common/block_answer.h"
 #include "common/record_choice.h"
 #include "reports/report_head.h"
@@ -37,7 +36,6 @@ public:
 private:
     std::vector<std::string> names_;
     RecordChoice dates_;
-    calls::CallChoice blanks_;  // tells the filler records, to count each source's records
     std::unique_ptr<answers::CallStatement> statement_;
     SourceList sources_;
 };

@@ -115,4 +115,10 @@ void TextTable::AppendRow(std::string& html, const std::string_view* cells) cons
     html.push_back('\n');
 }
 
+std::size_t TextTable::CellAt(std::size_t column) const {
+    std::size_t at = 1;
+    for (std::size_t c = 0; c < column; ++c) at += widths_[c] + 1;
+    return at;
+}
+
 }  // namespace reports

@@ -57,6 +57,12 @@ public:
     // One row: a cell for each column (escaped here), padded, and the line end (CR LF, as every
     // line of a report ends).
     void AppendRow(std::string& html, const std::string_view* cells) const;
+    // For rows made in place, each cell plain (PlainHtml) and no wider than its column, as
+    // AppendRow would make them: a row's bytes with its line end, where column `column`'s cell
+    // begins in it and its width.
+    std::size_t RowBytes() const { return Characters() + 1; }
+    std::size_t CellAt(std::size_t column) const;
+    std::size_t Width(std::size_t column) const { return widths_[column]; }
 
     // The characters of a UTF-8 text.
     static std::size_t CharactersOf(std::string_view text);

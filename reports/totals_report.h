@@ -40,10 +40,16 @@ public:
     static std::vector<Bar> MostPulses(const std::vector<answers::TotalsRow>& rows);
 
 private:
+    // Rows not worth sharing among threads for the figures over all of them.
+    static constexpr std::size_t kOverviewStretch = std::size_t{1} << 14;
+    // A twin's: its sums go into `totals`, the twin of the other report's.
+    TotalsReport(std::vector<std::string> sources, const RecordChoice& choice,
+                 std::unique_ptr<answers::CallTotals> totals);
+
     std::vector<std::string> names_;
     RecordChoice record_choice_;
     calls::CallChoice choice_;
-    std::unique_ptr<answers::CallTotals> totals_ = std::make_unique<answers::CallTotals>();
+    std::unique_ptr<answers::CallTotals> totals_;
     CallSpread spread_;
     SourceList sources_;
     std::uint64_t not_chosen_ = 0;

@@ -20,16 +20,21 @@ start_xvfb() {
     export DISPLAY=":$number"
 }
 
-# start_openbox: a real window manager on the display, for frames and titles.
+# start_openbox: a real window manager on the display, for frames and titles; given up to 30 s,
+# as a loaded machine can take that long to start it.
 start_openbox() {
     openbox --sm-disable >/dev/null 2>&1 &
     x_session_openbox=$!
-    local _
-    for _ in $(seq 100); do
+    local end=$((SECONDS + 30))
+    while ((SECONDS < end)); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        if ! kill -0 "$x_session_openbox" 2>/dev/null; then
+            echo "x-session: openbox ended as it started" >&2
+            return 1
+        fi
         sleep 0.1
     done
-    echo "x-session: openbox did not start" >&2
+    echo "x-session: openbox did not start within 30 s" >&2
     return 1
 }
 

@@ -171,6 +171,48 @@ TEST(CallTotals, RandomSourcesAgreeWithAPlainComputation) {
     }
 }
 
+// The rows read a stretch at a time, and their sums alone, are the stretches of Rows(): at
+// either end, one row, none, and into a vector that held more rows before.
+TEST(CallTotals, RowsAtAndVisitSumsAreStretchesOfTheRows) {
+    std::mt19937 random(37);
+    std::vector<Call> calls;
+    for (int n = 0; n < 5000; ++n) {
+        calls.push_back({std::to_string(20000000 + random() % 3000),
+                         "000" + std::to_string(100 + random() % 60),
+                         "000" + std::to_string(100 + random() % 900), random() % 15 == 0});
+    }
+    CallTotals totals = Totals({calls});
+    const std::vector<answers::TotalsRow> rows = totals.Rows();
+    ASSERT_EQ(totals.RowCount(), rows.size());
+    ASSERT_GT(rows.size(), 2000u);
+    const std::size_t n = rows.size();
+    std::vector<answers::TotalsRow> stretch(n);  // more rows than any stretch: cut down
+    const std::pair<std::size_t, std::size_t> ranges[] = {
+        {0, 0}, {0, 1}, {n - 1, n}, {0, n}, {17, 1234}, {n / 2, n / 2}, {999, 1000}};
+    for (const auto& [first, last] : ranges) {
+        totals.RowsAt(first, last, stretch);
+        ASSERT_EQ(stretch.size(), last - first) << first << ".." << last;
+        std::vector<std::size_t> places;
+        totals.VisitSums(first, last,
+                         [&](std::size_t place, const answers::TotalsTable::Sums& sums) {
+                             places.push_back(place);
+                             const answers::TotalsRow& row = rows[place];
+                             EXPECT_EQ(sums.calls, row.calls) << place;
+                             EXPECT_EQ(sums.seconds, row.seconds) << place;
+                             EXPECT_EQ(sums.pulses, row.pulses) << place;
+                         });
+        ASSERT_EQ(places.size(), last - first) << first << ".." << last;
+        for (std::size_t i = 0; i < stretch.size(); ++i) {
+            EXPECT_EQ(places[i], first + i);
+            const answers::TotalsRow& row = rows[first + i];
+            EXPECT_EQ(stretch[i].a_number, row.a_number) << first + i;
+            EXPECT_EQ(stretch[i].calls, row.calls) << first + i;
+            EXPECT_EQ(stretch[i].seconds, row.seconds) << first + i;
+            EXPECT_EQ(stretch[i].pulses, row.pulses) << first + i;
+        }
+    }
+}
+
 // Blocks shared out between the answer and its twin, in runs of random length, give the answer
 // of one that took them all: the CSV (with so many A-numbers that it is made in several
 // pieces), the table, the rows and the summary line, with A-numbers in both halves and in one

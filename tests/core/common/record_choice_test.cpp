@@ -27,6 +27,44 @@ TEST(RecordChoice, NumbersWholeOrAsPrefix) {
     EXPECT_TRUE(choice.DateChosen("9999"));  // no period: every day, a damaged one too
 }
 
+// Whether a number chosen may hold a character at a place: never false for a place and a
+// character of a number that NumberChosen takes (the cells' filter relies on it), false where
+// no number chosen can.
+TEST(RecordChoice, WhatAPlaceMayHold) {
+    RecordChoice none;
+    EXPECT_TRUE(none.MayHold(7, 'x'));
+    RecordChoice choice;
+    choice.AddNumber("37004815");
+    choice.AddNumber("12*");
+    choice.AddNumber("3701");  // whole and shorter than a cell of 8: no cell of 8 is it
+    struct Case {
+        std::size_t place;
+        char c;
+        bool may;
+    };
+    for (const Case& c :
+         {Case{0, '3', true}, Case{0, '1', true}, Case{0, '2', false}, Case{1, '7', true},
+          Case{1, '2', true}, Case{1, '3', false}, Case{2, '0', true},
+          Case{2, 'F', true},  // past "12": anything
+          Case{3, '1', true}, Case{7, '5', true}, Case{7, '#', true}, Case{8, 'x', true}}) {
+        EXPECT_EQ(choice.MayHold(c.place, c.c), c.may) << c.place << " " << c.c;
+    }
+    RecordChoice whole;
+    whole.AddNumber("37004815");
+    EXPECT_TRUE(whole.MayHold(7, '5'));
+    EXPECT_FALSE(whole.MayHold(7, '4'));
+    EXPECT_FALSE(whole.MayHold(8, '5'));  // a longer cell is never the number
+    RecordChoice any;
+    any.AddNumber("*");
+    EXPECT_TRUE(any.MayHold(0, '#'));
+    // Every place of every cell that is chosen may hold its character.
+    for (const char* cell : {"37004815", "12000000", "12F#*ABC"}) {
+        ASSERT_TRUE(choice.NumberChosen(cell)) << cell;
+        for (std::size_t place = 0; place < 8; ++place)
+            EXPECT_TRUE(choice.MayHold(place, cell[place])) << cell << " " << place;
+    }
+}
+
 TEST(RecordChoice, PeriodsWithinAYearAndThroughItsEnd) {
     struct Case {
         const char* first;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -32,6 +33,29 @@ TEST(HtmlText, EscapesMarkupAndReplacesWhatIsNoCharacter) {
         {"\xF0\x9F\x93\x9E", "\xF0\x9F\x93\x9E"},  // U+1F4DE
     };
     for (const Case& c : cases) EXPECT_EQ(Html(c.text), c.html) << c.text;
+}
+
+TEST(HtmlText, PlainTextGoesAsItIs) {
+    const std::pair<std::string, bool> cases[] = {
+        {"", true},
+        {"0123456789 #*ABCDEF", true},
+        {"a&b", false},
+        {"<", false},
+        {">", false},
+        {"\"", false},
+        {"'", false},
+        {"tab\t", false},
+        {std::string(1, '\0'), false},
+        {"\x7F", false},
+        {"Жук", false},
+        {"~!@$%^()_+-=[]{};:,./?|", true},
+    };
+    for (const auto& [text, plain] : cases) {
+        EXPECT_EQ(reports::PlainHtml(text), plain) << text;
+        if (plain) {
+            EXPECT_EQ(Html(text), text);
+        }
+    }
 }
 
 TEST(HtmlText, NumbersTimesAndDays) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -20,6 +22,39 @@ TEST(TextTable, RowsPaddedByCharacters) {
     table.AppendRow(html, cells);
     EXPECT_EQ(html, " 1│&lt;     42\r\n");
     EXPECT_EQ(TextTable::CharactersOf("Жук│1"), 5u);
+}
+
+// A row made in place, each cell at CellAt and as wide as Width, is the row AppendRow makes of
+// the same plain cells: first, middle and last column, to the left and to the right, cells as
+// wide as their column and narrower, empty ones.
+TEST(TextTable, RowsMadeInPlaceAsAppendRowMakesThem) {
+    struct Case {
+        std::vector<reports::TextColumn> columns;
+        std::vector<std::size_t> widen;
+        std::vector<std::string> cells;
+    };
+    const Case cases[] = {
+        {{{"Номер А", false}, {"N", true}}, {8, 3}, {"12345678", "7"}},
+        {{{"A", false}, {"Звонков", true}, {"Время", true}}, {1, 2, 9}, {"", "42", "100:00:00"}},
+        {{{"x", true}}, {5}, {"12345"}},
+        {{{"Дата", false}, {"Тариф", false}, {"N", true}}, {5, 2, 1}, {"15.03", "1", ""}},
+    };
+    for (const Case& c : cases) {
+        TextTable table("t", c.columns);
+        for (std::size_t i = 0; i < c.widen.size(); ++i) table.Widen(i, c.widen[i]);
+        std::vector<std::string_view> views(c.cells.begin(), c.cells.end());
+        std::string expected;
+        table.AppendRow(expected, views.data());
+        std::string row(table.RowBytes(), ' ');
+        for (std::size_t i = 0; i < c.cells.size(); ++i) {
+            ASSERT_LE(c.cells[i].size(), table.Width(i));
+            const std::size_t at =
+                table.CellAt(i) + (c.columns[i].right ? table.Width(i) - c.cells[i].size() : 0);
+            row.replace(at, c.cells[i].size(), c.cells[i]);
+        }
+        row.replace(row.size() - 2, 2, "\r\n");
+        EXPECT_EQ(row, expected) << c.cells[0];
+    }
 }
 
 TEST(TextTable, BandsThatTheWidthHolds) {

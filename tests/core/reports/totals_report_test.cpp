@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "answers/call_totals.h"
 #include "common/string_line_writer.h"
+#include "reports/html_text.h"
+#include "reports/text_table.h"
 #include "support/test_support.h"
 
 namespace {
@@ -84,6 +89,71 @@ TEST(TotalsReport, SamePageWithATwin) {
     for (std::size_t n = 0; n < 40; ++n) {
         EXPECT_EQ(page.find(Joined(" ", 10000000 + n) + " ") != std::string::npos, n % 10 != 9)
             << n;
+    }
+}
+
+// Every row of the table of A-numbers is the line TextTable::AppendRow makes of its cells,
+// padded to the widest figures: calls, seconds and times of one digit to many (calls of 99
+// hours), and the A-numbers with the most pulses those of the answer's rows.
+TEST(TotalsReport, RowsAsTheTableMakesThemOfTheAnswersRows) {
+    std::vector<std::vector<std::uint8_t>> blocks = Blocks(40, 300);
+    const char* const durations[] = {"000001", "000959", "013000", "995959", "100000"};
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        for (std::size_t r = 0; r < 34; ++r) {
+            const std::size_t n = b * 34 + r;
+            // Some numbers keep one short call; others add up many long ones.
+            const std::string duration = n % 300 < 5 ? "000001" : durations[n % 5];
+            const std::string bytes = Ebcdic(duration);
+            std::copy(bytes.begin(), bytes.end(), blocks[b].begin() + 8 + 60 * r + 37);
+        }
+    }
+    TotalsReport report({"a.s12"}, RecordChoice());
+    answers::CallTotals totals;
+    report.BeginSource(0);
+    totals.BeginSource(0);
+    for (const std::vector<std::uint8_t>& block : blocks) {
+        std::vector<std::uint8_t> one = block, other = block;
+        report.AddBlock(one.data());
+        totals.AddBlock(other.data());
+    }
+    report.Finish();
+    totals.Finish();
+    const std::string page = Page(report);
+    const std::vector<answers::TotalsRow> rows = totals.Rows();
+    ASSERT_EQ(rows.size(), 270u);  // every tenth record a filler: 30 numbers have none
+    std::uint64_t most[3] = {0, 0, 0};
+    for (const answers::TotalsRow& row : rows) {
+        most[0] = std::max(most[0], row.calls);
+        most[1] = std::max(most[1], row.seconds);
+        most[2] = std::max(most[2], row.pulses);
+    }
+    reports::TextTable table("totals", {{"Номер А", false},
+                                        {"Звонков", true},
+                                        {"Секунд", true},
+                                        {"Время", true},
+                                        {"Импульсов", true}});
+    table.Widen(0, 8);
+    table.Widen(1, std::to_string(most[0]).size());
+    table.Widen(2, std::to_string(most[1]).size());
+    table.Widen(3, reports::ClockText(most[1]).size());
+    table.Widen(4, std::to_string(most[2]).size());
+    EXPECT_GE(reports::ClockText(most[1]).size(), 9u);  // hours of three digits and more
+    for (const answers::TotalsRow& row : rows) {
+        const std::string calls = std::to_string(row.calls), seconds = std::to_string(row.seconds),
+                          time = reports::ClockText(row.seconds),
+                          pulses = std::to_string(row.pulses);
+        const std::string_view cells[5] = {row.a_number, calls, seconds, time, pulses};
+        std::string line;
+        table.AppendRow(line, cells);
+        EXPECT_NE(page.find(line), std::string::npos) << line;
+    }
+    const std::vector<reports::Bar> bars = TotalsReport::MostPulses(rows);
+    ASSERT_EQ(bars.size(), 20u);
+    for (const reports::Bar& bar : bars) {
+        EXPECT_NE(page.find("data-label=\"" + bar.key + "\" data-value=\"" +
+                            std::to_string(bar.value) + "\""),
+                  std::string::npos)
+            << bar.key;
     }
 }
 
