@@ -1,4 +1,4 @@
-// The types of charging file that s12conv converts: 800 (call records) and 803 (meters).
+// The types of charging file that s12conv converts, one row each (apps/s12conv/file_types.cpp).
 #pragma once
 
 #include <vector>

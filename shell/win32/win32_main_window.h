@@ -1,6 +1,14 @@
 // The Win32 view of the main window: it builds the controls and the menu of TForm1 with plain
 // Win32 (wide functions), draws them and forwards their events to the form, which decides
 // everything. Outer frame at (280, 167), fixed border with no maximise box.
+//
+// The end of the session (as SIGTERM, 143): during a run, the gauge step takes the messages
+// sent to the window (PeekMessage with PM_QS_SENDMESSAGE, when the percentage changes or 50 ms
+// have passed; nothing posted is taken) and answers WM_QUERYENDSESSION by stopping the run
+// (TForm1::SessionEndAsked), not the program; after that the run takes no sent message, so
+// WM_ENDSESSION waits until both files are closed. The stopped run's message first takes what
+// was sent, so WM_ENDSESSION with TRUE ends the process (the program's ExitProcess) before any
+// box, as it does at once between runs; FALSE, or none, leaves the window with that message.
 #pragma once
 
 #include <windows.h>

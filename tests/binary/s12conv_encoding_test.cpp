@@ -129,9 +129,8 @@ TEST(S12convEncoding, BatchesWriteEveryTableInUtf8) {
         const ProgramResult result = RunProgram(S12CONV_PATH, arguments);
         EXPECT_EQ(result.exit_status, 0) << form[0] << ": " << result.err;
         for (int n = 1; n <= 3; ++n) {
-            const std::string dest = form.back() == "--each"
-                                         ? dir / ("M" + std::to_string(n) + ".txt")
-                                         : dir / ("out/M" + std::to_string(n) + ".txt");
+            const std::string file = std::string("M").append(std::to_string(n)).append(".txt");
+            const std::string dest = form.back() == "--each" ? dir / file : dir / ("out/" + file);
             EXPECT_EQ(ReadFile(dest), references[n - 1]) << form[0] << " " << dest;
             std::remove(dest.c_str());
         }

@@ -3,7 +3,8 @@
 # the file in DATA_DIR/bash-completion/completions/s12conv, found by bash-completion's loader,
 # registers a completion for s12conv, and completes the options, the types, .s12 files of a
 # folder as the source (every source of --diff, --totals and --statement) and any file as the
-# destination (of -o too).
+# destination (of -o too). Every option and type is completed that the installed s12conv's help
+# names (DATA_DIR/../bin/s12conv), no other.
 #   completion_test.sh DATA_DIR        (DATA_DIR: the installed share/ folder)
 set -euo pipefail
 
@@ -18,6 +19,26 @@ loader=/usr/share/bash-completion/bash_completion
     exit 1
 }
 
+s12conv=$data_dir/../bin/s12conv
+[[ -x "$s12conv" ]] || {
+    echo "completion_test: $s12conv is missing" >&2
+    exit 1
+}
+help=$("$s12conv" --help)
+# The options of the help's option lines ("  -q, --quiet ...", "  --each ...") and "--"; the
+# types of its usage lines ("s12conv [--quiet] [FORM] 800 SOURCE [DEST]"), ";" between.
+all_options=$({
+    echo --
+    grep -oE '^  (-[a-zA-Z], )?--[a-z-]+' <<<"$help" | tr -d ' ' | tr ',' '\n'
+} | LC_ALL=C sort -u | paste -sd ';')
+all_types=$(sed -nE 's/.*s12conv \[--quiet\] \[FORM\] ([0-9]+) .*/\1/p' <<<"$help" |
+    LC_ALL=C sort -u | paste -sd ';')
+[[ $all_options == *--csv* && $all_types == *800* ]] || {
+    echo "completion_test: no options or types read from s12conv --help: $help" >&2
+    exit 1
+}
+types_beginning() { tr ';' '\n' <<<"$all_types" | grep "^$1" | paste -sd ';'; }
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home" "$work/files/folder"
@@ -28,7 +49,7 @@ cases=(
     "s12conv --ta|--table;--target-directory"
     "s12conv --tab|--table"
     "s12conv --q|--quiet"
-    "s12conv -|--;--any-type;--csv;--dates;--db;--diff;--each;--encoding;--help;--html;--jobs;--number;--output;--quiet;--statement;--table;--target-directory;--totals;--update;--version;--wrapped-ok;--xlsx;-h;-j;-o;-q;-t;-u"
+    "s12conv -|$all_options"
     "s12conv --d|--dates;--db;--diff"
     "s12conv --h|--help;--html"
     "s12conv --st|--statement"
@@ -53,15 +74,15 @@ cases=(
     "s12conv --jobs=|"
     "s12conv 800 -t folder calls.s12 |-dash.s12;METERS.S12;calls.s12;folder;with space.s12"
     "s12conv 800 --each calls.s12 M|METERS.S12"
-    "s12conv |800;803"
-    "s12conv 80|800;803"
+    "s12conv |$all_types"
+    "s12conv 80|$(types_beginning 80)"
     "s12conv 800 |-dash.s12;METERS.S12;calls.s12;folder;with space.s12"
     "s12conv 800 c|calls.s12"
     "s12conv -q 803 --table |-dash.s12;METERS.S12;calls.s12;folder;with space.s12"
     "s12conv 803 calls.s12 |-dash.s12;METERS.S12;calls.s12;folder;notes.txt;with space.s12"
     "s12conv 800 calls.s12 out.txt |"
     "s12conv 800 -- -|-dash.s12"
-    "s12conv -- 8|800;803"
+    "s12conv -- 8|$(types_beginning 8)"
 )
 
 # In a bash of its own, without the user's settings, in the folder of sample files.

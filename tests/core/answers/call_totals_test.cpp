@@ -217,7 +217,7 @@ TEST(CallTotals, RowsAtAndVisitSumsAreStretchesOfTheRows) {
 // of one that took them all: the CSV (with so many A-numbers that it is made in several
 // pieces), the table, the rows and the summary line, with A-numbers in both halves and in one
 // only; for a twin of Twin(), which shares the table, and for a CallTotals made apart, whose
-// sums are added in.
+// sums are added in; the records left out of the sums by either counted.
 TEST(CallTotals, ATwinsBlocksCountAsTheAnswersOwn) {
     std::mt19937 random(2027);
     for (const bool apart : {false, true}) {
@@ -225,7 +225,9 @@ TEST(CallTotals, ATwinsBlocksCountAsTheAnswersOwn) {
             std::vector<std::vector<Call>> sources(2);
             for (std::vector<Call>& calls : sources) {
                 for (int n = 0; n < 90000; ++n) {
-                    calls.push_back({std::to_string(10000000 + random() % numbers), "000130",
+                    // Some durations no number: those calls are left out of the sums.
+                    calls.push_back({std::to_string(10000000 + random() % numbers),
+                                     random() % 25 == 0 ? "0000A0" : "000130",
                                      "000" + std::to_string(100 + random() % 900),
                                      random() % 20 == 0});
                 }
@@ -264,6 +266,7 @@ TEST(CallTotals, ATwinsBlocksCountAsTheAnswersOwn) {
             ASSERT_EQ(rows, csv.Text()) << label;
             EXPECT_EQ(totals.SummaryLine(), whole.SummaryLine()) << label;
             EXPECT_EQ(totals.RecordsLeftOut(), whole.RecordsLeftOut()) << label;
+            EXPECT_GT(whole.RecordsLeftOut(), 0u) << label;
         }
     }
 }

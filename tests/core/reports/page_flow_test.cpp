@@ -34,8 +34,11 @@ std::string Shown(const PagePlan& plan) {
     for (const auto& page : plan) {
         if (!text.empty()) text += "|";
         for (const reports::PagePiece& piece : page) {
-            text += std::string(" ") + std::to_string(piece.part) + std::string(":") + std::to_string(piece.first) + "+" +
-                    std::to_string(piece.count) + std::string("/") + std::to_string(piece.per_band);
+            // Appended one by one: GCC 12 warns of a false overlap in a chain of "+" here.
+            text.append(" ").append(std::to_string(piece.part));
+            text.append(":").append(std::to_string(piece.first));
+            text.append("+").append(std::to_string(piece.count));
+            text.append("/").append(std::to_string(piece.per_band));
         }
     }
     return text;

@@ -27,24 +27,29 @@ TEST(ConsoleHost, MessagesAsTheSettingsSay) {
     const std::string detail = "s12conv: /d/a.s12: read: " + cause.Reason() + "\n";
     const struct {
         const char* what;
-        ConsoleHostSettings settings;
+        bool quiet, show_success;
+        const char* label;
         std::string said;
     } cases[] = {
-        {"a success", {}, std::string("s12conv: ") + kSuccess.text + "\ns12conv: " +
-                              kFailure.text + "\n" + detail},
-        {"quiet: the failure alone", {.quiet = true}, std::string("s12conv: ") + kFailure.text +
-                                                          "\n" + detail},
-        {"the table on the terminal", {.show_success = false},
+        {"a success", false, true, "", std::string("s12conv: ") + kSuccess.text + "\ns12conv: " +
+                                           kFailure.text + "\n" + detail},
+        {"quiet: the failure alone", true, true, "",
          std::string("s12conv: ") + kFailure.text + "\n" + detail},
-        {"a batch's job", {.label = "a.s12"},
+        {"the table on the terminal", false, false, "",
+         std::string("s12conv: ") + kFailure.text + "\n" + detail},
+        {"a batch's job", false, true, "a.s12",
          std::string("s12conv: a.s12: ") + kSuccess.text + "\ns12conv: a.s12: " + kFailure.text +
              "\n" + detail},
     };
     for (const auto& c : cases) {
+        ConsoleHostSettings settings;
+        settings.quiet = c.quiet;
+        settings.show_success = c.show_success;
+        settings.label = c.label;
         std::ostringstream err;
         const Reporter report(err);
-        ConsoleHost host("/d/a.s12", "/d/a.txt", c.settings,
-                         c.settings.label.empty() ? report : report.Labelled(err, c.settings.label));
+        ConsoleHost host("/d/a.s12", "/d/a.txt", settings,
+                         settings.label.empty() ? report : report.Labelled(err, settings.label));
         host.ShowMessage(kSuccess, nullptr);
         host.ShowMessage(kFailure, &cause);
         EXPECT_EQ(err.str(), c.said) << c.what;
@@ -53,8 +58,8 @@ TEST(ConsoleHost, MessagesAsTheSettingsSay) {
 
 TEST(ConsoleHost, TheSourcesWarningIsPrintedOnceBeforeTheNextGaugePosition) {
     std::vector<s12conv::FileType> types(2);
-    types[0].name = "1";
-    types[1].name = "2";
+    types[0].name = std::string("1");
+    types[1].name = std::string("2");
     types[1].look.kind = "another file";
     for (s12conv::FileType& type : types) type.look.bytes = 4;
     types[0].look.looks_like = [](const std::uint8_t*, std::size_t) { return FileLook::kUnlike; };

@@ -217,7 +217,9 @@ TEST_F(ChunkPipelineTest, OutputGaugeAndCountsAreThoseOfARunOnOneThread) {
                 EXPECT_EQ(static_cast<calls::CallConverter&>(*converter).FillerRecords(),
                           alone.FillerRecords())
                     << where;
-                if (blocks > kChunkBlocks) EXPECT_GT(alone.FillerRecords(), 0u) << where;
+                if (blocks > kChunkBlocks) {
+                    EXPECT_GT(alone.FillerRecords(), 0u) << where;
+                }
             }
         }
     }
@@ -338,7 +340,9 @@ TEST_F(ChunkPipelineTest, ChunksNotWrittenLeaveTheirFillerRecordsUncounted) {
             ASSERT_EQ(counts.blocks, written) << where;
             const std::uint64_t expected = fillers_of(Head(ConverterKind::kCalls, written));
             EXPECT_EQ(csv ? rows.FillerRecords() : table.FillerRecords(), expected) << where;
-            if (written > 0) EXPECT_GT(expected, 0u) << where;
+            if (written > 0) {
+                EXPECT_GT(expected, 0u) << where;
+            }
         }
     }
 }

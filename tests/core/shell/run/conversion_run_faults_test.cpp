@@ -114,7 +114,9 @@ protected:
     void PrepareHost() {
         host_ = CauseRecordingHost();
         host_.source = stream_ ? std::string(StandardStreamLayer::kStreamName) : source_name_;
-        if (stream_) ASSERT_EQ(::lseek(input_, 0, SEEK_SET), 0);
+        if (stream_) {
+            ASSERT_EQ(::lseek(input_, 0, SEEK_SET), 0);
+        }
         host_.dest = dest_name_;
         host_.table_layout = kind_ == ConverterKind::kMeterTable;
         WriteFile(dest_name_, kPreviousDest);
