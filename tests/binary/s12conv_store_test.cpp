@@ -231,7 +231,8 @@ TEST_P(StoreTest, EachContentGoesInOnceAndANewContentOfAnOldNameBesideIt) {
     ASSERT_EQ(::mkdir((dir_ / "in").c_str(), 0755), 0);
     std::filesystem::copy_file(first, dir_ / "in/A0001.s12");
     ASSERT_EQ(Load("800", {"A0001.s12", "A0002.s12"}).exit_status, 0);
-    const std::string loaded = store_->Query("SELECT loaded FROM files WHERE id = 1");
+    // By its name: the workers load the two files in either order.
+    const std::string loaded = store_->Query("SELECT loaded FROM files WHERE name = 'A0001.s12'");
     const std::string rows = Count("call_records");
 
     // Again, and the same content under another name: nothing more.
