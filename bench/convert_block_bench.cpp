@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "calls/call_converter.h"
+#include "calls/call_csv_converter.h"
 #include "common/line_buffer.h"
 #include "meters/meter_converter.h"
+#include "meters/meter_csv_converter.h"
 #include "support/layout_host.h"
 #include "tools/sample_blocks.h"
 
@@ -92,6 +94,20 @@ void BM_Meters803Table(benchmark::State& state) {
     ConvertBlocks(state, converter, true, samples);
 }
 
+void BM_CallRecords800Csv(benchmark::State& state) {
+    calls::InitCallConverter();
+    static const auto samples = SampleBlocks(calls::kBlockSize, samples::CallBlock);
+    calls::CallCsvConverter converter;
+    ConvertBlocks(state, converter, false, samples);
+}
+
+void BM_Meters803Csv(benchmark::State& state) {
+    meters::InitMeterConverter();
+    static const auto samples = SampleBlocks(meters::kBlockSize, samples::MeterBlock);
+    meters::MeterCsvConverter converter;
+    ConvertBlocks(state, converter, false, samples);
+}
+
 // The yardstick: the copy of a block of the same size into the same buffer, nothing else.
 void BM_CopyOnly(benchmark::State& state) {
     const std::size_t size = static_cast<std::size_t>(state.range(0));
@@ -107,6 +123,8 @@ void BM_CopyOnly(benchmark::State& state) {
 BENCHMARK(BM_CallRecords800);
 BENCHMARK(BM_Meters803Column);
 BENCHMARK(BM_Meters803Table);
+BENCHMARK(BM_CallRecords800Csv);
+BENCHMARK(BM_Meters803Csv);
 BENCHMARK(BM_CopyOnly)->Arg(2048)->Arg(1600);
 
 BENCHMARK_MAIN();

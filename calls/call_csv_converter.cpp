@@ -1,31 +1,34 @@
 #include "calls/call_csv_converter.h"
 
-#include <charconv>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "calls/call_converter.h"
 #include "calls/call_table.h"
 #include "calls/digit_table.h"
+#include "calls/wide_rows.h"
+#include "common/byte_vectors.h"
 
 namespace calls {
 
 namespace {
 
-// A cell's text without the blanks at its ends.
+// A heading without the blanks at its ends.
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     return text;
 }
 
-char* AppendText(std::string_view text, char* out) {
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
-}
-
-char* AppendNumber(std::uint64_t n, char* out) {
-    return std::to_chars(out, out + 20, n).ptr;
+// Fields 1 to 12, each followed by a comma: the decoded characters column by column, every
+// copy of a width known when compiling.
+template <std::size_t... C>
+char* AppendDecodedFields(const std::uint8_t* decoded, char* out, std::index_sequence<C...>) {
+    ((std::memcpy(out, decoded, kColumns[C].width), out += kColumns[C].width,
+      decoded += kColumns[C].width, *out++ = ','),
+     ...);
+    return out;
 }
 
 }  // namespace
@@ -39,23 +42,26 @@ std::string_view CallCsvHeader() {
     return header;
 }
 
-char* AppendCallCsvRow(std::uint64_t block, std::uint64_t record, const std::uint8_t* decoded,
-                       char* out) {
-    out = AppendNumber(block, out);
-    *out++ = ',';
-    out = AppendNumber(record, out);
-    const char* cell = reinterpret_cast<const char*>(decoded);
-    for (std::size_t c = 0; c < kDecodedColumns; ++c) {
-        *out++ = ',';
-        out = AppendText({cell, static_cast<std::size_t>(kColumns[c].width)}, out);
-        cell += kColumns[c].width;
+char* AppendCallCsvRows(std::uint8_t* first, std::size_t count, const DecimalCounter& block,
+                        DecimalCounter& record, char* out, std::uint64_t& fillers) {
+#if defined(ORVANE_BYTE_VECTORS)
+    byte_vectors::ClearUpperHalves();
+#endif
+    DecodeCallRecords(first, count);
+    std::uint64_t filler_count = 0;  // a local: a store through `out` may alias the counter
+    const std::uint8_t* decoded = first;
+    for (std::size_t n = 0; n < count; ++n, decoded += kRecordSize) {
+        record.Increment();
+        if (IsFillerRecord(decoded)) {
+            ++filler_count;
+            continue;
+        }
+        out = record.Append(block.Append(out));
+        out = AppendDecodedFields(decoded, out, std::make_index_sequence<kDecodedColumns>{});
+        out = AppendCsvRowTail(decoded, out);
     }
-    *out++ = ',';
-    out = AppendText(Trimmed(PairText(decoded[55], decoded[56]).View()), out);
-    *out++ = ',';
-    out = AppendText(Trimmed(PairText(decoded[57], decoded[58]).View()), out);
-    *out++ = ',';
-    return AppendText(DigitTable[decoded[59]].View(), out);
+    fillers += filler_count;
+    return out;
 }
 
 CallCsvConverter::CallCsvConverter() {
@@ -67,9 +73,15 @@ std::size_t CallCsvConverter::BlockSize() const {
 }
 
 void CallCsvConverter::WriteOpeningLines(LineWriter& out, LayoutChoice&) {
-    blocks_ = 0;  // each run numbers its blocks from 1
     filler_records_ = 0;
+    BeginChunk(0);  // each run numbers its blocks from 1
     out.WriteLine(CallCsvHeader());
+}
+
+void CallCsvConverter::BeginChunk(std::uint64_t first_block) {
+    block_.Set(first_block);
+    record_.Set(first_block * kRecordsPerBlock);
+    chunk_filler_records_ = filler_records_;
 }
 
 std::unique_ptr<BlockConverter> CallCsvConverter::Twin() const {
@@ -81,22 +93,29 @@ void CallCsvConverter::AddCounts(const BlockConverter& twin) {
 }
 
 void CallCsvConverter::ConvertBlock(std::uint8_t* block, LineWriter& out) {
-    // The rows gather here, each with its line end, and go to the writer together.
-    char text[kRecordsPerBlock * (kMaxCsvRowLength + 2)];
-    char* end = text;
-    ++blocks_;
-    DecodeCallRecords(block + kBlockHeader, kRecordsPerBlock);
-    const std::uint8_t* record = block + kBlockHeader;
-    for (std::size_t n = 0; n < kRecordsPerBlock; ++n, record += kRecordSize) {
-        if (IsFillerRecord(record)) {
-            ++filler_records_;
+    block_.Increment();
+    // The rows go in place into the writer's room: all 34 at once, or in two halves when the
+    // numbers are so long that 34 rows could overrun it.
+    const std::size_t longest_row = block_.Length() + record_.Length() + 1 + kCsvRowBesideNumbers;
+    const std::size_t per_room =
+        kRecordsPerBlock * longest_row + kCsvRowSlack <= LineWriter::kMaxRoom
+            ? kRecordsPerBlock
+            : kRecordsPerBlock / 2;
+    static_assert((kRecordsPerBlock / 2) * (2 * 22 + kCsvRowBesideNumbers) + kCsvRowSlack <=
+                  LineWriter::kMaxRoom);
+    std::uint8_t* records = block + kBlockHeader;
+    for (std::size_t done = 0; done < kRecordsPerBlock; done += per_room) {
+        char* const room = out.LinesRoom(LineWriter::kMaxRoom);
+        std::uint8_t* const from = records + kRecordSize * done;
+#if defined(ORVANE_WIDE_VECTORS)
+        if (wide_vectors::Available()) {
+            out.CommitLines(
+                AppendCallCsvRowsWide(from, per_room, block_, record_, room, filler_records_));
             continue;
         }
-        end = AppendCallCsvRow(blocks_, (blocks_ - 1) * kRecordsPerBlock + n + 1, record, end);
-        *end++ = '\r';
-        *end++ = '\n';
+#endif
+        out.CommitLines(AppendCallCsvRows(from, per_room, block_, record_, room, filler_records_));
     }
-    out.WriteLines(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 }  // namespace calls

@@ -1,12 +1,14 @@
-// The data rows of call records built with the wide vectors (common/wide_vectors.h) where the
-// processor has them: a record's 55 decoded characters and the twelve cells they stand in come
-// from a handful of instructions on 64 bytes at a time. The same rows as AppendCallRows; the
-// tests hold the two against each other.
+// The data rows of call records, of the table and of the CSV, built with the wide vectors
+// (common/wide_vectors.h) where the processor has them: a record's 55 decoded characters and
+// the twelve cells or fields they stand in come from a handful of instructions on 64 bytes at a
+// time. The same rows as AppendCallRows and AppendCallCsvRows; the tests hold each pair
+// against each other.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "common/decimal_counter.h"
 #include "common/wide_vectors.h"
 
 #if defined(ORVANE_WIDE_VECTORS)
@@ -18,6 +20,12 @@ namespace calls {
 // Leaves the records as they are. Only where wide_vectors::Available().
 char* AppendCallRowsWide(const std::uint8_t* first, std::size_t count, char* out,
                          std::uint64_t& fillers);
+
+// AppendCallCsvRows with the wide vectors; leaves the records as they are. Only where
+// wide_vectors::Available().
+char* AppendCallCsvRowsWide(const std::uint8_t* first, std::size_t count,
+                            const DecimalCounter& block, DecimalCounter& record, char* out,
+                            std::uint64_t& fillers);
 
 }  // namespace calls
 

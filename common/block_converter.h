@@ -35,7 +35,7 @@ public:
     // of them no longer counts, so that its counts are those of the blocks its destination
     // holds. A converter that counts nothing need not care.
     virtual void DropChunk() {}
-    // For a run that converts chunks on two threads at once: a converter in the state that
+    // For a run that converts chunks on several threads at once: a converter in the state that
     // WriteOpeningLines left, whose ConvertBlock writes what this one's would for the same
     // block after the same BeginChunk, with counts of its own. None (the default) when a
     // block's lines depend on the blocks before it; the run then converts every chunk itself.

@@ -1,6 +1,7 @@
-// Work beside the calling thread: the one way the program runs anything on a second thread for
-// a while (the run's chunk pipeline, an answer's reading, finishing and pieces, a batch's
-// workers), with one fall-back rule for a system that starts no more threads.
+// Work beside the calling thread: the way the program runs a fixed number of parts side by side
+// for a while (an answer's reading, finishing and pieces, a batch's workers), with one
+// fall-back rule for a system that starts no more threads. The run's chunk pipeline, which adds
+// threads one at a time as its measured times ask for them, starts and joins its own.
 #pragma once
 
 #include <cstddef>

@@ -32,19 +32,8 @@ MeterEntry MeterEntryText(const std::uint8_t* block, int k) {
 #if defined(ORVANE_BYTE_VECTORS)
 
 void CopyEntryTexts(const std::uint8_t* block, char* out, std::size_t stride) {
-    using byte_vectors::InRange;
-    using byte_vectors::Mask;
     for (int k = 0; k < kEntriesPerBlock; ++k, block += kEntrySize, out += stride) {
-        const byte_vectors::Bytes16 bytes = byte_vectors::Load(block);
-        // EBCDIC A D E F lie 0x80 above ASCII, O and R 0x87, T 0x8F; the masks do not overlap
-        // and a byte that none selects gives 0x00.
-        const byte_vectors::Bytes16 text =
-            (InRange(bytes, 0xF0, 10) & (bytes - (0xF0 - '0'))) |
-            ((Mask(bytes == 0xC1) | InRange(bytes, 0xC4, 3)) & (bytes - 0x80)) |
-            ((Mask(bytes == 0xD6) | Mask(bytes == 0xD9)) & (bytes - 0x87)) |
-            (Mask(bytes == 0xE3) & (bytes - 0x8F)) |
-            (Mask(bytes == 0xEA) & static_cast<std::uint8_t>(box::kVertical));
-        byte_vectors::Store(out, text);
+        byte_vectors::Store(out, EntryTextOf(byte_vectors::Load(block)));
     }
 }
 

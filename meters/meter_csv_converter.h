@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "common/block_converter.h"
+#include "common/decimal_counter.h"
 
 namespace meters {
 
@@ -21,9 +22,36 @@ std::string_view MeterCsvHeader();
 // field is quoted.
 std::string_view CsvTextOf(char listed);
 
-// Whether an entry, as the listing shows its 16 characters, is an empty slot: none of them is
-// a character (all are 0x00).
-bool IsEmptySlot(const char* listed);
+// Which entries of a block hold the vertical line in their number or counter: bit k % 64 of
+// word k / 64 for entry k.
+struct VerticalLines {
+    std::uint64_t words[2] = {0, 0};
+    bool In(int entry) const { return (words[entry / 64] >> (entry % 64)) & 1; }
+};
+
+// The fields of each entry of a meter block as 16 bytes at texts + 16·k: the 7 characters of
+// the number, a comma, the 8 of the counter, each as the listing shows it, but "?" for the
+// listing's 0x00; the vertical line stays its one byte of the listing (0xB3), whose CSV text
+// takes three. Returns the entries that hold one.
+VerticalLines CsvEntryTexts(const std::uint8_t* block, char* texts);
+
+// The most that a row of 16 bytes with its line end takes beside the digits of its block and
+// entry numbers, and the most that each vertical line adds; writing a row touches up to
+// kCsvRowSlack bytes beyond its end.
+inline constexpr std::size_t kCsvRowBesideNumbers = 2 + 16 + 2;
+inline constexpr std::size_t kCsvVerticalLineExtra = 2;
+inline constexpr std::size_t kCsvRowSlack = DecimalCounter::kCopied;
+
+// Writes at `out` the rows of entries [from, to) of the texts of CsvEntryTexts, each followed by
+// CR LF, and returns the end: an entry without a vertical line copied as it is, one with it
+// character by character. `block` is the number that every row shows; `entry` holds the number
+// of the entry before `from` and is counted up for each.
+char* AppendMeterCsvRows(const char* texts, VerticalLines lines, int from, int to,
+                         const DecimalCounter& block, DecimalCounter& entry, char* out);
+
+// Whether the 16 bytes of an entry of a block are an empty slot: none of them is a character of
+// the listing.
+bool IsEmptySlot(const std::uint8_t* entry);
 
 class MeterCsvConverter final : public BlockConverter {
 public:
@@ -37,7 +65,7 @@ public:
     // The header row; the layout plays no part.
     void WriteOpeningLines(LineWriter& out, LayoutChoice& layout) override;
     // The blocks that follow are numbered from first_block + 1.
-    void BeginChunk(std::uint64_t first_block) override { blocks_ = first_block; }
+    void BeginChunk(std::uint64_t first_block) override;
     void ConvertBlock(std::uint8_t* block, LineWriter& out) override;
     // Nothing: the last row ends with its line end.
     std::string_view ClosingLine() const override { return ""; }
@@ -50,8 +78,9 @@ public:
 
 private:
     EmptySlots empty_slots_;
-    std::uint64_t blocks_ = 0;
     std::uint64_t empty_slots_left_out_ = 0;
+    DecimalCounter block_;  // the number of the last block converted
+    DecimalCounter entry_;  // and of its last entry
 };
 
 }  // namespace meters

@@ -43,8 +43,8 @@ struct BatchJob {
     std::atomic<std::size_t> block_size{0};     // once its converter is made
     std::atomic<std::uint64_t> blocks_done{0};  // while it runs
     std::atomic<State> state{State::kWaiting};
-    bool one_thread = false;                      // converted on its worker's thread alone
-    bool skipped = false;                         // -u: its destination was not older than it
+    std::size_t threads = 0;  // the most it converts on (1: its worker's thread alone)
+    bool skipped = false;     // -u: its destination was not older than it
     RunOutcome outcome = RunOutcome::kSucceeded;  // once finished
     ConvertedCounts counts;                       // of a successful run
     // Interrupted with a destination replaced at commit: it holds nothing of the run.
@@ -73,7 +73,7 @@ public:
     BatchHost(BatchJob& job, ConsoleHostSettings settings, const Reporter& report)
         : ConsoleHost(job.source, job.dest, std::move(settings), report), job_(job) {}
 
-    bool SecondThreadAllowed() override { return !job_.one_thread; }
+    RunThreads ConvertingThreads() override { return {job_.threads, 2}; }
     void SetGaugeMax(std::uint64_t) override {}
     void SetGaugePosition(std::uint64_t position) override {
         job_.blocks_done.store(position, std::memory_order_relaxed);
@@ -255,8 +255,8 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, const Repo
     const unsigned processors = std::max(std::thread::hardware_concurrency(), 1u);
     const std::size_t workers =
         std::min<std::size_t>(options.jobs > 0 ? options.jobs : processors, jobs.size());
-    // Each job on two threads only where the pool leaves a processor for the second.
-    for (BatchJob& job : jobs) job.one_thread = workers * 2 > processors;
+    // Each job on as many threads as the pool leaves it processors (one at least).
+    for (BatchJob& job : jobs) job.threads = std::max<std::size_t>(1, processors / workers);
     FileLayer& files = HostFileLayer();
     std::uint64_t total_bytes = 0;
     for (const BatchJob& job : jobs) total_bytes += job.size;

@@ -86,7 +86,11 @@ public:
     }
     bool TableLayoutChosen() override { return false; }
     bool StopRequested() override { return stop_.Requested(); }
-    bool SecondThreadAllowed() override { return !job_.one_thread; }
+    // Two converting threads, or one when the workers keep the processors busy.
+    RunThreads ConvertingThreads() override {
+        const std::size_t threads = job_.one_thread ? 1 : 2;
+        return {threads, threads};
+    }
     const StopRequest* Stop() override { return &stop_; }
 
 private:

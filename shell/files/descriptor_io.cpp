@@ -40,6 +40,8 @@ int WriteToStream(int fd, const char* data, std::size_t size, const StopRequest*
     return WriteAll(fd, data, size);
 }
 
+void GrowPipe(int) {}
+
 int OwnNonBlockingDescription(int) {
     return -1;
 }
@@ -163,6 +165,17 @@ int WriteToStream(int fd, const char* data, std::size_t size, const StopRequest*
         size -= static_cast<std::size_t>(done);
     }
     return 0;
+}
+
+void GrowPipe(int fd) {
+#if defined(F_SETPIPE_SZ) && defined(F_GETPIPE_SZ)
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISFIFO(info.st_mode)) return;
+    const int size = ::fcntl(fd, F_GETPIPE_SZ);
+    if (size >= 0 && size < kPipeBytes) ::fcntl(fd, F_SETPIPE_SZ, kPipeBytes);
+#else
+    (void)fd;
+#endif
 }
 
 int OwnNonBlockingDescription(int fd) {

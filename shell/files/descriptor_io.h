@@ -37,6 +37,14 @@ inline constexpr int kStopCheckMilliseconds = 100;
 int WriteToStream(int fd, const char* data, std::size_t size, const StopRequest* stop,
                   bool nonblocking = false);
 
+// The pipe buffer that GrowPipe asks for: a run's chunk and more, so that the program on the
+// other end need not wait for each read or write of ours.
+inline constexpr int kPipeBytes = 1024 * 1024;
+// Gives the pipe or FIFO behind `fd` a buffer of kPipeBytes where it has less and the system
+// allows it (F_SETPIPE_SZ on Linux, within its pipe-max-size); anything else, and a refusal,
+// leaves it as it is. Does nothing on Windows, whose pipes keep the size they were made with.
+void GrowPipe(int fd);
+
 // A descriptor of its own, in O_NONBLOCK mode, for the pipe, FIFO or terminal behind `fd`,
 // whose open file description the process may share with others (standard output), where
 // that mode must not be set; -1 where the system gives none (a socket, no /proc).

@@ -23,6 +23,7 @@ StreamBlockFile::StreamBlockFile(int fd, std::string name, std::size_t block_siz
       stop_(stop),
       buffer_(new std::uint8_t[capacity_]) {
     descriptor_io::UseBinaryMode(fd_);
+    descriptor_io::GrowPipe(fd_);
     bool regular = false;
     descriptor_io::IdentityOf(fd_, identity_, regular);
 }
@@ -53,10 +54,39 @@ void StreamBlockFile::ReadBlock(std::uint8_t* buffer) {
 }
 
 std::size_t StreamBlockFile::ReadBlocks(std::uint8_t* buffer, std::size_t count) {
-    if (count == 0 || !HasNextBlock()) return 0;
-    const std::size_t blocks = std::min(count, (end_ - next_) / block_size_);
-    std::memcpy(buffer, buffer_.get() + next_, blocks * block_size_);
-    next_ += blocks * block_size_;
+    if (count == 0) return 0;
+    if (end_ - next_ >= block_size_ || ended_) {
+        // Whole blocks that ReadBlock read ahead come first.
+        if (!HasNextBlock()) return 0;
+        const std::size_t blocks = std::min(count, (end_ - next_) / block_size_);
+        std::memcpy(buffer, buffer_.get() + next_, blocks * block_size_);
+        next_ += blocks * block_size_;
+        return blocks;
+    }
+    // Read straight into the caller's memory, as much as has come, after the beginning of a
+    // block that came before; what follows the last whole block waits here for the next call.
+    const std::size_t size = count * block_size_;
+    std::size_t filled = end_ - next_;
+    std::memcpy(buffer, buffer_.get() + next_, filled);
+    next_ = end_ = 0;
+    try {
+        while (filled < block_size_) {
+            const std::size_t got = ReadSome(buffer + filled, size - filled);
+            if (got == 0) {
+                ended_ = true;
+                break;
+            }
+            filled += got;
+        }
+    } catch (...) {
+        std::memcpy(buffer_.get(), buffer, filled);  // less than a block
+        end_ = filled;
+        throw;
+    }
+    const std::size_t blocks = filled / block_size_;
+    end_ = filled - blocks * block_size_;
+    std::memcpy(buffer_.get(), buffer + blocks * block_size_, end_);
+    if (blocks == 0) bytes_after_last_block_ = end_;
     return blocks;
 }
 

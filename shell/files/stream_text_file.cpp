@@ -12,7 +12,10 @@ StreamTextFile::StreamTextFile(int fd, std::string name, descriptor_io::TextEnco
     FileIdentity identity;
     bool regular = false;
     regular_ = descriptor_io::IdentityOf(fd_, identity, regular) && regular;
-    if (!regular_) own_fd_ = descriptor_io::OwnNonBlockingDescription(fd_);
+    if (!regular_) {
+        descriptor_io::GrowPipe(fd_);
+        own_fd_ = descriptor_io::OwnNonBlockingDescription(fd_);
+    }
 }
 
 StreamTextFile::~StreamTextFile() {

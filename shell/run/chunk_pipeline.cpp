@@ -1,15 +1,18 @@
 #include "shell/run/chunk_pipeline.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "common/guarded_mutex.h"
-#include "common/run_beside.h"
 #include "shell/run/stop_request.h"
 
 namespace {
@@ -66,11 +69,78 @@ struct ChunkResult {
     bool written = false;  // its lines were written in its turn
 };
 
+// The time that the threads spent reading, converting and writing chunks, in all.
+class StepTimes {
+public:
+    using Clock = std::chrono::steady_clock;
+    enum Step { kRead, kConvert, kWrite };
+
+    void Add(Step step, Clock::time_point since) {
+        totals_[step].fetch_add((Clock::now() - since).count(), std::memory_order_relaxed);
+        if (step == kWrite) chunks_.fetch_add(1, std::memory_order_relaxed);
+    }
+    double Total(Step step) const {
+        return static_cast<double>(totals_[step].load(std::memory_order_relaxed));
+    }
+    std::uint64_t Chunks() const { return chunks_.load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<Clock::rep> totals_[3] = {0, 0, 0};
+    std::atomic<std::uint64_t> chunks_{0};  // written
+};
+
 class ChunkPipeline {
 public:
-    ChunkPipeline(RunHost& host, BlockFile& source, TextFile& dest, std::size_t block_size,
-                  std::uint64_t blocks)
-        : host_(host), source_(&source), dest_(dest), block_size_(block_size), blocks_(blocks) {}
+    ChunkPipeline(RunHost& host, BlockConverter& converter, BlockFile& source, TextFile& dest,
+                  std::uint64_t blocks, std::size_t most_threads)
+        : host_(host),
+          converter_(converter),
+          source_(&source),
+          dest_(dest),
+          block_size_(converter.BlockSize()),
+          blocks_(blocks),
+          most_threads_(most_threads) {}
+    ~ChunkPipeline() { EndThreads(); }
+
+    // On the run's thread: starts a thread that converts with a twin of the run's converter;
+    // false when there is no twin or no thread.
+    bool AddThread() {
+        std::unique_ptr<BlockConverter> twin;
+        try {
+            twin = converter_.Twin();
+            if (!twin) return false;
+            twins_.reserve(twins_.size() + 1);
+            helpers_.reserve(helpers_.size() + 1);
+        } catch (...) {
+            return false;
+        }
+        BlockConverter& converter = *twin;
+        twins_.push_back(std::move(twin));
+        try {
+            helpers_.emplace_back([this, &converter] {
+                try {
+                    Work(converter, false);
+                } catch (...) {
+                    // Its memory could not be had: the other threads take the chunks.
+                }
+            });
+        } catch (const std::system_error&) {
+            return false;  // the twin converts nothing, and its counts are nought
+        }
+        ++threads_;
+        return true;
+    }
+    std::size_t Threads() const { return threads_; }
+
+    // Waits for the other threads and adds their converters' counts to the run's converter.
+    void EndThreads() {
+        for (std::thread& helper : helpers_) {
+            if (helper.joinable()) helper.join();
+        }
+        for (const std::unique_ptr<BlockConverter>& twin : twins_) converter_.AddCounts(*twin);
+        helpers_.clear();
+        twins_.clear();
+    }
 
     // The work of one thread: chunks until the source has no more, the run has failed or, on the
     // run's thread (`hosts`), the host asks to stop.
@@ -88,11 +158,14 @@ public:
         for (;;) {
             if (hosts) {
                 ReportGauge(Written());
-                // Asked outside the lock of the reads, which a read that waits for a stream may
-                // hold a while, but with the run's state held: no chunk is taken after a stop is
-                // requested, or after the host threw.
-                GuardedLock lock(mutex_);
-                AskHost();
+                {
+                    // Asked outside the lock of the reads, which a read that waits for a stream
+                    // may hold a while, but with the run's state held: no chunk is taken after
+                    // a stop is requested, or after the host threw.
+                    GuardedLock lock(mutex_);
+                    AskHost();
+                }
+                if (MoreThreadsWanted() && !AddThread()) most_threads_ = threads_;
             } else if (!WaitForAnAnswer(asks_seen)) {
                 return;
             }
@@ -150,6 +223,25 @@ public:
     }
 
 private:
+    // On the run's thread: whether one more thread would be kept busy. Each thread reads a
+    // chunk (one at a time), converts it (side by side with the others) and writes it (one at
+    // a time, in order); the reads or the writes, whichever take longer, bound the run, and a
+    // thread more helps while a chunk's three steps take longer than that bound times the
+    // threads (by a fifth, so that a thread is not added for a gain lost in the measuring).
+    // Never more threads than the chunks left.
+    bool MoreThreadsWanted() EXCLUDES(mutex_) {
+        if (threads_ >= most_threads_ || times_.Chunks() < threads_) return false;
+        if (blocks_ != BlockFile::kUnknownBlockCount) {
+            const std::uint64_t left = (blocks_ - std::min(blocks_, Written())) / kChunkBlocks;
+            if (left <= threads_) return false;
+        }
+        const double read = times_.Total(StepTimes::kRead);
+        const double convert = times_.Total(StepTimes::kConvert);
+        const double write = times_.Total(StepTimes::kWrite);
+        const double bound = std::max(read, write);
+        return read + convert + write > 1.2 * bound * static_cast<double>(threads_);
+    }
+
     // Asks the host whether to stop; a host that throws stops the run as well.
     void AskHost() REQUIRES(mutex_) {
         try {
@@ -192,6 +284,7 @@ private:
         const std::uint64_t first = result.chunk * kChunkBlocks;
         const std::size_t count =
             static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBlocks, blocks_ - first));
+        const StepTimes::Clock::time_point start = StepTimes::Clock::now();
         try {
             while (result.blocks < count) {
                 const std::size_t got =
@@ -204,6 +297,7 @@ private:
             result.error_shows_next_block = true;
         }
         if (result.blocks < count || first + count == blocks_) source_done_ = true;
+        times_.Add(StepTimes::kRead, start);
     }
 
     // Converts the chunk's blocks read and writes their lines in its turn: false when the run
@@ -212,6 +306,7 @@ private:
                          ChunkLines& out) EXCLUDES(mutex_) {
         std::size_t converted = 0;
         out.Clear();
+        const StepTimes::Clock::time_point start = StepTimes::Clock::now();
         try {
             converter.BeginChunk(result.chunk * kChunkBlocks);
             for (; converted < result.blocks; ++converted) {
@@ -223,6 +318,7 @@ private:
             result.error_shows_next_block = true;
         }
         result.blocks = converted;
+        times_.Add(StepTimes::kConvert, start);
         const bool go_on = WriteInTurn(result, out.View());
         // The destination holds none of the chunk's lines: neither do the converter's counts.
         if (!result.written) converter.DropChunk();
@@ -263,6 +359,7 @@ private:
         lock.Unlock();
         // Turns never overlap, and the mutex orders each write after the one before.
         bool wrote = false;
+        const StepTimes::Clock::time_point start = StepTimes::Clock::now();
         try {
             if (!lines.empty()) dest_.WriteThrough(lines);
             wrote = true;
@@ -270,6 +367,7 @@ private:
             result.error = std::current_exception();
             result.error_shows_next_block = false;
         }
+        times_.Add(StepTimes::kWrite, start);
         lock.Lock();
         const std::uint64_t reached = written_ + result.blocks;
         if (wrote) written_ = reached;
@@ -285,11 +383,20 @@ private:
     }
 
     RunHost& host_;
+    BlockConverter& converter_;  // the run's; its twins are made on the run's thread
     BlockFile* const source_ PT_GUARDED_BY(read_mutex_);
     TextFile& dest_;  // written in turn
     const std::size_t block_size_;
     const std::uint64_t blocks_;
     std::uint64_t reported_ = 0;  // on the run's thread only
+
+    // On the run's thread only: the threads converting (the run's among them), the most there
+    // may be, the others and their converters.
+    std::size_t threads_ = 1;
+    std::size_t most_threads_;
+    std::vector<std::thread> helpers_;
+    std::vector<std::unique_ptr<BlockConverter>> twins_;
+    StepTimes times_;
 
     // Held while a chunk is taken and read, so that the chunks are read in order.
     GuardedMutex read_mutex_;
@@ -315,40 +422,29 @@ private:
 
 void ConvertInChunks(RunHost& host, BlockConverter& converter, BlockFile& source, TextFile& dest,
                      std::uint64_t blocks, std::uint64_t& converted) {
-    ChunkPipeline run(host, source, dest, converter.BlockSize(), blocks);
-    const std::unique_ptr<BlockConverter> twin =
-        host.SecondThreadAllowed() ? converter.Twin() : nullptr;
-    const auto end = [&] {
-        if (twin) converter.AddCounts(*twin);
-        converted = run.Written();
-    };
+    const RunThreads plan = host.ConvertingThreads();
+    std::size_t most = plan.most;
+    if (most == 0) most = std::max(2u, std::thread::hardware_concurrency());
+    std::size_t first = std::clamp<std::size_t>(plan.first, 1, most);
+    if (blocks != BlockFile::kUnknownBlockCount) {
+        // No more threads at the start than the chunks of the source.
+        first = static_cast<std::size_t>(
+            std::clamp<std::uint64_t>((blocks + kChunkBlocks - 1) / kChunkBlocks, 1, first));
+    }
+    ChunkPipeline run(host, converter, source, dest, blocks, most);
+    while (run.Threads() < first && run.AddThread()) {
+    }
     try {
-        // The second thread takes chunks beside the run's; where it gets none, the run's thread
-        // takes every chunk (and the twin, run after it, finds none left).
-        RunBeside(
-            twin ? 1 : 0,
-            [&](std::size_t) {
-                try {
-                    run.Work(*twin, false);
-                } catch (...) {
-                    // Its memory could not be had: the run's thread takes the chunks alone.
-                }
-            },
-            [&](std::size_t) {
-                try {
-                    run.Work(converter, true);
-                } catch (...) {
-                    // From the host or the memory of this thread, between chunks: the helper
-                    // ends too.
-                    run.Stop();
-                    throw;
-                }
-            });
+        run.Work(converter, true);
     } catch (...) {
-        end();
+        // From the host or the memory of this thread, between chunks: the others end too.
+        run.Stop();
+        run.EndThreads();
+        converted = run.Written();
         throw;
     }
-    end();
+    run.EndThreads();
+    converted = run.Written();
     run.ReportGauge(run.EndPosition());
     if (const std::exception_ptr failure = run.Failure()) std::rethrow_exception(failure);
     // Asked once more after the last chunk, whichever thread took it, as the run's thread asks

@@ -3,6 +3,7 @@
 // pending unattended run, its unattended close) is the window's own affair (TForm1).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -10,6 +11,15 @@
 #include "common/layout_choice.h"
 #include "shell/run/run_outcome.h"
 #include "shell/run/stop_request.h"
+
+// The threads that a run converts on, the calling thread among them: it starts with `first`
+// and adds one at a time, up to `most`, while the times it measures show that more threads
+// would be kept busy (shell/run/chunk_pipeline.h).
+struct RunThreads {
+    // 0: one for each processor; 1: the calling thread alone.
+    std::size_t most = 0;
+    std::size_t first = 2;
+};
 
 class RunHost : public LayoutChoice {
 public:
@@ -31,9 +41,9 @@ public:
     // True when a destination whose name holds a control character is refused (a window,
     // whose fields cannot show one); a console takes any name the system takes.
     virtual bool RefusesControlCharacters() { return false; }
-    // False when the run is to convert on the calling thread alone: a batch whose jobs already
-    // keep every processor busy, where a second thread for each would only add work.
-    virtual bool SecondThreadAllowed() { return true; }
+    // The threads that a run may convert on (RunThreads); a batch whose jobs already keep
+    // every processor busy gives each one thread alone, where more would only add work.
+    virtual RunThreads ConvertingThreads() { return {}; }
     // The request behind StopRequested, when the host has one, so that the run's files can
     // watch it while they wait for a reader (TextFile::WatchStop); null when there is none.
     virtual const StopRequest* Stop() { return nullptr; }

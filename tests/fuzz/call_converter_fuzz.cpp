@@ -1,6 +1,8 @@
 // Any bytes as a call-record file: the converter writes the opening lines, 34 lines of 76 to
 // 81 characters for every whole block and the closing line without line end, exactly as a
-// plain second decoding written here does.
+// plain second decoding written here does; the CSV of the same blocks, numbered from a block
+// that the bytes choose, holds each table row's cells without their blanks, and its portable
+// and wide rows are the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "calls/call_converter.h"
+#include "calls/call_csv_converter.h"
 #include "calls/call_table.h"
 #include "calls/wide_rows.h"
 #include "common/string_line_writer.h"
@@ -129,6 +132,81 @@ void CheckShape(const std::string& out, std::size_t blocks) {
     Require(out.back() == '\xD9', "the file ends with ┘, no line end");
 }
 
+// The CSV of the blocks, numbered from a block that the first bytes choose: each row is the
+// table row's block, record and cells without their blanks, filler records left out; the
+// converter's rows are the portable ones, and the wide ones where the processor has them.
+void CheckCsv(const std::uint8_t* data, std::size_t size, const std::string& table) {
+    std::uint64_t first = 0;
+    if (size >= 8) std::memcpy(&first, data, 8);
+    first %= 1000000000000ull;
+    const auto lines = fuzz_support::SplitLines(table);
+    std::string expected;
+    const std::size_t blocks = size / calls::kBlockSize;
+    for (std::size_t k = 0; k < blocks; ++k) {
+        for (std::size_t n = 0; n < calls::kRecordsPerBlock; ++n) {
+            const std::string_view row = lines[4 + k * calls::kRecordsPerBlock + n];
+            if (row[1] == 'F') continue;
+            expected += std::to_string(first + k + 1) + "," +
+                        std::to_string((first + k) * calls::kRecordsPerBlock + n + 1);
+            std::size_t at = 1;
+            for (int c = 0; c < 15; ++c) {
+                const std::size_t end = row.find(kV, at);
+                std::string cell(row.substr(at, end - at));
+                while (!cell.empty() && cell.back() == ' ') cell.pop_back();
+                expected += "," + cell;
+                at = end + 1;
+            }
+            expected += "\r\n";
+        }
+    }
+    calls::CallCsvConverter converter;
+    LayoutHost host(false);
+    StringLineWriter header, out;
+    converter.WriteOpeningLines(header, host);
+    converter.BeginChunk(first);
+    std::vector<std::uint8_t> block(calls::kBlockSize);
+    for (std::size_t k = 0; k < blocks; ++k) {
+        std::memcpy(block.data(), data + k * calls::kBlockSize, calls::kBlockSize);
+        converter.ConvertBlock(block.data(), out);
+    }
+    Require(out.Text() == expected, "the CSV's rows are the table's cells without blanks");
+
+    std::string rows(calls::kRecordsPerBlock * (44 + calls::kCsvRowBesideNumbers) +
+                         calls::kCsvRowSlack,
+                     '\0');
+    std::string other_rows = rows;
+    std::size_t at = 0;
+    DecimalCounter record(first * calls::kRecordsPerBlock);
+    for (std::size_t k = 0; k < blocks; ++k) {
+        const DecimalCounter number(first + k + 1);
+#if defined(ORVANE_WIDE_VECTORS)
+        DecimalCounter wide_record = record;
+#endif
+        std::memcpy(block.data(), data + k * calls::kBlockSize, calls::kBlockSize);
+        std::uint64_t fillers = 0;
+        const char* end = calls::AppendCallCsvRows(block.data() + calls::kBlockHeader,
+                                                   calls::kRecordsPerBlock, number, record,
+                                                   rows.data(), fillers);
+        const std::string_view portable(rows.data(), static_cast<std::size_t>(end - rows.data()));
+        Require(out.Text().compare(at, portable.size(), portable) == 0,
+                "the portable CSV rows are the converter's");
+        at += portable.size();
+#if defined(ORVANE_WIDE_VECTORS)
+        if (wide_vectors::Available()) {
+            std::uint64_t wide_fillers = 0;
+            const char* wide_end = calls::AppendCallCsvRowsWide(
+                data + k * calls::kBlockSize + calls::kBlockHeader, calls::kRecordsPerBlock,
+                number, wide_record, other_rows.data(), wide_fillers);
+            Require(std::string_view(other_rows.data(),
+                                     static_cast<std::size_t>(wide_end - other_rows.data())) ==
+                        portable,
+                    "the wide CSV rows are the portable rows");
+            Require(wide_fillers == fillers, "both CSV paths count the same filler records");
+        }
+#endif
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -183,5 +261,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
 #endif
     }
+    CheckCsv(data, size, out.Text());
     return 0;
 }

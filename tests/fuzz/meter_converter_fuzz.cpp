@@ -1,6 +1,8 @@
 // Any bytes as a meter file, in the column and in the table layout: 100 lines of 18 or one
 // line of 1701 characters a block, 78 + 2000·B or 6810 + 1703·B bytes, the closing line
-// without line end, and exactly what a plain second translation written here gives.
+// without line end, and exactly what a plain second translation written here gives; the CSV of
+// the same blocks, numbered from a block that the bytes choose, holds each entry's number and
+// counter of the plain translation, and its portable and wide texts are the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include "fuzz_support.h"
 #include "meters/char_table.h"
 #include "meters/meter_converter.h"
+#include "meters/meter_csv_converter.h"
 #include "meters/wide_entries.h"
 
 namespace {
@@ -95,6 +98,59 @@ void CheckShape(const std::string& out, std::size_t blocks, bool table) {
     }
 }
 
+// The CSV text of a translated character.
+std::string CsvOf(char c) {
+    return c == '\0' ? "?" : c == '\xB3' ? "\xE2\x94\x82" : std::string(1, c);
+}
+
+// The CSV of the blocks, numbered from a block that the first bytes choose: each row the
+// block, the entry and the characters of the plain translation; the wide texts and vertical
+// lines, where the processor has them, are the portable ones.
+void CheckCsv(const std::uint8_t* data, std::size_t size) {
+    std::uint64_t first = 0;
+    if (size >= 8) std::memcpy(&first, data, 8);
+    first %= 1000000000000ull;
+    const std::size_t blocks = size / meters::kBlockSize;
+    std::string expected;
+    for (std::size_t k = 0; k < blocks; ++k) {
+        for (std::size_t e = 0; e < 100; ++e) {
+            expected += std::to_string(first + k + 1) + "," +
+                        std::to_string((first + k) * 100 + e + 1) + ",";
+            for (std::size_t j = 0; j < 16; ++j) {
+                if (j != 7) expected += CsvOf(Translate(data[k * 1600 + 16 * e + j]));
+                if (j == 7) expected += ",";
+            }
+            expected += "\r\n";
+        }
+    }
+    meters::MeterCsvConverter converter;
+    LayoutHost host(false);
+    StringLineWriter header, out;
+    converter.WriteOpeningLines(header, host);
+    converter.BeginChunk(first);
+    std::vector<std::uint8_t> block(meters::kBlockSize);
+    for (std::size_t k = 0; k < blocks; ++k) {
+        std::memcpy(block.data(), data + k * meters::kBlockSize, meters::kBlockSize);
+        converter.ConvertBlock(block.data(), out);
+    }
+    Require(out.Text() == expected, "the CSV's rows are the plain translation's characters");
+#if defined(ORVANE_WIDE_VECTORS)
+    if (wide_vectors::Available()) {
+        for (std::size_t k = 0; k < blocks; ++k) {
+            char portable[meters::kBlockSize], wide[meters::kBlockSize];
+            const meters::VerticalLines lines =
+                meters::CsvEntryTexts(data + k * meters::kBlockSize, portable);
+            const meters::VerticalLines wide_lines =
+                meters::CsvEntryTextsWide(data + k * meters::kBlockSize, wide);
+            Require(std::memcmp(portable, wide, sizeof wide) == 0 &&
+                        lines.words[0] == wide_lines.words[0] &&
+                        lines.words[1] == wide_lines.words[1],
+                    "the wide CSV texts and vertical lines are the portable ones");
+        }
+    }
+#endif
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -137,5 +193,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 #endif
+    CheckCsv(data, size);
     return 0;
 }

@@ -58,4 +58,20 @@ inline std::vector<std::vector<std::string>> CsvRows(const std::string& csv) {
     return rows;
 }
 
+// Nothing when the two texts are equal; otherwise where they first differ: the line of each
+// (CR LF ends a line), so that a failure shows one row and not two whole files.
+inline std::string FirstDifferentLine(const std::string& got, const std::string& expected) {
+    if (got == expected) return "";
+    std::size_t at = 0;
+    while (at < got.size() && at < expected.size() && got[at] == expected[at]) ++at;
+    const std::size_t start = at == 0 ? 0 : got.rfind("\r\n", at - 1);
+    const std::size_t from = start == std::string::npos || at == 0 ? 0 : start + 2;
+    const auto line = [from](const std::string& text) {
+        return from >= text.size() ? std::string("(the end)")
+                                   : text.substr(from, text.find("\r\n", from) - from);
+    };
+    return "at byte " + std::to_string(at) + ": got \"" + line(got) + "\", expected \"" +
+           line(expected) + "\"";
+}
+
 }  // namespace testing_support

@@ -71,6 +71,8 @@ public:
     std::vector<std::string> reasons;
     // What StopRequested answers.
     bool stop_requested = false;
+    // What ConvertingThreads answers.
+    RunThreads threads;
 
     std::string SourceName() override { return source; }
     std::string DestName() override { return dest; }
@@ -94,6 +96,7 @@ public:
         return table_layout;
     }
     bool StopRequested() override { return stop_requested; }
+    RunThreads ConvertingThreads() override { return threads; }
 
     // The messages alone, in order.
     std::vector<std::string> Messages() const;

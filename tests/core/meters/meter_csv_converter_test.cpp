@@ -1,14 +1,23 @@
 // The CSV of meter entries: every field equals the listing's cell of the same entry, on random
-// files and on the worked example; the header row.
+// files and on the worked example; the header row; the rows, on random blocks, on every byte
+// value at every place and on blocks full of vertical lines, and with block and entry numbers
+// of every length, byte for byte those of a plain writing of each field in turn.
 #include "meters/meter_csv_converter.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "common/string_line_writer.h"
+#include "meters/char_table.h"
+#include "meters/meter_converter.h"
 #include "support/converter_cases.h"
 #include "support/csv_rows.h"
+#include "support/layout_host.h"
+#include "support/pattern_bytes.h"
 #include "support/test_support.h"
 
 namespace {
@@ -17,6 +26,7 @@ using testing_support::ConverterKind;
 using testing_support::CorrectOutput;
 using testing_support::Csv;
 using testing_support::CsvRows;
+using testing_support::FirstDifferentLine;
 using testing_support::kExampleEntry;
 using testing_support::Repeat;
 using testing_support::SampleSource;
@@ -89,6 +99,92 @@ TEST(MeterCsv, EmptySlotsLeftOutAreCountedAndTheOtherRowsStay) {
     Csv(static_cast<meters::MeterCsvConverter&>(*twin), block + block);
     whole.AddCounts(*twin);
     EXPECT_EQ(whole.EmptySlotsLeftOut(), 90u);
+}
+
+// The rows of the blocks of `source` as a plain writing makes them: the numbers by
+// std::to_string, each character of the number and the counter by MeterEntryText and
+// CsvOfListed. The first block is block `first_block` + 1 of the file.
+std::string PlainRows(const std::string& source, std::uint64_t first_block) {
+    std::string rows;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(source.data());
+    for (std::size_t at = 0; at + meters::kBlockSize <= source.size(); at += meters::kBlockSize) {
+        const std::uint64_t block = first_block + at / meters::kBlockSize + 1;
+        for (int k = 0; k < meters::kEntriesPerBlock; ++k) {
+            const std::string text(meters::MeterEntryText(bytes + at, k).View());
+            rows += std::to_string(block) + "," +
+                    std::to_string((block - 1) * meters::kEntriesPerBlock +
+                                   static_cast<std::uint64_t>(k) + 1) +
+                    "," + CsvOfListed(text.substr(0, 7)) + "," + CsvOfListed(text.substr(8)) +
+                    "\r\n";
+        }
+    }
+    return rows;
+}
+
+// Random blocks; each byte value at every offset; blocks whose every entry holds the vertical
+// line (0xEA) at one place of the number or the counter, or at all of them, and never besides
+// at the separator; and a block of 0x00 alone.
+std::vector<std::pair<std::string, std::string>> MeterBlocksOfEveryKind() {
+    std::vector<std::pair<std::string, std::string>> sources;
+    sources.emplace_back("random",
+                         testing_support::SampleSource(ConverterKind::kMeterColumn, 30, 0, 23));
+    std::string patterns;
+    for (int shift = 0; shift < 256; ++shift) {
+        for (std::size_t i = 0; i < meters::kBlockSize; ++i) {
+            patterns += static_cast<char>(testing_support::PatternByte(shift, i));
+        }
+    }
+    sources.emplace_back("patterns", patterns);
+    std::string lines;
+    for (std::size_t place = 0; place < meters::kEntrySize; ++place) {
+        std::string entry = kExampleEntry;
+        entry[place] = '\xEA';
+        lines += Repeat(entry, meters::kEntriesPerBlock);
+    }
+    std::string every(meters::kEntrySize, '\xEA');
+    every[7] = '\xF1';
+    lines += Repeat(every, meters::kEntriesPerBlock);
+    sources.emplace_back("vertical lines", lines);
+    sources.emplace_back("zero bytes", std::string(meters::kBlockSize, '\0'));
+    return sources;
+}
+
+// Every kind of block, numbered so that the block and entry numbers gain a digit within the
+// blocks, and so long (18 and 20 digits) that a block's rows are written in pieces; through the
+// converter (on the wide vectors where the processor has them) and through the portable texts.
+TEST(MeterCsv, RowsAreThoseOfAPlainWritingOfEachField) {
+    const std::uint64_t firsts[] = {
+        0, 8, 98, 998, 99999, 9999999, 100000000000000000ull, 184467440737095000ull};
+    meters::InitMeterConverter();  // the plain writing reads CharTable
+    for (const auto& [name, source] : MeterBlocksOfEveryKind()) {
+        for (const std::uint64_t first : firsts) {
+            const std::string where = name + ", from block " + std::to_string(first + 1);
+            const std::string plain = PlainRows(source, first);
+            meters::MeterCsvConverter converter;
+            LayoutHost layout(false);
+            StringLineWriter header;
+            converter.WriteOpeningLines(header, layout);
+            StringLineWriter out;
+            converter.BeginChunk(first);
+            std::string portable;
+            DecimalCounter block, entry(first * meters::kEntriesPerBlock);
+            for (std::size_t at = 0; at + meters::kBlockSize <= source.size();
+                 at += meters::kBlockSize) {
+                std::string bytes = source.substr(at, meters::kBlockSize);
+                converter.ConvertBlock(reinterpret_cast<std::uint8_t*>(bytes.data()), out);
+                block.Set(first + at / meters::kBlockSize + 1);
+                char texts[meters::kBlockSize];
+                const meters::VerticalLines lines = meters::CsvEntryTexts(
+                    reinterpret_cast<const std::uint8_t*>(bytes.data()), texts);
+                std::string room(meters::kEntriesPerBlock * 100, '\0');
+                char* const end = meters::AppendMeterCsvRows(
+                    texts, lines, 0, meters::kEntriesPerBlock, block, entry, room.data());
+                portable.append(room.data(), end);
+            }
+            ASSERT_EQ(FirstDifferentLine(out.Text(), plain), "") << where;
+            ASSERT_EQ(FirstDifferentLine(portable, plain), "") << where << ", portable";
+        }
+    }
 }
 
 }  // namespace

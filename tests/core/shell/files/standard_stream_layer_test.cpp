@@ -1,7 +1,9 @@
 // The standard streams as a run's files, through real pipes: standard input read as a stream
 // (blocks as they come, the rest counted, a wait cut short by a stop request), standard output
-// written and never cut, a reader that has gone, the source itself refused; and the stop
-// signals.
+// written and never cut, both pipes given the larger buffer, a reader that has gone, the
+// source itself refused; and the stop signals.
+#include "shell/files/standard_stream_layer.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
@@ -14,8 +16,8 @@
 #include <string>
 #include <thread>
 
+#include "shell/files/descriptor_io.h"
 #include "shell/files/file_layers.h"
-#include "shell/files/standard_stream_layer.h"
 #include "shell/files/stop_signals.h"
 #include "shell/files/stream_text_file.h"
 #include "shell/run/conversion_run.h"
@@ -166,6 +168,32 @@ TEST(StandardStreams, StandardOutputIsWrittenAndNeverCut) {
         EXPECT_EQ(ReadFile(dir / "log.txt"),
                   "before\n" + CorrectOutput(ConverterKind::kMeterColumn, source));
     }
+}
+
+// Both pipes of a run, standard input and standard output, get the larger buffer (where the
+// system allows it), so that the programs on their other ends wait less for the run.
+TEST(StandardStreams, ARunGivesItsPipesTheLargerBuffer) {
+    Pipe probe;
+    if (::fcntl(probe.read, F_SETPIPE_SZ, descriptor_io::kPipeBytes) < descriptor_io::kPipeBytes) {
+        GTEST_SKIP() << "the system keeps its pipes smaller";
+    }
+    Pipe in, out;
+    const std::string source = SampleSource(ConverterKind::kCalls, 3, 1);
+    std::thread writer(Feed, std::ref(in), source, 1000);
+    std::string read;
+    std::thread reader([&] { read = Drain(out.read); });
+    StandardStreamLayer files(HostFileLayer(), nullptr, in.read, out.write);
+    RecordingHost host;
+    host.source = "-";
+    host.dest = "-";
+    auto converter = MakeConverter(ConverterKind::kCalls);
+    EXPECT_EQ(RunConversion(host, *converter, files), RunOutcome::kSucceeded);
+    writer.join();
+    EXPECT_EQ(::fcntl(in.read, F_GETPIPE_SZ), descriptor_io::kPipeBytes);
+    EXPECT_EQ(::fcntl(out.write, F_GETPIPE_SZ), descriptor_io::kPipeBytes);
+    out.CloseWrite();
+    reader.join();
+    EXPECT_EQ(read, CorrectOutput(ConverterKind::kCalls, source));
 }
 
 TEST(StandardStreams, AReaderThatHasGoneIsABrokenPipe) {

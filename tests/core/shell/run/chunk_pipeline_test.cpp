@@ -1,7 +1,9 @@
-// The run's chunk pipeline through the host's layer: the destination, the gauge's positions and
-// the counts are those of a run that converts one block after another; a read that fails or
-// comes up short, a write that fails and a stop request end it with the blocks before them
-// written in order, whichever thread had them.
+// The run's chunk pipeline through the host's layer, on the threads that it chooses and on four
+// from the start: the destination, the gauge's positions and the counts are those of a run that
+// converts one block after another; a read that fails or comes up short, a write that fails and
+// a stop request end it with the blocks before them written in order, whichever thread had
+// them; threads are added while converting takes longer than reading and writing, up to the
+// most that the host allows and never more than the chunks.
 #include "shell/run/chunk_pipeline.h"
 
 #include <fcntl.h>
@@ -156,10 +158,12 @@ private:
     bool released_ = false;
 };
 
-class ChunkPipelineTest : public ::testing::Test {
+// The threads of each run: as the pipeline chooses them, and four from the start.
+class ChunkPipelineTest : public ::testing::TestWithParam<RunThreads> {
 protected:
     void Prepare(ConverterKind kind, std::uint64_t blocks) {
         host = RecordingHost();
+        host.threads = GetParam();
         host.source = dir / "in.s12";
         host.dest = dir / "out.txt";
         host.table_layout = kind == ConverterKind::kMeterTable;
@@ -185,7 +189,7 @@ protected:
     RunCounts counts;
 };
 
-TEST_F(ChunkPipelineTest, OutputGaugeAndCountsAreThoseOfARunOnOneThread) {
+TEST_P(ChunkPipelineTest, OutputGaugeAndCountsAreThoseOfARunOnOneThread) {
     for (const ConverterKind kind : testing_support::kAllConverterKinds) {
         // One block, one chunk and one more block, a last chunk that is not full, and none.
         for (const std::uint64_t blocks : {std::uint64_t{1}, std::uint64_t{kChunkBlocks + 1},
@@ -225,7 +229,7 @@ TEST_F(ChunkPipelineTest, OutputGaugeAndCountsAreThoseOfARunOnOneThread) {
     }
 }
 
-TEST_F(ChunkPipelineTest, AFailedOrShortReadEndsTheRunAfterTheBlocksBeforeIt) {
+TEST_P(ChunkPipelineTest, AFailedOrShortReadEndsTheRunAfterTheBlocksBeforeIt) {
     const std::uint64_t blocks = 4 * kChunkBlocks + 10;
     struct Case {
         const char* name;
@@ -270,7 +274,7 @@ TEST_F(ChunkPipelineTest, AFailedOrShortReadEndsTheRunAfterTheBlocksBeforeIt) {
     }
 }
 
-TEST_F(ChunkPipelineTest, AFailedWriteEndsTheRunAfterTheChunksBeforeIt) {
+TEST_P(ChunkPipelineTest, AFailedWriteEndsTheRunAfterTheChunksBeforeIt) {
     for (const ConverterKind kind : testing_support::kAllConverterKinds) {
         for (const int failing : {1, 2, 4}) {
             const std::string where =
@@ -299,7 +303,7 @@ TEST_F(ChunkPipelineTest, AFailedWriteEndsTheRunAfterTheChunksBeforeIt) {
 // The filler records that a converter counted are those of the blocks its destination holds:
 // the chunks whose write failed, or that came after it, whichever thread converted them, count
 // for nothing (a stopped batch would otherwise count fillers that no destination holds).
-TEST_F(ChunkPipelineTest, ChunksNotWrittenLeaveTheirFillerRecordsUncounted) {
+TEST_P(ChunkPipelineTest, ChunksNotWrittenLeaveTheirFillerRecordsUncounted) {
     // Every seventh record a filler record.
     const auto with_fillers = [](std::string bytes) {
         for (std::size_t block = 0; block + calls::kBlockSize <= bytes.size();
@@ -347,10 +351,10 @@ TEST_F(ChunkPipelineTest, ChunksNotWrittenLeaveTheirFillerRecordsUncounted) {
     }
 }
 
-// Asked to stop once the first chunk is written; reads from the third chunk on wait until the
-// run has asked, so that the second thread cannot run far ahead of the request. The run's
-// thread can take the third chunk only after the first is written (the gauge may not show it
-// yet), so it is never held itself.
+// Asked to stop once the first chunk is written; reads after the first chunk of each thread
+// that the run starts with wait until the run has asked, so that no other thread can run far
+// ahead of the request. On the host's first answer each thread takes one chunk at most, and
+// the run's thread asks again only after it wrote its own, so it is never held itself.
 class StoppingHost final : public RecordingHost {
 public:
     explicit StoppingHost(ChunkFaultLayer& files) : files_(files) {}
@@ -366,21 +370,21 @@ private:
     ChunkFaultLayer& files_;
 };
 
-TEST_F(ChunkPipelineTest, AStopRequestEndsTheRunAfterTheChunksBegun) {
+TEST_P(ChunkPipelineTest, AStopRequestEndsTheRunAfterTheChunksBegun) {
     for (const ConverterKind kind : testing_support::kAllConverterKinds) {
         const std::uint64_t blocks = 8 * kChunkBlocks;
         Prepare(kind, blocks);
         ChunkFaultLayer files;
-        files.hold_from = 2 * kChunkBlocks;
+        files.hold_from = GetParam().first * kChunkBlocks;
         StoppingHost stopping(files);
         static_cast<RecordingHost&>(stopping) = host;
         auto converter = testing_support::MakeConverter(kind);
         EXPECT_EQ(RunConversion(stopping, *converter, files, &counts), RunOutcome::kInterrupted)
             << KindName(kind);
         EXPECT_TRUE(stopping.Messages().empty()) << KindName(kind);
-        // Whole chunks: the first, and those that the second thread had begun.
+        // Whole chunks: the first, and those that the other threads had begun.
         EXPECT_GE(counts.blocks, kChunkBlocks) << KindName(kind);
-        EXPECT_LE(counts.blocks, 3 * kChunkBlocks) << KindName(kind);
+        EXPECT_LE(counts.blocks, (GetParam().first + 1) * kChunkBlocks) << KindName(kind);
         EXPECT_EQ(counts.blocks % kChunkBlocks, 0u) << KindName(kind);
         EXPECT_EQ(positions, OneTo(counts.blocks)) << KindName(kind);
         EXPECT_TRUE(ReadFile(stopping.dest) ==
@@ -451,7 +455,7 @@ public:
     std::atomic<bool> twin_had_last{false};
 };
 
-TEST_F(ChunkPipelineTest, AStopDuringTheLastChunkOnTheSecondThreadEndsAsInterrupted) {
+TEST_P(ChunkPipelineTest, AStopDuringTheLastChunkOnTheSecondThreadEndsAsInterrupted) {
     // Which thread takes which chunk is the threads' race: the run is repeated until the second
     // thread had the last one.
     bool seen = false;
@@ -462,6 +466,7 @@ TEST_F(ChunkPipelineTest, AStopDuringTheLastChunkOnTheSecondThreadEndsAsInterrup
         LastChunkStop::Host stopping(state);
         stopping.source = host.source;
         stopping.dest = host.dest;
+        stopping.threads = host.threads;
         LastChunkStop::Converter converter(state, false);
         const RunOutcome outcome = RunConversion(stopping, converter, HostFileLayer(), &counts);
         if (!state.twin_had_last) continue;
@@ -473,7 +478,7 @@ TEST_F(ChunkPipelineTest, AStopDuringTheLastChunkOnTheSecondThreadEndsAsInterrup
     EXPECT_TRUE(seen) << "the second thread never took the last chunk";
 }
 
-TEST_F(ChunkPipelineTest, ASourceCutDuringTheRunKeepsTheBlocksReadBeforeTheCut) {
+TEST_P(ChunkPipelineTest, ASourceCutDuringTheRunKeepsTheBlocksReadBeforeTheCut) {
     for (const ConverterKind kind : testing_support::kAllConverterKinds) {
         const std::uint64_t blocks = 8 * kChunkBlocks;
         const std::size_t block = testing_support::BlockSizeOf(kind);
@@ -533,6 +538,38 @@ protected:
     std::unique_ptr<BlockConverter> inner_;
 };
 
+// A converter that notes each thread it converts on and each twin asked of it.
+class ThreadNotingConverter final : public ForwardingConverter {
+public:
+    struct Notes {
+        std::mutex mutex;
+        std::vector<std::thread::id> threads;
+        int twins = 0;
+    };
+    ThreadNotingConverter(std::unique_ptr<BlockConverter> inner, Notes& notes)
+        : ForwardingConverter(std::move(inner)), notes_(notes) {}
+
+    void ConvertBlock(std::uint8_t* block, LineWriter& out) override {
+        {
+            std::lock_guard lock(notes_.mutex);
+            const std::thread::id me = std::this_thread::get_id();
+            if (std::find(notes_.threads.begin(), notes_.threads.end(), me) ==
+                notes_.threads.end()) {
+                notes_.threads.push_back(me);
+            }
+        }
+        inner_->ConvertBlock(block, out);
+    }
+    std::unique_ptr<BlockConverter> Twin() const override {
+        std::lock_guard lock(notes_.mutex);
+        ++notes_.twins;
+        return std::make_unique<ThreadNotingConverter>(inner_->Twin(), notes_);
+    }
+
+private:
+    Notes& notes_;
+};
+
 class BreakingConverter final : public ForwardingConverter {
 public:
     BreakingConverter(std::unique_ptr<BlockConverter> inner, std::string broken,
@@ -565,7 +602,7 @@ std::uint64_t FirstLike(const std::string& source, std::size_t size, std::uint64
     return first;
 }
 
-TEST_F(ChunkPipelineTest, AConverterThatThrowsCountsOnlyTheBlocksBeforeIt) {
+TEST_P(ChunkPipelineTest, AConverterThatThrowsCountsOnlyTheBlocksBeforeIt) {
     const std::uint64_t blocks = 4 * kChunkBlocks + 10;
     for (const ConverterKind kind : testing_support::kAllConverterKinds) {
         // Inside the first and the second chunk, the first of a chunk, the very last.
@@ -593,13 +630,13 @@ TEST_F(ChunkPipelineTest, AConverterThatThrowsCountsOnlyTheBlocksBeforeIt) {
 }
 
 // When a host throws from a stop question: never, at the first, or at the first once the first
-// chunk is written (and so before the run's thread can take the third).
+// chunk is written (and so before the run's thread can take a second chunk).
 enum class Question { kNone, kFirst, kAfterFirstChunk };
 
 // A host that throws "host broke" (or, with `standard` false, the int 42) from the gauge at
-// `throw_at_position` or from the stop question `throw_at`. Reads from the third chunk on wait
-// until then or until a question once the first chunk is written (as for StoppingHost), so
-// that the second thread cannot run far ahead of it.
+// `throw_at_position` or from the stop question `throw_at`. Reads after the first chunk of each
+// thread that the run starts with wait until then or until a question once the first chunk is
+// written (as for StoppingHost), so that no other thread can run far ahead of it.
 class ThrowingHost final : public RecordingHost {
 public:
     ThrowingHost(ChunkFaultLayer& files, std::uint64_t throw_at_position, Question throw_at,
@@ -636,11 +673,11 @@ private:
     bool standard_;
 };
 
-// A host that throws stops the second thread: the destination holds the blocks written in
+// A host that throws stops the other threads: the destination holds the blocks written in
 // order, of at most the chunks begun, and the exception reaches the run as the cause of its
 // failure. With a converter that throws as well, whichever comes first ends the run, and no
 // thread is left waiting for a chunk's turn.
-TEST_F(ChunkPipelineTest, AHostThatThrowsStopsBothThreads) {
+TEST_P(ChunkPipelineTest, AHostThatThrowsStopsEveryThread) {
     const std::uint64_t blocks = 8 * kChunkBlocks;
     struct Case {
         const char* name;
@@ -668,12 +705,14 @@ TEST_F(ChunkPipelineTest, AHostThatThrowsStopsBothThreads) {
             const std::uint64_t broken =
                 c.broken == kNone ? kNone : FirstLike(source, size, c.broken);
             ChunkFaultLayer files;
-            files.hold_from = 2 * kChunkBlocks;
+            files.hold_from = GetParam().first * kChunkBlocks;
             ThrowingHost throwing(files, c.throw_at_position, c.throw_at, c.standard);
             static_cast<RecordingHost&>(throwing) = host;
             // A broken block ends the run too: reads held until the host throws go on then.
+            ThreadNotingConverter::Notes notes;
             BreakingConverter converter(
-                testing_support::MakeConverter(kind),
+                std::make_unique<ThreadNotingConverter>(testing_support::MakeConverter(kind),
+                                                        notes),
                 broken == kNone ? std::string(size, '\xAB') : source.substr(broken * size, size),
                 [&files] { files.Release(); });
             EXPECT_EQ(RunConversion(throwing, converter, files, &counts),
@@ -692,9 +731,12 @@ TEST_F(ChunkPipelineTest, AHostThatThrowsStopsBothThreads) {
             }
             if (c.throw_at != Question::kNone) {
                 // The host threw while no chunk could be taken: the chunks begun are at most
-                // the first two and the one that waited for the host.
-                EXPECT_LE(files.chunk_reads, 3) << where;
-                EXPECT_LE(counts.blocks, 3 * kChunkBlocks) << where;
+                // one a thread (each taken on the host's first answer) and the one that waited
+                // for the host.
+                const int threads = notes.twins + 1;
+                EXPECT_LE(files.chunk_reads, threads + 1) << where;
+                EXPECT_LE(counts.blocks, static_cast<std::uint64_t>(threads + 1) * kChunkBlocks)
+                    << where;
             }
             EXPECT_TRUE(ReadFile(throwing.dest) ==
                         CorrectOutput(kind, Head(kind, counts.blocks), false))
@@ -703,44 +745,12 @@ TEST_F(ChunkPipelineTest, AHostThatThrowsStopsBothThreads) {
     }
 }
 
-// A converter that notes each thread it converts on and each twin asked of it.
-class ThreadNotingConverter final : public ForwardingConverter {
-public:
-    struct Notes {
-        std::mutex mutex;
-        std::vector<std::thread::id> threads;
-        int twins = 0;
-    };
-    ThreadNotingConverter(std::unique_ptr<BlockConverter> inner, Notes& notes)
-        : ForwardingConverter(std::move(inner)), notes_(notes) {}
-
-    void ConvertBlock(std::uint8_t* block, LineWriter& out) override {
-        {
-            std::lock_guard lock(notes_.mutex);
-            const std::thread::id me = std::this_thread::get_id();
-            if (std::find(notes_.threads.begin(), notes_.threads.end(), me) ==
-                notes_.threads.end()) {
-                notes_.threads.push_back(me);
-            }
-        }
-        inner_->ConvertBlock(block, out);
-    }
-    std::unique_ptr<BlockConverter> Twin() const override {
-        std::lock_guard lock(notes_.mutex);
-        ++notes_.twins;
-        return std::make_unique<ThreadNotingConverter>(inner_->Twin(), notes_);
-    }
-
-private:
-    Notes& notes_;
-};
-
 // A host that allows no second thread (a batch whose jobs keep every processor busy): the run
 // asks for no twin and converts every chunk on the calling thread, with the same output.
-TEST_F(ChunkPipelineTest, AHostThatAllowsNoSecondThreadConvertsOnTheCallingThread) {
+TEST_P(ChunkPipelineTest, AHostThatAllowsNoSecondThreadConvertsOnTheCallingThread) {
     class OneThreadHost final : public RecordingHost {
     public:
-        bool SecondThreadAllowed() override { return false; }
+        RunThreads ConvertingThreads() override { return {1, 1}; }
     };
     for (const ConverterKind kind : testing_support::kAllConverterKinds) {
         const std::string where = KindName(kind);
@@ -759,11 +769,73 @@ TEST_F(ChunkPipelineTest, AHostThatAllowsNoSecondThreadConvertsOnTheCallingThrea
     }
 }
 
+// A converter that takes a while at the start of each chunk, far longer than reading and
+// writing the chunk (`slow`), or hands the start on at once.
+class SlowConverter final : public ForwardingConverter {
+public:
+    SlowConverter(std::unique_ptr<BlockConverter> inner, bool slow)
+        : ForwardingConverter(std::move(inner)), slow_(slow) {}
+
+    void BeginChunk(std::uint64_t first_block) override {
+        if (slow_) std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        inner_->BeginChunk(first_block);
+    }
+    std::unique_ptr<BlockConverter> Twin() const override {
+        return std::make_unique<SlowConverter>(inner_->Twin(), slow_);
+    }
+
+private:
+    bool slow_;
+};
+
+// A run adds threads while converting takes longer than reading and writing, up to the most
+// that the host allows; it starts no more threads than the source has chunks.
+TEST_P(ChunkPipelineTest, ThreadsAreAddedAsTheWorkNeedsThemUpToTheMost) {
+    struct Case {
+        const char* name;
+        RunThreads threads;
+        std::uint64_t blocks;
+        bool slow;
+        int twins;  // made, one a thread besides the run's
+    };
+    const Case cases[] = {
+        {"slow, at most 4", {4, 2}, 24 * kChunkBlocks, true, 3},
+        {"slow, at most 2", {2, 2}, 24 * kChunkBlocks, true, 1},
+        {"two chunks, 3 from the start", {3, 3}, 2 * kChunkBlocks, false, 1},
+        {"one chunk, 3 from the start", {3, 3}, kChunkBlocks, false, 0},
+    };
+    for (const Case& c : cases) {
+        Prepare(ConverterKind::kCalls, c.blocks);
+        host.threads = c.threads;
+        ThreadNotingConverter::Notes notes;
+        SlowConverter converter(std::make_unique<ThreadNotingConverter>(
+                                    testing_support::MakeConverter(ConverterKind::kCalls), notes),
+                                c.slow);
+        EXPECT_EQ(RunConversion(host, converter, HostFileLayer(), &counts), RunOutcome::kSucceeded)
+            << c.name;
+        EXPECT_EQ(notes.twins, c.twins) << c.name;
+        EXPECT_LE(notes.threads.size(), static_cast<std::size_t>(c.twins + 1)) << c.name;
+        if (c.slow) {
+            EXPECT_EQ(notes.threads.size(), static_cast<std::size_t>(c.twins + 1)) << c.name;
+        }
+        EXPECT_EQ(positions, OneTo(c.blocks)) << c.name;
+        EXPECT_TRUE(ReadFile(host.dest) == CorrectOutput(ConverterKind::kCalls, source)) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, ChunkPipelineTest,
+                         ::testing::Values(RunThreads{}, RunThreads{4, 4}),
+                         [](const ::testing::TestParamInfo<RunThreads>& info) {
+                             return info.param.first == 4 ? std::string("FourFromTheStart")
+                                                          : std::string("AsChosen");
+                         });
+
 }  // namespace
 
 // Every form (the tables, their UTF-8 recodings and the CSV) through the pipeline, from a file by
-// name and from a stream, byte for byte what its converter writes driven one block at a time,
-// for sources of no block, one, a chunk, a chunk and one more, and a last chunk that is not full.
+// name and from a stream, on the threads it chooses and on five, byte for byte what its
+// converter writes driven one block at a time, for sources of no block, one, a chunk, a chunk
+// and one more, and a last chunk that is not full.
 TEST(ChunkPipelineForms, EveryFormIsByteIdenticalToOneBlockAtATime) {
     struct Form {
         const char* name;
@@ -815,9 +887,13 @@ TEST(ChunkPipelineForms, EveryFormIsByteIdenticalToOneBlockAtATime) {
                 alone->ConvertBlock(reinterpret_cast<std::uint8_t*>(block.data()), expected);
             }
             expected.WriteText(alone->ClosingLine());
-            for (const bool stream : {false, true}) {
+            for (const int run : {0, 1, 2, 3}) {
+                const bool stream = run % 2 == 1;
+                // As the pipeline chooses the threads, and five from the start.
+                const RunThreads threads = run < 2 ? RunThreads{} : RunThreads{5, 5};
                 const std::string where = std::string(form.name) + ", " + std::to_string(blocks) +
-                                          " blocks" + (stream ? ", stream" : ", file");
+                                          " blocks" + (stream ? ", stream" : ", file") +
+                                          (run < 2 ? "" : ", five threads");
                 const int input = ::open((dir / "in.s12").c_str(), O_RDONLY);
                 ASSERT_GE(input, 0);
                 StandardStreamLayer streams(HostFileLayer(), nullptr, input, -1);
@@ -825,6 +901,7 @@ TEST(ChunkPipelineForms, EveryFormIsByteIdenticalToOneBlockAtATime) {
                 host.source = stream ? "-" : dir / "in.s12";
                 host.dest = dir / "out.txt";
                 host.table_layout = layout.table_layout;
+                host.threads = threads;
                 std::unique_ptr<BlockConverter> converter = form.make();
                 RunCounts counts;
                 EXPECT_EQ(RunConversion(host, *converter, streams, &counts), RunOutcome::kSucceeded)
