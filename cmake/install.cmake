@@ -158,6 +158,10 @@ install(FILES apps/s12conv/s12conv.bash-completion
     DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME s12conv
     COMPONENT s12conv)
 
+# The charging store's documented queries, which the README shows for sqlite3 and psql.
+install(FILES docs/store/totals.sql docs/store/month-totals.sql docs/store/diff.sql
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/s12conv/store COMPONENT s12conv)
+
 # The copyright file in Debian's machine-readable form, with the text of LICENSE after its
 # copyright line; CHANGELOG.md's releases in the form of a Debian changelog; lintian's
 # overrides. Each package has its own, in its own share/doc/PACKAGE: the two packages share no

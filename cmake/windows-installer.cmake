@@ -20,6 +20,10 @@ string(REPLACE "\n" "\r\n" licence "${licence}")
 file(WRITE ${ORVANE_WINDOWS_DOC_DIR}/LICENSE.txt "${licence}")
 install(FILES ${ORVANE_WINDOWS_DOC_DIR}/LICENSE.txt DESTINATION .)
 install(FILES ${ORVANE_GUIDE_FILES} DESTINATION guide)
+# The charging store's documented queries, which the README shows for sqlite3.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/store/totals.sql
+    ${PROJECT_SOURCE_DIR}/docs/store/month-totals.sql ${PROJECT_SOURCE_DIR}/docs/store/diff.sql
+    DESTINATION store)
 
 # The processor of the build's programs: a 64-bit installer into the 64-bit Program Files, or a
 # 32-bit one into the Program Files of 32-bit programs.

@@ -54,6 +54,13 @@ std::string_view CsvTextOf(char listed) {
     return {text.bytes, text.length};
 }
 
+bool IsEmptySlot(const std::uint8_t* entry) {
+    for (std::size_t i = 0; i < kEntrySize; ++i) {
+        if (CharTable[entry[i]] != '\0') return false;
+    }
+    return true;
+}
+
 #if defined(ORVANE_BYTE_VECTORS)
 
 VerticalLines CsvEntryTexts(const std::uint8_t* block, char* texts) {
@@ -112,7 +119,7 @@ char* AppendMeterCsvRows(const char* texts, VerticalLines lines, int from, int t
     return out;
 }
 
-MeterCsvConverter::MeterCsvConverter() {
+MeterCsvConverter::MeterCsvConverter(EmptySlots empty_slots) : empty_slots_(empty_slots) {
     InitMeterConverter();
 }
 
@@ -122,6 +129,7 @@ std::size_t MeterCsvConverter::BlockSize() const {
 
 void MeterCsvConverter::WriteOpeningLines(LineWriter& out, LayoutChoice&) {
     BeginChunk(0);  // each run numbers its blocks from 1
+    empty_slots_left_out_ = 0;
     out.WriteLine(MeterCsvHeader());
 }
 
@@ -131,7 +139,11 @@ void MeterCsvConverter::BeginChunk(std::uint64_t first_block) {
 }
 
 std::unique_ptr<BlockConverter> MeterCsvConverter::Twin() const {
-    return std::make_unique<MeterCsvConverter>();
+    return std::make_unique<MeterCsvConverter>(empty_slots_);
+}
+
+void MeterCsvConverter::AddCounts(const BlockConverter& twin) {
+    empty_slots_left_out_ += static_cast<const MeterCsvConverter&>(twin).empty_slots_left_out_;
 }
 
 void MeterCsvConverter::ConvertBlock(std::uint8_t* block, LineWriter& out) {
@@ -157,10 +169,35 @@ void MeterCsvConverter::ConvertBlock(std::uint8_t* block, LineWriter& out) {
                           (2 * 22 + kCsvRowBesideNumbers + kMostInARow * kCsvVerticalLineExtra) +
                       kCsvRowSlack <=
                   LineWriter::kMaxRoom);
+    bool empty[kEntriesPerBlock] = {};
+    if (empty_slots_ == EmptySlots::kLeftOut) {
+        for (int k = 0; k < kEntriesPerBlock; ++k) {
+            empty[k] = IsEmptySlot(block + kEntrySize * static_cast<std::size_t>(k));
+        }
+    }
     for (int from = 0; from < kEntriesPerBlock; from += per_room) {
         char* const room = out.LinesRoom(LineWriter::kMaxRoom);
-        out.CommitLines(
-            AppendMeterCsvRows(texts, lines, from, from + per_room, block_, entry_, room));
+        const int to = from + per_room;
+        if (empty_slots_ == EmptySlots::kListed) {
+            out.CommitLines(AppendMeterCsvRows(texts, lines, from, to, block_, entry_, room));
+            continue;
+        }
+        // The runs of entries that are no empty slot; an empty slot is counted and its number
+        // passed over, so that the other rows keep theirs.
+        char* end = room;
+        for (int k = from; k < to;) {
+            if (empty[k]) {
+                ++empty_slots_left_out_;
+                entry_.Increment();
+                ++k;
+                continue;
+            }
+            int run_end = k + 1;
+            while (run_end < to && !empty[run_end]) ++run_end;
+            end = AppendMeterCsvRows(texts, lines, k, run_end, block_, entry_, end);
+            k = run_end;
+        }
+        out.CommitLines(end);
     }
 }
 

@@ -49,10 +49,17 @@ inline constexpr std::size_t kCsvRowSlack = DecimalCounter::kCopied;
 char* AppendMeterCsvRows(const char* texts, VerticalLines lines, int from, int to,
                          const DecimalCounter& block, DecimalCounter& entry, char* out);
 
+// Whether the 16 bytes of an entry of a block are an empty slot: none of them is a character of
+// the listing.
+bool IsEmptySlot(const std::uint8_t* entry);
+
 class MeterCsvConverter final : public BlockConverter {
 public:
+    // What becomes of the entries that are empty slots: a row each, or none (counted).
+    enum class EmptySlots { kListed, kLeftOut };
+
     // Makes sure that CharTable is ready.
-    MeterCsvConverter();
+    explicit MeterCsvConverter(EmptySlots empty_slots = EmptySlots::kListed);
     std::size_t BlockSize() const override;
     bool OpeningLinesAfterBlockCount() const override { return true; }
     // The header row; the layout plays no part.
@@ -63,8 +70,15 @@ public:
     // Nothing: the last row ends with its line end.
     std::string_view ClosingLine() const override { return ""; }
     std::unique_ptr<BlockConverter> Twin() const override;
+    // `twin` is a MeterCsvConverter made by Twin.
+    void AddCounts(const BlockConverter& twin) override;
+
+    // Empty slots left out since the opening lines (none when they are listed).
+    std::uint64_t EmptySlotsLeftOut() const { return empty_slots_left_out_; }
 
 private:
+    EmptySlots empty_slots_;
+    std::uint64_t empty_slots_left_out_ = 0;
     DecimalCounter block_;  // the number of the last block converted
     DecimalCounter entry_;  // and of its last entry
 };

@@ -3,6 +3,7 @@
 #include "answers/call_statement.h"
 #include "answers/call_totals.h"
 #include "answers/meter_diff.h"
+#include "answers/store_columns.h"
 #include "calls/call_choice.h"
 #include "calls/call_converter.h"
 #include "calls/call_csv_converter.h"
@@ -63,6 +64,29 @@ ConverterForRun MakeChosenMeterConverter(OutputShape shape, bool table,
     return Chosen(MakeMeterConverter(shape), std::make_shared<meters::MeterChoice>(choice),
                   table && shape == OutputShape::kBoxedTable ? ChosenLines::kOneLine
                                                              : ChosenLines::kEachRecord);
+}
+
+// The CSV's rows as the store keeps them: the meters' empty slots left out and counted.
+ConverterForRun MakeMeterStoreRows() {
+    auto converter = std::make_unique<meters::MeterCsvConverter>(
+        meters::MeterCsvConverter::EmptySlots::kLeftOut);
+    const meters::MeterCsvConverter* made = converter.get();
+    return {std::move(converter), [made] { return made->EmptySlotsLeftOut(); }};
+}
+
+// The CSV's fields of a call record: block, record, T, ... DURAT. (8), PULSES (9), ...
+constexpr std::size_t kDurationField = 8;
+constexpr std::size_t kPulsesField = 9;
+// Of a meter entry: block, entry, number, counter (3).
+constexpr std::size_t kCounterField = 3;
+
+void CallTypedColumns(const std::string_view* fields, std::optional<std::int64_t>* typed) {
+    typed[0] = answers::DurationSeconds(fields[kDurationField]);
+    typed[1] = answers::DigitsValue(fields[kPulsesField], 6);
+}
+
+void MeterTypedColumns(const std::string_view* fields, std::optional<std::int64_t>* typed) {
+    typed[0] = answers::DigitsValue(fields[kCounterField], 8);
 }
 
 // What a workbook makes of each column of the CSVs: counts, times and durations as numbers,
@@ -151,7 +175,11 @@ const std::vector<FileType>& FileTypes() {
                            }
                            return std::make_unique<answers::CallStatement>(number, choice);
                        },
-                       .sheet_columns = kStatementColumns}},
+                       .sheet_columns = kStatementColumns},
+         .store = {.make_rows = [] { return MakeCallConverter(OutputShape::kCsvRows); },
+                   .table = RecordTable::kCallRecords,
+                   .typed = CallTypedColumns,
+                   .unlike = ", not call records"}},
         {.name = "803",
          .description = TrMark("an S12 meter file (type 803) into a meter listing: one entry a "
                                "line, or with --table one block a line"),
@@ -186,7 +214,11 @@ const std::vector<FileType>& FileTypes() {
                     .sheet_columns = kDiffColumns,
                     .unlike = TrMark(", not a meter file"),
                     .refused = TrMark("not compared (--any-type compares it)")},
-         .statement = {}},
+         .statement = {},
+         .store = {.make_rows = MakeMeterStoreRows,
+                   .table = RecordTable::kMeterEntries,
+                   .typed = MeterTypedColumns,
+                   .unlike = TrMark(", not a meter file")}},
     };
     return types;
 }

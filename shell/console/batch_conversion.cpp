@@ -45,6 +45,7 @@ struct BatchJob {
     std::atomic<std::uint64_t> blocks_done{0};  // while it runs
     std::atomic<State> state{State::kWaiting};
     std::size_t threads = 0;  // the most it converts on (1: its worker's thread alone)
+    bool skipped = false;     // -u: its destination was not older than it
     RunOutcome outcome = RunOutcome::kSucceeded;  // once finished
     ConvertedCounts counts;                       // of a successful run
     // Interrupted with a destination replaced at commit: it holds nothing of the run.
@@ -112,6 +113,19 @@ void Run(BatchJob& job, const CommandOptions& options, FileLayer& files, const S
     job.counts = ConvertedCounts::Of(counts, made);
 }
 
+// -u: whether the destination exists and is not older than the source, as `cp -u` finds it.
+bool UpToDate(const BatchJob& job) {
+    const std::optional<std::filesystem::path> source = PathOfUtf8(job.source);
+    const std::optional<std::filesystem::path> dest = PathOfUtf8(job.dest);
+    if (!source || !dest) return false;
+    std::error_code error;
+    const std::filesystem::file_time_type made = std::filesystem::last_write_time(*dest, error);
+    if (error) return false;
+    const std::filesystem::file_time_type changed =
+        std::filesystem::last_write_time(*source, error);
+    return !error && made >= changed;
+}
+
 // Runs the job's conversion as a single run would, on `files`, with the job's messages printed
 // whole when it ends. Whatever escapes the run (a source that cannot be opened, memory that
 // cannot be had, an error of any type) is the job's failure, reported under its name; only a
@@ -121,6 +135,15 @@ void RunBatchJob(BatchJob& job, const CommandOptions& options, FileLayer& files,
     job.state = BatchJob::State::kRunning;
     std::ostringstream messages;
     const Reporter said(messages);
+    if (options.update && UpToDate(job)) {
+        job.skipped = true;
+        job.state = BatchJob::State::kFinished;
+        if (!options.quiet) {
+            report.Labelled(messages, job.label).Line("skipped: up to date");
+            output.Print(messages.str());
+        }
+        return;
+    }
     try {
         Run(job, options, files, stop, report.Labelled(messages, job.label));
     } catch (const std::exception& escaped) {
@@ -274,6 +297,7 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, const Repo
 
     FileTotals files_ended;
     files_ended.stopped = stop.Requested();
+    files_ended.update = options.update;
     ConvertedCounts counts;
     for (const BatchJob& job : jobs) {
         if (job.other_type) ++files_ended.other_type;
@@ -287,7 +311,9 @@ int ConvertMany(const CommandOptions& given, const StopRequest& stop, const Repo
                 if (!job.nothing_written) counts += job.counts;  // what its destination holds
                 break;
             case BatchJob::State::kFinished:
-                if (job.outcome == RunOutcome::kSucceeded) {
+                if (job.skipped) {
+                    ++files_ended.skipped;
+                } else if (job.outcome == RunOutcome::kSucceeded) {
                     ++files_ended.converted;
                     counts += job.counts;
                 } else {

@@ -63,6 +63,7 @@ const ValueOption kValueOptions[] = {
     {nullptr, "--encoding", TrMark("a name ({1})")},
     {nullptr, "--number", TrMark("a number"), true},
     {nullptr, "--dates", TrMark("a period MMDD-MMDD")},
+    {nullptr, "--db", TrMark("a store (a file or a PostgreSQL connection)")},
 };
 
 // The value options, checked before CLI11 sees them so that their errors are in this program's
@@ -115,9 +116,9 @@ struct Flag {
     const char* long_name;
 };
 constexpr Flag kFlags[] = {
-    {"-h", "--help"},     {nullptr, "--version"}, {"-q", "--quiet"},
-    {nullptr, "--table"}, {nullptr, "--each"},    {nullptr, "--statement"},
-    {nullptr, "--any-type"}, {nullptr, "--wrapped-ok"},
+    {"-h", "--help"},        {nullptr, "--version"},    {"-q", "--quiet"},
+    {nullptr, "--table"},    {nullptr, "--each"},       {nullptr, "--statement"},
+    {nullptr, "--any-type"}, {nullptr, "--wrapped-ok"}, {"-u", "--update"},
 };
 
 // A flag given a value ("--csv=yes"), checked before CLI11 sees it, whose own message would show
@@ -239,6 +240,36 @@ bool CheckAnswerNames(const CommandOptions& options, std::string& error) {
     return true;
 }
 
+// The checks of a store's command line (--db) once its type is known.
+bool CheckStoreNames(const CommandOptions& options, bool output_given, bool chosen,
+                     std::string& error) {
+    if (options.AnyAnswer() || options.Batch() || options.table || options.form != &DefaultForm() ||
+        options.encoding_given || output_given || options.update || chosen) {
+        std::string forms;
+        for (const OutputForm& form : OutputForms()) {
+            if (ChosenByFlag(form)) forms += std::string(form.option) + ", ";
+        }
+        error = TrFilled(
+            "--db takes none of the forms, answers, destinations and choices ({1})",
+            {"--table, " + forms + "--encoding, " + AnswerOptions(options.Types(), true) +
+             ", --each, -t, -o, -u, --number, --dates"});
+        return false;
+    }
+    if (!options.type->store.make_rows) {
+        error = TrFilled("{1} does not apply to type {2}", {"--db", options.type->name});
+        return false;
+    }
+    if (options.db == kStream) {
+        error = Tr("--db: '-' is not a store (give a file or a PostgreSQL connection)");
+        return false;
+    }
+    if (options.names.size() < 2) {
+        error = Tr("missing SOURCE");
+        return false;
+    }
+    return true;
+}
+
 // A form of answers only, and --statement with the names it goes with, once the type is known.
 bool CheckReport(const CommandOptions& options, std::string& error) {
     const FileType& type = *options.type;
@@ -334,6 +365,17 @@ bool CheckNames(const std::vector<FileType>& types, CommandOptions& options,
                          {Shown(names[0]), TypeNames(types)});
         return false;
     }
+    if (options.Store()) {
+        if (options.wrapped_ok) {
+            error = "--wrapped-ok is an option of " + OrderedAnswerOptions(types) + " only";
+            return false;
+        }
+        return CheckStoreNames(options, output_given, !numbers.empty() || dates_given, error);
+    }
+    if (options.update && !options.Batch()) {
+        error = Tr("-u (--update) is an option of --each and --target-directory only");
+        return false;
+    }
     if (!CheckChoice(options, numbers, dates_given, error) || !CheckReport(options, error)) {
         return false;
     }
@@ -352,9 +394,13 @@ bool CheckNames(const std::vector<FileType>& types, CommandOptions& options,
         }
         return CheckAnswerNames(options, error);
     }
-    if (output_given || options.any_type) {
+    if (output_given) {
+        error = TrFilled("{1} is an option of {2} only", {"-o", AnswerOptions(types, true)});
+        return false;
+    }
+    if (options.any_type) {
         error = TrFilled("{1} is an option of {2} only",
-                         {output_given ? "-o" : "--any-type", AnswerOptions(types, true)});
+                         {"--any-type", AnswerOptions(types, true, "--db")});
         return false;
     }
     if (options.table && !options.type->conversion.has_table_layout) {
@@ -411,6 +457,8 @@ bool ParseCommandLine(const std::vector<FileType>& types, const std::vector<std:
     app.add_option("-t,--target-directory", options.target_directory);
     app.add_option("-j,--jobs", jobs);
     app.add_option("-o,--output", options.output);
+    app.add_option("--db", options.db);
+    app.add_flag("-u,--update", options.update);
     std::string encoding;
     app.add_option("--encoding", encoding);
     // The statement and the records chosen.
@@ -484,6 +532,10 @@ bool ParseCommandLine(const std::vector<FileType>& types, const std::vector<std:
         return false;
     }
     options.answer = !answer_given.empty();
+    if (app.count("--db") > 0 && options.db.empty()) {
+        error = "--db: the name is empty";
+        return false;
+    }
     if (app.count("--target-directory") > 0 && options.target_directory.empty()) {
         error = Tr("--target-directory: the folder name is empty");
         return false;

@@ -39,12 +39,19 @@ struct CommandOptions {
     std::vector<std::string> names;  // SOURCE [DEST], or the sources of a batch or an answer
     bool answer = false;             // the type's answer (--diff, --totals) over the sources
     std::string output = "-";        // -o DEST of an answer; "-": standard output
-    // --any-type: an answer counts a source that looks like the other type, or like no
-    // charging file, all the same.
+    // --any-type: an answer counts, and the store loads, a source that looks like the other
+    // type, or like no charging file, all the same.
     bool any_type = false;
     // --wrapped-ok: an answer of two sources in an order (--diff) is written even when they
     // seem to have been given the wrong way round (most counters went down).
     bool wrapped_ok = false;
+
+    // --db DB: every source loaded into the charging store DB instead of converted.
+    std::string db;
+    bool Store() const { return !db.empty(); }
+    // -u, --update: with --each or -t, a source whose destination exists and is not older than
+    // it is skipped.
+    bool update = false;
 
     // Many sources: --each or -t DIR.
     bool Batch() const { return each || !target_directory.empty(); }

@@ -171,8 +171,13 @@ FormFileLayer ConversionFiles(FileLayer& files, const OutputForm& form, const Fi
 
 std::string TotalLine(const FileType& type, const FileTotals& files, const ConvertedCounts& counts,
                       bool csv) {
-    std::string text = CountText(files.converted, "file converted", "files converted") + ", " +
-                       TrNFilled(TrNMark("{1} failed", "{1} failed"), files.failed);
+    std::string text = CountText(files.converted, "file converted", "files converted") + ", ";
+    if (files.update) {
+        text += TrNFilled(TrNMark("{1} skipped (up to date)", "{1} skipped (up to date)"),
+                          files.skipped) +
+                ", ";
+    }
+    text += TrNFilled(TrNMark("{1} failed", "{1} failed"), files.failed);
     if (files.stopped) {
         text += ", " + TrNFilled(TrNMark("{1} interrupted", "{1} interrupted"), files.interrupted) +
                 ", " + TrNFilled(TrNMark("{1} not started", "{1} not started"), files.not_started);

@@ -96,6 +96,9 @@ FormFileLayer ConversionFiles(FileLayer& files, const OutputForm& form, const Fi
 struct FileTotals {
     std::uint64_t converted = 0;
     std::uint64_t failed = 0;
+    // With -u (`update` set): files whose destination was not older than them, not converted.
+    bool update = false;
+    std::uint64_t skipped = 0;
     // Of a batch that was stopped, and shown only then: files cut short and files not begun.
     bool stopped = false;
     std::uint64_t interrupted = 0;
@@ -105,9 +108,10 @@ struct FileTotals {
 };
 
 // "3 files converted, 1 failed; 9 blocks, ... in all; 21 bytes after the last whole blocks not
-// read"; of a stopped batch "1 file converted, 0 failed, 2 interrupted, 2 not started; ...", its
-// blocks those of the files converted and of what the interrupted files' destinations hold;
-// "...; 1 file looked like the other type; 9 blocks, ..." after the files when any did.
+// read" (with -u "3 files converted, 2 skipped (up to date), 1 failed"); of a stopped batch "1
+// file converted, 0 failed, 2 interrupted, 2 not started; ...", its blocks those of the files
+// converted and of what the interrupted files' destinations hold; "...; 1 file looked like the
+// other type; 9 blocks, ..." after the files when any did.
 std::string TotalLine(const FileType& type, const FileTotals& files, const ConvertedCounts& counts,
                       bool csv);
 

@@ -16,6 +16,7 @@
 #include "common/output_shape.h"
 #include "common/record_choice.h"
 #include "common/translation.h"
+#include "shell/store/charging_store.h"
 #include "shell/workbook/workbook_columns.h"
 
 namespace s12conv {
@@ -99,6 +100,19 @@ struct TypeStatement {
     WorkbookColumns sheet_columns;
 };
 
+// How the type's files go into a charging store (--db), if they do.
+struct TypeStore {
+    // The CSV converter whose rows the store keeps: the CSV's, less what the store leaves out
+    // (the filler records, the meters' empty slots), which its filler_records counts. Empty:
+    // the type has no store.
+    std::function<ConverterForRun()> make_rows;
+    RecordTable table = RecordTable::kCallRecords;
+    TypedValues typed;  // a row's typed columns, from its CSV fields
+    // The refusal of a source that looks like another type, "looks like KIND (type
+    // OTHER)UNLIKE; not loaded (--any-type loads it)", or like no charging file.
+    const char* unlike = "";  // ", not call records"
+};
+
 struct FileType {
     std::string name;         // the type argument: "800"
     std::string description;  // for the help: "an S12 call-record file (type 800) into ..."
@@ -107,6 +121,7 @@ struct FileType {
     TypeChoice choice;
     TypeAnswer answer;
     TypeStatement statement;
+    TypeStore store;
 };
 
 }  // namespace s12conv

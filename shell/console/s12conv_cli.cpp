@@ -9,6 +9,7 @@
 #include "shell/console/command_options.h"
 #include "shell/console/conversion_setup.h"
 #include "shell/console/single_conversion.h"
+#include "shell/console/store_run.h"
 #include "shell/console/usage_text.h"
 #include "shell/files/stop_signals.h"
 #include "shell/process/locale_encoding.h"
@@ -76,6 +77,7 @@ int Main(const std::vector<FileType>& types, const std::vector<std::string>& arg
     TableForTerminal(options, out_is_terminal);
     StopRequest stop;
     const StopSignals signals(stop);
+    if (options.Store()) return LoadIntoStore(options, stop, report, err_is_terminal);
     if (options.AnyAnswer()) return ComputeAnswer(options, stop, report);
     if (options.Batch()) return ConvertMany(options, stop, report, err_is_terminal);
     return ConvertOne(options, stop, report, {err_is_terminal, out_is_terminal});

@@ -93,7 +93,13 @@ SourceCheck::SourceCheck(const std::vector<FileType>& types, const FileType& typ
                          FileLayer& files)
     : type_(&type), files_(files) {
     if (!type.look.looks_like || type.look.bytes == 0) return;
-    const bool answer = purpose == Purpose::kAnswer;
+    // An answer's refusal, or the store's: "not counted (--any-type counts it)", "not loaded
+    // (--any-type loads it)".
+    const bool answer = purpose != Purpose::kConversion;
+    const bool store = purpose == Purpose::kStore;
+    const std::string unlike = Tr(store ? type.store.unlike : type.answer.unlike);
+    const std::string refused =
+        store ? Tr("not loaded (--any-type loads it)") : Tr(type.answer.refused);
     for (const FileType& other : types) {
         if (!other.look.looks_like) continue;
         if (answer) all_.push_back(&other);
@@ -102,15 +108,12 @@ SourceCheck::SourceCheck(const std::vector<FileType>& types, const FileType& typ
         // meter file (type 803), not call records; not counted (--any-type counts it)"
         std::string text =
             answer ? TrFilled("looks like {1} (type {2}){3}; {4}",
-                              {Tr(other.look.kind), other.name, Tr(type.answer.unlike),
-                               Tr(type.answer.refused)})
+                              {Tr(other.look.kind), other.name, unlike, refused})
                    : TrFilled("looks like {1} (type {2}){3}; converted as {4}",
                               {Tr(other.look.kind), other.name, Tr(type.look.unlike), type.name});
         others_.emplace_back(&other, std::move(text));
     }
-    if (answer) {
-        none_ = TrFilled("looks like no charging file; {1}", {Tr(type.answer.refused)});
-    }
+    if (answer) none_ = TrFilled("looks like no charging file; {1}", {refused});
     layer_ = std::make_unique<FirstBytesLayer>(files, type.look.bytes,
                                                [this](const std::uint8_t* data, std::size_t size) {
                                                    warning_.store(WarningOf(data, size));
@@ -118,6 +121,7 @@ SourceCheck::SourceCheck(const std::vector<FileType>& types, const FileType& typ
 }
 
 const char* SourceCheck::WarningOf(const std::uint8_t* data, std::size_t size) const {
+    if (layer_ == nullptr) return nullptr;  // no look
     const FileLook own = type_->look.looks_like(data, size);
     if (own == FileLook::kLike) return nullptr;
     for (const auto& [other, warning] : others_) {

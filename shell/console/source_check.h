@@ -1,7 +1,8 @@
 // The look at a source's first bytes, as the run reads them, that finds whether the source
 // seems not to be of the type it is converted as but of another type of the table (each type's
-// TypeLook); s12conv prints what it finds as a warning and converts as asked. The answers look
-// the same way and refuse a source that looks like another type or like no charging file.
+// TypeLook); s12conv prints what it finds as a warning and converts as asked. The answers and
+// the store look the same way and refuse a source that looks like another type or like no
+// charging file.
 #pragma once
 
 #include <atomic>
@@ -16,13 +17,14 @@ namespace s12conv {
 
 class SourceCheck {
 public:
-    // What the look is for: a conversion's warning, or an answer's refusal.
-    enum class Purpose { kConversion, kAnswer };
+    // What the look is for: a conversion's warning, an answer's refusal, or the store's.
+    enum class Purpose { kConversion, kAnswer, kStore };
 
     // Looks only when `type` (one of `types`) has a look (--quiet leaves the warning in). For
     // an answer the text is the refusal ("looks like a meter file (type 803), not call records;
     // not counted (--any-type counts it)"), and a source that looks like none of the types
-    // ("looks like no charging file; not counted ...") is found too.
+    // ("looks like no charging file; not counted ...") is found too; for the store likewise,
+    // "...; not loaded (--any-type loads it)".
     SourceCheck(const std::vector<FileType>& types, const FileType& type, Purpose purpose,
                 FileLayer& files);
     // No look at all: the run reads `files` as they are.
@@ -35,11 +37,11 @@ public:
     // The warning's text ("looks like a meter file (type 803); converted as 800") once the
     // check has found it, and nullptr before and after; may be asked from any thread.
     const char* TakeWarning() { return warning_.exchange(nullptr); }
-
-private:
-    // The warning once `data` has been looked at; nullptr when it may be of the type.
+    // The warning or refusal of a source whose first bytes are `data` (the type's look.bytes,
+    // fewer of a short source); nullptr when it may be of the type. From any thread.
     const char* WarningOf(const std::uint8_t* data, std::size_t size) const;
 
+private:
     const FileType* type_ = nullptr;
     // The other types that look, each with its warning, in the order of the table.
     std::vector<std::pair<const FileType*, std::string>> others_;

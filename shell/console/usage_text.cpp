@@ -17,7 +17,8 @@ std::string TypeNames(const std::vector<FileType>& types, bool with_table_only) 
     return names;
 }
 
-std::string AnswerOptions(const std::vector<FileType>& types, bool with_statement) {
+std::string AnswerOptions(const std::vector<FileType>& types, bool with_statement,
+                          const char* also) {
     std::vector<std::string> options;
     for (const FileType& type : types) {
         if (!type.answer.option.empty()) options.push_back(type.answer.option);
@@ -27,6 +28,7 @@ std::string AnswerOptions(const std::vector<FileType>& types, bool with_statemen
         })) {
         options.push_back("--statement");
     }
+    if (also != nullptr) options.push_back(also);
     std::string text;
     for (std::size_t i = 0; i < options.size(); ++i) {
         text += (i == 0 ? "" : i + 1 == options.size() ? Tr(" and ") : ", ") + options[i];
@@ -127,8 +129,9 @@ std::string UsageText(const std::vector<FileType>& types) {
         usage += "s12conv [--quiet] [FORM] " + type.name +
                  (type.conversion.has_table_layout ? " [--table]" : "") + " SOURCE [DEST]\n";
     }
-    usage += indent + "s12conv [--quiet] [FORM] [-j N] TYPE --each SOURCE...\n";
-    usage += indent + "s12conv [--quiet] [FORM] [-j N] TYPE -t DIR SOURCE...\n";
+    usage += indent + "s12conv [--quiet] [FORM] [-j N] [-u] TYPE --each SOURCE...\n";
+    usage += indent + "s12conv [--quiet] [FORM] [-j N] [-u] TYPE -t DIR SOURCE...\n";
+    usage += indent + "s12conv [--quiet] [-j N] [--any-type] TYPE --db DB SOURCE...\n";
     for (const FileType& type : types) {
         if (type.answer.option.empty()) continue;
         usage += indent + "s12conv [--quiet] [FORM] " + type.name + " " + type.answer.option + " " +
@@ -166,6 +169,11 @@ std::string UsageText(const std::vector<FileType>& types) {
            "  -t, --target-directory=DIR\n"
            "                    convert every SOURCE into DIR, under its own name\n"
            "  -j, --jobs=N      convert N sources at once (default: one for each processor)\n");
+    usage +=
+        Tr("  -u, --update      with --each or -t: skip a SOURCE whose DEST is not older\n"
+           "  --db=DB           load every SOURCE into the charging store DB (a SQLite file,\n"
+           "                    or a PostgreSQL connection: postgresql://... or key=value),\n"
+           "                    each file once, whole or not at all\n");
     for (const FileType& type : types) {
         if (type.answer.option.empty()) continue;
         std::string option = "  " + type.answer.option;
@@ -197,9 +205,10 @@ std::string UsageText(const std::vector<FileType>& types) {
         "                    only when the answer is whole\n",
         {AnswerOptions(types, true)});
     usage += TrFilled(
-        "  --any-type        with {1}: count a SOURCE\n"
-        "                    that looks like the other type or like no charging file\n",
-        {AnswerOptions(types, true)});
+        "  --any-type        with {1}:\n"
+        "                    count or load a SOURCE that looks like the other type or\n"
+        "                    like no charging file\n",
+        {AnswerOptions(types, true, "--db")});
     usage += TrFilled(
         "  --wrapped-ok      with {1}: write the answer even when most\n"
         "                    counters went down (OLD and NEW seem swapped)\n",

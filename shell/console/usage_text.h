@@ -20,8 +20,9 @@ std::string UsageText(const std::vector<FileType>& types);
 // "800, 803": the names of the types, or of those with a table layout.
 std::string TypeNames(const std::vector<FileType>& types, bool with_table_only = false);
 // "--diff and --totals": the options of the types' answers ("--diff, --totals and
-// --statement" `with_statement`).
-std::string AnswerOptions(const std::vector<FileType>& types, bool with_statement = false);
+// --statement" `with_statement`; `also` after them: "... and --db").
+std::string AnswerOptions(const std::vector<FileType>& types, bool with_statement = false,
+                          const char* also = nullptr);
 // "--diff": the options of the types' answers of two sources, OLD and NEW, in an order.
 std::string OrderedAnswerOptions(const std::vector<FileType>& types);
 // "a, b or c": the items joined, `last` before the last one.

@@ -292,4 +292,43 @@ TEST(S12convBatch, NoCurrentFolderFailsBeforeAnyRun) {
     }
 }
 
+// -u: a source whose destination is there and not older than it is skipped, as cp -u skips it,
+// and counted; a newer source or a missing destination is converted.
+TEST(S12convBatch, UpdateSkipsTheSourcesWhoseDestinationsAreNotOlder) {
+    TempDir dir;
+    Generate("800", dir / "A0001.s12", 3, 1);
+    Generate("800", dir / "A0002.s12", 4, 2);
+    ASSERT_EQ(::mkdir((dir / "out").c_str(), 0755), 0);
+    const std::vector<std::string> batch = {"-u", "800", "-t", "out", "A0001.s12", "A0002.s12"};
+    const ProgramResult first = RunProgram(S12CONV_PATH, batch, dir.Path());
+    EXPECT_EQ(first.exit_status, 0) << first.err;
+    EXPECT_TRUE(
+        Contains(first.err, "s12conv: 2 files converted, 0 skipped (up to date), 0 failed;"))
+        << first.err;
+    const std::string table = ReadFile(dir / "out/A0002.txt");
+    // A0002.s12 made newer than its table; A0001.txt made older than nothing else changes.
+    const auto later =
+        std::filesystem::last_write_time(dir / "out/A0002.txt") + std::chrono::hours(1);
+    std::filesystem::last_write_time(dir / "A0002.s12", later);
+    WriteFile(dir / "out/A0002.txt", "old");
+    std::filesystem::last_write_time(dir / "out/A0002.txt", later - std::chrono::seconds(1));
+    const ProgramResult again = RunProgram(S12CONV_PATH, batch, dir.Path());
+    EXPECT_EQ(again.exit_status, 0) << again.err;
+    EXPECT_TRUE(Contains(again.err, "s12conv: A0001.s12: skipped: up to date\n")) << again.err;
+    EXPECT_TRUE(Contains(again.err,
+                         "s12conv: 1 file converted, 1 skipped (up to date), 0 failed; "
+                         "4 blocks,"))
+        << again.err;
+    EXPECT_EQ(ReadFile(dir / "out/A0002.txt"), table);
+    // --each the same way, and quiet: nothing printed for a skipped file.
+    EXPECT_EQ(RunProgram(S12CONV_PATH, {"-q", "-u", "800", "--each", "A0001.s12"}, dir.Path()).err,
+              "");
+    WriteFile(dir / "A0001.txt", "kept");
+    const ProgramResult each =
+        RunProgram(S12CONV_PATH, {"-q", "-u", "800", "--each", "A0001.s12"}, dir.Path());
+    EXPECT_EQ(each.exit_status, 0);
+    EXPECT_EQ(each.err, "");
+    EXPECT_EQ(ReadFile(dir / "A0001.txt"), "kept");
+}
+
 }  // namespace

@@ -263,8 +263,8 @@ TEST(S12convTypeCheck, AnAnswerTakesSourcesOfItsOwnTypeAndAnyTypeIsAnAnswersOpti
           std::vector<std::string>{"--any-type", "800", "--each", "A1.s12"}}) {
         const ProgramResult refused = RunProgram(S12CONV_PATH, arguments, dir.Path());
         EXPECT_EQ(refused.exit_status, 2);
-        EXPECT_EQ(refused.err.rfind("s12conv: --any-type is an option of --totals, --diff and "
-                                    "--statement only\n",
+        EXPECT_EQ(refused.err.rfind("s12conv: --any-type is an option of --totals, --diff, "
+                                    "--statement and --db only\n",
                                     0),
                   0u)
             << refused.err;

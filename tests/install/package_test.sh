@@ -36,8 +36,9 @@ names() {
     dpkg-deb -f "$(deb "$1")" Depends | tr ',|' '\n\n' | sed -E 's/\(.*\)//; s/[[:space:]]//g' |
         sed '/^$/d' | sort -u
 }
-# The run-time packages: the C++ library for both; Qt 6 for the windows, never for s12conv.
-for package in libc6 libstdc++6; do
+# The run-time packages: the C++ library for both, the store's SQLite and libpq for s12conv;
+# Qt 6 for the windows, never for s12conv.
+for package in libc6 libstdc++6 libsqlite3-0 libpq5; do
     names s12conv | grep -qxF $package || fail "s12conv's Depends lacks $package"
 done
 ! names s12conv | grep -q qt || fail "s12conv depends on Qt: $(names s12conv | paste -sd ' ')"
@@ -84,7 +85,9 @@ installed_state() { dpkg-query --admindir="$admin" -W -f='${Status}' "$1" 2>/dev
 # The files each package installs.
 files_s12conv=(usr/bin/s12conv usr/share/man/man1/s12conv.1.gz usr/share/man/ru/man1/s12conv.1.gz
     usr/share/bash-completion/completions/s12conv usr/share/doc/s12conv/copyright
-    usr/share/doc/s12conv/changelog.gz usr/share/locale/ru/LC_MESSAGES/s12conv.mo)
+    usr/share/doc/s12conv/changelog.gz usr/share/locale/ru/LC_MESSAGES/s12conv.mo
+    usr/share/doc/s12conv/store/totals.sql usr/share/doc/s12conv/store/month-totals.sql
+    usr/share/doc/s12conv/store/diff.sql)
 files_orvane=(usr/share/doc/orvane/copyright usr/share/doc/orvane/changelog.gz
     usr/share/mime/packages/orvane.xml)
 # The user's guide, its pages and pictures as the build made them.

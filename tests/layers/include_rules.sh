@@ -18,8 +18,9 @@ types=$(IFS='|'; echo "${converter_folders[*]}")
 system='<(unistd|fcntl|pty|termios|dirent|grp|pwd|signal|windows|shellapi|io|direct)\.h>|<sys/'
 qt='<Q[A-Za-z]*>|<Qt[A-Za-z]*/'
 converters="\"($types|answers|reports)/"
-above_run='"shell/(files|process|workbook|console|form|window|win32)/'
+above_run='"shell/(files|process|workbook|store|console|form|window|win32)/'
 zlib='<zlib\.h>'
+engines='<(sqlite3|libpq-fe)\.h>'
 
 # folder | forbidden includes (extended regular expression) | the rule
 rules=(
@@ -34,13 +35,14 @@ rules+=(
     "answers|\"(reports|shell|apps|support|tools)/|$qt|$system|the answers use the converters and common/ only"
     "reports|\"(shell|apps|support|tools)/|$qt|$system|the reports use the answers, the converters and common/ only"
     "shell/run|$above_run|$converters|\"(apps|support|tools)/|$qt|$system|the run uses common/ only, with no toolkit and no system calls"
-    "shell/files|\"shell/(process|workbook|console|form|window|win32)/|$converters|\"(apps|support|tools)/|$qt|the file layers use the run and common/"
-    "shell/process|\"shell/(workbook|console|form|window|win32)/|$converters|\"(apps|support|tools)/|$qt|the process start-up uses the file layers, the run and common/"
-    "shell/workbook|\"shell/(process|console|form|window|win32)/|$converters|\"(apps|support|tools)/|$qt|the workbook writer uses the file layers, the run, common/ and zlib"
-    "shell/console|\"shell/(form|window|win32)/|$converters|\"(apps|support|tools)/|$qt|the console uses the run, the file layers, the process start-up and the workbook writer, and names no converter"
-    "shell/form|\"shell/(files|process|workbook|console|window|win32)/|$converters|\"(apps|support|tools)/|$qt|$system|the form uses the run only, with no toolkit and no system calls"
-    "shell/window|\"shell/(workbook|console|win32)/|$converters|\"(apps|support|tools)/|<windows\\.h>|the Qt view uses the form, the run, the file layers, the process start-up and Qt, and names no converter"
-    "shell/win32|\"shell/(workbook|console|window)/|$converters|\"(apps|support|tools)/|$qt|the Win32 view uses the form, the run, the file layers, the process start-up and Win32, and names no converter"
+    "shell/files|\"shell/(process|workbook|store|console|form|window|win32)/|$converters|\"(apps|support|tools)/|$qt|the file layers use the run and common/"
+    "shell/process|\"shell/(workbook|store|console|form|window|win32)/|$converters|\"(apps|support|tools)/|$qt|the process start-up uses the file layers, the run and common/"
+    "shell/workbook|\"shell/(process|store|console|form|window|win32)/|$converters|\"(apps|support|tools)/|$qt|the workbook writer uses the file layers, the run, common/ and zlib"
+    "shell/store|\"shell/(files|process|workbook|console|form|window|win32)/|$converters|\"(apps|support|tools)/|$qt|$system|the store uses the run, common/, SQLite and libpq, and names no converter"
+    "shell/console|\"shell/(form|window|win32)/|$converters|\"(apps|support|tools)/|$qt|the console uses the run, the file layers, the process start-up, the workbook writer and the store, and names no converter"
+    "shell/form|\"shell/(files|process|workbook|store|console|window|win32)/|$converters|\"(apps|support|tools)/|$qt|$system|the form uses the run only, with no toolkit and no system calls"
+    "shell/window|\"shell/(workbook|store|console|win32)/|$converters|\"(apps|support|tools)/|<windows\\.h>|the Qt view uses the form, the run, the file layers, the process start-up and Qt, and names no converter"
+    "shell/win32|\"shell/(workbook|store|console|window)/|$converters|\"(apps|support|tools)/|$qt|the Win32 view uses the form, the run, the file layers, the process start-up and Win32, and names no converter"
 )
 
 failed=0
@@ -64,7 +66,7 @@ while IFS= read -r hit; do
     echo "$hit  (only the window layer and the window programs use Qt)"
     failed=1
 done < <(grep -rnE --include='*.h' --include='*.cpp' "^[[:space:]]*#[[:space:]]*include[[:space:]]*($qt)" \
-    common "${converter_folders[@]}" answers reports shell/run shell/files shell/process shell/workbook shell/console shell/form shell/win32 apps/s12conv \
+    common "${converter_folders[@]}" answers reports shell/run shell/files shell/process shell/workbook shell/store shell/console shell/form shell/win32 apps/s12conv \
     tests/support tests/core tests/form tests/win32 tests/console tests/binary || true)
 
 # zlib only in the workbook writer (and the test support that reads its archives back).
@@ -73,8 +75,17 @@ while IFS= read -r hit; do
     echo "$hit  (only shell/workbook uses zlib)"
     failed=1
 done < <(grep -rnE --include='*.h' --include='*.cpp' "^[[:space:]]*#[[:space:]]*include[[:space:]]*($zlib)" \
-    common "${converter_folders[@]}" answers reports shell/run shell/files shell/process shell/console shell/form shell/window shell/win32 \
+    common "${converter_folders[@]}" answers reports shell/run shell/files shell/process shell/store shell/console shell/form shell/window shell/win32 \
     apps tests/core tests/form tests/win32 tests/binary || true)
+
+# SQLite and libpq only in the store.
+while IFS= read -r hit; do
+    [[ -n "$hit" ]] || continue
+    echo "$hit  (only shell/store uses SQLite and libpq)"
+    failed=1
+done < <(grep -rnE --include='*.h' --include='*.cpp' "^[[:space:]]*#[[:space:]]*include[[:space:]]*($engines)" \
+    common "${converter_folders[@]}" answers reports shell/run shell/files shell/process shell/workbook shell/console shell/form shell/window shell/win32 \
+    apps tests/support tests/core tests/form tests/win32 tests/binary || true)
 
 if ((failed)); then
     echo "include_rules: forbidden includes found; see HACKING.md for the layers" >&2

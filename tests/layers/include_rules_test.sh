@@ -84,6 +84,15 @@ planted=(
     'answers|"reports/totals_report.h"'
     'common|"reports/html_text.h"'
     'shell/console|"reports/diff_report.h"'
+    'shell/store|"shell/console/console_host.h"'
+    'shell/store|"shell/files/file_layers.h"'
+    'shell/store|"calls/call_csv_converter.h"'
+    'shell/store|<unistd.h>'
+    'shell/run|"shell/store/charging_store.h"'
+    'shell/files|"shell/store/store_load.h"'
+    'shell/console|<sqlite3.h>'
+    'shell/console|<libpq-fe.h>'
+    'answers|<sqlite3.h>'
     # A converter folder new to the build's list: it keeps to a converter's rule, and the shell
     # may not name it.
     'faxes|"shell/run/run_host.h"|new_type'

@@ -73,6 +73,34 @@ TEST(MeterCsv, WorkedExample) {
     EXPECT_EQ(CsvRows(csv).size(), 201u);
 }
 
+TEST(MeterCsv, EmptySlotsLeftOutAreCountedAndTheOtherRowsStay) {
+    const std::string empty(16, '\x40');  // no byte of it is a character of the listing
+    std::string separator_only = empty;
+    separator_only[7] = '\xEA';  // shows "?" in both fields, yet is no empty slot
+    const std::string block =
+        Repeat(kExampleEntry, 40) + Repeat(empty, 30) + separator_only + Repeat(kExampleEntry, 29);
+    const std::string source = block + block + block;
+    const auto listed = CsvRows(Csv<meters::MeterCsvConverter>(source));
+    meters::MeterCsvConverter leaving(meters::MeterCsvConverter::EmptySlots::kLeftOut);
+    const auto kept = CsvRows(Csv(leaving, source));
+    EXPECT_EQ(leaving.EmptySlotsLeftOut(), 90u);
+    ASSERT_EQ(kept.size(), listed.size() - 90);
+    std::size_t next = 1;
+    for (std::size_t row = 1; row < listed.size(); ++row) {
+        const std::size_t entry = (row - 1) % 100;
+        if (entry >= 40 && entry < 70) continue;
+        EXPECT_EQ(kept[next++], listed[row]) << row;
+    }
+    EXPECT_EQ(kept[41], Split("1,71,???????,????????", ","));
+    // A twin counts its own, and they are added.
+    meters::MeterCsvConverter whole(meters::MeterCsvConverter::EmptySlots::kLeftOut);
+    const std::unique_ptr<BlockConverter> twin = whole.Twin();
+    Csv(whole, block);
+    Csv(static_cast<meters::MeterCsvConverter&>(*twin), block + block);
+    whole.AddCounts(*twin);
+    EXPECT_EQ(whole.EmptySlotsLeftOut(), 90u);
+}
+
 // The rows of the blocks of `source` as a plain writing makes them: the numbers by
 // std::to_string, each character of the number and the counter by MeterEntryText and
 // CsvOfListed. The first block is block `first_block` + 1 of the file.

@@ -61,6 +61,9 @@ TEST(CommandOptions, EveryOptionMayBeGivenOnlyOnce) {
         {{"--version", "--version"}, "--version"},
         {{"-o", "x", "800", "--totals", "a", "--output=y"}, "--output"},
         {{"-j2", "--jobs", "3", "800", "--each", "a"}, "--jobs"},
+        {{"-u", "800", "--update", "--each", "a"}, "--update"},
+        {{"800", "--db", "s", "--db=t", "a"}, "--db"},
+        {{"800", "--any-type", "--db", "s", "--any-type", "a"}, "--any-type"},
     };
     for (const auto& c : cases) {
         const std::string error = ErrorOf(c.arguments);
@@ -88,6 +91,9 @@ TEST(CommandOptions, ValuesInUsageErrorsAreQuotedWhateverTheirBytes) {
         {{"--each=" + terminal_codes, "800", "a"},
          "option '--each' takes no value, not " + QuotedName(terminal_codes)},
         {{"--csv=yes", "800", "a"}, "option '--csv' takes no value, not 'yes'"},
+        {{"--update=1", "800", "--each", "a"}, "option '--update' takes no value, not '1'"},
+        {{"800", "--any-type=no", "--db", "s", "a"},
+         "option '--any-type' takes no value, not 'no'"},
         {{"800", "--totals=\x1b[31m", "a"},
          "option '--totals' takes no value, not " + QuotedName("\x1b[31m")},
         {{"--jobs=\xc2\x9b", "800", "--each", "a"},
@@ -278,6 +284,10 @@ TEST(CommandOptions, NamesThatDoNotHoldTogetherAreUsageErrors) {
          "standard input ('-') cannot be a source of --each or --target-directory"},
         {{"800", "-o", "x", "a"}, "-o is an option of --totals, --diff and --statement only"},
         {{"800", "--table", "a"}, "--table is an option of type 803 only"},
+        // The store: these types have none, and --any-type names it beside the answers.
+        {{"800", "--db", "s.sqlite", "a"}, "--db does not apply to type 800"},
+        {{"--any-type", "800", "a"},
+         "--any-type is an option of --totals, --diff, --statement and --db only"},
         {{"800", "--diff", "a", "b"}, "--diff does not apply to type 800"},
         {{"803", "--totals", "a"}, "--totals does not apply to type 803"},
         {{"800", "--totals", "--diff", "a"}, "--totals and --diff cannot be given together"},

@@ -2,7 +2,7 @@
 // block by block (a file or a stream), at positions (a run on two threads) and, for a short
 // source, at its close; its warning, which names the type that the bytes look like, taken once
 // (printed whatever --quiet says); an answer's refusal, which also finds a source like none of
-// the types; no look when the type has no look.
+// the types, and the store's in its own words; no look when the type has no look.
 #include "shell/console/source_check.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +159,7 @@ std::string Found(const std::string& source, FileLook own, FileLook second, File
     }
     types[0].answer.unlike = ", not records";
     types[0].answer.refused = "not counted";
+    types[0].store.unlike = ", not rows";
     SourceCheck check(types, types[0], purpose, HostFileLayer());
     auto file = check.Files().OpenBlockFile(source, kBlock);
     std::vector<std::uint8_t> chunk(6 * kBlock);
@@ -208,6 +209,35 @@ TEST(SourceCheck, AnAnswerRefusesAnotherTypeAndNoChargingFile) {
               "looks like a third file (type 802), not records; not counted");
     EXPECT_EQ(refusal(L::kUnlike, L::kUnlike, L::kUnlike),
               "looks like no charging file; not counted");
+}
+
+// The store refuses what an answer refuses, in its own words; it asks about the first bytes it
+// read itself, without the check's layer, and a check without a look refuses nothing.
+TEST(SourceCheck, TheStoreRefusesAnotherTypeAndNoChargingFileInItsOwnWords) {
+    TempDir dir;
+    WriteFile(dir / "in.s12", Source(6));
+    const auto refusal = [&](FileLook own, FileLook second, FileLook third) {
+        return Found(dir / "in.s12", own, second, third, SourceCheck::Purpose::kStore);
+    };
+    using L = FileLook;
+    EXPECT_EQ(refusal(L::kLike, L::kLike, L::kUnlike), "");
+    EXPECT_EQ(refusal(L::kTooLittle, L::kUnlike, L::kUnlike), "");
+    EXPECT_EQ(refusal(L::kUnlike, L::kLike, L::kUnlike),
+              "looks like a second file (type 801), not rows; not loaded (--any-type loads it)");
+    EXPECT_EQ(refusal(L::kUnlike, L::kUnlike, L::kUnlike),
+              "looks like no charging file; not loaded (--any-type loads it)");
+
+    Looks looks;
+    looks.type.store.unlike = ", not this";
+    const SourceCheck check(looks.types, looks.type, SourceCheck::Purpose::kStore, HostFileLayer());
+    const std::string bytes = Source(1);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const char* text = check.WarningOf(data, bytes.size());
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text,
+                 "looks like another file (type 2), not this; not loaded (--any-type loads it)");
+    EXPECT_EQ(looks.shown->size(), 1u);
+    EXPECT_EQ(SourceCheck(HostFileLayer()).WarningOf(data, bytes.size()), nullptr);
 }
 
 }  // namespace

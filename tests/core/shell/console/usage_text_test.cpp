@@ -38,7 +38,8 @@ TEST(UsageText, TheSynopsisNamesEveryFormAndEveryLineFits) {
     const std::string synopsis = help.substr(0, help.find("Converts "));
     EXPECT_EQ(synopsis.rfind("Usage: s12conv [--quiet] [FORM] 800 SOURCE [DEST]\n", 0), 0u) << help;
     for (const char* line : {"s12conv [--quiet] [FORM] 803 [--table] SOURCE [DEST]\n",
-                             "s12conv [--quiet] [FORM] [-j N] TYPE --each SOURCE...\n",
+                             "s12conv [--quiet] [FORM] [-j N] [-u] TYPE --each SOURCE...\n",
+                             "s12conv [--quiet] [-j N] [--any-type] TYPE --db DB SOURCE...\n",
                              "s12conv [--quiet] [FORM] 803 --diff OLD NEW [-o DEST]\n",
                              "s12conv [--quiet] [FORM] 800 --statement NUMBER SOURCE...\n"}) {
         EXPECT_NE(synopsis.find(line), std::string::npos) << line;
@@ -66,6 +67,8 @@ TEST(UsageText, TheSharedWords) {
     EXPECT_EQ(s12conv::TypeNames(types, true), "803");
     EXPECT_EQ(s12conv::AnswerOptions(types), "--totals and --diff");
     EXPECT_EQ(s12conv::AnswerOptions(types, true), "--totals, --diff and --statement");
+    EXPECT_EQ(s12conv::AnswerOptions(types, true, "--db"),
+              "--totals, --diff, --statement and --db");
     EXPECT_EQ(s12conv::Listed({"a"}, " or "), "a");
     EXPECT_EQ(s12conv::Listed({"a", "b", "c"}, " or "), "a, b or c");
     EXPECT_EQ(s12conv::Wrapped("aaa bbb ccc", 7), "aaa bbb\nccc\n");
