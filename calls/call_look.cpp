@@ -8,8 +8,8 @@ namespace calls {
 namespace {
 
 constexpr std::uint8_t kEbcdicSpace = 0x40;
-constexpr std::uint8_t kFillerMark = 0xC6;  // "F", the first byte of a filler record
-constexpr std::uint8_t kFillerLow = 0xFA;   // 0xFA to 0xFF are "F" too
+constexpr std::uint8_t kFillerMark = 0xC6;   // "F", the first byte of a filler record
+constexpr std::uint8_t kFillerLow = 0xFA;    // 0xFA to 0xFF are "F" too
 constexpr std::size_t kTrunkGroupsEnd = 59;  // INC and OUTG: the bytes 55..58 of a record
 constexpr std::size_t kMinCallRecords = 4;
 

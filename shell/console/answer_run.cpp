@@ -307,7 +307,8 @@ int Answer(const CommandOptions& given, FileLayer& files, const StopRequest& sto
     // Readings given the wrong way round fail the answer before anything is written, unless
     // --wrapped-ok says that the counters went round indeed.
     if (!options.wrapped_ok && sources.size() == 2) {
-        if (const char* why = answer->WhySwapped()) return SwappedSources(report, type, sources, why);
+        if (const char* why = answer->WhySwapped())
+            return SwappedSources(report, type, sources, why);
     }
     try {
         WriteAnswerTo(std::move(out), AnswerFacts(dest, sources, bytes_not_read, *answer, options),

@@ -212,18 +212,6 @@ std::optional<Refusal> Clash(const std::vector<BatchJob>& jobs, FileLayer& files
     return WhyOutputsRefused(files, planned);
 }
 
-// "2 interrupted: c.s12 d.s12": `what` the two forms of the state.
-std::string NamesLine(const std::vector<BatchJob>& jobs, BatchJob::State state, PluralText what) {
-    std::string names;
-    std::size_t count = 0;
-    for (const BatchJob& job : jobs) {
-        if (job.state != state) continue;
-        ++count;
-        names += ' ' + job.label;
-    }
-    return TrNFilled(what, count) + (count > 0 ? ":" : "") + names;
-}
-
 }  // namespace
 
 int ConvertMany(const CommandOptions& given, const StopRequest& stop, const Reporter& report,

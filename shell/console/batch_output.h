@@ -10,8 +10,10 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "common/guarded_mutex.h"
+#include "common/translation.h"
 #include "shell/console/console_progress.h"
 
 namespace s12conv {
@@ -45,5 +47,19 @@ private:
     std::size_t workers_done_ GUARDED_BY(mutex_) = 0;
     bool begun_ GUARDED_BY(mutex_) = false;  // the bar has been drawn once, or there is none
 };
+
+// "2 interrupted: c.s12 d.s12": the count of the jobs in `state` in the form of `what` ("{1}
+// interrupted"), then their labels; for the batches and the store's loads alike.
+template <typename Job>
+std::string NamesLine(const std::vector<Job>& jobs, typename Job::State state, PluralText what) {
+    std::string names;
+    std::size_t count = 0;
+    for (const Job& job : jobs) {
+        if (job.state != state) continue;
+        ++count;
+        names += ' ' + job.label;
+    }
+    return TrNFilled(what, count) + (count > 0 ? ":" : "") + names;
+}
 
 }  // namespace s12conv

@@ -249,10 +249,10 @@ bool CheckStoreNames(const CommandOptions& options, bool output_given, bool chos
         for (const OutputForm& form : OutputForms()) {
             if (ChosenByFlag(form)) forms += std::string(form.option) + ", ";
         }
-        error = TrFilled(
-            "--db takes none of the forms, answers, destinations and choices ({1})",
-            {"--table, " + forms + "--encoding, " + AnswerOptions(options.Types(), true) +
-             ", --each, -t, -o, -u, --number, --dates"});
+        error =
+            TrFilled("--db takes none of the forms, answers, destinations and choices ({1})",
+                     {"--table, " + forms + "--encoding, " + AnswerOptions(options.Types(), true) +
+                      ", --each, -t, -o, -u, --number, --dates"});
         return false;
     }
     if (!options.type->store.make_rows) {
@@ -308,10 +308,10 @@ bool CheckReport(const CommandOptions& options, std::string& error) {
     }
     std::string why;
     if (!CheckNumberPattern(names[1], type.choice.number_width, why) || names[1].back() == '*') {
-        error =
-            TrFilled("--statement: {1} is not an A-number: {2}",
-                     {Shown(names[1]),
-                      why.empty() ? Tr("a statement is made for one whole number, without '*'") : why});
+        error = TrFilled(
+            "--statement: {1} is not an A-number: {2}",
+            {Shown(names[1]),
+             why.empty() ? Tr("a statement is made for one whole number, without '*'") : why});
         return false;
     }
     if (std::count(names.begin() + 2, names.end(), kStream) > 1) {

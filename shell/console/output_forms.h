@@ -51,7 +51,7 @@ struct OutputForm {
     FormWriter writer;  // none: the lines are the form's bytes as they are written
     // Whether it may be written to a terminal: a workbook, a zip archive, would only garble it.
     bool on_terminal;
-    const char* help;   // its lines in the help, after the option's column
+    const char* help;  // its lines in the help, after the option's column
 };
 
 // The table, the default form first.

@@ -1,7 +1,5 @@
 #include "shell/console/store_run.h"
 
-#include "common/translation.h"
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "common/guarded_mutex.h"
+#include "common/translation.h"
 #include "shell/console/batch_output.h"
 #include "shell/console/console_host.h"
 #include "shell/console/console_progress.h"
@@ -163,7 +162,8 @@ std::string RowsText(const FileType& type, const LoadedCounts& counts) {
 }
 
 std::string AsName(const StoredFile& file) {
-    return file.path.empty() ? std::string(Tr(StandardStreamLayer::kInputName)) : QuotedName(file.path);
+    return file.path.empty() ? std::string(Tr(StandardStreamLayer::kInputName))
+                             : QuotedName(file.path);
 }
 
 // The job's load and its lines; what ends it is reported under its name. `form` says how the
@@ -190,18 +190,19 @@ void RunJob(StoreJob& job, const CommandOptions& options, const LoadForm& form, 
         } else {
             job.ended = StoreJob::Ended::kLoaded;
             if (const std::optional<StoredFile>& other = job.result.same_name) {
-                said.Line(TrFilled("note: the store holds other content loaded as {1} ({2}); this "
-                                   "content is loaded beside it",
-                                   {AsName(*other), other->loaded}));
+                said.Line(
+                    TrFilled("note: the store holds other content loaded as {1} ({2}); this "
+                             "content is loaded beside it",
+                             {AsName(*other), other->loaded}));
             }
             if (!options.quiet) {
                 const LoadedCounts& counts = job.result.counts;
-                said.Line(TrFilled(
-                    "loaded {1}: {2}; {3}",
-                    {CountText(counts.blocks, "block", "blocks"), RowsText(type, counts),
-                     CountText(counts.bytes_after_last_block,
-                               "byte after the last whole block not read",
-                               "bytes after the last whole block not read")}));
+                said.Line(
+                    TrFilled("loaded {1}: {2}; {3}",
+                             {CountText(counts.blocks, "block", "blocks"), RowsText(type, counts),
+                              CountText(counts.bytes_after_last_block,
+                                        "byte after the last whole block not read",
+                                        "bytes after the last whole block not read")}));
             }
         }
     } catch (const RunInterrupted&) {
@@ -276,18 +277,6 @@ std::string WhyNoStoreFile(FileLayer& files, const std::string& db,
         return TrFilled("{1}: its folder: {2}", {shown, why->Reason()});
     }
     return {};
-}
-
-// "2 interrupted: c.s12 d.s12"; `what` the forms of "{1} interrupted".
-std::string NamesLine(const std::vector<StoreJob>& jobs, StoreJob::State state, PluralText what) {
-    std::string names;
-    std::size_t count = 0;
-    for (const StoreJob& job : jobs) {
-        if (job.state != state) continue;
-        ++count;
-        names += ' ' + job.label;
-    }
-    return TrNFilled(what, count) + (count > 0 ? ":" : "") + names;
 }
 
 }  // namespace
@@ -456,8 +445,7 @@ int LoadIntoStore(const CommandOptions& options, const StopRequest& stop, const 
             ", " + TrNFilled(TrNMark("{1} failed", "{1} failed"), failed);
         if (stop.Requested()) {
             line += ", " + TrNFilled(TrNMark("{1} interrupted", "{1} interrupted"), interrupted) +
-                    ", " +
-                    TrNFilled(TrNMark("{1} not started", "{1} not started"), not_started);
+                    ", " + TrNFilled(TrNMark("{1} not started", "{1} not started"), not_started);
         }
         report.Line(line + "; " +
                     TrFilled("{1}: {2} in all; {3}",
@@ -467,8 +455,8 @@ int LoadIntoStore(const CommandOptions& options, const StopRequest& stop, const 
                                         "bytes after the last whole blocks not read")}));
     }
     if (stop.Requested()) {
-        report.Line(NamesLine(jobs, StoreJob::State::kFinished,
-                              TrNMark("{1} finished", "{1} finished")));
+        report.Line(
+            NamesLine(jobs, StoreJob::State::kFinished, TrNMark("{1} finished", "{1} finished")));
         report.Line(NamesLine(jobs, StoreJob::State::kInterrupted,
                               TrNMark("{1} interrupted", "{1} interrupted")));
         report.Line(NamesLine(jobs, StoreJob::State::kWaiting,

@@ -106,8 +106,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     for (char** variable = environ; *variable != nullptr; ++variable) {
         if (!replaced(*variable)) environment.emplace_back(*variable);
     }
-    environment.insert(environment.end(), settings.environment.begin(),
-                       settings.environment.end());
+    environment.insert(environment.end(), settings.environment.begin(), settings.environment.end());
     if (settings.drop_rights) {
         user_dir_ = MadeTempFolder("child-user");
         if (::chown(user_dir_.c_str(), 65534, 65534) != 0) {

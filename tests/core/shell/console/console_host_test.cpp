@@ -31,8 +31,8 @@ TEST(ConsoleHost, MessagesAsTheSettingsSay) {
         const char* label;
         std::string said;
     } cases[] = {
-        {"a success", false, true, "", std::string("s12conv: ") + kSuccess.text + "\ns12conv: " +
-                                           kFailure.text + "\n" + detail},
+        {"a success", false, true, "",
+         std::string("s12conv: ") + kSuccess.text + "\ns12conv: " + kFailure.text + "\n" + detail},
         {"quiet: the failure alone", true, true, "",
          std::string("s12conv: ") + kFailure.text + "\n" + detail},
         {"the table on the terminal", false, false, "",

@@ -43,7 +43,8 @@ TEST(ConversionSetup, TheConverterIsMadeForTheForm) {
         asked.push_back(shape);
         return {testing_support::MakeConverter(testing_support::ConverterKind::kCalls), {}};
     };
-    const std::string source = testing_support::SampleSource(testing_support::ConverterKind::kCalls, 1);
+    const std::string source =
+        testing_support::SampleSource(testing_support::ConverterKind::kCalls, 1);
     for (const char* option : {"CP866", "UTF-8", "--csv", "--xlsx"}) {
         s12conv::CommandOptions options;
         options.type = &type;
@@ -58,8 +59,8 @@ TEST(ConversionSetup, TheConverterIsMadeForTheForm) {
         testing_support::MakeConverter(testing_support::ConverterKind::kCalls)
             ->ConvertBlock(block.data(), plain);
         // The boxed table in UTF-8 is the CP866 table recoded, on the converting thread.
-        EXPECT_EQ(out.Text(), std::strcmp(option, "UTF-8") == 0 ? cp866::ToUtf8(plain.Text())
-                                                               : plain.Text())
+        EXPECT_EQ(out.Text(),
+                  std::strcmp(option, "UTF-8") == 0 ? cp866::ToUtf8(plain.Text()) : plain.Text())
             << option;
     }
     EXPECT_EQ(asked, (std::vector<OutputShape>{OutputShape::kBoxedTable, OutputShape::kBoxedTable,
@@ -93,12 +94,18 @@ TEST(ConversionSetup, TheSummaryAndTotalLinesSayWhatWasConverted) {
         {&calls, counts, true,
          "converted 3 blocks, 102 call records (8 filler records left out); 7 bytes after the "
          "last whole block not read"},
-        {&calls, {1, 0, 1, true, 60}, false,
+        {&calls,
+         {1, 0, 1, true, 60},
+         false,
          "converted 1 block, 34 call records (0 filler records left out, 60 not chosen); 1 byte "
          "after the last whole block not read"},
-        {&meters, {2, 0, 0}, true,
+        {&meters,
+         {2, 0, 0},
+         true,
          "converted 2 blocks, 200 meter entries; 0 bytes after the last whole block not read"},
-        {&meters, {1, 0, 0, true, 5}, false,
+        {&meters,
+         {1, 0, 0, true, 5},
+         false,
          "converted 1 block, 100 meter entries (5 not chosen); 0 bytes after the last whole block "
          "not read"},
     };
@@ -125,10 +132,9 @@ TEST(ConversionSetup, TheWorkbooksSummaryItemsAndTheDerivedName) {
         s12conv::SummaryItems(Calls(), "-", {2, 3, 4, true, 5}, true);
     std::vector<std::string> labels;
     for (const SummaryItem& item : items) labels.push_back(item.label);
-    EXPECT_EQ(labels, (std::vector<std::string>{"Source", "Blocks", "Call records",
-                                                "Filler records left out",
-                                                "Call records not chosen",
-                                                "Bytes after the last whole block not read"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{
+                          "Source", "Blocks", "Call records", "Filler records left out",
+                          "Call records not chosen", "Bytes after the last whole block not read"}));
     EXPECT_EQ(items[0].text, "standard input");
     EXPECT_EQ(items[2].count, 68u);
     EXPECT_EQ(s12conv::WithOutputExtension("/d/A0001.s12", ".xlsx"), "/d/A0001.xlsx");

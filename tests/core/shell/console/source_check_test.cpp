@@ -62,7 +62,8 @@ TEST(SourceCheck, ShowsTheFirstBytesOnceAsTheyAreRead) {
 
     // Block by block: after the fourth block, which brings the count past kShown.
     Looks one_by_one;
-    SourceCheck check(one_by_one.types, one_by_one.type, SourceCheck::Purpose::kConversion, HostFileLayer());
+    SourceCheck check(one_by_one.types, one_by_one.type, SourceCheck::Purpose::kConversion,
+                      HostFileLayer());
     auto file = check.Files().OpenBlockFile(dir / "in.s12", kBlock);
     for (int n = 1; n <= 6; ++n) {
         file->ReadBlock(block.data());
@@ -86,7 +87,8 @@ TEST(SourceCheck, ChunksReadShowTheFirstBytes) {
     const std::string bytes = Source(6);
     WriteFile(dir / "in.s12", bytes);
     Looks chunks;
-    SourceCheck check(chunks.types, chunks.type, SourceCheck::Purpose::kConversion, HostFileLayer());
+    SourceCheck check(chunks.types, chunks.type, SourceCheck::Purpose::kConversion,
+                      HostFileLayer());
     auto file = check.Files().OpenBlockFile(dir / "in.s12", kBlock);
     ASSERT_EQ(file->BlockCount(), 6u);
     std::vector<std::uint8_t> chunk(4 * kBlock);
