@@ -88,11 +88,11 @@ std::unique_ptr<FileLoad> ChargingStore::BeginFile(RecordTable table, const Sour
 
 FileLoad::FileLoad(StoreEngine& engine, RecordTable table, const SourceFacts& facts,
                    bool rebuild_indexes, TypedValues typed)
-    : engine_(engine), spec_(RecordTableOf(table)), rebuild_indexes_(rebuild_indexes) {
+    : engine_(engine), layout_(RecordTableOf(table)), rebuild_indexes_(rebuild_indexes) {
     try {
         if (rebuild_indexes_) {
-            engine_.LockTable(spec_.table);
-            for (const RecordIndex& index : spec_.indexes) {
+            engine_.LockTable(layout_.table);
+            for (const RecordIndex& index : layout_.indexes) {
                 engine_.Run("DROP INDEX " + std::string(index.name));
             }
         }
@@ -105,9 +105,9 @@ FileLoad::FileLoad(StoreEngine& engine, RecordTable table, const SourceFacts& fa
              facts.modified ? StoreValue::Text(*facts.modified) : StoreValue::Null(),
              StoreValue::Text(UtcNow())});
         file_id_ = WholeNumber(id.at(0).at(0).value_or(""));
-        writer_ = engine_.BulkRows(spec_.table, spec_.columns,
-                                   CreateTableStatement(spec_.table, engine_.Dialect()));
-        rows_ = std::make_unique<StoreRows>(*writer_, spec_, file_id_, std::move(typed));
+        writer_ = engine_.BulkRows(layout_.table, layout_.columns,
+                                   CreateTableStatement(layout_.table, engine_.Dialect()));
+        rows_ = std::make_unique<StoreRows>(*writer_, layout_, file_id_, std::move(typed));
     } catch (...) {
         rows_.reset();
         writer_.reset();
@@ -161,8 +161,8 @@ std::optional<StoredFile> FileLoad::Commit(const LoadedCounts& counts) {
     }
     if (rebuild_indexes_) {
         engine_.BeginIndexBuilds();
-        for (const RecordIndex& index : spec_.indexes) {
-            engine_.Run(CreateIndexStatement(spec_, index));
+        for (const RecordIndex& index : layout_.indexes) {
+            engine_.Run(CreateIndexStatement(layout_, index));
         }
         engine_.EndIndexBuilds();
     }

@@ -96,7 +96,7 @@ public:
 
 private:
     StoreEngine& engine_;
-    const RecordTableSpec& spec_;
+    const RecordTableLayout& layout_;
     bool rebuild_indexes_;
     std::int64_t file_id_ = 0;
     std::unique_ptr<RowWriter> writer_;

@@ -69,9 +69,9 @@ public:
           csv_(csv),
           owned_(std::move(owned)),
           batch_(rows.AddBatch(rows.writer_.NewBatch())),
-          fields_(rows.spec_.csv_header.size()),
-          typed_(rows.spec_.typed_columns),
-          values_(rows.spec_.columns.size()) {
+          fields_(rows.layout_.csv_header.size()),
+          typed_(rows.layout_.typed_columns),
+          values_(rows.layout_.columns.size()) {
         values_[0] = StoreValue::Integer(rows.file_id_);
     }
 
@@ -82,11 +82,11 @@ public:
         csv_.WriteOpeningLines(header, layout);
         std::string_view line = header.Text();
         if (line.size() >= 2 && line.substr(line.size() - 2) == "\r\n") line.remove_suffix(2);
-        const std::vector<std::string_view>& expected = rows_.spec_.csv_header;
+        const std::vector<std::string_view>& expected = rows_.layout_.csv_header;
         if (!Split(line, fields_) ||
             !std::equal(fields_.begin(), fields_.end(), expected.begin())) {
             throw std::logic_error("the CSV's header is not that of the table " +
-                                   std::string(rows_.spec_.table));
+                                   std::string(rows_.layout_.table));
         }
     }
     void BeginChunk(std::uint64_t first_block) override {
@@ -101,11 +101,11 @@ public:
         lines_.Clear();
         csv_.ConvertBlock(block, lines_);
         RowBatch& batch = *rows_.batches_[batch_];
-        const RecordTableSpec& spec = rows_.spec_;
+        const RecordTableLayout& layout = rows_.layout_;
         ForEachLine(lines_.Text(), [&](std::string_view line) {
             if (!Split(line, fields_)) throw std::logic_error("a CSV row of another table");
             for (std::size_t f = 0; f < fields_.size(); ++f) {
-                values_[1 + f] = f < spec.integer_fields
+                values_[1 + f] = f < layout.integer_fields
                                      ? StoreValue::Integer(WholeNumber(fields_[f]))
                                      : StoreValue::Text(fields_[f]);
             }
@@ -171,10 +171,10 @@ private:
     std::uint64_t written_ = 0;
 };
 
-StoreRows::StoreRows(RowWriter& writer, const RecordTableSpec& spec, std::int64_t file_id,
+StoreRows::StoreRows(RowWriter& writer, const RecordTableLayout& layout, std::int64_t file_id,
                      TypedValues typed)
     : writer_(writer),
-      spec_(spec),
+      layout_(layout),
       file_id_(file_id),
       typed_(std::move(typed)),
       destination_(std::make_unique<BatchDestination>(*this)) {}

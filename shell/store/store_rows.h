@@ -19,7 +19,7 @@
 
 class StoreRows {
 public:
-    StoreRows(RowWriter& writer, const RecordTableSpec& spec, std::int64_t file_id,
+    StoreRows(RowWriter& writer, const RecordTableLayout& layout, std::int64_t file_id,
               TypedValues typed);
     ~StoreRows();
     StoreRows(const StoreRows&) = delete;
@@ -44,7 +44,7 @@ private:
     std::size_t AddBatch(std::unique_ptr<RowBatch> batch);
 
     RowWriter& writer_;
-    const RecordTableSpec& spec_;
+    const RecordTableLayout& layout_;
     std::int64_t file_id_;
     TypedValues typed_;
     // Added before the pipeline's threads begin, and read by them.

@@ -117,8 +117,8 @@ std::vector<std::string_view> ColumnNames(std::string_view table) {
 
 }  // namespace
 
-const RecordTableSpec& RecordTableOf(RecordTable table) {
-    static const RecordTableSpec calls = {
+const RecordTableLayout& RecordTableOf(RecordTable table) {
+    static const RecordTableLayout calls = {
         "call_records",
         ColumnNames("call_records"),
         {"block", "record", "T", "CAT", "A-NUMBER", "B-NUMBER", "DATE", "TIME", "DURAT.", "PULSES",
@@ -127,17 +127,17 @@ const RecordTableSpec& RecordTableOf(RecordTable table) {
         2,
         {{"call_records_by_file", "(file_id, record)", true},
          {"call_records_by_a_number", "(a_number)", false}}};
-    static const RecordTableSpec meters = {"meter_entries",
-                                           ColumnNames("meter_entries"),
-                                           {"block", "entry", "number", "counter"},
-                                           2,
-                                           1,
-                                           {{"meter_entries_by_file", "(file_id, entry)", true},
-                                            {"meter_entries_by_number", "(number)", false}}};
+    static const RecordTableLayout meters = {"meter_entries",
+                                             ColumnNames("meter_entries"),
+                                             {"block", "entry", "number", "counter"},
+                                             2,
+                                             1,
+                                             {{"meter_entries_by_file", "(file_id, entry)", true},
+                                              {"meter_entries_by_number", "(number)", false}}};
     return table == RecordTable::kCallRecords ? calls : meters;
 }
 
-std::string CreateIndexStatement(const RecordTableSpec& table, const RecordIndex& index) {
+std::string CreateIndexStatement(const RecordTableLayout& table, const RecordIndex& index) {
     return std::string(index.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
            std::string(index.name) + " ON " + std::string(table.table) + " " +
            std::string(index.columns);
@@ -158,7 +158,7 @@ std::vector<std::string> SchemaStatements(SqlDialect dialect) {
         statements.push_back(CreateTableStatement(table.name, dialect));
     }
     for (const RecordTable kind : {RecordTable::kCallRecords, RecordTable::kMeterEntries}) {
-        const RecordTableSpec& records = RecordTableOf(kind);
+        const RecordTableLayout& records = RecordTableOf(kind);
         for (const RecordIndex& index : records.indexes) {
             statements.push_back(CreateIndexStatement(records, index));
         }

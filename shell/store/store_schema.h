@@ -26,7 +26,7 @@ struct RecordIndex {
 
 // A records table as a load fills it: the file's id, then one column for each field of the
 // CSV rows (in the order of the CSV's header), then the typed columns.
-struct RecordTableSpec {
+struct RecordTableLayout {
     std::string_view table;
     std::vector<std::string_view> columns;
     // The CSV's header, field by field, which the load checks before any row.
@@ -38,13 +38,13 @@ struct RecordTableSpec {
     std::vector<RecordIndex> indexes;
 };
 
-const RecordTableSpec& RecordTableOf(RecordTable table);
+const RecordTableLayout& RecordTableOf(RecordTable table);
 
 // "CREATE TABLE name (...)" of one of the schema's tables in `dialect`.
 std::string CreateTableStatement(std::string_view table, SqlDialect dialect);
 
 // "CREATE [UNIQUE] INDEX name ON table (columns)", of the schema's own names.
-std::string CreateIndexStatement(const RecordTableSpec& table, const RecordIndex& index);
+std::string CreateIndexStatement(const RecordTableLayout& table, const RecordIndex& index);
 
 // The statements that make the current schema in `dialect`, tables, indexes and views.
 std::vector<std::string> SchemaStatements(SqlDialect dialect);

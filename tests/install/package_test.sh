@@ -62,14 +62,14 @@ mkdir -p "$admin/info" "$admin/updates"
 # amd64 a library may be installed for both.
 native=$(dpkg --print-architecture)
 for name in $(for package in "${packages[@]}"; do names "$package"; done | sort -u); do
-    for spec in "$name:$native" "$name"; do
-        status=$(dpkg-query -W -f='${Status}' "$spec" 2>/dev/null || true)
+    for package_name in "$name:$native" "$name"; do
+        status=$(dpkg-query -W -f='${Status}' "$package_name" 2>/dev/null || true)
         [[ "$status" == "install ok installed" ]] && break
     done
     [[ "$status" == "install ok installed" ]] || continue  # dpkg -i reports it if it matters
-    dpkg-query -s "$spec" >>"$admin/status"
+    dpkg-query -s "$package_name" >>"$admin/status"
     echo >>"$admin/status"
-    touch "$admin/info/$(dpkg-query -W -f='${binary:Package}' "$spec").list"
+    touch "$admin/info/$(dpkg-query -W -f='${binary:Package}' "$package_name").list"
 done
 dpkg_options=(--root="$root" --log="$work/dpkg.log")
 [[ $(id -u) -eq 0 ]] || dpkg_options+=(--force-not-root)  # the scratch root is the user's

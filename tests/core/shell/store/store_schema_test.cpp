@@ -98,12 +98,12 @@ TEST(StoreSchema, AnOlderStoreIsBroughtUpStepByStepAndAFailedStepChangesNothing)
 
 TEST(StoreSchema, EveryRecordTableIsTheCsvsFieldsThenItsTypedColumns) {
     for (const RecordTable kind : {RecordTable::kCallRecords, RecordTable::kMeterEntries}) {
-        const RecordTableSpec& spec = RecordTableOf(kind);
-        EXPECT_EQ(spec.columns.size(), 1 + spec.csv_header.size() + spec.typed_columns);
-        EXPECT_EQ(spec.columns[0], "file_id");
-        EXPECT_EQ(spec.columns[1], "block");
-        EXPECT_EQ(spec.csv_header[0], "block");
-        EXPECT_EQ(spec.indexes.at(0).columns,
+        const RecordTableLayout& layout = RecordTableOf(kind);
+        EXPECT_EQ(layout.columns.size(), 1 + layout.csv_header.size() + layout.typed_columns);
+        EXPECT_EQ(layout.columns[0], "file_id");
+        EXPECT_EQ(layout.columns[1], "block");
+        EXPECT_EQ(layout.csv_header[0], "block");
+        EXPECT_EQ(layout.indexes.at(0).columns,
                   kind == RecordTable::kCallRecords ? "(file_id, record)" : "(file_id, entry)");
     }
 }
